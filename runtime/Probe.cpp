@@ -1,0 +1,1 @@
+int morvane_skeleton_probe() { return 0; }
