@@ -1,0 +1,36 @@
+#include "runtime/asset/Asset.h"
+
+#include <cstdio>
+
+namespace morvane::asset {
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    uint8_t block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+    std::fclose(f);
+    return true;
+}
+
+void StartFetch(const std::string&) {}
+
+int TakeFetched(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    return ReadFile(path, bytes) ? 0 : 2;
+}
+
+bool IsBitmapLibrary(const std::string&) { return false; }
+
+bool ReadBitmap(const std::string&, int, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    return false;
+}
+
+void PrefetchBitmaps(const std::string&, const std::vector<int>&) {}
+void WaitForBitmaps() {}
+void PrefetchMaps(const std::vector<int>&) {}
+
+}  // namespace morvane::asset

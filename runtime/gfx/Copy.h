@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "runtime/gfx/ColorKey.h"
+#include "runtime/gfx/PixelBuffer.h"
+#include "runtime/gfx/Rect.h"
+
+namespace morvane::gfx {
+
+// Copies srcRect of src to dst with its top-left corner at (x, y). Neither
+// side is clipped: the callers clip first. Without a key whole rows are
+// copied and both buffers must have the same bytes per pixel; with a key,
+// raw values inside it are skipped and the others written unconverted.
+void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
+          const std::optional<ColorKey>& key = std::nullopt);
+
+}  // namespace morvane::gfx

@@ -1,0 +1,64 @@
+#include "runtime/gfx/PixelBuffer.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace morvane::gfx {
+
+PixelBuffer::PixelBuffer(int w, int h, PixelFormat f)
+    : width(w < 1 ? 0 : w), height(h < 1 ? 0 : h), format(f) {
+    const int64_t rowBytes = static_cast<int64_t>(f.BytesPerPixel() < 0 ? 0 : f.BytesPerPixel()) * width;
+    const int64_t alignedRow = (rowBytes + 3) / 4 * 4;
+    const int64_t total = alignedRow * height;
+    if (alignedRow > std::numeric_limits<int32_t>::max() || total > std::numeric_limits<int32_t>::max())
+        throw std::length_error("PixelBuffer: too many bytes");
+    stride = static_cast<int>(alignedRow);
+    pixels.assign(static_cast<size_t>(total), 0);
+}
+
+uint32_t PixelBuffer::Get(int x, int y) const {
+    const uint8_t* p = At(x, y);
+    switch (format.BytesPerPixel()) {
+        case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
+        case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+        case 4: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: return 0;
+    }
+}
+
+void PixelBuffer::Set(int x, int y, uint32_t value) {
+    const int n = format.BytesPerPixel();
+    if (n < 1) return;
+    uint8_t* p = At(x, y);
+    if (n == 4) {
+        std::memcpy(p, &value, 4);
+        return;
+    }
+    for (int i = 0; i < n; ++i) p[i] = i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0;
+}
+
+void PixelBuffer::Fill(int left, int top, int right, int bottom, uint32_t value) {
+    if (format.BytesPerPixel() < 1) return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (left >= right || top >= bottom) return;
+    if (format.BytesPerPixel() == 4) {
+        for (int y = top; y < bottom; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(At(left, y));
+            std::fill(row, row + (right - left), value);
+        }
+        return;
+    }
+    for (int x = left; x < right; ++x) Set(x, top, value);
+    const size_t span = static_cast<size_t>(right - left) * format.BytesPerPixel();
+    for (int y = top + 1; y < bottom; ++y) std::memcpy(At(left, y), At(left, top), span);
+}
+
+}  // namespace morvane::gfx

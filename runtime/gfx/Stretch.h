@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "runtime/gfx/ColorKey.h"
+#include "runtime/gfx/PixelBuffer.h"
+#include "runtime/gfx/Rect.h"
+
+namespace morvane::gfx {
+
+struct StretchOptions {
+    bool mirrorX = false;  // source columns right to left
+    bool mirrorY = false;  // source rows bottom to top
+    std::optional<ColorKey> key;
+};
+
+// Scales srcRect of src onto dstRect of dst with nearest-lower sampling,
+// writing only inside clip and dst. The source is not clipped: srcRect lies
+// inside src. Raw values are written unconverted.
+void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
+             const StretchOptions& options, const Rect& clip);
+
+}  // namespace morvane::gfx
