@@ -1,1 +1,0 @@
-int morvane_skeleton_probe() { return 0; }

@@ -1,0 +1,197 @@
+#include "runtime/compat/Path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/system/Exception.h"
+
+namespace compat {
+
+namespace {
+
+// One directory as last listed. Kept sorted so that, when two entries differ
+// only in case, the same one wins on every run.
+struct Listing {
+    std::vector<std::string> names;
+    timespec modified{};
+    timespec listedAt{};
+};
+
+struct DirectoryCache {
+    std::mutex mutex;
+    std::string workingDirectory;
+    std::unordered_map<std::string, Listing> directories;
+};
+
+DirectoryCache& Cache() {
+    static DirectoryCache* cache = new DirectoryCache;  // never destroyed: files are opened during exit
+    return *cache;
+}
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+timespec Modified(const std::string& directory) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0) return timespec{};
+    return info.st_mtim;
+}
+
+Listing List(const std::string& directory) {
+    Listing listing;
+    listing.modified = Modified(directory);
+    clock_gettime(CLOCK_REALTIME, &listing.listedAt);
+    if (DIR* dir = ::opendir(directory.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") listing.names.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(listing.names.begin(), listing.names.end());
+    return listing;
+}
+
+// A miss may only mean the file appeared after the listing. The folder's
+// modification time says so, but file systems stamp it with a coarse clock,
+// so a listing made within a second of that stamp is not trusted either.
+bool MayBeStale(const Listing& listing, const std::string& directory) {
+    const timespec now = Modified(directory);
+    if (now.tv_sec != listing.modified.tv_sec || now.tv_nsec != listing.modified.tv_nsec) return true;
+    return listing.listedAt.tv_sec <= listing.modified.tv_sec + 1;
+}
+
+std::optional<std::string> Match(const Listing& listing, std::string_view name) {
+    if (std::binary_search(listing.names.begin(), listing.names.end(), name, std::less<>())) return std::string(name);
+    for (const std::string& entry : listing.names) {
+        if (EqualsIgnoringCase(entry, name)) return entry;
+    }
+    return std::nullopt;
+}
+
+std::string CurrentDirectory() {
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+// The entry of directory whose name equals name ignoring case.
+std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+    DirectoryCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    // The cache holds names relative to the current directory, which start-up changes.
+    const std::string cwd = CurrentDirectory();
+    if (cwd != cache.workingDirectory) {
+        cache.directories.clear();
+        cache.workingDirectory = cwd;
+    }
+    auto it = cache.directories.find(directory);
+    if (it == cache.directories.end()) {
+        it = cache.directories.emplace(directory, List(directory)).first;
+    } else if (auto found = Match(it->second, name)) {
+        return found;
+    } else if (MayBeStale(it->second, directory)) {
+        it->second = List(directory);
+    } else {
+        return std::nullopt;
+    }
+    return Match(it->second, name);
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) {
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) {
+    std::string name(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/') return name;
+    if (::access(name.c_str(), F_OK) == 0) return name;
+
+    std::vector<std::string> resolved;
+    bool searching = true;  // once a component is missing, the rest cannot exist either
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part = std::string_view(name).substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            // The search only ever looks inside the data folder: a name that
+            // climbs above it is the caller's own and is used as written, so
+            // no listing outside the folder can turn it into another file.
+            if (resolved.empty()) return name;
+            resolved.pop_back();
+            continue;
+        }
+        if (searching) {
+            const std::string directory = resolved.empty() ? std::string(".") : Join(resolved);
+            if (auto entry = FindEntry(directory, part)) {
+                resolved.push_back(std::move(*entry));
+                continue;
+            }
+            searching = false;
+        }
+        resolved.emplace_back(part);
+    }
+    std::string out = resolved.empty() ? std::string(".") : Join(resolved);
+    if (name.back() == '/' && out != ".") out += '/';
+    return out;
+}
+
+void ClearPathCache() {
+    DirectoryCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.directories.clear();
+    cache.workingDirectory.clear();
+}
+
+std::FILE* PathFopen(const char* name, const char* mode) {
+    return std::fopen(ResolvePath(name != nullptr ? name : "").c_str(), mode);
+}
+
+int PathRemove(const char* name) { return std::remove(ResolvePath(name != nullptr ? name : "").c_str()); }
+
+int PathAccess(const char* name, int mode) { return ::access(ResolvePath(name != nullptr ? name : "").c_str(), mode); }
+
+int LegacyFprintf(std::FILE* stream, const char* format, ...) {
+    if (stream == nullptr) throw Sysutils::EAccessViolation("Access violation: fprintf to a null stream");
+    va_list args;
+    va_start(args, format);
+    const int written = std::vfprintf(stream, format, args);
+    va_end(args);
+    return written;
+}
+
+int LegacyFclose(std::FILE* stream) { return stream == nullptr ? -1 : std::fclose(stream); }
+
+}  // namespace compat
