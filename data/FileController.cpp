@@ -59,17 +59,17 @@ AnsiString FileController::RestorePathSeparators(const AnsiString& path) {
     return AnsiString(std::move(text));
 }
 
-AnsiString FileController::GetDataFilePath(int n) const { return BuildPath(kDataFile, PadFileNumber(n)); }
-AnsiString FileController::GetGfxPath(int n) const { return BuildPath(kGfxFile, PadFileNumber(n)); }
-AnsiString FileController::GetMusicPath(int n) const { return BuildPath(kMusicFile, PadFileNumber(n)); }
-AnsiString FileController::GetJukeboxPath(int n) const { return BuildPath(kJukeboxFile, PadFileNumber(n)); }
-AnsiString FileController::GetClientSoundPath(int n) const { return BuildPath(kClientSound, PadFileNumber(n)); }
-AnsiString FileController::GetInstrumentSoundPath(int n) const { return BuildPath(kInstrumentSound, PadFileNumber(n)); }
-AnsiString FileController::GetSoundPath(int n) const { return BuildPath(kGameSound, PadFileNumber(n)); }
-AnsiString FileController::GetEffectSoundPath(int n) const { return BuildPath(kEffectSound, PadFileNumber(n)); }
-AnsiString FileController::GetAmbientSoundPath(int n) const { return BuildPath(kAmbientSound, PadFileNumber(n)); }
+AnsiString FileController::GetDataFilePath(int n) { return BuildPath(kDataFile, PadFileNumber(n)); }
+AnsiString FileController::GetGfxPath(int n) { return BuildPath(kGfxFile, PadFileNumber(n)); }
+AnsiString FileController::GetMusicPath(int n) { return BuildPath(kMusicFile, PadFileNumber(n)); }
+AnsiString FileController::GetJukeboxPath(int n) { return BuildPath(kJukeboxFile, PadFileNumber(n)); }
+AnsiString FileController::GetClientSoundPath(int n) { return BuildPath(kClientSound, PadFileNumber(n)); }
+AnsiString FileController::GetInstrumentSoundPath(int n) { return BuildPath(kInstrumentSound, PadFileNumber(n)); }
+AnsiString FileController::GetSoundPath(int n) { return BuildPath(kGameSound, PadFileNumber(n)); }
+AnsiString FileController::GetEffectSoundPath(int n) { return BuildPath(kEffectSound, PadFileNumber(n)); }
+AnsiString FileController::GetAmbientSoundPath(int n) { return BuildPath(kAmbientSound, PadFileNumber(n)); }
 
-AnsiString FileController::GetControlSoundPath(int n) const {
+AnsiString FileController::GetControlSoundPath(int n) {
     int variant = compat::borland::ThreadState()->Random(4) + 1;
     return BuildPath(kControlSound, PadFileNumber(n) + "-" + AnsiString(variant));
 }

@@ -13,17 +13,17 @@ public:
 
     bool VerifyFiles();
 
-    System::AnsiString GetDataFilePath(int n) const;
-    System::AnsiString GetGfxPath(int n) const;
-    System::AnsiString GetMusicPath(int n) const;
-    System::AnsiString GetJukeboxPath(int n) const;
-    System::AnsiString GetClientSoundPath(int n) const;
+    static System::AnsiString GetDataFilePath(int n);
+    static System::AnsiString GetGfxPath(int n);
+    static System::AnsiString GetMusicPath(int n);
+    static System::AnsiString GetJukeboxPath(int n);
+    static System::AnsiString GetClientSoundPath(int n);
     // The variant 1..4 is drawn from the game thread's generator on each call.
-    System::AnsiString GetControlSoundPath(int n) const;
-    System::AnsiString GetInstrumentSoundPath(int n) const;
-    System::AnsiString GetSoundPath(int n) const;
-    System::AnsiString GetEffectSoundPath(int n) const;
-    System::AnsiString GetAmbientSoundPath(int n) const;
+    static System::AnsiString GetControlSoundPath(int n);
+    static System::AnsiString GetInstrumentSoundPath(int n);
+    static System::AnsiString GetSoundPath(int n);
+    static System::AnsiString GetEffectSoundPath(int n);
+    static System::AnsiString GetAmbientSoundPath(int n);
 
     // The one scrambler routine, under the name the path builders use.
     static System::AnsiString UnscrambleString(int multiple, const char* first, const char* last);
