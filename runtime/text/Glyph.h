@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace morvane::text {
+
+// One pre-rendered character: 8-bit coverage, rows from the top of the line.
+struct Glyph {
+    int advance = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // width * height bytes
+};
+
+}  // namespace morvane::text
