@@ -18,6 +18,13 @@ Mixer& Mixer::Instance()
     return mixer;
 }
 
+Mixer::~Mixer()
+{
+    std::lock_guard lock(mutex_);
+    voices_.clear();
+    music_.reset();
+}
+
 void Mixer::Add(const std::shared_ptr<Voice>& voice)
 {
     std::lock_guard lock(mutex_);

@@ -45,6 +45,10 @@ public:
 
 private:
     Mixer() = default;
+    // Releases the voices and the music source under the mutex, in the lock
+    // order, so a source's own teardown never runs beside a pull. The host
+    // must still close its audio device before process exit gets here.
+    ~Mixer();
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
