@@ -1,0 +1,136 @@
+#include "audio/synth/KitVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvane::audio::synth {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float CentsToHz(float cents) { return 8.176f * std::exp2(cents / 1200.0f); }
+
+}  // namespace
+
+void KitVoice::SetPan(float channelPan) {
+    float p = std::clamp(channelPan + regionPan, 0.0f, 1.0f);
+    panLeft = std::cos(p * kPi * 0.5f);
+    panRight = std::sin(p * kPi * 0.5f);
+}
+
+void KitVoice::End() {
+    volEnv.Release();
+    modEnv.Release();
+    if (loopUntilRelease) looping = false;
+}
+
+void KitVoice::EndQuick(int rate) {
+    std::int64_t samples = std::max(1, rate / 200);  // 5 ms
+    volEnv.QuickRelease(samples);
+    modEnv.QuickRelease(samples);
+    if (loopUntilRelease) looping = false;
+}
+
+void KitVoice::UpdateFilter(float cents) {
+    if (cents == lastFilterCents_) return;
+    lastFilterCents_ = cents;
+    float hz = CentsToHz(cents);
+    bool on = cents < 13500.0f && hz < outputRate * 0.45f;
+    if (!on) {
+        filterOn_ = false;
+        return;
+    }
+    if (!filterOn_) x1_ = x2_ = y1_ = y2_ = 0.0f;
+    filterOn_ = true;
+    float w = 2.0f * kPi * hz / outputRate;
+    float cw = std::cos(w), alpha = std::sin(w) / (2.0f * filterQ);
+    float a0 = 1.0f + alpha;
+    b0_ = (1.0f - cw) * 0.5f / a0;
+    b1_ = (1.0f - cw) / a0;
+    b2_ = b0_;
+    a1_ = -2.0f * cw / a0;
+    a2_ = (1.0f - alpha) / a0;
+}
+
+template <bool kFiltered, bool kLooping>
+bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep) {
+    std::uint64_t p = position;
+    const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
+    const std::uint64_t loopLimit = static_cast<std::uint64_t>(loopEnd) << 32;
+    const std::uint64_t endLimit = static_cast<std::uint64_t>(end) << 32;
+    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    const float gl = panLeft, gr = panRight;
+    bool alive = true;
+    for (int i = 0; i < n; ++i) {
+        if constexpr (kLooping) {
+            while (p >= loopLimit) p -= loopLength;
+        } else {
+            if (p >= endLimit) {
+                alive = false;
+                break;
+            }
+        }
+        auto idx = static_cast<std::uint32_t>(p >> 32);
+        float frac = static_cast<float>(static_cast<std::uint32_t>(p)) * 2.3283064365386963e-10f;
+        float s0 = data[idx];
+        float s = s0 + (data[idx + 1] - s0) * frac;
+        if constexpr (kFiltered) {
+            float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+            x2 = x1;
+            x1 = s;
+            y2 = y1;
+            y1 = y;
+            s = y;
+        }
+        s *= amp;
+        out[2 * i] += s * gl;
+        out[2 * i + 1] += s * gr;
+        amp += ampStep;
+        p += step;
+    }
+    position = p;
+    x1_ = x1;
+    x2_ = x2;
+    y1_ = y1;
+    y2_ = y2;
+    return alive;
+}
+
+bool KitVoice::Render(float* out, int n, const float* data) {
+    if (preset < 0) return false;
+    float modLfoValue = modLfo.Value();
+    float vibLfoValue = vibLfo.Value();
+    modLfo.Advance(n);
+    vibLfo.Advance(n);
+    float modEnvValue = modEnv.level;
+    modEnv.Advance(n);
+
+    float cents = keyCents + channelCents + modLfoValue * modLfoToPitch + vibLfoValue * vibLfoToPitch +
+                  modEnvValue * modEnvToPitch;
+    double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
+    auto step = static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0);
+
+    UpdateFilter(std::round(filterCents + modLfoValue * modLfoToFilter + modEnvValue * modEnvToFilter));
+
+    float envStart = volEnv.level;
+    float envEnd = volEnv.Advance(n);
+    float gain = std::pow(10.0f, (levelDb + modLfoValue * modLfoToVolume * 0.1f) * 0.05f);
+    float amp = gain * envStart;
+    float ampStep = (gain * envEnd - amp) / static_cast<float>(n);
+
+    bool alive;
+    if (filterOn_) {
+        alive = looping ? Play<true, true>(out, n, data, step, amp, ampStep)
+                        : Play<true, false>(out, n, data, step, amp, ampStep);
+    } else {
+        alive = looping ? Play<false, true>(out, n, data, step, amp, ampStep)
+                        : Play<false, false>(out, n, data, step, amp, ampStep);
+    }
+    if (!alive || volEnv.segment == KitEnvelope::kDone) {
+        preset = -1;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace morvane::audio::synth

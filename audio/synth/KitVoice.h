@@ -1,0 +1,90 @@
+#pragma once
+// One sounding sample of the SoundFont kit: a region of a preset played on a
+// key, with its envelopes, LFOs, low-pass filter and pan.
+
+#include <cstdint>
+
+#include "audio/synth/KitEnvelope.h"
+
+namespace morvane::audio::synth {
+
+struct KitLfo {
+    std::int64_t delay = 0;  // samples left before it starts
+    float phase = 0.0f;      // 0..1 of a triangle that starts rising from 0
+    float step = 0.0f;       // phase per sample
+
+    float Value() const {
+        if (delay > 0) return 0.0f;
+        if (phase < 0.25f) return 4.0f * phase;
+        if (phase < 0.75f) return 2.0f - 4.0f * phase;
+        return 4.0f * phase - 4.0f;
+    }
+    void Advance(int n) {
+        if (delay > 0) {
+            delay -= n;
+            if (delay >= 0) return;
+            n = static_cast<int>(-delay);
+            delay = 0;
+        }
+        phase += step * static_cast<float>(n);
+        phase -= static_cast<float>(static_cast<int>(phase));
+    }
+};
+
+class KitVoice {
+public:
+    // Renders n frames (n <= 64) of interleaved stereo, adding into out.
+    // Answers false when the voice has finished and is free again.
+    bool Render(float* out, int n, const float* data);
+    // Updates the step from the channel's pitch, in cents above the key's.
+    void SetChannelPitch(float cents) { channelCents = cents; }
+    void SetPan(float channelPan);
+    // Into the release phase, as a note-off does; a loop held until release ends.
+    void End();
+    // Out within a few milliseconds (exclusive class, all sound off).
+    void EndQuick(int rate);
+
+    // Read and written by the synthesiser.
+    int preset = -1;  // -1: free
+    int channel = 0;
+    int key = 0;
+    int region = 0;  // index of the region within its preset
+    std::uint32_t playIndex = 0;  // shared by all voices of one note-on
+    std::uint64_t startOrder = 0;
+    float levelDb = 0.0f;
+    KitEnvelope volEnv;
+    KitEnvelope modEnv;
+    bool held = false;  // released by the key but held by the sustain pedal
+    int exclusiveClass = 0;
+
+    // Playback, set at note-on.
+    std::uint64_t position = 0;  // 32.32 fixed point, in samples of the bank's data
+    std::uint32_t end = 0, loopStart = 0, loopEnd = 0;
+    bool looping = false;
+    bool loopUntilRelease = false;
+    double rateRatio = 1.0;  // sample rate / output rate
+    float keyCents = 0.0f;
+    float channelCents = 0.0f;
+    float regionPan = 0.0f;  // -0.5..0.5
+    float panLeft = 0.70710678f, panRight = 0.70710678f;
+    float modLfoToPitch = 0, vibLfoToPitch = 0, modEnvToPitch = 0;
+    float modLfoToFilter = 0, modEnvToFilter = 0, modLfoToVolume = 0;
+    float filterCents = 13500.0f;
+    float filterQ = 0.7071f;
+    float outputRate = 44100.0f;
+    KitLfo modLfo, vibLfo;
+
+private:
+    template <bool kFiltered, bool kLooping>
+    bool Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep);
+    void UpdateFilter(float cents);
+
+    float lastFilterCents_ = -1.0f;
+    bool filterOn_ = false;
+    float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+
+    friend class SoundFontKit;
+};
+
+}  // namespace morvane::audio::synth

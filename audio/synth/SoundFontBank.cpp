@@ -1,0 +1,291 @@
+#include "audio/synth/SoundFontBank.h"
+
+#include <algorithm>
+
+#include "audio/synth/ByteSpan.h"
+
+namespace morvane::audio::synth {
+namespace {
+
+constexpr std::size_t kGuardSamples = SoundFontBank::kGuardSamples;
+
+struct Chunk {
+    bool found = false;
+    ByteSpan body;
+};
+
+// The children of a RIFF list body; a child that runs past its parent makes
+// the whole list unreadable, since its neighbours cannot be trusted either.
+bool FindChunks(ByteSpan list, std::span<const char* const> ids, std::span<Chunk> out) {
+    std::uint64_t at = 0;
+    while (at + 8 <= list.size()) {
+        std::uint64_t size = list.U32(at + 4);
+        if (!list.Fits(at + 8, size)) return false;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (!out[i].found && list.HasTag(at, ids[i])) out[i] = {true, list.Sub(at + 8, size)};
+        }
+        at += 8 + size + (size & 1);
+    }
+    return true;
+}
+
+// The LIST child of a given type inside the RIFF body.
+ByteSpan FindList(ByteSpan body, const char* type, bool& bad) {
+    std::uint64_t at = 0;
+    while (at + 8 <= body.size()) {
+        std::uint64_t size = body.U32(at + 4);
+        if (!body.Fits(at + 8, size)) {
+            bad = true;
+            return {};
+        }
+        if (body.HasTag(at, "LIST") && size >= 4 && body.HasTag(at + 8, type)) return body.Sub(at + 12, size - 4);
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+struct Zone {
+    std::uint32_t firstGen = 0, genEnd = 0;
+};
+
+struct RawGen {
+    std::uint16_t op;
+    std::uint16_t amount;
+};
+
+// Generators of one zone laid over a base, the way a zone overrides the one
+// below it. Ranges are kept apart so that preset and instrument ranges can be
+// intersected.
+struct ZoneValues {
+    std::array<std::int32_t, kGeneratorCount> gen{};
+    std::array<bool, kGeneratorCount> set{};
+    std::uint8_t loKey = 0, hiKey = 127, loVel = 0, hiVel = 127;
+    int link = -1;  // instrument or sample index, -1 when the zone has none
+};
+
+void Apply(ZoneValues& z, std::span<const RawGen> gens, std::uint16_t linkOp) {
+    for (const RawGen& g : gens) {
+        if (g.op == kKeyRange) {
+            z.loKey = g.amount & 0xFF;
+            z.hiKey = g.amount >> 8;
+        } else if (g.op == kVelRange) {
+            z.loVel = g.amount & 0xFF;
+            z.hiVel = g.amount >> 8;
+        } else if (g.op == linkOp) {
+            z.link = g.amount;
+            return;  // generators after the link are ignored
+        } else if (g.op < kGeneratorCount) {
+            z.gen[g.op] = static_cast<std::int16_t>(g.amount);
+            z.set[g.op] = true;
+        }
+    }
+}
+
+bool IsGlobalZone(std::span<const RawGen> gens, std::uint16_t linkOp) {
+    return gens.empty() || gens.back().op != linkOp;
+}
+
+// Generators that only an instrument zone may set; a preset zone's value is ignored.
+bool InstrumentOnly(std::uint16_t op) {
+    switch (op) {
+    case kStartAddrsOffset: case kEndAddrsOffset: case kStartloopAddrsOffset: case kEndloopAddrsOffset:
+    case kStartAddrsCoarseOffset: case kEndAddrsCoarseOffset: case kStartloopAddrsCoarseOffset:
+    case kEndloopAddrsCoarseOffset: case kKeynum: case kVelocity: case kSampleModes: case kExclusiveClass:
+    case kOverridingRootKey: case kInstrument: case kSampleId: case kKeyRange: case kVelRange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads a bag table (4-byte records) and checks that its generator indices
+// rise and stay inside the generator table.
+bool ReadBags(ByteSpan bags, std::size_t genCount, std::vector<std::uint32_t>& out) {
+    if (bags.size() % 4 != 0 || bags.size() < 4) return false;
+    std::size_t n = bags.size() / 4;
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = bags.U16(i * 4);
+        if (out[i] > genCount || (i > 0 && out[i] < out[i - 1])) return false;
+    }
+    return true;
+}
+
+bool ReadGens(ByteSpan gens, std::vector<RawGen>& out) {
+    if (gens.size() % 4 != 0 || gens.size() < 4) return false;
+    std::size_t n = gens.size() / 4;
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = {gens.U16(i * 4), gens.U16(i * 4 + 2)};
+    return true;
+}
+
+}  // namespace
+
+std::array<std::int32_t, kGeneratorCount> SoundFontBank::DefaultGenerators() {
+    std::array<std::int32_t, kGeneratorCount> g{};
+    g[kInitialFilterFc] = 13500;
+    for (auto op : {kDelayModLfo, kDelayVibLfo, kDelayModEnv, kAttackModEnv, kHoldModEnv, kDecayModEnv,
+                    kReleaseModEnv, kDelayVolEnv, kAttackVolEnv, kHoldVolEnv, kDecayVolEnv, kReleaseVolEnv}) {
+        g[op] = -12000;
+    }
+    g[kKeyRange] = 127 << 8;
+    g[kVelRange] = 127 << 8;
+    g[kKeynum] = -1;
+    g[kVelocity] = -1;
+    g[kScaleTuning] = 100;
+    g[kOverridingRootKey] = -1;
+    return g;
+}
+
+int SoundFontBank::FindPreset(int bank, int program) const {
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        if (presets[i].bank == bank && presets[i].program == program) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::unique_ptr<SoundFontBank> SoundFontBank::Load(std::span<const std::uint8_t> bytes) {
+    ByteSpan file(bytes);
+    if (file.size() < 12 || !file.HasTag(0, "RIFF") || !file.HasTag(8, "sfbk")) return nullptr;
+    ByteSpan body = file.Sub(12, std::uint64_t{file.U32(4)} >= 4 ? std::uint64_t{file.U32(4)} - 4 : 0);
+    bool bad = false;
+    ByteSpan info = FindList(body, "INFO", bad);
+    ByteSpan sdta = FindList(body, "sdta", bad);
+    ByteSpan pdta = FindList(body, "pdta", bad);
+    if (bad || pdta.empty()) return nullptr;
+
+    // Version 3 banks hold compressed samples, which this reader cannot play.
+    static constexpr const char* kInfoIds[] = {"ifil"};
+    Chunk ifil[1];
+    if (!FindChunks(info, kInfoIds, ifil)) return nullptr;
+    if (ifil[0].found && ifil[0].body.U16(0) >= 3) return nullptr;
+
+    static constexpr const char* kSdtaIds[] = {"smpl"};
+    Chunk smpl[1];
+    if (!FindChunks(sdta, kSdtaIds, smpl) || !smpl[0].found) return nullptr;
+
+    static constexpr const char* kPdtaIds[] = {"phdr", "pbag", "pgen", "inst", "ibag", "igen", "shdr"};
+    Chunk c[7];
+    if (!FindChunks(pdta, kPdtaIds, c)) return nullptr;
+    for (const Chunk& k : c) {
+        if (!k.found) return nullptr;
+    }
+    ByteSpan phdr = c[0].body, pbag = c[1].body, pgen = c[2].body, inst = c[3].body, ibag = c[4].body,
+             igen = c[5].body, shdr = c[6].body;
+    if (phdr.size() % 38 || phdr.size() < 38 * 2 || inst.size() % 22 || inst.size() < 22 * 2 ||
+        shdr.size() % 46 || shdr.size() < 46) {
+        return nullptr;
+    }
+
+    std::vector<RawGen> presetGens, instGens;
+    std::vector<std::uint32_t> presetBags, instBags;
+    if (!ReadGens(pgen, presetGens) || !ReadGens(igen, instGens)) return nullptr;
+    // The last record of each table is the terminal one and is never a zone of its own.
+    if (!ReadBags(pbag, presetGens.size() - 1, presetBags) || !ReadBags(ibag, instGens.size() - 1, instBags)) {
+        return nullptr;
+    }
+
+    auto bank = std::make_unique<SoundFontBank>();
+
+    // Sample data, converted once to floats.
+    std::size_t sampleCount = smpl[0].body.size() / 2;
+    bank->data.resize(sampleCount + kGuardSamples, 0.0f);
+    const std::uint8_t* raw = smpl[0].body.data();
+    for (std::size_t i = 0; i < sampleCount; ++i) {
+        auto v = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+        bank->data[i] = static_cast<float>(v) * (1.0f / 32768.0f);
+    }
+
+    // Sample headers; one that lies outside the data or is a ROM sample is
+    // kept as an empty sample so that indices stay valid, and plays nothing.
+    std::size_t headerCount = shdr.size() / 46 - 1;
+    std::vector<bool> playable(headerCount, false);
+    bank->samples.resize(headerCount);
+    for (std::size_t i = 0; i < headerCount; ++i) {
+        std::uint64_t at = i * 46;
+        SoundFontSample s;
+        std::uint32_t start = shdr.U32(at + 20), end = shdr.U32(at + 24);
+        std::uint32_t loopStart = shdr.U32(at + 28), loopEnd = shdr.U32(at + 32);
+        s.rate = shdr.U32(at + 36);
+        s.originalPitch = shdr.U8(at + 40);
+        s.pitchCorrection = static_cast<std::int8_t>(shdr.U8(at + 41));
+        std::uint16_t type = shdr.U16(at + 44);
+        bool rom = (type & 0x8000) != 0;
+        if (!rom && start < end && end <= sampleCount && s.rate > 0 && s.rate <= 1000000) {
+            s.start = start;
+            s.end = end;
+            if (loopStart >= start && loopStart < loopEnd && loopEnd <= end) {
+                s.loopStart = loopStart;
+                s.loopEnd = loopEnd;
+            }
+            playable[i] = true;
+        }
+        if (s.originalPitch > 127) s.originalPitch = 60;
+        bank->samples[i] = s;
+    }
+
+    // Instrument zones, each as its combined generator values and sample.
+    std::size_t instCount = inst.size() / 22 - 1;
+    std::vector<std::vector<ZoneValues>> instZones(instCount);
+    for (std::size_t i = 0; i < instCount; ++i) {
+        std::uint32_t bagFrom = inst.U16(i * 22 + 20), bagTo = inst.U16((i + 1) * 22 + 20);
+        if (bagFrom > bagTo || bagTo >= instBags.size()) continue;  // zones pointing nowhere
+        ZoneValues global;
+        global.gen = DefaultGenerators();
+        for (std::uint32_t b = bagFrom; b < bagTo; ++b) {
+            std::span<const RawGen> gens(instGens.data() + instBags[b], instBags[b + 1] - instBags[b]);
+            if (b == bagFrom && IsGlobalZone(gens, kSampleId)) {
+                Apply(global, gens, kSampleId);
+                global.link = -1;
+                continue;
+            }
+            ZoneValues z = global;
+            Apply(z, gens, kSampleId);
+            if (z.link < 0 || static_cast<std::size_t>(z.link) >= headerCount || !playable[z.link]) continue;
+            instZones[i].push_back(z);
+        }
+    }
+
+    std::size_t presetCount = phdr.size() / 38 - 1;
+    bank->presets.reserve(presetCount);
+    for (std::size_t p = 0; p < presetCount; ++p) {
+        SoundFontPreset preset;
+        const char* name = reinterpret_cast<const char*>(phdr.data() + p * 38);
+        preset.name.assign(name, strnlen(name, 20));
+        preset.program = phdr.U16(p * 38 + 20);
+        preset.bank = phdr.U16(p * 38 + 22);
+        std::uint32_t bagFrom = phdr.U16(p * 38 + 24), bagTo = phdr.U16((p + 1) * 38 + 24);
+        if (bagFrom <= bagTo && bagTo < presetBags.size()) {
+            ZoneValues global;
+            for (std::uint32_t b = bagFrom; b < bagTo; ++b) {
+                std::span<const RawGen> gens(presetGens.data() + presetBags[b], presetBags[b + 1] - presetBags[b]);
+                if (b == bagFrom && IsGlobalZone(gens, kInstrument)) {
+                    Apply(global, gens, kInstrument);
+                    global.link = -1;
+                    continue;
+                }
+                ZoneValues pz = global;
+                Apply(pz, gens, kInstrument);
+                if (pz.link < 0 || static_cast<std::size_t>(pz.link) >= instCount) continue;
+                for (const ZoneValues& iz : instZones[pz.link]) {
+                    SoundFontRegion r;
+                    r.loKey = std::max(pz.loKey, iz.loKey);
+                    r.hiKey = std::min(pz.hiKey, iz.hiKey);
+                    r.loVel = std::max(pz.loVel, iz.loVel);
+                    r.hiVel = std::min(pz.hiVel, iz.hiVel);
+                    if (r.loKey > r.hiKey || r.loVel > r.hiVel) continue;
+                    r.sample = static_cast<std::uint32_t>(iz.link);
+                    r.gen = iz.gen;
+                    for (std::uint16_t op = 0; op < kGeneratorCount; ++op) {
+                        if (pz.set[op] && !InstrumentOnly(op)) r.gen[op] += pz.gen[op];
+                    }
+                    preset.regions.push_back(r);
+                }
+            }
+        }
+        bank->presets.push_back(std::move(preset));
+    }
+    return bank;
+}
+
+}  // namespace morvane::audio::synth
