@@ -17,6 +17,8 @@ struct ClassValue {
     for (int i = 0; i < 6; ++i) values[i] = static_cast<std::int16_t>(f[kValue1 + i]);
   }
 
+  bool operator==(const ClassValue&) const = default;
+
   int id = 0;
   System::AnsiString name;
   std::uint8_t parent = 0;  // class id, 0 for none

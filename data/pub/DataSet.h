@@ -16,6 +16,7 @@
 #include "data/pub/PartLayout.h"
 #include "data/pub/PartReader.h"
 #include "data/pub/PubfileHeader.h"
+#include "runtime/classes/TStringList.h"
 #include "runtime/compat/Path.h"
 #include "runtime/system/AnsiString.h"
 
@@ -57,7 +58,7 @@ class DataSet {
     static_cast<Derived&>(*this).ClearIndexes();
   }
   void ClearHeaders() { headers_.clear(); }
-  void ClearFileParts() { fileParts_.clear(); }
+  void ClearFileParts() { fileParts_.Clear(); }
 
   // Loads the set found under another folder. The records held now are
   // replaced only when the new data loaded whole; otherwise the set keeps
@@ -92,7 +93,8 @@ class DataSet {
   int HeaderRecordCount() const { return headerRecordCount_; }
 
   const std::vector<PubfileHeader>& PartHeaders() const { return headers_; }
-  const std::vector<System::AnsiString>& FileParts() const { return fileParts_; }
+  // The raw text of every part read, kept only when the set was made to.
+  const ::Classes::TStringList& FileParts() const { return fileParts_; }
 
   Download download;
 
@@ -141,7 +143,7 @@ class DataSet {
   int headerIdentity2_ = 0;
   int headerRecordCount_ = 0;
   std::vector<PubfileHeader> headers_;
-  std::vector<System::AnsiString> fileParts_;
+  ::Classes::TStringList fileParts_;
 
   // The part being read, and where.
   System::AnsiString part_;
@@ -157,7 +159,7 @@ int DataSet<Derived, Record>::Load(const std::vector<System::AnsiString>* parts)
   }
   Clear();
   headers_.clear();
-  fileParts_.clear();
+  fileParts_.Clear();
   loadedHeader_ = System::AnsiString();
   longName_ = false;
   try {
@@ -177,7 +179,7 @@ int DataSet<Derived, Record>::Load(const std::vector<System::AnsiString>* parts)
         return Count();
       }
       if (keepParts_) {
-        fileParts_.push_back(part_);
+        fileParts_.Add(part_);
       }
       if (loadedHeader_.IsEmpty()) {
         loadedHeader_ = part_.SubString(1, static_cast<int>(kHeaderSize));

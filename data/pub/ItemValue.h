@@ -40,6 +40,8 @@ struct ItemValue {
   bool UsesRangedPose() const;
   int AttackSound() const;
 
+  bool operator==(const ItemValue&) const = default;
+
   int id = 0;
   System::AnsiString name;
   std::uint16_t graphic = 0;

@@ -25,6 +25,8 @@ struct NpcValue {
   // The label the NPC information page shows for the behaviour.
   const char* BehaviourLabel() const;
 
+  bool operator==(const NpcValue&) const = default;
+
   int id = 0;
   System::AnsiString name;
   std::uint16_t graphic = 0;

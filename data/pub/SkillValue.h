@@ -27,6 +27,8 @@ struct SkillValue {
 
   void Assign(const std::array<int, kFieldCount>& f);
 
+  bool operator==(const SkillValue&) const = default;
+
   int id = 0;
   System::AnsiString name;
   System::AnsiString secondName;
