@@ -91,8 +91,7 @@ void SfxController::PlaySfx(int n)
 
 void SfxController::PlaySfxAt(int n, int16_t volume)
 {
-    if (surroundings_.files)
-        PlaySoundFile(surroundings_.files->GetClientSoundPath(n), volume, 0);
+    PlaySoundFile(FileController::GetClientSoundPath(n), volume, 0);
 }
 
 void SfxController::PlayGameSound(int n)
@@ -102,8 +101,7 @@ void SfxController::PlayGameSound(int n)
 
 void SfxController::PlayGameSoundAt(int n, int16_t volume)
 {
-    if (surroundings_.files)
-        PlaySoundFile(surroundings_.files->GetSoundPath(n), volume, 0);
+    PlaySoundFile(FileController::GetSoundPath(n), volume, 0);
 }
 
 void SfxController::PlayEffectSound(int n)
@@ -113,14 +111,12 @@ void SfxController::PlayEffectSound(int n)
 
 void SfxController::PlayEffectSoundAt(int n, int16_t volume)
 {
-    if (surroundings_.files)
-        PlaySoundFile(surroundings_.files->GetEffectSoundPath(n), volume, 0);
+    PlaySoundFile(FileController::GetEffectSoundPath(n), volume, 0);
 }
 
 void SfxController::PlayControlSoundAt(int n, int16_t volume)
 {
-    if (surroundings_.files)
-        PlaySoundFile(surroundings_.files->GetControlSoundPath(n), volume, 0);
+    PlaySoundFile(FileController::GetControlSoundPath(n), volume, 0);
 }
 
 void SfxController::PlayInstrumentNote(int instrument, int note)
@@ -130,9 +126,9 @@ void SfxController::PlayInstrumentNote(int instrument, int note)
 
 void SfxController::PlayInstrumentNoteAt(int instrument, int note, int16_t volume)
 {
-    if (instrument < 1 || instrument > 252 || note < 1 || note > 36 || !surroundings_.files)
+    if (instrument < 1 || instrument > 252 || note < 1 || note > 36)
         return;
-    PlaySoundFile(surroundings_.files->GetInstrumentSoundPath(instrument), volume, kNoteBaseHz + kNoteStepHz * note);
+    PlaySoundFile(FileController::GetInstrumentSoundPath(instrument), volume, kNoteBaseHz + kNoteStepHz * note);
 }
 
 int SfxController::GetDistanceVolume(int16_t x, int16_t y) const
@@ -236,9 +232,9 @@ void SfxController::PlayAmbientSound(int id, int16_t distance, int slot)
         s.target = kAmbientFreed;
         return;
     }
-    if (!buffer || buffer->Created || !surroundings_.files)
+    if (!buffer || buffer->Created)
         return;
-    if (!buffer->CreateFromFile(surroundings_.files->GetAmbientSoundPath(id), surroundings_.bufferDesc,
+    if (!buffer->CreateFromFile(FileController::GetAmbientSoundPath(id), surroundings_.bufferDesc,
                                 surroundings_.sound))
         return;
     s.id = id;
@@ -301,15 +297,15 @@ bool SfxController::TakeMusicPending()
 
 void SfxController::PlayMusic(int n)
 {
-    if (musicVolume_ <= 0 || !PlayerInitialized() || !surroundings_.files)
+    if (musicVolume_ <= 0 || !PlayerInitialized())
         return;
     if (PlayerSegmentPlaying())
         PlayerStop();
     if (jukebox_) {
-        PlayerPlay(surroundings_.files->GetJukeboxPath(n));
+        PlayerPlay(FileController::GetJukeboxPath(n));
         jukebox_ = false;
     } else {
-        PlayerPlay(surroundings_.files->GetMusicPath(n));
+        PlayerPlay(FileController::GetMusicPath(n));
     }
 }
 

@@ -9,14 +9,12 @@
 #include <utility>
 
 class Config;
-class FileController;
 class TDSBufferDesc;
 class TDx_Sound;
 class TDx_SoundBuffer;
 
 struct SfxSurroundings {
     Config* config = nullptr;
-    const FileController* files = nullptr;
     TDx_Sound* sound = nullptr;
     TDx_SoundBuffer* ambientBuffer = nullptr;             // the form's first buffer: ambient slot 0
     std::array<TDx_SoundBuffer*, 6> effectBuffers{};      // rotation indices 2 to 7, in member order

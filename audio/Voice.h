@@ -30,6 +30,8 @@ public:
     // Adds the voice into interleaved stereo floats at outputRate Hz.
     void MixInto(std::span<float> out, int outputRate);
 
+    // Set at creation and never changed, so read without the lock.
+    const std::shared_ptr<const Clip>& GetClip() const { return clip_; }
     double Position() const;
     float Gain() const;
     bool Loop() const;
@@ -37,7 +39,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::shared_ptr<const Clip> clip_;
+    const std::shared_ptr<const Clip> clip_;
     double position_ = 0.0;
     bool playing_ = false;
     bool loop_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Decoded {
     int32_t channels;
     std::vector<int16_t> samples;
 };
+
+void PrintTo(const Decoded& row, std::ostream* os) { *os << row.name; }
 
 const Decoded kDecoded[] = {
     {"EightBitIsUnsignedAroundMidpoint",
@@ -85,6 +88,8 @@ struct Refused {
     const char* name;
     std::function<Bytes()> file;
 };
+
+void PrintTo(const Refused& row, std::ostream* os) { *os << row.name; }
 
 Bytes Riff(std::string head, std::size_t size)
 {

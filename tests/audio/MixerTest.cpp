@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct ConvertRow {
     int16_t out;
 };
 
+void PrintTo(const ConvertRow& row, std::ostream* os) { *os << row.name; }
+
 const ConvertRow kConversions[] = {
     {"OneIsFullScale", 1.0f, 32767},
     {"JustAboveLastStepClips", 32767.0f / 32768.0f + 1e-7f, 32767},
@@ -105,6 +108,8 @@ struct MusicGainRow {
     int32_t volume;
     double gain;
 };
+
+void PrintTo(const MusicGainRow& row, std::ostream* os) { *os << row.name; }
 
 const MusicGainRow kMusicGains[] = {
     {"ZeroIsExactlyUnity", 0, 1.0},

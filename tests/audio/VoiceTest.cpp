@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct GainRow {
     double gain;
 };
 
+void PrintTo(const GainRow& row, std::ostream* os) { *os << row.name; }
+
 const GainRow kGains[] = {
     {"MinusTenThousandIsSilent", -10000, 0.0},
     {"FarBelowIsSilent", -50000, 0.0},
@@ -77,6 +80,8 @@ struct StepRow {
     int32_t frequency;
     std::vector<int> heard;
 };
+
+void PrintTo(const StepRow& row, std::ostream* os) { *os << row.name; }
 
 const StepRow kSteps[] = {
     {"SameRateEveryFrame", 44100, 0, {1, 2, 3, 4, 5, 6, 7, 8}},

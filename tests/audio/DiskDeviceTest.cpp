@@ -1,0 +1,93 @@
+// Plays a clip through a real SDL audio device whose disk driver writes the
+// mixed stream to a file, pulled by the host's own callback.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "audio/DecodeWave.h"
+#include "audio/Mixer.h"
+#include "runtime/host/FeedAudio.h"
+#include "tests/support/WaveWriter.h"
+
+namespace morvane::audio {
+namespace {
+
+void Pull(void*, Uint8* stream, int bytes)
+{
+    host::FeedAudio(stream, bytes);
+}
+
+TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("morvane-disk-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto output = folder / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+
+    // 2000 frames of a stereo square wave at 22050 Hz: 4000 frames at 44100.
+    constexpr int kClipFrames = 2000;
+    std::vector<int16_t> square;
+    for (int i = 0; i < kClipFrames; ++i) {
+        const int16_t s = (i / 50) % 2 ? int16_t{-16384} : int16_t{16384};
+        square.push_back(s);
+        square.push_back(static_cast<int16_t>(-s));
+    }
+    auto clip = std::make_shared<Clip>();
+    ASSERT_TRUE(DecodeWave(test::WaveWriter::Pcm16(22050, 2, square), *clip));
+    auto voice = std::make_shared<Voice>(clip);
+    voice->SetVolume(-600);  // gain 0.50119: 16384 becomes 8211
+    voice->Play(false);
+    Mixer::Instance().Add(voice);
+
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16LSB;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Pull;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    ASSERT_NE(device, 0u) << SDL_GetError();
+    SDL_PauseAudioDevice(device, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (voice->Playing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a few silent pulls after the end
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mixer::Instance().Remove(voice);
+    EXPECT_FALSE(voice->Playing());
+
+    std::ifstream file(output, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    ASSERT_GT(raw.size(), 4u * 4000u);
+    std::vector<int16_t> stream(raw.size() / 2);
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        stream[i] = static_cast<int16_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
+
+    // The voice played from the first pull: 4000 frames of tone, each clip
+    // frame twice, then nothing but silence.
+    for (std::size_t frame = 0; frame < stream.size() / 2; ++frame) {
+        const int16_t left = stream[2 * frame];
+        const int16_t right = stream[2 * frame + 1];
+        int16_t expected = 0;
+        if (frame < 4000)
+            expected = (frame / 2 / 50) % 2 ? int16_t{-8211} : int16_t{8211};
+        ASSERT_EQ(left, expected) << "frame " << frame;
+        ASSERT_EQ(right, -expected) << "frame " << frame;
+    }
+}
+
+}  // namespace
+}  // namespace morvane::audio
