@@ -43,4 +43,8 @@ inline constexpr char kTestServerHost[] = "localhost";
 
 // --- audio -----------------------------------------------------------------
 
+// The SoundFont bank among the runtime assets, relative to the runtime asset
+// folder; the synthetic data folder writes one there.
+inline constexpr char kMusicBankAsset[] = "music/GeneralUser-GS.sf2";
+
 }  // namespace morvane::values
