@@ -1,0 +1,7 @@
+#include "runtime/classes/TComponent.h"
+
+namespace Classes {
+
+TComponent::~TComponent() = default;
+
+}  // namespace Classes
