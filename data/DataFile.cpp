@@ -78,5 +78,8 @@ bool DataFile::Replace(const AnsiString& name, const std::string& bytes) {
 }
 
 bool DataFile::Rename(const AnsiString& from, const AnsiString& to) {
-    return std::rename(Resolved(from).c_str(), Resolved(to).c_str()) == 0;
+    std::filesystem::path target = Resolved(to);
+    std::error_code error;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    return std::rename(Resolved(from).c_str(), target.c_str()) == 0;
 }

@@ -27,5 +27,6 @@ public:
     // removed, the target is untouched and a line goes to standard error.
     static bool Replace(const System::AnsiString& name, const std::string& bytes);
 
+    // Makes the folders above `to` first.
     static bool Rename(const System::AnsiString& from, const System::AnsiString& to);
 };
