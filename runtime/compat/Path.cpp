@@ -96,27 +96,42 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-// The entry of directory whose name equals name ignoring case.
-std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
-    DirectoryCache& cache = Cache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
+void DropCacheIfMoved(DirectoryCache& cache) {
     // The cache holds names relative to the current directory, which start-up changes.
     const std::string cwd = CurrentDirectory();
     if (cwd != cache.workingDirectory) {
         cache.directories.clear();
         cache.workingDirectory = cwd;
     }
+}
+
+struct Found {
+    std::optional<std::string> entry;
+    bool fromOldListing = false;  // the match came from a listing made before this call
+};
+
+// The entry of directory whose name equals name ignoring case.
+Found FindEntry(const std::string& directory, std::string_view name) {
+    DirectoryCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    DropCacheIfMoved(cache);
     auto it = cache.directories.find(directory);
     if (it == cache.directories.end()) {
         it = cache.directories.emplace(directory, List(directory)).first;
     } else if (auto found = Match(it->second, name)) {
-        return found;
+        return Found{std::move(found), true};
     } else if (MayBeStale(it->second, directory)) {
         it->second = List(directory);
     } else {
-        return std::nullopt;
+        return Found{};
     }
-    return Match(it->second, name);
+    return Found{Match(it->second, name), false};
+}
+
+void Forget(const std::string& directory) {
+    DirectoryCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.directories.erase(directory);
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -128,14 +143,10 @@ std::string Join(const std::vector<std::string>& parts) {
     return out;
 }
 
-}  // namespace
-
-std::string ResolvePath(std::string_view path) {
-    std::string name(path);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (name.empty() || name.front() == '/') return name;
-    if (::access(name.c_str(), F_OK) == 0) return name;
-
+// One case-insensitive walk over the components of a relative name. Each
+// match taken from an older listing is noted (its folder and its path), so
+// that a listing overtaken by renames can be checked afterwards.
+std::string Search(const std::string& name, std::vector<std::pair<std::string, std::string>>& oldMatches) {
     std::vector<std::string> resolved;
     bool searching = true;  // once a component is missing, the rest cannot exist either
     std::size_t start = 0;
@@ -155,8 +166,10 @@ std::string ResolvePath(std::string_view path) {
         }
         if (searching) {
             const std::string directory = resolved.empty() ? std::string(".") : Join(resolved);
-            if (auto entry = FindEntry(directory, part)) {
-                resolved.push_back(std::move(*entry));
+            Found found = FindEntry(directory, part);
+            if (found.entry) {
+                resolved.push_back(std::move(*found.entry));
+                if (found.fromOldListing) oldMatches.emplace_back(directory, Join(resolved));
                 continue;
             }
             searching = false;
@@ -166,6 +179,33 @@ std::string ResolvePath(std::string_view path) {
     std::string out = resolved.empty() ? std::string(".") : Join(resolved);
     if (name.back() == '/' && out != ".") out += '/';
     return out;
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) {
+    std::string name(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/') return name;
+    if (Exists(name)) return name;
+
+    std::vector<std::pair<std::string, std::string>> oldMatches;
+    std::string out = Search(name, oldMatches);
+    if (oldMatches.empty() || Exists(out)) return out;
+    // Nothing there: a folder or file matched from an older listing may have
+    // been removed or renamed since. Forget those listings and walk again.
+    bool forgotten = false;
+    for (const auto& [directory, matched] : oldMatches) {
+        if (!Exists(matched)) {
+            Forget(directory);
+            forgotten = true;
+        }
+    }
+    if (!forgotten) return out;
+    oldMatches.clear();
+    return Search(name, oldMatches);
 }
 
 void ClearPathCache() {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "runtime/classes/TStringList.h"
 #include "runtime/system/Exception.h"
 #include "runtime/system/FileHandles.h"
@@ -77,6 +80,14 @@ TEST_F(PathTest, FilesMadeAfterAMissAreFound) {
     EXPECT_EQ(compat::ResolvePath("config/LATER.ini"), "config/later.ini");
     root_.Write("data/Fresh/inner.txt", "x");
     EXPECT_EQ(compat::ResolvePath("fresh/INNER.txt"), "Fresh/inner.txt");
+}
+
+TEST_F(PathTest, RenamesAfterTheListingAreFollowed) {
+    EXPECT_EQ(compat::ResolvePath("gfx/themes/blue.ini"), "gfx/Themes/Blue.INI");
+    std::filesystem::rename(root_.PathOf("data/gfx/Themes/Blue.INI"), root_.PathOf("data/gfx/Themes/BLUE.ini"));
+    EXPECT_EQ(compat::ResolvePath("gfx/themes/blue.ini"), "gfx/Themes/BLUE.ini");
+    std::filesystem::rename(root_.PathOf("data/gfx/Themes"), root_.PathOf("data/gfx/themeS"));
+    EXPECT_EQ(compat::ResolvePath("gfx/themes/blue.ini"), "gfx/themeS/BLUE.ini");
 }
 
 TEST_F(PathTest, ChangingTheCurrentFolderDropsTheCache) {
