@@ -95,6 +95,8 @@ TEST(NumberCodecTest, DataFileFields) {
       {"offset_inside_text", Bytes({0x09, 0x02, 0x03}), 1, 2, 507},
       {"offset_past_end", Bytes({0x02}), 5, 1, 0},
       {"width_zero", Bytes({0x02}), 0, 0, 0},
+      {"generic_width_one_reads_zero_byte_as_minus_one", Bytes({0x00}), 0, 1, -1},
+      {"generic_width_one_pad", Bytes({0xFE}), 0, 1, 0},
       {"width_four", Bytes({0x01, 0x01, 0x01, 0x02}), 0, 4, 16194277},
       {"width_five_fifth_place_ignored", Bytes({0x02, 0x01, 0x01, 0x01, 0x09}), 0, 5, 1},
   };
