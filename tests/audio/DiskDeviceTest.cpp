@@ -1,6 +1,5 @@
-// Plays a clip through a real SDL audio device whose disk driver writes the
-// mixed stream to a file, pulled by the host's own callback.
-#include <SDL.h>
+// Plays a clip through the host's real SDL audio device, whose disk driver
+// writes the mixed stream to a file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,16 +11,11 @@
 
 #include "audio/DecodeWave.h"
 #include "audio/Mixer.h"
-#include "runtime/host/FeedAudio.h"
+#include "runtime/host/SdlHost.h"
 #include "tests/support/WaveWriter.h"
 
 namespace morvane::audio {
 namespace {
-
-void Pull(void*, Uint8* stream, int bytes)
-{
-    host::FeedAudio(stream, bytes);
-}
 
 TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
 {
@@ -31,8 +25,8 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
     const auto output = folder / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // faster than real time
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     // 2000 frames of a stereo square wave at 22050 Hz: 4000 frames at 44100.
     constexpr int kClipFrames = 2000;
@@ -49,22 +43,16 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
     voice->Play(false);
     Mixer::Instance().Add(voice);
 
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16LSB;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = Pull;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    ASSERT_NE(device, 0u) << SDL_GetError();
-    SDL_PauseAudioDevice(device, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (voice->Playing() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a few silent pulls after the end
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        // The host opens and starts its device as it comes up, and closes it
+        // as it goes.
+        host::SdlHost host(host::SdlHost::Options{});
+        ASSERT_TRUE(host.Ok()) << host.Error();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (voice->Playing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a few silent pulls after the end
+    }
     Mixer::Instance().Remove(voice);
     EXPECT_FALSE(voice->Playing());
 
