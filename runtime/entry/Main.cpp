@@ -19,6 +19,7 @@
 #include "runtime/host/SdlHost.h"
 #include "runtime/legacy/RuntimeAssets.h"
 #include "runtime/res/OwnResources.h"
+#include "runtime/text/FontLibrary.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ void EnsureProgramStub() {
 void LoadFonts() {
     if (morvane::legacy::LoadEmbeddedRuntimeFonts() > 0) return;
     const std::string folder = morvane::legacy::RuntimeAssetPath("fonts");
-    const int loaded = 0;
-    if (loaded == 0) std::fprintf(stderr, "Morvane: no fonts in %s; text will not be drawn\n", folder.c_str());
+    if (morvane::text::FontLibrary::Instance().LoadFolder(folder) == 0)
+        std::fprintf(stderr, "Morvane: no fonts in %s; text will not be drawn\n", folder.c_str());
 }
 
 }  // namespace

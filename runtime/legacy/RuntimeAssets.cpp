@@ -18,17 +18,6 @@ std::string RuntimeAssetPath(const std::string& name) {
     return (base / name).string();
 }
 
-int LoadEmbeddedRuntimeFonts() {
-    int accepted = 0;
-    for (int id = 1;; ++id) {
-        const res::OwnResourceBytes font = res::OwnResources::Find(kFontResourceType, id);
-        if (font.data == nullptr || font.size == 0) break;
-        // The font library joins here once it exists.
-        (void)font;
-    }
-    return accepted;
-}
-
 res::OwnResourceBytes EmbeddedRuntimeSoundFont() {
     const res::OwnResourceBytes bank = res::OwnResources::Find(kSoundFontResourceType, 1);
     if (bank.data == nullptr || bank.size == 0) return {};

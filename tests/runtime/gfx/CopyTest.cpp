@@ -1,0 +1,82 @@
+#include "runtime/gfx/Copy.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane::gfx {
+namespace {
+
+// A source whose pixel (x, y) holds a distinct value, with a few zeros.
+PixelBuffer Numbered(int w, int h, PixelFormat f) {
+    PixelBuffer b(w, h, f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.Set(x, y, (x + y) % 3 == 0 ? 0 : static_cast<uint32_t>(y * 16 + x + 1));
+    return b;
+}
+
+TEST(Copy, UnkeyedCopiesTheRectangleOnly) {
+    for (const PixelFormat& f : {kFormatXrgb32, kFormatBgr24, kFormatRgb565}) {
+        SCOPED_TRACE(f.bits);
+        const PixelBuffer src = Numbered(6, 5, f);
+        PixelBuffer dst(8, 8, f);
+        dst.Fill(0, 0, 8, 8, 0x99);
+        Copy(dst, 3, 2, src, Rect{1, 1, 4, 4});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 3 && x < 6 && y >= 2 && y < 5;
+                const uint32_t want = inside ? src.Get(x - 3 + 1, y - 2 + 1) : 0x99;
+                ASSERT_EQ(dst.Get(x, y), want) << x << "," << y;
+            }
+    }
+}
+
+TEST(Copy, KeyLeavesKeyedPixelsAndCopiesTheRest) {
+    struct Row {
+        const char* name;
+        PixelFormat srcFormat, dstFormat;
+        ColorKey key;
+    };
+    static const Row rows[] = {
+        {"32-bit words, black", kFormatXrgb32, kFormatXrgb32, {0, 0}},
+        {"16-bit words, black", kFormatRgb565, kFormatRgb565, {0, 0}},
+        {"24-bit through Get and Set", kFormatBgr24, kFormatBgr24, {0, 0}},
+        {"mixed sizes through Get and Set", kFormatXrgb32, kFormatRgb565, {0, 0}},
+        {"a range", kFormatXrgb32, kFormatXrgb32, {0x10, 0x22}},
+        {"a range on 16-bit words", kFormatRgb565, kFormatRgb565, {0x10, 0x22}},
+        {"a key wider than 16 bits hides every 16-bit value", kFormatRgb565, kFormatRgb565, {0, 0x10000}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PixelBuffer src = Numbered(5, 4, r.srcFormat);
+        PixelBuffer dst(5, 4, r.dstFormat);
+        dst.Fill(0, 0, 5, 4, 0x7);
+        Copy(dst, 0, 0, src, Bounds(src), r.key);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t v = src.Get(x, y);
+                const uint32_t written = v & (r.dstFormat.bits == 16 ? 0xFFFFu : 0xFFFFFFFFu);
+                ASSERT_EQ(dst.Get(x, y), r.key.Hides(v) ? 0x7u : written) << x << "," << y;
+            }
+    }
+}
+
+TEST(Copy, KeyZeroStillCopiesOne) {
+    PixelBuffer src(2, 1, kFormatXrgb32);
+    src.Set(0, 0, 0);
+    src.Set(1, 0, 1);
+    PixelBuffer dst(2, 1, kFormatXrgb32);
+    dst.Fill(0, 0, 2, 1, 0xAB);
+    Copy(dst, 0, 0, src, Bounds(src), ColorKey{0, 0});
+    EXPECT_EQ(dst.Get(0, 0), 0xABu);
+    EXPECT_EQ(dst.Get(1, 0), 1u);
+}
+
+TEST(Copy, EmptyRectangleWritesNothing) {
+    const PixelBuffer src = Numbered(4, 4, kFormatXrgb32);
+    PixelBuffer dst(4, 4, kFormatXrgb32);
+    Copy(dst, 0, 0, src, Rect{2, 2, 2, 4});
+    Copy(dst, 0, 0, src, Rect{1, 3, 4, 1}, ColorKey{0, 0});
+    for (uint8_t byte : dst.pixels) ASSERT_EQ(byte, 0);
+}
+
+}  // namespace
+}  // namespace morvane::gfx
