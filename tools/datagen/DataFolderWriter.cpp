@@ -1,0 +1,114 @@
+#include "DataFolderWriter.h"
+
+#include <cstdio>
+
+#include "EnglishTexts.h"
+#include "MediaFiles.h"
+#include "data/FileController.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SettingsWriter.h"
+#include "tests/support/TextDataWriter.h"
+#include "tests/support/ThemeWriter.h"
+
+using morvane::test::FileBytes;
+
+DataFolderWriter::DataFolderWriter(std::string root) : root_(std::move(root)) {}
+
+bool DataFolderWriter::Write() {
+    WriteProgramFile();
+    WriteSettings();
+    WriteTextData();
+    WriteLocalization();
+    WriteTheme();
+    WriteGraphics();
+    WriteMusic();
+    WriteSounds();
+    return ok_;
+}
+
+void DataFolderWriter::Check(bool written, std::string_view what) {
+    if (written) return;
+    std::fprintf(stderr, "datagen: could not write %.*s\n", static_cast<int>(what.size()), what.data());
+    ok_ = false;
+}
+
+void DataFolderWriter::Put(std::string_view gamePath, std::string_view bytes) {
+    std::string path = root_ + "/" + FileBytes::HostPath(gamePath);
+    Check(FileBytes::Write(path, bytes), path);
+}
+
+void DataFolderWriter::Put(std::string_view gamePath, const std::vector<std::uint8_t>& bytes) {
+    Put(gamePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void DataFolderWriter::WriteProgramFile() { Put("Morvane.exe", ""); }
+
+void DataFolderWriter::WriteSettings() {
+    morvane::test::SettingsWriter settings;
+    settings.Line("# Settings of the synthetic data folder")
+        .Line("[Morvane]")
+        .Set("SkipIntro", "on")
+        .Set("Sound", "100")
+        .Set("Music", "50")
+        .Set("Language", "0")
+        .Line("# Server 2 is the local test server")
+        .Set("Server", "2")
+        .Line("# ThemeFile=synthetic000.ini selects the sample theme");
+    Check(settings.Ending("\r\n").Write(root_), "config/setup.ini");
+}
+
+void DataFolderWriter::WriteTextData() {
+    using morvane::test::TextDataWriter;
+    auto text = [this](int n, const std::vector<std::string>& lines) {
+        Check(TextDataWriter::WriteTextFile(root_, n, lines), FileController::GetDataFilePath(n).str());
+    };
+    text(1, {"Morvane data"});
+    text(2, {"Morvane data"});
+    text(3, {});  // word filter: no words
+    text(4, EnglishTexts::SongNames());
+    text(5, EnglishTexts::DialogLines());
+    text(6, EnglishTexts::InterfaceLines());
+    // The other built-in languages fall back to English line by line.
+    for (int n = 7; n <= 12; ++n) text(n, {});
+    text(13, {});  // captcha data
+}
+
+void DataFolderWriter::WriteLocalization() {
+    morvane::test::TextDataWriter localization;
+    localization.Record({"credit", "0", "both", "title", "Morvane"})
+        .Record({"credit", "0", "both", "text", "A synthetic data folder for testing"})
+        .Record({"credit", "0", "both", "theme", "-"});
+    Check(localization.Write(root_ + "/data/localization.data"), "data/localization.data");
+    Check(morvane::test::TextDataWriter().Write(root_ + "/data/keyboards.data"), "data/keyboards.data");
+}
+
+void DataFolderWriter::WriteTheme() {
+    morvane::test::ThemeWriter theme("synthetic");
+    theme.Header("Synthetic", "Morvane Team", 0, 3, "1.00")
+        .Colour("CHATSYSTEM", "#E3E3BB")
+        .Graphics(MediaFiles::GraphicsFile(0x202040), MediaFiles::GraphicsFile(0x402020));
+    Check(theme.Write(root_ + "/gfx/themes"), "gfx/themes/synthetic000.ini");
+}
+
+void DataFolderWriter::WriteGraphics() {
+    for (int n = 1; n <= 25; ++n)
+        Put(FileController::GetGfxPath(n).view(), MediaFiles::GraphicsFile(0x101010u * static_cast<unsigned>(n % 15 + 1)));
+}
+
+void DataFolderWriter::WriteMusic() {
+    for (int n = 1; n <= 41; ++n) Put(FileController::GetMusicPath(n).view(), MediaFiles::MidiSong(48 + n));
+    for (int n = 1; n <= 20; ++n) Put(FileController::GetJukeboxPath(n).view(), MediaFiles::MidiSong(60 + n));
+}
+
+void DataFolderWriter::WriteSounds() {
+    const std::vector<std::uint8_t> silence = MediaFiles::SilentSound();
+    Put(FileController::GetClientSoundPath(1).view(), silence);
+    Put(FileController::GetInstrumentSoundPath(1).view(), silence);
+    // The catalogue draws one of the four variants at random.
+    std::string control = FileController::GetControlSoundPath(1).str();
+    std::size_t variant = control.rfind('-') + 1;
+    for (char v = '1'; v <= '4'; ++v) {
+        control[variant] = v;
+        Put(control, silence);
+    }
+}
