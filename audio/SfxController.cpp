@@ -40,8 +40,8 @@ SfxController::SfxController(int soundVolume, int musicVolume, SfxSurroundings s
 {
     const int configured = surroundings_.config ? surroundings_.config->GetMusicVolume() : musicVolume;
     if (configured > 0) {
-        if (PlayerInitialize()) {
-            PlayerSetVolume(musicVolume);
+        if (player_.Initialize()) {
+            player_.SetVolume(musicVolume);
         } else if (surroundings_.config) {
             surroundings_.config->SetMusicAvailable(0);
             surroundings_.config->SetMusicEnabled(0);
@@ -55,7 +55,7 @@ SfxController::~SfxController() = default;
 
 bool SfxController::InitMidiPlayer()
 {
-    return PlayerInitialize();
+    return player_.Initialize();
 }
 
 void SfxController::SetSoundEnabled(int volume)
@@ -68,8 +68,8 @@ void SfxController::SetMusicVolume(int volume)
     musicVolume_ = volume;
     // The player can only take a volume once it is running; the callers
     // initialise it first, and an uninitialised one is left alone.
-    if (PlayerInitialized())
-        PlayerSetVolume(volume);
+    if (player_.Initialized())
+        player_.SetVolume(volume);
     musicStopCountdown_ = volume <= 0 ? kMusicStopUpdates : int16_t{0};
 }
 
@@ -272,7 +272,7 @@ void SfxController::StopAmbientSounds()
 
 void SfxController::QueueMusic(int n)
 {
-    if (musicVolume_ <= 0 || !PlayerInitialized())
+    if (musicVolume_ <= 0 || !player_.Initialized())
         return;
     queuedSong_ = n;
     jukebox_ = false;
@@ -281,7 +281,7 @@ void SfxController::QueueMusic(int n)
 
 void SfxController::QueueJukeboxSong(int n)
 {
-    if (musicVolume_ <= 0 || !PlayerInitialized())
+    if (musicVolume_ <= 0 || !player_.Initialized())
         return;
     queuedSong_ = n;
     jukebox_ = true;
@@ -297,28 +297,28 @@ bool SfxController::TakeMusicPending()
 
 void SfxController::PlayMusic(int n)
 {
-    if (musicVolume_ <= 0 || !PlayerInitialized())
+    if (musicVolume_ <= 0 || !player_.Initialized())
         return;
-    if (PlayerSegmentPlaying())
-        PlayerStop();
+    if (player_.IsSegmentPlaying())
+        player_.Stop();
     if (jukebox_) {
-        PlayerPlay(FileController::GetJukeboxPath(n));
+        player_.Play(FileController::GetJukeboxPath(n));
         jukebox_ = false;
     } else {
-        PlayerPlay(FileController::GetMusicPath(n));
+        player_.Play(FileController::GetMusicPath(n));
     }
 }
 
 bool SfxController::IsMusicPlaying()
 {
-    return PlayerInitialized() && PlayerSegmentPlaying();
+    return player_.Initialized() && player_.IsSegmentPlaying();
 }
 
 void SfxController::StopMusic()
 {
     ClearMapMusic();
-    if (PlayerInitialized() && PlayerSegmentPlaying())
-        PlayerStop();
+    if (player_.Initialized() && player_.IsSegmentPlaying())
+        player_.Stop();
 }
 
 // --- housekeeping ----------------------------------------------------------
@@ -331,8 +331,8 @@ void SfxController::UpdateSounds()
     if (musicStopCountdown_ > 0) {
         if (musicStopCountdown_ == 1) {
             ClearMapMusic();
-            if (PlayerInitialized() && PlayerSegmentPlaying())
-                PlayerStop();
+            if (player_.Initialized() && player_.IsSegmentPlaying())
+                player_.Stop();
         }
         --musicStopCountdown_;
     }
@@ -365,26 +365,3 @@ void SfxController::UpdateSounds()
         }
     }
 }
-
-// --- the MIDI player -------------------------------------------------------
-
-bool SfxController::PlayerInitialized() const
-{
-    return false;
-}
-
-bool SfxController::PlayerInitialize()
-{
-    return false;
-}
-
-void SfxController::PlayerSetVolume(int volume) {}
-
-bool SfxController::PlayerSegmentPlaying()
-{
-    return false;
-}
-
-void SfxController::PlayerStop() {}
-
-void SfxController::PlayerPlay(const System::AnsiString& path) {}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "audio/Dx_MidiPlayer.h"
 #include "audio/SfxSurroundings.h"
 #include "audio/TDx_SoundBuffer.h"
 #include "runtime/system/AnsiString.h"
@@ -68,6 +69,7 @@ public:
     const AmbientSlot& GetAmbientSlot(int slot) const { return slots_[slot == 0 ? 0 : 1]; }
     uint8_t GetRotationIndex() const { return rotation_; }
     TDx_SoundBuffer& OwnBuffer() { return ownBuffer_; }
+    const Dx_MidiPlayer& MidiPlayer() const { return player_; }
 
 private:
     void PlaySoundFile(const System::AnsiString& path, int16_t positional, int frequency);
@@ -77,15 +79,8 @@ private:
     bool Minimised() const;
     void ClearMapMusic();
 
-    // The MIDI player, behind these few steps.
-    bool PlayerInitialized() const;
-    bool PlayerInitialize();
-    void PlayerSetVolume(int volume);
-    bool PlayerSegmentPlaying();
-    void PlayerStop();
-    void PlayerPlay(const System::AnsiString& path);
-
     SfxSurroundings surroundings_;
+    Dx_MidiPlayer player_;
     int32_t soundVolume_;
     int32_t musicVolume_;
     bool jukebox_ = false;

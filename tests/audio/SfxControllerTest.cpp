@@ -13,6 +13,8 @@
 #include "audio/TDx_Sound.h"
 #include "data/Config.h"
 #include "data/FileController.h"
+#include "audio/music/Music.h"
+#include "tests/support/MidiWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveWriter.h"
 
@@ -73,10 +75,14 @@ protected:
 
     void Write(const System::AnsiString& gamePath, int rate)
     {
+        // Long clips: no device pulls here, so a played buffer stays playing.
+        WriteBytes(gamePath, WaveWriter::Pcm16(static_cast<uint32_t>(rate), 1, std::vector<int16_t>(8, 100)));
+    }
+
+    void WriteBytes(const System::AnsiString& gamePath, const std::vector<uint8_t>& bytes)
+    {
         std::string path = gamePath.str();
         std::replace(path.begin(), path.end(), '\\', '/');
-        // Long clips: no device pulls here, so a played buffer stays playing.
-        const auto bytes = WaveWriter::Pcm16(static_cast<uint32_t>(rate), 1, std::vector<int16_t>(8, 100));
         folder.Write(path, std::string(bytes.begin(), bytes.end()));
     }
 
@@ -93,6 +99,7 @@ protected:
         around.playerCell = [this] { return playerCell; };
         around.clearMapMusic = [this] { ++musicCleared; };
         config.SetMusicEnabled(musicVolume);
+        sfx.reset();  // one MIDI player at a time: it keeps its objects process-wide
         sfx = std::make_unique<SfxController>(soundVolume, musicVolume, around);
     }
 
@@ -391,6 +398,82 @@ TEST_F(SfxControllerTest, MusicOffQueuesNothing)
     EXPECT_FALSE(sfx->IsMusicPlaying());
     sfx->StopMusic();
     EXPECT_EQ(musicCleared, 1);
+}
+
+// Music is timed by the clock; the songs here last 10 s at 96 ticks a
+// quarter note and the default tempo.
+class SfxMusicTest : public SfxControllerTest {
+protected:
+    morvane::audio::Music::Clock::time_point now{};
+
+    void SetUp() override
+    {
+        SfxControllerTest::SetUp();
+        morvane::audio::Music::Instance().SetClock([this] { return now; });
+        const auto song = morvane::test::MidiWriter().NoteOn(0, 0, 60, 100).NoteOff(1920, 0, 60).Bytes();
+        WriteBytes(FileController::GetMusicPath(3), song);
+        WriteBytes(FileController::GetJukeboxPath(7), song);
+        Make(100, 50);
+        ASSERT_TRUE(sfx->MidiPlayer().Initialized());
+    }
+    void TearDown() override
+    {
+        sfx.reset();
+        morvane::audio::Music::Instance().Reset();
+    }
+    void Advance(double seconds)
+    {
+        now += std::chrono::duration_cast<morvane::audio::Music::Clock::duration>(
+            std::chrono::duration<double>(seconds));
+    }
+};
+
+TEST_F(SfxMusicTest, JukeboxSongPlaysOnceThenMapMusicComesBack)
+{
+    sfx->QueueJukeboxSong(7);
+    ASSERT_TRUE(sfx->TakeMusicPending());
+    EXPECT_FALSE(sfx->TakeMusicPending());
+    sfx->PlayMusic(sfx->GetQueuedMusic());
+    EXPECT_EQ(sfx->MidiPlayer().LastPath().str(), FileController::GetJukeboxPath(7).str());
+    EXPECT_TRUE(sfx->IsMusicPlaying());
+    Advance(10.5);
+    EXPECT_FALSE(sfx->IsMusicPlaying());
+
+    // The drawing timer's re-queue is always map music.
+    sfx->QueueMusic(3);
+    ASSERT_TRUE(sfx->TakeMusicPending());
+    sfx->PlayMusic(sfx->GetQueuedMusic());
+    EXPECT_EQ(sfx->MidiPlayer().LastPath().str(), FileController::GetMusicPath(3).str());
+    EXPECT_TRUE(sfx->IsMusicPlaying());
+    // A song change stops the one playing and starts the new one afresh.
+    Advance(9.0);
+    sfx->PlayMusic(3);
+    Advance(9.0);
+    EXPECT_TRUE(sfx->IsMusicPlaying());
+}
+
+TEST_F(SfxMusicTest, MusicVolumeZeroStopsTheSongThirtyUpdatesLater)
+{
+    sfx->PlayMusic(3);
+    ASSERT_TRUE(sfx->IsMusicPlaying());
+    sfx->SetMusicVolume(0);
+    for (int i = 0; i < 29; ++i)
+        sfx->UpdateSounds();
+    EXPECT_TRUE(sfx->IsMusicPlaying());
+    EXPECT_EQ(musicCleared, 0);
+    sfx->UpdateSounds();
+    EXPECT_FALSE(sfx->IsMusicPlaying());
+    EXPECT_EQ(musicCleared, 1);
+    sfx->QueueMusic(3);  // music is off now
+    EXPECT_FALSE(sfx->TakeMusicPending());
+}
+
+TEST_F(SfxMusicTest, StopMusicForgetsMapMusicAndStops)
+{
+    sfx->PlayMusic(3);
+    sfx->StopMusic();
+    EXPECT_EQ(musicCleared, 1);
+    EXPECT_FALSE(sfx->IsMusicPlaying());
 }
 
 }  // namespace
