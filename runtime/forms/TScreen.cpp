@@ -1,0 +1,7 @@
+#include "runtime/forms/TScreen.h"
+
+namespace Forms {
+
+TScreen Screen;
+
+}  // namespace Forms
