@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -156,7 +157,15 @@ void TStringList::LoadFromFile(const System::AnsiString& name) {
 // Written beside the target and renamed over it: a full disk or a crash in
 // the middle would otherwise leave the old file truncated and the data lost.
 void TStringList::SaveToFile(const System::AnsiString& name) const {
-    const std::string target = compat::ResolvePath(name);
+    std::string target = compat::ResolvePath(name);
+    // A link is kept a link: the file it points at is the one replaced.
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
     const std::string temporary = TemporaryNameBeside(target);
     const System::AnsiString text = GetText();
 

@@ -19,10 +19,14 @@ namespace compat {
 
 namespace {
 
-// One directory as last listed. Kept sorted so that, when two entries differ
-// only in case, the same one wins on every run.
+// One entry of a listing: its name folded to lower case, then as on disk.
+using Entry = std::pair<std::string, std::string>;
+
+// One directory as last listed, sorted by folded name and then by name, so
+// that a look-up is a binary search and, when two entries differ only in
+// case, the same one wins on every run.
 struct Listing {
-    std::vector<std::string> names;
+    std::vector<Entry> entries;
     timespec modified{};
     timespec listedAt{};
 };
@@ -40,12 +44,10 @@ DirectoryCache& Cache() {
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = FoldAscii(c);
+    return out;
 }
 
 timespec Modified(const std::string& directory) {
@@ -61,11 +63,11 @@ Listing List(const std::string& directory) {
     if (DIR* dir = ::opendir(directory.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") listing.names.emplace_back(name);
+            if (name != "." && name != "..") listing.entries.emplace_back(Folded(name), name);
         }
         ::closedir(dir);
     }
-    std::sort(listing.names.begin(), listing.names.end());
+    std::sort(listing.entries.begin(), listing.entries.end());
     return listing;
 }
 
@@ -78,12 +80,15 @@ bool MayBeStale(const Listing& listing, const std::string& directory) {
     return listing.listedAt.tv_sec <= listing.modified.tv_sec + 1;
 }
 
+// The entry spelled exactly as asked, else the first that differs only in case.
 std::optional<std::string> Match(const Listing& listing, std::string_view name) {
-    if (std::binary_search(listing.names.begin(), listing.names.end(), name, std::less<>())) return std::string(name);
-    for (const std::string& entry : listing.names) {
-        if (EqualsIgnoringCase(entry, name)) return entry;
-    }
-    return std::nullopt;
+    Entry key(Folded(name), std::string());
+    auto first = std::lower_bound(listing.entries.begin(), listing.entries.end(), key);
+    if (first == listing.entries.end() || first->first != key.first) return std::nullopt;
+    key.second = name;
+    const auto exact = std::lower_bound(first, listing.entries.end(), key);
+    if (exact != listing.entries.end() && *exact == key) return exact->second;
+    return first->second;
 }
 
 std::string CurrentDirectory() {

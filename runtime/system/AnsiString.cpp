@@ -1,6 +1,6 @@
 #include "runtime/system/AnsiString.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "runtime/system/Exception.h"
 #include "runtime/system/Sysutils.h"
@@ -12,7 +12,8 @@ AnsiString::AnsiString(const char* text) {
 }
 
 AnsiString::AnsiString(const char* bytes, std::size_t count) {
-    if (bytes != nullptr && count > 0) bytes_.assign(bytes, count);
+    // A negative int count arrives here as a huge one: nothing sane to copy.
+    if (bytes != nullptr && count > 0 && count <= static_cast<std::size_t>(PTRDIFF_MAX)) bytes_.assign(bytes, count);
 }
 
 AnsiString::AnsiString(char c) : bytes_(1, c) {}
@@ -67,8 +68,12 @@ AnsiString& AnsiString::Insert(const AnsiString& s, int index) {
     std::size_t at = 0;
     if (index > Length()) at = bytes_.size();
     else if (index > 1) at = static_cast<std::size_t>(index - 1);
-    const std::string copy = s.bytes_;  // s may be this string
-    bytes_.insert(at, copy);
+    if (&s == this) {
+        const std::string copy = s.bytes_;
+        bytes_.insert(at, copy);
+    } else {
+        bytes_.insert(at, s.bytes_);
+    }
     return *this;
 }
 

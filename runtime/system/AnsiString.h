@@ -14,7 +14,7 @@ class AnsiString {
 public:
     AnsiString() = default;
     AnsiString(const char* text);  // null gives the empty string
-    AnsiString(const char* bytes, std::size_t count);  // null or 0 gives the empty string
+    AnsiString(const char* bytes, std::size_t count);  // null, 0 or a negative count gives the empty string
     AnsiString(char c);
     AnsiString(short value);
     AnsiString(unsigned short value);

@@ -156,6 +156,15 @@ TEST(TStringList, SaveKeepsPermissionsAndLeavesNoScratchFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(TStringList, SaveThroughALinkReplacesTheFileItPointsAt) {
+    TempFolder folder;
+    const std::string real = folder.Write("real.txt", "old\r\n");
+    std::filesystem::create_symlink(real, folder.PathOf("link.txt"));
+    ListOf({"new"}).SaveToFile(folder.PathOf("link.txt").c_str());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("link.txt")));
+    EXPECT_EQ(folder.Read("real.txt"), "new\r\n");
+}
+
 // A full disk part way through the save must not cost the old contents.
 TEST(TStringList, FailedSaveKeepsTheOldFile) {
     TempFolder folder;

@@ -25,6 +25,8 @@ TEST(AnsiString, EmptyAndNullSources) {
     EXPECT_TRUE(AnsiString(static_cast<const char*>(nullptr)).IsEmpty());
     EXPECT_TRUE(AnsiString(nullptr, 5).IsEmpty());
     EXPECT_TRUE(AnsiString("abc", 0).IsEmpty());
+    const int negative = -1;
+    EXPECT_TRUE(AnsiString("abc", negative).IsEmpty());
     const AnsiString empty;
     ASSERT_NE(empty.c_str(), nullptr);
     EXPECT_STREQ(empty.c_str(), "");
