@@ -16,23 +16,28 @@ HalfBandInterpolator::HalfBandInterpolator() {
 }
 
 void HalfBandInterpolator::Process(const float* stereo, int frames, std::vector<float>& out) {
+    std::size_t at = out.size();
+    out.resize(at + 4 * static_cast<std::size_t>(frames));
+    float* o = out.data() + at;
     for (int f = 0; f < frames; ++f) {
-        float interpolated[2], delayed[2];
         for (int c = 0; c < 2; ++c) {
             auto& h = history_[c];
             h[pos_] = h[pos_ + kTaps] = stereo[2 * f + c];
-            // h[pos_ + kTaps - j] is the sample j frames before the newest.
-            const float* newest = h.data() + pos_ + kTaps;
-            float sum = 0.0f;
-            for (int j = 0; j < kTaps; ++j) sum += taps[j] * newest[-j];
-            interpolated[c] = sum;
-            delayed[c] = newest[-kDelay];
+            // oldest[i] runs from the sample 23 frames before the newest (i = 0) to the newest (i = 23).
+            const float* oldest = h.data() + pos_ + 1;
+            // The taps are symmetric, so each pair of samples shares one multiply.
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            for (int j = 0; j < kTaps / 2; j += 4) {
+                s0 += taps[j] * (oldest[kTaps - 1 - j] + oldest[j]);
+                s1 += taps[j + 1] * (oldest[kTaps - 2 - j] + oldest[j + 1]);
+                s2 += taps[j + 2] * (oldest[kTaps - 3 - j] + oldest[j + 2]);
+                s3 += taps[j + 3] * (oldest[kTaps - 4 - j] + oldest[j + 3]);
+            }
+            o[c] = (s0 + s1) + (s2 + s3);
+            o[2 + c] = oldest[kTaps - 1 - kDelay];
         }
-        out.push_back(interpolated[0]);
-        out.push_back(interpolated[1]);
-        out.push_back(delayed[0]);
-        out.push_back(delayed[1]);
-        pos_ = (pos_ + 1) % kTaps;
+        o += 4;
+        pos_ = pos_ + 1 == kTaps ? 0 : pos_ + 1;
     }
 }
 

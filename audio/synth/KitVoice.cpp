@@ -56,37 +56,43 @@ template <bool kFiltered, bool kLooping>
 bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep) {
     std::uint64_t p = position;
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
-    const std::uint64_t loopLimit = static_cast<std::uint64_t>(loopEnd) << 32;
-    const std::uint64_t endLimit = static_cast<std::uint64_t>(end) << 32;
+    const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
     float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    const float gl = panLeft, gr = panRight;
+    float ampL = amp * panLeft, ampR = amp * panRight;
+    const float stepL = ampStep * panLeft, stepR = ampStep * panRight;
     bool alive = true;
-    for (int i = 0; i < n; ++i) {
-        if constexpr (kLooping) {
-            while (p >= loopLimit) p -= loopLength;
-        } else {
-            if (p >= endLimit) {
+    int i = 0;
+    while (i < n) {
+        if (p >= limit) {
+            if constexpr (kLooping) {
+                while (p >= limit) p -= loopLength;
+            } else {
                 alive = false;
                 break;
             }
         }
-        auto idx = static_cast<std::uint32_t>(p >> 32);
-        float frac = static_cast<float>(static_cast<std::uint32_t>(p)) * 2.3283064365386963e-10f;
-        float s0 = data[idx];
-        float s = s0 + (data[idx + 1] - s0) * frac;
-        if constexpr (kFiltered) {
-            float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
-            x2 = x1;
-            x1 = s;
-            y2 = y1;
-            y1 = y;
-            s = y;
+        // Frames that stay before the limit run without a test each.
+        std::uint64_t room = (limit - p + step - 1) / step;
+        int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
+        for (; i < stop; ++i) {
+            auto idx = static_cast<std::uint32_t>(p >> 32);
+            float frac = static_cast<float>(static_cast<std::int32_t>((p >> 9) & 0x7FFFFF)) * (1.0f / 8388608.0f);
+            float s0 = data[idx];
+            float s = s0 + (data[idx + 1] - s0) * frac;
+            if constexpr (kFiltered) {
+                float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+                x2 = x1;
+                x1 = s;
+                y2 = y1;
+                y1 = y;
+                s = y;
+            }
+            out[2 * i] += s * ampL;
+            out[2 * i + 1] += s * ampR;
+            ampL += stepL;
+            ampR += stepR;
+            p += step;
         }
-        s *= amp;
-        out[2 * i] += s * gl;
-        out[2 * i + 1] += s * gr;
-        amp += ampStep;
-        p += step;
     }
     position = p;
     x1_ = x1;
@@ -108,7 +114,7 @@ bool KitVoice::Render(float* out, int n, const float* data) {
     float cents = keyCents + channelCents + modLfoValue * modLfoToPitch + vibLfoValue * vibLfoToPitch +
                   modEnvValue * modEnvToPitch;
     double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
-    auto step = static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0);
+    auto step = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0));
 
     UpdateFilter(std::round(filterCents + modLfoValue * modLfoToFilter + modEnvValue * modEnvToFilter));
 

@@ -37,25 +37,57 @@ void SynthReverb::Setup(int rate, float decaySeconds, float damping) {
 }
 
 void SynthReverb::Process(float* stereo, int frames, float wet) {
-    for (int f = 0; f < frames; ++f) {
-        float input = (stereo[2 * f] + stereo[2 * f + 1]) * 0.5f;
+    // No filter feeds back into another, so each can take the whole block in
+    // turn; every filter still sees its inputs in the same order.
+    constexpr int kMaxFrames = 64;
+    float input[kMaxFrames], sum[kMaxFrames];
+    for (int at = 0; at < frames; at += kMaxFrames) {
+        int n = std::min(kMaxFrames, frames - at);
+        float* block = stereo + 2 * at;
+        for (int f = 0; f < n; ++f) input[f] = (block[2 * f] + block[2 * f + 1]) * 0.5f;
         for (int s = 0; s < 2; ++s) {
-            float sum = 0.0f;
-            for (Comb& c : sides[s].combs) {
-                float y = c.line[c.pos];
-                c.store = y * (1.0f - c.damping) + c.store * c.damping;
-                c.line[c.pos] = input + c.store * c.feedback;
-                if (++c.pos == c.line.size()) c.pos = 0;
-                sum += y;
+            // The eight combs run side by side so that their feedback chains overlap.
+            float* line[8];
+            std::size_t size[8], pos[8];
+            float store[8], feedback[8], damping[8], keep[8];
+            for (int k = 0; k < 8; ++k) {
+                Comb& c = sides[s].combs[k];
+                line[k] = c.line.data();
+                size[k] = c.line.size();
+                pos[k] = c.pos;
+                store[k] = c.store;
+                feedback[k] = c.feedback;
+                damping[k] = c.damping;
+                keep[k] = 1.0f - c.damping;
             }
-            float a = sum;
+            for (int f = 0; f < n; ++f) {
+                float total = 0.0f;
+                for (int k = 0; k < 8; ++k) {
+                    float y = line[k][pos[k]];
+                    store[k] = y * keep[k] + store[k] * damping[k];
+                    line[k][pos[k]] = input[f] + store[k] * feedback[k];
+                    if (++pos[k] == size[k]) pos[k] = 0;
+                    total += y;
+                }
+                sum[f] = total;
+            }
+            for (int k = 0; k < 8; ++k) {
+                sides[s].combs[k].pos = pos[k];
+                sides[s].combs[k].store = store[k];
+            }
             for (AllPass& p : sides[s].allPasses) {
-                float b = p.line[p.pos];
-                p.line[p.pos] = a + b * 0.5f;
-                if (++p.pos == p.line.size()) p.pos = 0;
-                a = b - a;
+                float* line = p.line.data();
+                std::size_t size = p.line.size(), pos = p.pos;
+                for (int f = 0; f < n; ++f) {
+                    float a = sum[f];
+                    float b = line[pos];
+                    line[pos] = a + b * 0.5f;
+                    if (++pos == size) pos = 0;
+                    sum[f] = b - a;
+                }
+                p.pos = pos;
             }
-            stereo[2 * f + s] += wet * a;
+            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * sum[f];
         }
     }
 }

@@ -1,0 +1,8 @@
+# Audio tests: the default program, plus FluidSynth as an independent
+# reference for the music synthesiser when it is installed.
+morvane_test_folder(audio)
+pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
+if(FLUIDSYNTH_FOUND AND TARGET audio_tests)
+  target_link_libraries(audio_tests PRIVATE PkgConfig::FLUIDSYNTH)
+  target_compile_definitions(audio_tests PRIVATE MORVANE_HAVE_FLUIDSYNTH=1)
+endif()
