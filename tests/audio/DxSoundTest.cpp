@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/Mixer.h"
@@ -177,6 +180,37 @@ TEST_F(DxSoundBufferTest, RecreateAndDestroyTakeTheVoiceOffTheMixer)
     EXPECT_FALSE(buffer.Created);
     EXPECT_FALSE(buffer.Playing);
     EXPECT_EQ(Mixer::Instance().VoiceCount(), before);
+}
+
+TEST_F(DxSoundBufferTest, BuffersComeAndGoWhileTheAudioThreadPulls)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> pulls{0};
+    std::thread audio([&] {
+        std::vector<int16_t> out(2048);
+        while (!done) {
+            Mixer::Instance().Render(out);
+            ++pulls;
+            // A real device leaves gaps between pulls; a spinning one would
+            // starve the game thread of the mixer's lock.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        TDx_SoundBuffer local(nullptr);
+        ASSERT_TRUE(local.CreateFromFile(i % 2 ? tone.c_str() : other.c_str(), nullptr, &sound));
+        local.SetFrequency(static_cast<uint32_t>(8000 + 100 * i));
+        local.Play(0, static_cast<uint32_t>(i % 2));
+        buffer.CreateFromFile(tone.c_str(), nullptr, &sound);
+        buffer.Play(0, kDsPlayLooping);
+        // Let a pull or two mix the voices of this round.
+        for (const int seen = pulls; i % 4 == 0 && pulls == seen;)
+            std::this_thread::yield();
+    }  // each local buffer leaves the mixer as it goes
+    done = true;
+    audio.join();
+    buffer.Destroy();
+    EXPECT_EQ(Mixer::Instance().VoiceCount(), 0u);
 }
 
 }  // namespace
