@@ -1,0 +1,63 @@
+// Text data: any bytes as localization.data, keyboards.data or a numbered
+// text data file must load without a crash; the scrambler must round-trip
+// and the UTF-8 conversion never grow the text.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "data/ByteScrambler.h"
+#include "data/FileController.h"
+#include "data/StringContainer.h"
+
+namespace {
+
+void EnterScratchFolder() {
+    static bool done = false;
+    if (done) return;
+    char name[] = "/tmp/morvane-fuzz-texts-XXXXXX";
+    if (!mkdtemp(name) || chdir(name) != 0) abort();
+    if (mkdir("data", 0700) != 0) abort();
+    done = true;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) abort();
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EnterScratchFolder();
+    if (size == 0) return 0;
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    int multiple = data[0] % 20 + 1;
+    if (ByteScrambler::Unscramble(multiple, ByteScrambler::Scramble(multiple, bytes)) != bytes) abort();
+    if (StringContainer::LegacyText(bytes).Length() > static_cast<int>(bytes.size())) abort();
+
+    std::remove("data/localization.data");
+    std::remove("data/keyboards.data");
+    std::remove("data/dat006.mdf");
+    switch (data[0] % 3) {
+        case 0: WriteFile("data/localization.data", bytes); break;
+        case 1: WriteFile("data/keyboards.data", bytes); break;
+        default: WriteFile("data/dat006.mdf", bytes); break;
+    }
+    StringContainer texts(data[0] % 5, "data");
+    for (int n = -1; n < 8; ++n) {
+        (void)texts.GetText(n);
+        (void)texts.GetDialogText(n, n % 2 == 0);
+    }
+    (void)texts.Credits();
+    (void)texts.Compose("dead:~", "a");
+    texts.SetLanguage(texts.NextLanguage());
+    (void)texts.LanguageName();
+    return 0;
+}
