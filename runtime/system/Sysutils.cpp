@@ -137,6 +137,10 @@ AnsiString IntToHex(long long value, int digits) {
     return AnsiString(buffer);
 }
 
+AnsiString IntToHex(long value, int digits) { return IntToHex(static_cast<long long>(value), digits); }
+AnsiString IntToHex(unsigned long value, int digits) { return IntToHex(static_cast<long long>(value), digits); }
+AnsiString IntToHex(unsigned long long value, int digits) { return IntToHex(static_cast<long long>(value), digits); }
+
 int ValLong(const AnsiString& s, int& code) {
     const char* text = s.c_str();
     const std::size_t length = std::strlen(text);  // reading stops at the first NUL

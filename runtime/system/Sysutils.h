@@ -21,8 +21,12 @@ AnsiString IntToStr(long long value);
 // (printf's "%.*X": IntToHex(0, 0) is empty).
 AnsiString IntToHex(int value, int digits);
 AnsiString IntToHex(unsigned int value, int digits);
-// The same over the 64-bit pattern.
+// The same over the 64-bit pattern. The long forms only settle overload
+// resolution for 64-bit and size types; they print their 64-bit pattern.
 AnsiString IntToHex(long long value, int digits);
+AnsiString IntToHex(long value, int digits);
+AnsiString IntToHex(unsigned long value, int digits);
+AnsiString IntToHex(unsigned long long value, int digits);
 
 // Returns the value with code 0, or 0 with code set to the 1-based position
 // where reading stopped.

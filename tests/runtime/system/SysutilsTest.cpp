@@ -117,6 +117,8 @@ TEST(Sysutils, IntToHex) {
         EXPECT_EQ(text, c.expected) << c.name;
     }
     EXPECT_EQ(Sysutils::IntToHex(0xDEADBEEFu, 2), "DEADBEEF");
+    EXPECT_EQ(Sysutils::IntToHex(std::size_t{0xABC}, 4), "0ABC");
+    EXPECT_EQ(Sysutils::IntToHex(-2L, 1), "FFFFFFFFFFFFFFFE");
     EXPECT_EQ(Sysutils::IntToHex(1, 200).Length(), 31);
 }
 
