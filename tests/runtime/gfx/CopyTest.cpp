@@ -43,6 +43,8 @@ TEST(Copy, KeyLeavesKeyedPixelsAndCopiesTheRest) {
         {"a range", kFormatXrgb32, kFormatXrgb32, {0x10, 0x22}},
         {"a range on 16-bit words", kFormatRgb565, kFormatRgb565, {0x10, 0x22}},
         {"a key wider than 16 bits hides every 16-bit value", kFormatRgb565, kFormatRgb565, {0, 0x10000}},
+        {"an empty range hides nothing", kFormatXrgb32, kFormatXrgb32, {5, 2}},
+        {"an empty range on 16-bit words", kFormatRgb565, kFormatRgb565, {5, 2}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -68,6 +70,23 @@ TEST(Copy, KeyZeroStillCopiesOne) {
     Copy(dst, 0, 0, src, Bounds(src), ColorKey{0, 0});
     EXPECT_EQ(dst.Get(0, 0), 0xABu);
     EXPECT_EQ(dst.Get(1, 0), 1u);
+}
+
+// Raw values on both sides of the top bit, where a signed comparison
+// would go wrong; nine pixels, so both the four-at-a-time part and the
+// rest of a row are used.
+TEST(Copy, KeyRangeComparesUnsigned) {
+    static const uint32_t values[9] = {0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFF, 0,
+                                       1,          0x90000000, 0x8FFFFFFF, 0x80000000};
+    PixelBuffer src(9, 1, kFormatXrgb32);
+    for (int x = 0; x < 9; ++x) src.Set(x, 0, values[x]);
+    const ColorKey key{0x80000000, 0x8FFFFFFF};
+    PixelBuffer dst(9, 1, kFormatXrgb32);
+    dst.Fill(0, 0, 9, 1, 0x42);
+    Copy(dst, 0, 0, src, Bounds(src), key);
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(dst.Get(x, 0), key.Hides(values[x]) ? 0x42u : values[x]) << x;
+    EXPECT_EQ(dst.Get(1, 0), 0x42u);
+    EXPECT_EQ(dst.Get(3, 0), 0xFFFFFFFFu);
 }
 
 TEST(Copy, EmptyRectangleWritesNothing) {
