@@ -5,6 +5,7 @@
 
 #include "data/DataFile.h"
 #include "runtime/ProjectValues.h"
+#include "runtime/forms/TApplication.h"
 #include "runtime/system/Exception.h"
 #include "runtime/system/Sysutils.h"
 
@@ -81,10 +82,6 @@ const Config::KeyRow Config::keyTable[] = {
 
 namespace {
 
-// The path the application reports for the program file (it lives in the
-// data folder, which is the current directory).
-constexpr const char* kProgramPath = ".\\Morvane.exe";
-
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 bool AllDigits(const AnsiString& text) {
@@ -103,7 +100,7 @@ AnsiString TrimSpaces(const std::string& text) {
 
 }  // namespace
 
-Config::Config() : Config(AnsiString(kProgramPath)) {}
+Config::Config() : Config(Forms::Application.GetExeName()) {}
 
 Config::Config(const AnsiString& programPath) {
     SetDefaults();
