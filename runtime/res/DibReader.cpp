@@ -88,7 +88,11 @@ DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::u
     out.stride = static_cast<std::uint32_t>(stride);
     out.pixels.resize(stride * rows);
 
-    const std::uint8_t* palette = p + headerSize;
+    // Each palette entry as the four output bytes: blue, green, red, 0.
+    std::uint8_t colours[16][4] = {};
+    if (bits == 4) {
+        for (std::uint64_t i = 0; i < paletteEntries; ++i) std::memcpy(colours[i], p + headerSize + i * 4, 3);
+    }
     for (std::uint64_t y = 0; y < rows; ++y) {
         const std::uint8_t* src = p + start + (topDown ? y : rows - 1 - y) * sourceRow;
         std::uint8_t* dst = out.pixels.data() + y * stride;
@@ -100,8 +104,7 @@ DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::u
             const std::uint8_t pair = src[x / 2];
             const std::uint64_t index = (x % 2 == 0) ? pair >> 4 : pair & 0x0F;
             if (index >= paletteEntries) return DibError::Truncated;
-            std::memcpy(dst + x * 4, palette + index * 4, 3);
-            dst[x * 4 + 3] = 0;
+            std::memcpy(dst + static_cast<std::size_t>(x) * 4, colours[index], 4);
         }
     }
     image = std::move(out);
