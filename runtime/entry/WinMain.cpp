@@ -1,7 +1,7 @@
 #include "runtime/entry/WinMain.h"
 
 #include "runtime/entry/StandInForm.h"
-#include "runtime/host/Host.h"
+#include "runtime/forms/TApplication.h"
 #include "runtime/win32/LastError.h"
 #include "runtime/win32/Mutexes.h"
 
@@ -16,9 +16,14 @@ int WinMain(void*, void*, char*, int) {
             return 0;
         }
     }
-    {
-        morvane::entry::StandInForm form(morvane::host::Current());
-        form.Run();
+    Forms::TApplication& application = Forms::Application;
+    try {
+        application.Initialize();
+        application.Title = "Tavrin";
+        application.FormLoaded(new morvane::entry::StandInForm(&application));
+        application.Run();  // destroys the form at its end
+    } catch (Sysutils::Exception& e) {
+        application.ShowException(&e);
     }
     ReleaseMutex(instance);
     CloseHandle(instance);
