@@ -162,11 +162,7 @@ std::string Search(const std::string& name, std::vector<std::pair<std::string, s
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            // The search only ever looks inside the data folder: a name that
-            // climbs above it is the caller's own and is used as written, so
-            // no listing outside the folder can turn it into another file.
-            if (resolved.empty()) return name;
-            resolved.pop_back();
+            if (!resolved.empty()) resolved.pop_back();
             continue;
         }
         if (searching) {
@@ -188,12 +184,49 @@ std::string Search(const std::string& name, std::vector<std::pair<std::string, s
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+// Names reach this hook from files and packets; a relative one must never
+// leave the data folder, or a "..\\..\\" in a received name would let the
+// server read or overwrite files of the user's. A ".." with nothing left to
+// climb out of is dropped, as a shell does at "/".
+std::string StayInside(const std::string& name) {
+    std::vector<std::string_view> kept;
+    std::size_t depth = 0;
+    bool dropped = false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part = std::string_view(name).substr(start, end - start);
+        start = end + 1;
+        if (part == "..") {
+            if (depth == 0) {
+                dropped = true;
+                continue;
+            }
+            --depth;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        kept.push_back(part);
+    }
+    if (!dropped) return name;
+    std::string out;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) out += '/';
+        out += kept[i];
+    }
+    while (!out.empty() && out.front() == '/') out.erase(out.begin());
+    return out;
+}
+
 }  // namespace
 
 std::string ResolvePath(std::string_view path) {
     std::string name(path);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty() || name.front() == '/') return name;
+    name = StayInside(name);
+    if (name.empty()) return ".";
     if (Exists(name)) return name;
 
     std::vector<std::pair<std::string, std::string>> oldMatches;

@@ -56,10 +56,11 @@ constexpr ResolveCase kResolves[] = {
     {"DoubledSeparators", "gfx//themes//blue.ini", "gfx/Themes/Blue.INI"},
     {"CaseTwinsPickTheSameOneEveryTime", "pair/A.TXT", "pair/A.txt"},
     {"ExactTwinWins", "pair/a.txt", "pair/a.txt"},
-    // Never searched outside the data folder: the name climbs out as written.
-    {"ClimbingOutIsNotSearched", "..\\secret.txt", "../secret.txt"},
-    {"ClimbingOutLater", "gfx/../../secret.TXT", "gfx/../../secret.TXT"},
-    {"ExactOutsideIsKept", "../Secret.txt", "../Secret.txt"},
+    // A relative name never leads out of the data folder, even to a file that exists there.
+    {"ClimbingOutStaysInside", "..\\secret.txt", "secret.txt"},
+    {"ClimbingOutLaterStaysInside", "gfx/../../GFX/themes/BLUE.ini", "gfx/Themes/Blue.INI"},
+    {"ExactOutsideIsNotReached", "../Secret.txt", "Secret.txt"},
+    {"OnlyClimbing", "../..", "."},
     {"Empty", "", ""},
 };
 
