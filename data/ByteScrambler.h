@@ -27,14 +27,18 @@ public:
 
     // Reverses every maximal run of multiples in place; its own inverse.
     static constexpr void ReverseMultipleRuns(char* bytes, std::size_t count, int multiple) {
+        // One remainder test per byte value, not per byte: packets run to 64 KB.
+        std::array<bool, 256> isMultiple{};
+        for (int b = 0; b < 256; ++b) isMultiple[static_cast<std::size_t>(b)] = IsMultiple(static_cast<unsigned char>(b), multiple);
+        auto counts = [&isMultiple](char c) { return isMultiple[static_cast<unsigned char>(c)]; };
         std::size_t i = 0;
         while (i < count) {
-            if (!IsMultiple(static_cast<unsigned char>(bytes[i]), multiple)) {
+            if (!counts(bytes[i])) {
                 ++i;
                 continue;
             }
             std::size_t end = i;
-            while (end < count && IsMultiple(static_cast<unsigned char>(bytes[end]), multiple)) ++end;
+            while (end < count && counts(bytes[end])) ++end;
             for (std::size_t a = i, b = end - 1; a < b; ++a, --b) {
                 char t = bytes[a];
                 bytes[a] = bytes[b];

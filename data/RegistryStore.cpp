@@ -11,6 +11,7 @@ RegistryStore& RegistryStore::Instance() {
 
 void RegistryStore::Reset() {
     loaded = false;
+    unsaved = false;
     integers.clear();
     strings.clear();
 }
@@ -43,11 +44,24 @@ bool RegistryStore::FindString(const std::string& key, std::string& value) {
     return true;
 }
 
-void RegistryStore::SetInteger(const std::string& key, int value) { integers[key] = value; }
+bool RegistryStore::SetInteger(const std::string& key, int value) {
+    auto [entry, added] = integers.try_emplace(key, value);
+    if (!added && entry->second == value) return unsaved;
+    entry->second = value;
+    return true;
+}
 
-void RegistryStore::SetString(const std::string& key, const std::string& value) { strings[key] = value; }
+bool RegistryStore::SetString(const std::string& key, const std::string& value) {
+    auto [entry, added] = strings.try_emplace(key, value);
+    if (!added && entry->second == value) return unsaved;
+    entry->second = value;
+    return true;
+}
 
-bool RegistryStore::Save() const { return DataFile::Replace(StorePath, Serialise()); }
+bool RegistryStore::Save() {
+    unsaved = !DataFile::Replace(StorePath, Serialise());
+    return !unsaved;
+}
 
 std::string RegistryStore::SafeKey(const std::string& key) {
     std::string safe = key;
@@ -102,10 +116,35 @@ int RegistryStore::ReadInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+void AppendSafeKey(std::string& out, const std::string& key) {
+    std::size_t start = out.size();
+    out += key;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\n' || out[i] == '\r' || out[i] == '\0') out[i] = '?';
+}
+
+}  // namespace
+
 std::string RegistryStore::Serialise() const {
     std::string out;
-    for (const auto& [key, value] : integers) out += SafeKey(key) + "\t" + std::to_string(value) + "\n";
-    for (const auto& [key, value] : strings) out += SafeKey(key) + "\t$" + Escape(value) + "\n";
+    std::size_t size = 0;
+    for (const auto& [key, value] : integers) size += key.size() + 13;
+    for (const auto& [key, value] : strings) size += key.size() + value.size() + 3;
+    out.reserve(size + size / 8);
+    for (const auto& [key, value] : integers) {
+        AppendSafeKey(out, key);
+        out += '\t';
+        out += std::to_string(value);
+        out += '\n';
+    }
+    for (const auto& [key, value] : strings) {
+        AppendSafeKey(out, key);
+        out += "\t$";
+        out += Escape(value);
+        out += '\n';
+    }
     return out;
 }
 

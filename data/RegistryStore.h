@@ -18,9 +18,10 @@ public:
     void EnsureLoaded();
     bool FindInteger(const std::string& key, int& value);
     bool FindString(const std::string& key, std::string& value);
-    void SetInteger(const std::string& key, int value);
-    void SetString(const std::string& key, const std::string& value);
-    bool Save() const;
+    // True when the value changed, or when the file may not hold it yet.
+    bool SetInteger(const std::string& key, int value);
+    bool SetString(const std::string& key, const std::string& value);
+    bool Save();
 
     // Forgets everything and reads the file again on next use (tests).
     void Reset();
@@ -38,6 +39,8 @@ public:
     static std::string SafeKey(const std::string& key);
 
     bool loaded = false;
+    // The last save failed: the file lags behind memory.
+    bool unsaved = false;
     std::map<std::string, int> integers;
     std::map<std::string, std::string> strings;
 };

@@ -51,8 +51,8 @@ int TRegIniFile::ReadInteger(const AnsiString& section, const AnsiString& name, 
 void TRegIniFile::WriteInteger(const AnsiString& section, const AnsiString& name, int value) {
     RegistryStore& store = RegistryStore::Instance();
     store.EnsureLoaded();
-    store.SetInteger(Key(section, name), value);
-    store.Save();
+    // Panels write back whole layouts; an unchanged value needs no rewrite.
+    if (store.SetInteger(Key(section, name), value)) store.Save();
 }
 
 AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& name, const AnsiString& def) {
@@ -66,8 +66,7 @@ AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& 
 void TRegIniFile::WriteString(const AnsiString& section, const AnsiString& name, const AnsiString& value) {
     RegistryStore& store = RegistryStore::Instance();
     store.EnsureLoaded();
-    store.SetString(Key(section, name), UpToNul(value.view()));
-    store.Save();
+    if (store.SetString(Key(section, name), UpToNul(value.view()))) store.Save();
 }
 
 }  // namespace Registry

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "data/RegistryStore.h"
@@ -14,7 +15,7 @@ using morvane::test::CurrentFolder;
 using morvane::test::RegistryWriter;
 using morvane::test::TempFolder;
 
-class Registry_ : public testing::Test {
+class RegistryFile : public testing::Test {
 protected:
     void SetUp() override { RegistryStore::Instance().Reset(); }
     void TearDown() override { RegistryStore::Instance().Reset(); }
@@ -36,7 +37,7 @@ protected:
     CurrentFolder inFolder{folder.Path()};
 };
 
-TEST_F(Registry_, SlotPathsForServerAndCharacter) {
+TEST_F(RegistryFile, SlotPathsForServerAndCharacter) {
     WinRegister reg = AnnaOnLocalServer();
     EXPECT_EQ(reg.GetSlotKey(1), "Software\\Morvane\\127.0.0.1:8078\\\\anna\\inventory");
     EXPECT_EQ(reg.GetSlotKey(5), "Software\\Morvane\\127.0.0.1:8078\\\\anna\\hotkeys");
@@ -48,7 +49,7 @@ TEST_F(Registry_, SlotPathsForServerAndCharacter) {
     EXPECT_EQ(noHost.GetSlotKey(1), "Software\\Morvane\\\\anna\\inventory");
 }
 
-TEST_F(Registry_, SlotValueLineAsStored) {
+TEST_F(RegistryFile, SlotValueLineAsStored) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(1);
     reg.WriteSlotValue(5, 12);
@@ -58,7 +59,7 @@ TEST_F(Registry_, SlotValueLineAsStored) {
     EXPECT_EQ(reg.ReadSlotValue(6), -1);
 }
 
-TEST_F(Registry_, NoOpenKeyReadsDefaultsAndWritesNothing) {
+TEST_F(RegistryFile, NoOpenKeyReadsDefaultsAndWritesNothing) {
     WinRegister reg = AnnaOnLocalServer();
     EXPECT_EQ(reg.ReadSlotValue(1), -1);
     EXPECT_EQ(reg.ReadSlotText(1), "");
@@ -70,7 +71,7 @@ TEST_F(Registry_, NoOpenKeyReadsDefaultsAndWritesNothing) {
     EXPECT_EQ(reg.ReadSlotValue(1), -1);
 }
 
-TEST_F(Registry_, StringsAndIntegersAreSeparateAndStringsComeLast) {
+TEST_F(RegistryFile, StringsAndIntegersAreSeparateAndStringsComeLast) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(4);
     reg.WriteSlotText(1, "macro");
@@ -81,7 +82,7 @@ TEST_F(Registry_, StringsAndIntegersAreSeparateAndStringsComeLast) {
     EXPECT_LT(file.find("item2\t7\n"), file.find("item1\t$macro\n")) << file;
 }
 
-TEST_F(Registry_, EscapedTextSurvivesReload) {
+TEST_F(RegistryFile, EscapedTextSurvivesReload) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(4);
     const std::string text = "a\tb\nc\\d\\";
@@ -91,7 +92,7 @@ TEST_F(Registry_, EscapedTextSurvivesReload) {
     EXPECT_EQ(reg.ReadSlotText(1), text);
 }
 
-TEST_F(Registry_, TextIsKeptUpToNul) {
+TEST_F(RegistryFile, TextIsKeptUpToNul) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(4);
     reg.WriteSlotText(1, System::AnsiString("ab\0cd", 5));
@@ -99,7 +100,7 @@ TEST_F(Registry_, TextIsKeptUpToNul) {
     EXPECT_EQ(reg.ReadSlotText(1), "ab");
 }
 
-TEST_F(Registry_, KeysLowerOnlyAsciiLetters) {
+TEST_F(RegistryFile, KeysLowerOnlyAsciiLetters) {
     WinRegister reg;
     reg.SetCharacterName("\xC4sa");
     reg.BuildKeyPaths();
@@ -108,7 +109,7 @@ TEST_F(Registry_, KeysLowerOnlyAsciiLetters) {
     EXPECT_NE(StoreFile().find("\\\\\xC4sa\\inventory\titem1\t1"), std::string::npos) << StoreFile();
 }
 
-TEST_F(Registry_, LineBreaksInKeysCannotSplitLines) {
+TEST_F(RegistryFile, LineBreaksInKeysCannotSplitLines) {
     WinRegister reg;
     reg.SetServerHost("evil\nhost");
     reg.SetCharacterName(System::AnsiString("a\rb\0c", 5));
@@ -122,7 +123,7 @@ TEST_F(Registry_, LineBreaksInKeysCannotSplitLines) {
     EXPECT_NE(file.find("evil?host:0\\\\a?b?c\\inventory\titem1\t5\n"), std::string::npos) << file;
 }
 
-TEST_F(Registry_, OutOfRangeSlotUsesTheEmptyPath) {
+TEST_F(RegistryFile, OutOfRangeSlotUsesTheEmptyPath) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(9);
     reg.WriteSlotValue(1, 4);
@@ -136,7 +137,7 @@ struct ParseCase {
     int integer;
 };
 
-TEST_F(Registry_, FileLines) {
+TEST_F(RegistryFile, FileLines) {
     const ParseCase cases[] = {
         {"LastTabSplits", "a\tb\tc", "a\tb", 0},
         {"AtoiReadsLeadingNumber", "k\t  -12xyz", "k", -12},
@@ -154,7 +155,7 @@ TEST_F(Registry_, FileLines) {
     EXPECT_EQ(RegistryStore::Unescape("a\\tb\\nc\\\\d\\x\\"), "a\tb\nc\\dx\\");
 }
 
-TEST_F(Registry_, LaterLinesWin) {
+TEST_F(RegistryFile, LaterLinesWin) {
     RegistryWriter().Integer("k", 1).Integer("k", 2).String("k", "s").Write(folder.PathOf("data/dat014.mdf"));
     Registry::TRegIniFile file("");
     RegistryStore& store = RegistryStore::Instance();
@@ -163,7 +164,7 @@ TEST_F(Registry_, LaterLinesWin) {
     EXPECT_EQ(store.strings["k"], "s");
 }
 
-TEST_F(Registry_, OlderFileIsMovedToTheNewName) {
+TEST_F(RegistryFile, OlderFileIsMovedToTheNewName) {
     RegistryWriter().Integer("hkey_current_user\\old\titem1", 33).Write(folder.PathOf("pellory-registry.txt"));
     Registry::TRegIniFile file("Old");
     EXPECT_EQ(file.ReadInteger("", "Item1", -1), 33);
@@ -171,7 +172,7 @@ TEST_F(Registry_, OlderFileIsMovedToTheNewName) {
     EXPECT_TRUE(folder.Exists("data/dat014.mdf"));
 }
 
-TEST_F(Registry_, SectionPathsOfTheKeyFile) {
+TEST_F(RegistryFile, SectionPathsOfTheKeyFile) {
     Registry::TRegIniFile file("Software\\Morvane");
     EXPECT_EQ(file.SectionPath(""), "HKEY_CURRENT_USER\\Software\\Morvane");
     EXPECT_EQ(file.SectionPath("Sub"), "HKEY_CURRENT_USER\\Software\\Morvane\\Sub");
@@ -182,7 +183,25 @@ TEST_F(Registry_, SectionPathsOfTheKeyFile) {
     EXPECT_EQ(file.fileName, "");
 }
 
-TEST_F(Registry_, FailedSaveKeepsMemoryAndOldFile) {
+TEST_F(RegistryFile, UnchangedValueIsNotRewrittenUnlessTheFileLags) {
+    WinRegister reg = AnnaOnLocalServer();
+    reg.OpenSlotKey(1);
+    reg.WriteSlotValue(1, 1);
+    reg.WriteSlotText(2, "t");
+    std::filesystem::remove(folder.PathOf("data/dat014.mdf"));
+    reg.WriteSlotValue(1, 1);
+    reg.WriteSlotText(2, "t");
+    EXPECT_FALSE(folder.Exists("data/dat014.mdf"));
+    folder.MakeFolder("data/dat014.mdf.tmp/x");
+    testing::internal::CaptureStderr();
+    reg.WriteSlotValue(1, 2);
+    testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(folder.PathOf("data/dat014.mdf.tmp"));
+    reg.WriteSlotValue(1, 2);
+    EXPECT_NE(StoreFile().find("\titem1\t2\n"), std::string::npos) << StoreFile();
+}
+
+TEST_F(RegistryFile, FailedSaveKeepsMemoryAndOldFile) {
     WinRegister reg = AnnaOnLocalServer();
     reg.OpenSlotKey(1);
     reg.WriteSlotValue(1, 1);
