@@ -1,0 +1,252 @@
+#include "audio/synth/SoundFontKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/SignalAnalysis.h"
+#include "tests/support/SoundFontWriter.h"
+
+namespace morvane::audio::synth {
+namespace {
+
+using morvane::test::SfAmount;
+using morvane::test::SfGen;
+using morvane::test::SfRange;
+using morvane::test::SoundFontWriter;
+
+constexpr int kRate = 22050;
+constexpr double kSineHz = 441.0;  // a 50-sample period at 22050 Hz, root key 60
+
+// A kit on a bank with preset (0, 0): one looped sine zone with extra generators.
+SoundFontKit MakeKit(const std::vector<SfGen>& generators, int voices = 8) {
+    SoundFontWriter w;
+    int s = w.AddSample(SoundFontWriter::Sine(50.0, 40));
+    std::vector<SfGen> g = {SfAmount(kSampleModes, 1)};
+    g.insert(g.end(), generators.begin(), generators.end());
+    w.AddSimplePreset(0, 0, s, g);
+    SoundFontKit kit(SoundFontBank::Load(w.Bytes()));
+    kit.SetOutput(kRate, 0.0f);
+    kit.SetMaxVoices(voices);
+    kit.SetPresetNumber(0, 0, false);
+    return kit;
+}
+
+std::vector<float> Left(SoundFontKit& kit, int frames) {
+    std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
+    kit.Render(stereo.data(), frames, false);
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) left[i] = stereo[2 * i];
+    return left;
+}
+
+struct PitchCase {
+    const char* name;
+    std::vector<SfGen> generators;
+    int key;
+    std::function<void(SoundFontKit&)> channel;
+    double semitones;  // above the sample's own pitch
+};
+
+const PitchCase kPitches[] = {
+    {"RootKey", {}, 60, nullptr, 0.0},
+    {"OctaveUp", {}, 72, nullptr, 12.0},
+    {"OverridingRootKey", {SfAmount(kOverridingRootKey, 48)}, 60, nullptr, 12.0},
+    {"CoarseAndFineTune", {SfAmount(kCoarseTune, -2), SfAmount(kFineTune, 50)}, 60, nullptr, -1.5},
+    {"ScaleTuningZeroIgnoresTheKey", {SfAmount(kScaleTuning, 0)}, 72, nullptr, 0.0},
+    {"PitchWheelFullUp", {}, 60, [](SoundFontKit& k) { k.SetPitchWheel(0, 16383); }, 2.0 * 8191.0 / 8192.0},
+    {"WheelRangeByRegisteredParameter", {}, 60,
+     [](SoundFontKit& k) {
+         k.MidiControl(0, 101, 0);
+         k.MidiControl(0, 100, 0);
+         k.MidiControl(0, 6, 12);
+         k.SetPitchWheel(0, 0);
+     },
+     -12.0},
+    {"ChannelTuning", {}, 60, [](SoundFontKit& k) { k.SetTuning(0, 3.0f); }, 3.0},
+    {"CoarseTuningParameter", {}, 60,
+     [](SoundFontKit& k) {
+         k.MidiControl(0, 101, 0);
+         k.MidiControl(0, 100, 2);
+         k.MidiControl(0, 6, 64 + 5);
+     },
+     5.0},
+};
+
+class KitPitchTest : public testing::TestWithParam<PitchCase> {};
+
+TEST_P(KitPitchTest, PeakFrequency) {
+    const PitchCase& c = GetParam();
+    SoundFontKit kit = MakeKit(c.generators);
+    kit.NoteOn(0, c.key, 1.0f);
+    if (c.channel) c.channel(kit);  // after note-on: changes must reach sounding voices
+    auto left = Left(kit, 8192);
+    double expected = kSineHz * std::exp2(c.semitones / 12.0);
+    double peak = morvane::test::PeakFrequency(left, kRate, expected / 1.3, expected * 1.3);
+    EXPECT_NEAR(peak / expected, 1.0, 0.002) << peak;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, KitPitchTest, testing::ValuesIn(kPitches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SegmentCase {
+    const char* name;
+    std::vector<SfGen> generators;
+    KitEnvelope::Segment afterNoteOn;
+};
+
+const SegmentCase kSegments[] = {
+    {"NoDelayStartsInAttack", {SfAmount(kAttackVolEnv, 0)}, KitEnvelope::kAttack},
+    {"DelayFirst", {SfAmount(kDelayVolEnv, -1200), SfAmount(kAttackVolEnv, 0)}, KitEnvelope::kDelay},
+    {"MinusTwelveThousandIsNoTime", {SfAmount(kAttackVolEnv, -12000), SfAmount(kHoldVolEnv, 0)}, KitEnvelope::kHold},
+    {"BelowMinusTwelveThousandToo", {SfAmount(kAttackVolEnv, -32768)}, KitEnvelope::kSustain},
+    {"DecayWhenAttackAndHoldAreZero", {SfAmount(kDecayVolEnv, 0), SfAmount(kSustainVolEnv, 200)}, KitEnvelope::kDecay},
+};
+
+class KitEnvelopeTest : public testing::TestWithParam<SegmentCase> {};
+
+TEST_P(KitEnvelopeTest, SegmentRightAfterNoteOn) {
+    SoundFontKit kit = MakeKit(GetParam().generators);
+    ASSERT_NE(kit.NoteOn(0, 60, 1.0f), 0u);
+    EXPECT_EQ(kit.Voices()[0].volEnv.segment, GetParam().afterNoteOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, KitEnvelopeTest, testing::ValuesIn(kSegments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KitEnvelopeTest, AttackRampsAndDecayFallsToSustain) {
+    // Attack 1 s, decay 1 s (for 96 dB), sustain 48 dB down: the sustain is
+    // reached half-way through the decay time.
+    SoundFontKit kit = MakeKit({SfAmount(kAttackVolEnv, 0), SfAmount(kDecayVolEnv, 0), SfAmount(kSustainVolEnv, 480)});
+    kit.NoteOn(0, 60, 1.0f);
+    KitVoice& v = kit.Voices()[0];
+    Left(kit, kRate / 2);
+    EXPECT_NEAR(v.volEnv.level, 0.5f, 0.01f);
+    Left(kit, kRate / 2 + kRate / 4);
+    EXPECT_EQ(v.volEnv.segment, KitEnvelope::kDecay);
+    EXPECT_NEAR(20 * std::log10(v.volEnv.level), -24.0, 0.5);
+    Left(kit, kRate / 2);
+    EXPECT_EQ(v.volEnv.segment, KitEnvelope::kSustain);
+    EXPECT_NEAR(20 * std::log10(v.volEnv.level), -48.0, 0.01);
+}
+
+TEST(KitVoiceTest, LevelFollowsVelocityAttenuationAndChannelGain) {
+    SoundFontKit kit = MakeKit({SfAmount(kInitialAttenuation, 100)});
+    kit.SetOutput(kRate, -3.0f);
+    kit.SetGain(0, -2.0f);
+    kit.NoteOn(0, 60, 0.5f);
+    EXPECT_NEAR(kit.Voices()[0].levelDb, -3.0 + 20 * std::log10(0.5) - 10.0 - 2.0, 1e-4);
+    kit.SetGain(0, -5.0f);  // moves the sounding voice too
+    EXPECT_NEAR(kit.Voices()[0].levelDb, -3.0 + 20 * std::log10(0.5) - 10.0 - 5.0, 1e-4);
+}
+
+TEST(KitVoiceTest, NoteOffReleasesTheOldestInstanceFirst) {
+    SoundFontKit kit = MakeKit({SfAmount(kReleaseVolEnv, 0)});
+    std::uint32_t first = kit.NoteOn(0, 60, 1.0f);
+    std::uint32_t second = kit.NoteOn(0, 60, 1.0f);
+    kit.NoteOff(0, 60);
+    for (const KitVoice& v : kit.Voices()) {
+        if (v.playIndex == first) {
+            EXPECT_EQ(v.volEnv.segment, KitEnvelope::kRelease);
+        } else if (v.playIndex == second) {
+            EXPECT_LT(v.volEnv.segment, KitEnvelope::kRelease);
+        }
+    }
+}
+
+TEST(KitVoiceTest, SustainPedalHoldsUntilLifted) {
+    SoundFontKit kit = MakeKit({SfAmount(kReleaseVolEnv, 0)});
+    kit.MidiControl(0, 64, 127);
+    kit.NoteOn(0, 60, 1.0f);
+    kit.NoteOff(0, 60);
+    EXPECT_LT(kit.Voices()[0].volEnv.segment, KitEnvelope::kRelease);
+    kit.MidiControl(0, 64, 0);
+    EXPECT_EQ(kit.Voices()[0].volEnv.segment, KitEnvelope::kRelease);
+}
+
+TEST(KitVoiceTest, ExclusiveClassCutsTheOtherNote) {
+    SoundFontKit kit = MakeKit({SfAmount(kExclusiveClass, 3), SfAmount(kReleaseVolEnv, 2400)});
+    std::uint32_t first = kit.NoteOn(0, 60, 1.0f);
+    kit.NoteOn(0, 62, 1.0f);
+    Left(kit, kRate / 50);  // 20 ms: far shorter than the 4 s release
+    for (const KitVoice& v : kit.Voices()) {
+        EXPECT_TRUE(v.preset < 0 || v.playIndex != first);
+    }
+    EXPECT_EQ(kit.ActiveVoices(), 1);
+}
+
+TEST(KitVoiceTest, FullPoolTakesOverAReleasingVoiceOrDropsTheNote) {
+    SoundFontKit kit = MakeKit({SfAmount(kReleaseVolEnv, 2400)}, 2);
+    kit.NoteOn(0, 60, 1.0f);
+    kit.NoteOn(0, 62, 1.0f);
+    EXPECT_EQ(kit.NoteOn(0, 64, 1.0f), 0u);  // nothing releasing: dropped
+    kit.NoteOff(0, 60);
+    EXPECT_NE(kit.NoteOn(0, 64, 1.0f), 0u);
+    int keys = 0;
+    for (const KitVoice& v : kit.Voices()) keys += v.preset >= 0 ? v.key : 0;
+    EXPECT_EQ(keys, 62 + 64);
+}
+
+TEST(KitVoiceTest, LoopedSampleSoundsPastItsEndAndUnloopedOneStops) {
+    SoundFontKit looped = MakeKit({});
+    looped.NoteOn(0, 60, 1.0f);
+    auto sound = Left(looped, 4000);  // the sample is 2000 frames long
+    EXPECT_GT(morvane::test::RmsDb(std::span<const float>(sound).subspan(3000, 1000)), -20.0);
+
+    SoundFontKit once = MakeKit({SfAmount(kSampleModes, 0)});
+    once.NoteOn(0, 60, 1.0f);
+    Left(once, 4000);
+    EXPECT_EQ(once.ActiveVoices(), 0);
+}
+
+TEST(KitVoiceTest, LoopUntilReleasePlaysOnToTheEndAfterRelease) {
+    SoundFontKit kit = MakeKit({SfAmount(kSampleModes, 3), SfAmount(kReleaseVolEnv, 2400)});
+    kit.NoteOn(0, 60, 1.0f);
+    Left(kit, 4000);
+    ASSERT_EQ(kit.ActiveVoices(), 1);
+    kit.NoteOff(0, 60);
+    Left(kit, 2100);  // past the sample's end, long before the release ends
+    EXPECT_EQ(kit.ActiveVoices(), 0);
+}
+
+TEST(KitChannelTest, ResetControllersKeepsVolumeAndPan) {
+    SoundFontKit kit = MakeKit({});
+    kit.MidiControl(0, 7, 50);
+    kit.MidiControl(0, 10, 0);
+    kit.MidiControl(0, 11, 20);
+    kit.SetPitchWheel(0, 100);
+    kit.MidiControl(0, 64, 127);
+    kit.MidiControl(0, 121, 0);
+    const KitChannel& c = kit.Channel(0);
+    EXPECT_EQ(c.volume14 >> 7, 50);
+    EXPECT_FLOAT_EQ(c.pan, 0.0f);
+    EXPECT_EQ(c.expression14, 16383);
+    EXPECT_EQ(c.pitchWheel, 8192);
+    EXPECT_FALSE(c.sustain);
+    EXPECT_EQ(c.rpnMsb, 127);
+}
+
+TEST(KitChannelTest, PresetSelectionFallsBack) {
+    SoundFontWriter w;
+    int s = w.AddSample(SoundFontWriter::Sine(50.0, 4));
+    w.AddSimplePreset(0, 7, s);
+    w.AddSimplePreset(128, 0, s);
+    w.AddSimplePreset(3, 7, s);
+    SoundFontKit kit(SoundFontBank::Load(w.Bytes()));
+    kit.SetMaxVoices(4);
+    kit.SetBank(0, 3);
+    kit.SetPresetNumber(0, 7, false);
+    EXPECT_EQ(kit.CurrentPreset(0), 2);
+    kit.SetBank(0, 9);
+    kit.SetPresetNumber(0, 7, false);
+    EXPECT_EQ(kit.CurrentPreset(0), 0);  // bank 0 stands in
+    kit.SetPresetNumber(9, 25, true);
+    EXPECT_EQ(kit.CurrentPreset(9), 1);  // the first kit stands in
+    kit.SetPresetNumber(1, 99, false);
+    EXPECT_EQ(kit.CurrentPreset(1), -1);
+    EXPECT_EQ(kit.NoteOn(1, 60, 1.0f), 0u);
+}
+
+}  // namespace
+}  // namespace morvane::audio::synth
