@@ -8,6 +8,8 @@
 #include "runtime/forms/MessageDlg.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/forms/TApplicationEvents.h"
+#include "runtime/forms/TMouse.h"
+#include "runtime/forms/TScreen.h"
 #include "runtime/forms/TTimer.h"
 #include "runtime/legacy/Scheduler.h"
 #include "tests/support/FakeHost.h"
@@ -55,6 +57,17 @@ TEST_F(FormsTest, GeometryOnTheEmulatedScreen) {
     EXPECT_EQ(form.Left, -32);
     form.BoundsRect = Windows::TRect{1, 2, 11, 22};
     EXPECT_EQ(form.Left + form.Top + form.Width + form.Height, 1 + 2 + 10 + 20);
+}
+
+TEST_F(FormsTest, ScreenAndMouseAreEmulated) {
+    EXPECT_EQ(Forms::Screen.GetWidth(), 640);
+    EXPECT_EQ(Forms::Screen.GetHeight(), 500);
+    Forms::Screen.Cursor = 5;
+    EXPECT_EQ(Forms::Screen.Cursor, 5);
+    EXPECT_EQ(SetCursorPos(300, 250), 1);
+    EXPECT_EQ(Windows::TPoint(Controls::Mouse.CursorPos), (Windows::TPoint{300, 250}));
+    Controls::Mouse.CursorPos = Windows::TPoint{1, 2};
+    EXPECT_EQ(Controls::TMouse::GetCursorPos(), (Windows::TPoint{1, 2}));
 }
 
 TEST_F(FormsTest, ComponentsAreDestroyedLastFirstAndOnlyOnce) {

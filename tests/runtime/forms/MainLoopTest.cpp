@@ -145,6 +145,22 @@ TEST_F(MainLoopTest, OnePassRunsItsStepsInOrder) {
     EXPECT_EQ(Controls::TMouse::GetCursorPos(), (Windows::TPoint{5, 6}));
 }
 
+TEST_F(MainLoopTest, ASocketClosedByAnotherIsNotCalledAfterItsEnd) {
+    std::vector<std::string> log;
+    auto second = std::make_unique<RecordingSocket>(log);
+    struct Closer : morvane::legacy::LiveSocket {
+        std::unique_ptr<RecordingSocket>* victim;
+        void DispatchPending() override { victim->reset(); }
+    };
+    Closer closer;
+    closer.victim = &second;
+    // The closer was made after `second`, so move `second` behind it.
+    second = std::make_unique<RecordingSocket>(log);
+    loop->RunPass();
+    EXPECT_EQ(second, nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MainLoopTest, KeyPressedAndReleasedInOnePollIsSeenDownByATick) {
     struct Row {
         const char* name;
