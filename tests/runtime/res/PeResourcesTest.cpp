@@ -151,6 +151,18 @@ TEST(PeResources, FindRefusesDataOutsideTheImage) {
     EXPECT_TRUE(pe.Find(2, 2).empty());
 }
 
+TEST(PeResources, ASharedSubdirectoryIsCorrupt) {
+    // Two id entries naming one language directory: a damaged tree that
+    // could otherwise list the same resource without end.
+    PeWriter w;
+    w.AddBitmap(1, Blob({1})).AddBitmap(2, Blob({2}));
+    PeLayout l;
+    std::vector<std::uint8_t> b = w.Write(PeWriter::kPe32, &l);
+    const std::size_t typeDir = l.resourceDirectory + (Peek32(b, l.resourceDirectory + 20) & 0x7FFFFFFF);
+    Poke32(b, typeDir + 28, Peek32(b, typeDir + 20));
+    EXPECT_EQ(PeResources(std::move(b)).Error(), PeError::CorruptResourceDirectory);
+}
+
 TEST(PeResources, DescribesEveryError) {
     const std::pair<int, const char*> rows[] = {
         {0, "ok"},
