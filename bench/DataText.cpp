@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,8 @@ void EnterScratchFolder() {
     if (done) return;
     char name[] = "/tmp/morvane-bench-data-XXXXXX";
     if (!mkdtemp(name) || chdir(name) != 0) abort();
+    static std::string scratch = name;
+    std::atexit([] { std::filesystem::remove_all(scratch); });
     std::filesystem::create_directories("data");
     std::string text;
     for (int n = 1; n <= 450; ++n)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,8 @@ void EnterScratchFolder() {
     if (done) return;
     char name[] = "/tmp/morvane-fuzz-settings-XXXXXX";
     if (!mkdtemp(name) || chdir(name) != 0) abort();
+    static std::string scratch = name;
+    std::atexit([] { std::filesystem::remove_all(scratch); });
     if (mkdir("config", 0700) != 0) abort();
     done = true;
 }

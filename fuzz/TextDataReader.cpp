@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,8 @@ void EnterScratchFolder() {
     if (done) return;
     char name[] = "/tmp/morvane-fuzz-texts-XXXXXX";
     if (!mkdtemp(name) || chdir(name) != 0) abort();
+    static std::string scratch = name;
+    std::atexit([] { std::filesystem::remove_all(scratch); });
     if (mkdir("data", 0700) != 0) abort();
     done = true;
 }

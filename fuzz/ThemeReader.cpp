@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,8 @@ void EnterScratchFolder() {
     if (done) return;
     char name[] = "/tmp/morvane-fuzz-themes-XXXXXX";
     if (!mkdtemp(name) || chdir(name) != 0) abort();
+    static std::string scratch = name;
+    std::atexit([] { std::filesystem::remove_all(scratch); });
     if (mkdir("themes", 0700) != 0) abort();
     for (const char* graphics : {"themes/fuzz001.mgf", "themes/fuzz002.mgf"}) {
         std::FILE* f = std::fopen(graphics, "wb");
