@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/compat/RandomState.h"
@@ -162,6 +163,9 @@ TEST_F(SchedulerTest, MultimediaTimerFunctions) {
     EXPECT_EQ(compat::borland::ThreadState(), &own);
     EXPECT_EQ(timeKillEvent(id), 0u);
     EXPECT_EQ(timeKillEvent(id), 97u);
+    EXPECT_THROW(morvane::legacy::RunOnTimerThreadSeed([] { throw std::runtime_error("tick failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(compat::borland::ThreadState(), &own) << "switched back after a throw";
     compat::borland::SetThreadState(nullptr);
 }
 
