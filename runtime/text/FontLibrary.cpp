@@ -26,6 +26,7 @@ public:
 
     bool Bytes(void* out, std::size_t n) {
         if (size_ - at_ < n) return false;
+        if (n == 0) return true;
         std::memcpy(out, p_ + at_, n);
         at_ += n;
         return true;
