@@ -100,11 +100,18 @@ DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::u
             std::memcpy(dst, src, sourceRow);
             continue;
         }
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint8_t pair = src[x / 2];
-            const std::uint64_t index = (x % 2 == 0) ? pair >> 4 : pair & 0x0F;
-            if (index >= paletteEntries) return DibError::Truncated;
-            std::memcpy(dst + static_cast<std::size_t>(x) * 4, colours[index], 4);
+        // Two pixels a byte, high nibble first.
+        const std::int32_t pairs = width / 2;
+        for (std::int32_t i = 0; i < pairs; ++i) {
+            const unsigned high = src[i] >> 4, low = src[i] & 0x0F;
+            if (high >= paletteEntries || low >= paletteEntries) return DibError::Truncated;
+            std::memcpy(dst + static_cast<std::size_t>(i) * 8, colours[high], 4);
+            std::memcpy(dst + static_cast<std::size_t>(i) * 8 + 4, colours[low], 4);
+        }
+        if (width % 2 != 0) {
+            const unsigned high = src[pairs] >> 4;
+            if (high >= paletteEntries) return DibError::Truncated;
+            std::memcpy(dst + static_cast<std::size_t>(pairs) * 8, colours[high], 4);
         }
     }
     image = std::move(out);
