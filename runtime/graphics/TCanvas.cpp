@@ -90,8 +90,8 @@ void TCanvas::DrawGlyphs(PixelBuffer& t, const morvane::text::FontFace& face, in
         if (g.width <= 0 || g.height <= 0) continue;
         const int i0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const int i1 = static_cast<int>(std::min<std::int64_t>(g.width, t.width - gx));
-        const int r0 = static_cast<int>(std::max<std::int64_t>(0, -std::int64_t{y}));
-        const int r1 = static_cast<int>(std::min<std::int64_t>(g.height, std::int64_t{t.height} - y));
+        const int r0 = static_cast<int>(std::max<std::int64_t>(g.inkTop, -std::int64_t{y}));
+        const int r1 = static_cast<int>(std::min<std::int64_t>(std::min(g.height, g.inkBottom), std::int64_t{t.height} - y));
         if (i0 >= i1 || r0 >= r1) continue;
         for (int r = r0; r < r1; ++r) {
             const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(r) * g.width;

@@ -52,6 +52,19 @@ private:
     std::size_t at_ = 0;
 };
 
+void FindInk(Glyph& g) {
+    g.inkTop = g.height;
+    g.inkBottom = 0;
+    for (int r = 0; r < g.height; ++r) {
+        const auto row = g.coverage.begin() + static_cast<std::ptrdiff_t>(r) * g.width;
+        if (std::any_of(row, row + g.width, [](std::uint8_t v) { return v != 0; })) {
+            g.inkTop = std::min(g.inkTop, r);
+            g.inkBottom = r + 1;
+        }
+    }
+    if (g.inkBottom == 0) g.inkTop = 0;
+}
+
 std::string LowerAscii(std::string_view name) {
     std::string lower(name);
     for (char& c : lower) {
@@ -94,6 +107,7 @@ bool FontLibrary::LoadFace(const void* bytes, std::size_t length) {
         if (static_cast<std::uint32_t>(g.height) > kMaxGlyphSide) return false;
         g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
         if (!in.Bytes(g.coverage.data(), g.coverage.size())) return false;
+        FindInk(g);
     }
     Add(name, size, bold != 0, std::move(face));
     return true;

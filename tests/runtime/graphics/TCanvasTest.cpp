@@ -198,7 +198,8 @@ void LoadGoldenFace() {
     morvane::test::FontWriter font("Golden Tiny", 9, false);
     font.Metrics(4, 3, 3, 1, 1)
         .Glyph('H', 4, 0, 3, 3, {255, 0, 255, 255, 128, 255, 255, 0, 255})
-        .Glyph('i', 2, 0, 1, 3, {255, 0, 255});
+        .Glyph('i', 2, 0, 1, 3, {255, 0, 255})
+        .Glyph('.', 2, 1, 1, 4, {0, 0, 255, 0});
     const std::vector<std::uint8_t> bytes = font.Bytes();
     ASSERT_TRUE(morvane::text::FontLibrary::Instance().LoadFace(bytes.data(), bytes.size()));
 }
@@ -248,6 +249,23 @@ TEST_F(Canvas, TextUnderlinesClipsAndBlendsInOtherFormats) {
     EXPECT_EQ(canvas_.PenPos, (Windows::TPoint{4, 0}));
     canvas_.TextOut(3, 4, "HHHH");
     canvas_.TextOut(-1000, -1000, "H");
+}
+
+TEST_F(Canvas, EmptyRowsOfAGlyphLeaveThePixelsAlone) {
+    LoadGoldenFace();
+    canvas_.Font->Name = "Golden Tiny";
+    canvas_.Font->Size = 9;
+    canvas_.Font->Color = static_cast<TColor>(kPen);
+    canvas_.Brush->Style = bsClear;
+    canvas_.TextOut(0, 1, "..");
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "........",
+                             "........",
+                             "........",
+                             ".p.p....",
+                             "........",
+                             "........",
+                         }));
 }
 
 TEST_F(Canvas, TextWithoutItsFaceDrawsNothing) {
