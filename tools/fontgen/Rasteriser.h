@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceSpec.h"
+#include "FaceKind.h"
 
 namespace fontgen {
 

@@ -16,27 +16,27 @@
 #include <string>
 #include <vector>
 
-#include "FaceSpec.h"
+#include "FaceKind.h"
 #include "Rasteriser.h"
 
 namespace {
 
 using fontgen::FaceMetrics;
-using fontgen::FaceSpec;
+using fontgen::FaceKind;
 using fontgen::GlyphSet;
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-std::vector<std::uint8_t> Encode(const FaceSpec& spec, const FaceMetrics& m, const GlyphSet& glyphs) {
+std::vector<std::uint8_t> Encode(const FaceKind& kind, const FaceMetrics& m, const GlyphSet& glyphs) {
     std::vector<std::uint8_t> out = {'M', 'V', 'F', 'N'};
     Put32(out, 1);
-    const std::string name = spec.Name();
+    const std::string name = kind.Name();
     out.push_back(static_cast<std::uint8_t>(name.size()));
     out.insert(out.end(), name.begin(), name.end());
-    Put32(out, static_cast<std::uint32_t>(spec.size));
-    out.push_back(spec.bold ? 1 : 0);
+    Put32(out, static_cast<std::uint32_t>(kind.size));
+    out.push_back(kind.bold ? 1 : 0);
     for (int v : {m.height, m.ascent, m.underlineOffset, m.underlineThickness, m.overhang}) {
         Put32(out, static_cast<std::uint32_t>(v));
     }
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     for (auto family : {fontgen::Family::Arial, fontgen::Family::MsSansSerif}) {
         for (int size = fontgen::kFirstSize; size <= fontgen::kLastSize; ++size) {
             for (bool bold : {false, true}) {
-                const FaceSpec spec{family, size, bold};
-                const FaceMetrics m = spec.Metrics();
+                const FaceKind kind{family, size, bold};
+                const FaceMetrics m = kind.Metrics();
                 GlyphSet glyphs;
                 std::string error;
                 bool ok = false;
@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
                     if (ok && bold) fontgen::Embolden(glyphs, m.height);
                 }
                 if (!ok) {
-                    std::fprintf(stderr, "mvfontgen: %s %d%s: %s\n", spec.Name().c_str(), size, bold ? " bold" : "",
+                    std::fprintf(stderr, "mvfontgen: %s %d%s: %s\n", kind.Name().c_str(), size, bold ? " bold" : "",
                                  error.c_str());
                     return 1;
                 }
-                const std::string path = out + "/font-" + std::to_string(spec.Id()) + ".mvfont";
-                if (!WriteFile(path, Encode(spec, m, glyphs))) {
+                const std::string path = out + "/font-" + std::to_string(kind.Id()) + ".mvfont";
+                if (!WriteFile(path, Encode(kind, m, glyphs))) {
                     std::fprintf(stderr, "mvfontgen: cannot write %s\n", path.c_str());
                     return 1;
                 }

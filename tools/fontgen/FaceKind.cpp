@@ -1,10 +1,10 @@
-#include "FaceSpec.h"
+#include "FaceKind.h"
 
 namespace fontgen {
 
-std::string FaceSpec::Name() const { return family == Family::Arial ? "Arial" : "MS Sans Serif"; }
+std::string FaceKind::Name() const { return family == Family::Arial ? "Arial" : "MS Sans Serif"; }
 
-int FaceSpec::Id() const {
+int FaceKind::Id() const {
     const int familyIndex = family == Family::Arial ? 0 : 1;
     return familyIndex * (kLastSize - kFirstSize + 1) * 2 + (size - kFirstSize) * 2 + (bold ? 1 : 0) + 1;
 }
@@ -16,7 +16,7 @@ int FaceSpec::Id() const {
 // baseline up and puts a tenth of the size between baseline and underline.
 // Regular and bold share the metrics; the raster face's synthetic bold
 // overhangs one pixel.
-FaceMetrics FaceSpec::Metrics() const {
+FaceMetrics FaceKind::Metrics() const {
     FaceMetrics m;
     m.height = (16 * size + 9) / 10;
     if (family == Family::Arial) {

@@ -16,7 +16,7 @@ struct FaceMetrics {
 
 enum class Family { Arial, MsSansSerif };
 
-struct FaceSpec {
+struct FaceKind {
     Family family;
     int size;  // points at 96 dpi, the size a font asks for
     bool bold;
