@@ -190,6 +190,15 @@ TEST(GeneratedFaces, AllLoadWithTheirMetrics) {
                 for (const Glyph& g : face->glyphs) EXPECT_EQ(g.height, face->height);
                 for (char c = 'A'; c <= 'Z'; ++c) EXPECT_GT(face->glyphs[static_cast<unsigned char>(c)].width, 0);
                 EXPECT_GT(face->Width("Morvane"), 0);
+                // The 8-bit text is Windows-1252: the euro sign and the accented
+                // letters have ink; controls and unassigned bytes neither draw
+                // nor advance.
+                for (unsigned char c : {0x80, 0x8A, 0xE9, 0xFF}) EXPECT_GT(face->glyphs[c].width, 0) << int(c);
+                for (unsigned char c : {0x00, 0x09, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+                    EXPECT_EQ(face->glyphs[c].width, 0) << int(c);
+                    EXPECT_EQ(face->glyphs[c].advance, 0) << int(c);
+                }
+                EXPECT_GT(face->glyphs[' '].advance, 0);
             }
         }
     }
