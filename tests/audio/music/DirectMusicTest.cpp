@@ -45,7 +45,12 @@ TEST_P(CoCreateInstanceTest, ResultCode) {
     EXPECT_EQ(CoCreateInstance(*c.classId, nullptr, 3, *c.interfaceId, c.nullOut ? nullptr : &object), c.result);
     if (c.nullOut) return;
     EXPECT_EQ(object != nullptr, c.result == S_OK);
-    if (object) static_cast<IUnknown*>(static_cast<IDirectMusicLoader*>(object))->Release();
+    if (!object) return;
+    if (*c.classId == CLSID_DirectMusicLoader) {
+        static_cast<IDirectMusicLoader*>(object)->Release();
+    } else {
+        static_cast<IDirectMusicPerformance*>(object)->Release();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, CoCreateInstanceTest, testing::ValuesIn(kCreates),
