@@ -225,7 +225,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int el
     MarkDirty();
 }
 
-void TCanvas::FillRect(const morvane::gfx::Rect& rect) {
+void TCanvas::FillRect(const Windows::TRect& rect) {
     PixelBuffer* t = Target();
     if (t == nullptr) return;
     if (Brush->Style != bsClear) t->Fill(rect.left, rect.top, rect.right, rect.bottom, Raw(*t, Brush->Color));

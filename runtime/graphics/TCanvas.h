@@ -4,6 +4,7 @@
 
 #include "runtime/classes/TPersistent.h"
 #include "runtime/forms/TPoint.h"
+#include "runtime/forms/TRect.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Rect.h"
 #include "runtime/graphics/TBrush.h"
@@ -42,7 +43,7 @@ public:
     void Polyline(const Windows::TPoint* points, int last);
     void Rectangle(int x1, int y1, int x2, int y2);
     void RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
-    void FillRect(const morvane::gfx::Rect& rect);
+    void FillRect(const Windows::TRect& rect);
     // The pixel as 0x00BBGGRR, or -1 outside the target or without one.
     TColor GetPixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
