@@ -12,6 +12,7 @@
 #include "runtime/res/DibReader.h"
 #include "runtime/res/EResNotFound.h"
 #include "runtime/system/Sysutils.h"
+#include "runtime/win32/HandleTable.h"
 #include "runtime/win32/Modules.h"
 
 namespace Graphics {
@@ -58,6 +59,10 @@ void TBitmap::SetWidth(int width) {
 void TBitmap::SetHeight(int height) {
     if (height == GetHeight()) return;
     Resize(GetWidth(), height);
+}
+
+void TBitmap::LoadFromResourceID(unsigned int module, int resourceId) {
+    LoadFromResourceID(morvane::legacy::HandleValue(module), resourceId);
 }
 
 void TBitmap::LoadFromResourceID(HMODULE module, int resourceId) {

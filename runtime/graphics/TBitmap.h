@@ -34,6 +34,8 @@ public:
     void SetHeight(int height);
     // Throws Classes::EResNotFound when the module, the resource or its
     // pixels are missing; the bitmap is then unchanged.
+    // The module is named by its handle number, as the game code passes it.
+    void LoadFromResourceID(unsigned int module, int resourceId);
     void LoadFromResourceID(HMODULE module, int resourceId);
     void DrawOn(TCanvas* canvas, int x, int y) override;
     TColor GetTransparentColor() const;

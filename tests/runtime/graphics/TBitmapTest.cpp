@@ -10,6 +10,7 @@
 #include "runtime/gdi/GdiBitmap.h"
 #include "runtime/legacy/Display.h"
 #include "runtime/res/EResNotFound.h"
+#include "runtime/win32/HandleTable.h"
 #include "runtime/win32/Modules.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/PeWriter.h"
@@ -132,6 +133,9 @@ TEST_F(LoadedBitmaps, EachDepthLoadsIntoItsFormat) {
         ASSERT_NE(bitmap.Buffer(), nullptr) << r.id;
         EXPECT_EQ(bitmap.Buffer()->format, r.format) << r.id;
         EXPECT_EQ(bitmap.Buffer()->Get(r.x, r.y), r.value) << r.id;
+        TBitmap byNumber;
+        byNumber.LoadFromResourceID(static_cast<unsigned int>(morvane::legacy::HandleIndex(module_)), r.id);
+        EXPECT_EQ(byNumber.Buffer()->pixels, bitmap.Buffer()->pixels) << r.id;
         EXPECT_EQ(static_cast<morvane::legacy::GdiBitmap*>(static_cast<HBITMAP>(bitmap.Handle))->buffer,
                   bitmap.Buffer());
     }
