@@ -360,7 +360,7 @@ DlsConversion SoundFontFromDls(std::span<const std::uint8_t> bytes) {
     std::size_t generatorCount = 0;
 
     for (const Instrument& instrument : instruments) {
-        if (presets.size() + 1 > kMaxIndex - 1) break;
+        if (presets.size() + 1 > kMaxIndex - 1) return DlsConversion{};
         std::size_t firstZone = zones.size();
         DlsPresetExtras extras;
         for (const Region& region : instrument.regions) {
@@ -400,8 +400,9 @@ DlsConversion SoundFontFromDls(std::span<const std::uint8_t> bytes) {
             gens.push_back({kDelayModLfo, Amount(v.lfoDelay)});
             gens.push_back({kModLfoToVolume, Amount(v.lfoToVolume)});
             gens.push_back({kSampleId, 0});
-            // A bank that would overflow a 16-bit zone or generator index stops growing here.
-            if (generatorCount + gens.size() > kMaxIndex || zones.size() + 1 > kMaxIndex) break;
+            // A bank too large for the 16-bit zone and generator indices is
+            // refused: written anyway, its indices would wrap and point at the wrong zones.
+            if (generatorCount + gens.size() > kMaxIndex || zones.size() + 1 > kMaxIndex) return DlsConversion{};
 
             if (found == headerOf.end()) {
                 if (newWave) {

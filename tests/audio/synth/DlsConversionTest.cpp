@@ -264,16 +264,18 @@ TEST(DlsConversionTest, EveryTruncationConvertsSafely) {
     }
 }
 
-TEST(DlsConversionTest, BankTooLargeForSixteenBitIndicesStopsGrowing) {
-    // 3000 regions of 24 generators would need 72000 generator records.
+TEST(DlsConversionTest, BankTooLargeForSixteenBitIndicesIsRefused) {
+    // 2730 regions of 24 generators fit the 65535 generator records; one more does not.
     DlsWriter w = OneRegion();
-    w.instruments[0].regions.assign(3000, {});
-    DlsConversion c = SoundFontFromDls(w.Bytes());
-    auto bank = SoundFontBank::Load(c.soundFont);
+    w.instruments[0].regions.assign(65535 / 24, {});
+    DlsConversion fits = SoundFontFromDls(w.Bytes());
+    auto bank = SoundFontBank::Load(fits.soundFont);
     ASSERT_TRUE(bank);
-    std::size_t regions = bank->presets[0].regions.size();
-    EXPECT_EQ(regions, 65535u / 24);
-    EXPECT_EQ(c.extras[0].levelCorrections.size(), regions);
+    EXPECT_EQ(bank->presets[0].regions.size(), 65535u / 24);
+    w.instruments[0].regions.push_back({});
+    DlsConversion tooLarge = SoundFontFromDls(w.Bytes());
+    EXPECT_TRUE(tooLarge.soundFont.empty());
+    EXPECT_TRUE(tooLarge.extras.empty());
 }
 
 }  // namespace
