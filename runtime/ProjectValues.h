@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// The server hosts, which are build settings (net/CMakeLists.txt).
+#include "values/ServerHosts.h"
+
 namespace morvane::values {
 
 // --- runtime ---------------------------------------------------------------
@@ -35,11 +38,51 @@ inline constexpr char kEffectSoundTemplate[] = "sfx!effect!eff#.wav";
 inline constexpr char kAmbientSoundTemplate[] = "sfx!ambient!amb#.wav";
 
 // The two game servers of the SERVER setting. No server is deployed for this
-// client, so both name the local machine, where the local test server runs.
-inline constexpr char kMainServerHost[] = "127.0.0.1";
-inline constexpr char kTestServerHost[] = "localhost";
+// client, so both default to the local machine, where the local test server
+// runs; the build settings MORVANE_MAIN_SERVER_HOST and
+// MORVANE_TEST_SERVER_HOST (net/CMakeLists.txt) choose others.
+inline constexpr char kMainServerHost[] = MORVANE_MAIN_SERVER_HOST;
+inline constexpr char kTestServerHost[] = MORVANE_TEST_SERVER_HOST;
 
 // --- net -------------------------------------------------------------------
+
+// The port of the game server for every SERVER setting but 1; the local test
+// server listens there unless told otherwise.
+inline constexpr int kGamePort = 8078;
+
+// The endpoint guard never dials this domain or its subdomains. No such
+// servers exist for this client; the reserved name keeps the rule testable.
+inline constexpr char kForbiddenServerDomain[] = "official.morvane.invalid";
+
+// The server domain named in the capability text of the acceptance reply.
+inline constexpr char kCapabilityServerDomain[] = "morvane.invalid";
+
+// The answer the server must give to the challenge of the init request. The
+// arithmetic is unsigned 32-bit so that it wraps the same everywhere; the
+// result fits the three-digit answer field (below 253^3).
+inline constexpr int HashChallenge(int challenge) {
+    std::uint32_t x = static_cast<std::uint32_t>(challenge);
+    x = x * 2654435761u + 40503u;
+    x ^= x >> 15;
+    return static_cast<int>(x % 16000000u);
+}
+
+// Start of the send sequence from bytes 4 and 5 of the acceptance (raw byte
+// values) and from the two numbers of the server's ping. Both stay below 200,
+// so that start + counter always fits one number digit.
+inline constexpr int AcceptanceSequenceStart(int byte4, int byte5) {
+    return static_cast<int>((7u * static_cast<std::uint32_t>(byte4) + static_cast<std::uint32_t>(byte5)) % 200u);
+}
+inline constexpr int PingSequenceStart(int first, int second) {
+    return static_cast<int>((static_cast<std::uint32_t>(first) + 3u * static_cast<std::uint32_t>(second)) % 200u);
+}
+
+// The character range of the text unscrambler and the split of its two
+// halves: codes low..high are reflected as a whole at one parity of position,
+// and low..split-1 and split..high each on their own at the other.
+inline constexpr int kObscuredTextLow = 0x21;
+inline constexpr int kObscuredTextSplit = 0x50;
+inline constexpr int kObscuredTextHigh = 0x7E;
 
 // --- audio -----------------------------------------------------------------
 
