@@ -296,9 +296,15 @@ TEST(EntryRun, RealWindowUnderXvfb) {
     TempFolder start;
     start.MakeFolder("shots");
     start.Write("steps.txt", "wait:400\ntype:ab\nclick:320,240\nwait:300\nshot:window\nclose\n");
+    // SDL loads X libraries of its own and unloads them at shutdown, so a
+    // sanitised build cannot tell their allocations from leaks; the dummy
+    // driver runs above keep the leak check on the program itself.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     // A screen large enough for a doubled window, so the picture is stretched.
     const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x1100x24", kProgram, "."},
-                          {{"SDL_AUDIODRIVER", "dummy"},
+                          {{"ASAN_OPTIONS", noLeakCheck},
+                           {"SDL_AUDIODRIVER", "dummy"},
                            {"MORVANE_STEPS", "steps.txt"},
                            {"MORVANE_SHOTS", "shots"},
                            {"MORVANE_EXIT_AFTER_MS", "8000"}},
