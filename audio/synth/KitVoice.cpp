@@ -65,7 +65,9 @@ bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, fl
     while (i < n) {
         if (p >= limit) {
             if constexpr (kLooping) {
-                while (p >= limit) p -= loopLength;
+                // A step longer than the loop would take many subtractions.
+                const std::uint64_t start = static_cast<std::uint64_t>(loopStart) << 32;
+                p = start + (p - start) % loopLength;
             } else {
                 alive = false;
                 break;
