@@ -11,8 +11,12 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     uint8_t block[65536];
     size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+    // A folder opens but does not read; neither it nor a file that fails
+    // part-way may pass for a whole (perhaps empty) file.
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    return true;
+    if (failed) bytes.clear();
+    return !failed;
 }
 
 void StartFetch(const std::string&) {}
