@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "net/ConnectionScreens.h"
+#include "net/PacketOperator.h"
+#include "runtime/classes/TStringList.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/system/AnsiString.h"
 
@@ -110,6 +113,26 @@ public:
     // Action rate limit: at most one walk, attack or cast per 0.44 s.
     bool CanAct();
     void CommitActionTime() { lastActionTime = pendingActionTime; }
+
+    // Text helpers, word filter and tile ranges (net/ClientText.cpp) and the
+    // request sender (net/PacketOperator.cpp); grouped here by their owner.
+    void LoadWordFilter();
+    AnsiString CensorText(AnsiString text);
+    AnsiString MakeDrunkText(AnsiString text);
+    static AnsiString Capitalize(AnsiString text);
+    static bool IsWithinReach(int x1, int y1, int x2, int y2);
+    static bool IsInSoundRange(int x1, int y1, int x2, int y2);
+    static bool IsWallInDrawRange(int x1, int y1, int x2, int y2);
+    static bool IsObjectInDrawRange(int x1, int y1, int x2, int y2);
+    static bool IsTallObjectInDrawRange(int x1, int y1, int x2, int y2);
+    static bool IsInDrawRange(int x1, int y1, int x2, int y2);
+    static int GetAdjacentDirection(int x1, int y1, int x2, int y2);
+    PacketOperator& Requests() { return *requestSender; }
+    // Made with the client, in this order: the word list, the filter read
+    // into it, the request sender.
+    std::unique_ptr<Classes::TStringList> wordList = std::make_unique<Classes::TStringList>();
+    const bool wordFilterLoaded = (LoadWordFilter(), true);
+    std::unique_ptr<PacketOperator> requestSender = std::make_unique<PacketOperator>(*this);
 
     // Fields in the order of the game's object.
     unsigned char refusedAtConnect = 0;

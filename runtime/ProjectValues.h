@@ -84,6 +84,10 @@ inline constexpr int kObscuredTextLow = 0x21;
 inline constexpr int kObscuredTextSplit = 0x50;
 inline constexpr int kObscuredTextHigh = 0x7E;
 
+// Byte-scrambler multiple of the word-filter file (text data file 3, one
+// scrambled text of words separated by ':').
+inline constexpr int kWordFilterMultiple = 11;
+
 // --- audio -----------------------------------------------------------------
 
 // The SoundFont bank among the runtime assets, relative to the runtime asset
