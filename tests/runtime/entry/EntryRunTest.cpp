@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -291,28 +292,97 @@ TEST(EntryRun, AnEscapingExceptionEndsTheRunInOrder) {
     EXPECT_TRUE(Shot(start.PathOf("last.bmp")).Valid());
 }
 
+// The X screen as ImageMagick's import writes it: a binary PPM.
+class Screen {
+public:
+    explicit Screen(const std::string& path) {
+        const std::string bytes = ReadAll(path);
+        int maxValue = 0, consumed = 0;
+        if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &width_, &height_, &maxValue, &consumed) != 3 ||
+            maxValue != 255)
+            return;
+        pixels_ = bytes.substr(static_cast<size_t>(consumed) + 1);
+        if (pixels_.size() < static_cast<size_t>(width_) * height_ * 3) pixels_.clear();
+    }
+    bool Valid() const { return !pixels_.empty(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t Pixel(int x, int y) const {
+        const size_t at = (static_cast<size_t>(y) * width_ + x) * 3;
+        const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(pixels_[at + i])); };
+        return b(0) << 16 | b(1) << 8 | b(2);
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string pixels_;
+};
+
 TEST(EntryRun, RealWindowUnderXvfb) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or ImageMagick is not installed";
     TempFolder start;
     start.MakeFolder("shots");
-    start.Write("steps.txt", "wait:400\ntype:ab\nclick:320,240\nwait:300\nshot:window\nclose\n");
+    start.Write("steps.txt", "wait:400\ntype:ab\nclick:320,240\nwait:300\nshot:window\nwait:1000\nclose\n");
+    // Once the shot is written the window shows the same frame: grab the
+    // whole X screen then, while the program still runs.
+    const std::string grab =
+        "\"$0\" . & program=$!; "
+        "while [ ! -s shots/window.bmp ] && kill -0 $program 2>/dev/null; do sleep 0.05; done; "
+        "sleep 0.3; import -window root -depth 8 screen.ppm; wait $program";
     // SDL loads X libraries of its own and unloads them at shutdown, so a
     // sanitised build cannot tell their allocations from leaks; the dummy
     // driver runs above keep the leak check on the program itself.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string noLeakCheck = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     // A screen large enough for a doubled window, so the picture is stretched.
-    const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x1100x24", kProgram, "."},
-                          {{"ASAN_OPTIONS", noLeakCheck},
-                           {"SDL_AUDIODRIVER", "dummy"},
-                           {"MORVANE_STEPS", "steps.txt"},
-                           {"MORVANE_SHOTS", "shots"},
-                           {"MORVANE_EXIT_AFTER_MS", "8000"}},
-                          start.Path(), 30);
+    const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x1100x24", "sh", "-c", grab, kProgram},
+                                 {{"ASAN_OPTIONS", noLeakCheck},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"MORVANE_STEPS", "steps.txt"},
+                                  {"MORVANE_SHOTS", "shots"},
+                                  {"MORVANE_EXIT_AFTER_MS", "8000"}},
+                                 start.Path(), 30);
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(std::regex_search(o.err, kExitLine)) << o.err;
-    const Shot shot(start.PathOf("shots/window.bmp"));
-    ExpectPattern(shot, 2, 1, 320, 240);
+    // Keys count here too: the window is active from the start.
+    ExpectPattern(Shot(start.PathOf("shots/window.bmp")), 2, 1, 320, 240);
+
+    // The window is twice the game screen, the picture stretched over all of
+    // it: find its top-left corner by the white bar, then sample each part
+    // at twice its game position.
+    const Screen screen(start.PathOf("screen.ppm"));
+    ASSERT_TRUE(screen.Valid());
+    int left = -1, top = -1;
+    for (int y = 0; y < screen.Height() && top < 0; ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            if (screen.Pixel(x, y) == 0xFFFFFF) {
+                left = x;
+                top = y;
+                break;
+            }
+    ASSERT_GE(left, 0) << "no picture on the screen";
+    ASSERT_LE(left + 1280, screen.Width());
+    ASSERT_LE(top + 960, screen.Height());
+    auto at = [&](int gameX, int gameY) { return screen.Pixel(left + 2 * gameX, top + 2 * gameY); };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(at(i * 80 + 1, 300), StandInForm::kBarColours[i]) << "bar " << i;
+        EXPECT_EQ(at(i * 80 + 78, 399), StandInForm::kBarColours[i]) << "bar " << i;
+    }
+    EXPECT_EQ(at(12, 420), StandInForm::kKeyCell);
+    EXPECT_EQ(at(22, 420), StandInForm::kKeyCell);
+    EXPECT_EQ(at(32, 420), StandInForm::kBackground);
+    EXPECT_EQ(at(12, 450), StandInForm::kMouseCell);
+    EXPECT_EQ(at(320, 240), StandInForm::kMark);
+    // Nearest-pixel scaling: the colours change sharply between two screen
+    // pixels, with no blend at the seam.
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(screen.Pixel(left + 160 * i + 159, top + 600), StandInForm::kBarColours[i]) << "seam " << i;
+        EXPECT_EQ(screen.Pixel(left + 160 * i + 160, top + 600), StandInForm::kBarColours[i + 1]) << "seam " << i;
+    }
+    EXPECT_EQ(screen.Pixel(left + 1279, top + 959), StandInForm::kBackground);
+    EXPECT_EQ(screen.Pixel(left + 1279, top + 799), StandInForm::kBarColours[7]);
+    EXPECT_EQ(screen.Pixel(left + 1279, top + 800), StandInForm::kBackground);
 }
 
 }  // namespace
