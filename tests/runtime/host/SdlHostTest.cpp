@@ -135,6 +135,34 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
     for (const Event& ev : events) EXPECT_LE(ev.timeMs, host.NowMs());
 }
 
+TEST_F(SdlHostTest, MousePositionsFollowTheWindowSize) {
+    SdlHost host(SdlHost::Options{});
+    ASSERT_TRUE(host.Ok()) << host.Error();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1280, 720);  // wider than 4:3: x and y scale apart
+    host.PollEvents();
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = 1279;
+    e.button.y = 719;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 641;
+    e.motion.y = 361;
+    SDL_PushEvent(&e);
+    e.motion.x = 1280;  // past the right edge: dropped
+    SDL_PushEvent(&e);
+    const std::vector<Event> events = host.PollEvents();
+    ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::MouseDown, EventType::MouseMove}));
+    EXPECT_EQ(events[0].x, 639);
+    EXPECT_EQ(events[0].y, 479);
+    EXPECT_EQ(events[1].x, 320);  // 641 / 2, truncated
+    EXPECT_EQ(events[1].y, 240);  // 361 * 480 / 720
+}
+
 TEST_F(SdlHostTest, PlaysStepsStampedWithThePollTime) {
     SdlHost host(WithSteps("key:Enter\nwait:30\nclick:3,4\nclose\n"));
     ASSERT_TRUE(host.Ok()) << host.Error();
