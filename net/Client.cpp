@@ -57,7 +57,7 @@ AnsiString VersionString(int major, int minor, int build) {
 
 }  // namespace
 
-Client::Client() : dispatcher(new PacketProcessor()) {}
+Client::Client() : dispatcher(new PacketProcessor()) { LoadWordFilter(); }
 
 // The dispatcher lives as long as the process, as the game expects.
 Client::~Client() = default;

@@ -128,10 +128,10 @@ public:
     static bool IsInDrawRange(int x1, int y1, int x2, int y2);
     static int GetAdjacentDirection(int x1, int y1, int x2, int y2);
     PacketOperator& Requests() { return *requestSender; }
-    // Made with the client, in this order: the word list, the filter read
-    // into it, the request sender.
+    // Made with the client: the word list and the request sender. The
+    // constructor reads the filter into the list once every member exists
+    // (the reader uses the tokenizer, declared further down).
     std::unique_ptr<Classes::TStringList> wordList = std::make_unique<Classes::TStringList>();
-    const bool wordFilterLoaded = (LoadWordFilter(), true);
     std::unique_ptr<PacketOperator> requestSender = std::make_unique<PacketOperator>(*this);
 
     // Fields in the order of the game's object.

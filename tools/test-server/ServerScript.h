@@ -1,0 +1,53 @@
+#pragma once
+// What the test server sends after which request. One rule a line:
+//
+//   on TRIGGER REPLY
+//
+// TRIGGER: "init" (the client's raw init request) or FAMILY/ACTION of a
+// client frame. REPLY:
+//   accept [progression]   the raw acceptance (with the capability token)
+//   raw HEX                a raw reply body; it must begin FFFF
+//   send FAMILY/ACTION [HEX]  a normal frame with that payload
+//   ping FIRST SECOND      the connection ping 1/8 with a new sequence start
+//   close                  end the connection
+// Every rule whose trigger matches runs, in file order. "#" starts a comment.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testserver {
+
+struct ScriptReply {
+    enum Kind { Accept, Raw, Send, Ping, Close };
+    Kind kind = Accept;
+    bool progression = false;
+    int family = 0;
+    int action = 0;
+    int first = 0;
+    int second = 0;
+    std::string bytes;
+};
+
+struct ScriptRule {
+    bool onInit = false;
+    int family = 0;
+    int action = 0;
+    ScriptReply reply;
+};
+
+class ServerScript {
+public:
+    // Accept the init and ping once the acceptance was answered.
+    static ServerScript Default();
+    // False and a message naming the line on a rule that does not read.
+    bool Parse(std::string_view text, std::string& error);
+
+    std::vector<const ScriptReply*> RepliesToInit() const;
+    std::vector<const ScriptReply*> RepliesTo(int family, int action) const;
+
+private:
+    std::vector<ScriptRule> rules_;
+};
+
+}  // namespace testserver

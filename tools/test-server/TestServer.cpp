@@ -1,0 +1,271 @@
+#include "TestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ServerWire.h"
+#include "runtime/ProjectValues.h"
+
+namespace testserver {
+
+namespace {
+
+namespace values = morvane::values;
+
+struct PacketName {
+    int family;
+    int action;
+    const char* name;
+};
+
+// Names in the log; a pair not listed is logged without one.
+constexpr PacketName kClientPacketNames[] = {
+    {1, 2, "AcceptanceReply"},
+    {1, 240, "ConnectionPong"},
+};
+constexpr PacketName kServerPacketNames[] = {
+    {1, 8, "ConnectionPing"},
+};
+
+// Families whose payloads carry passwords: their bytes never reach the log.
+constexpr int kRedactedFamilies[] = {2, 4};
+
+const char* NameOf(const PacketName* first, const PacketName* last, int family, int action) {
+    for (const PacketName* p = first; p != last; ++p) {
+        if (p->family == family && p->action == action) return p->name;
+    }
+    return nullptr;
+}
+
+std::string Pair(int family, int action) { return std::to_string(family) + "/" + std::to_string(action); }
+
+bool Redacted(int family) {
+    for (int f : kRedactedFamilies) {
+        if (f == family) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TestServer::TestServer(const ServerOptions& options, ServerScript script, std::FILE* log)
+    : options_(options), script_(std::move(script)), log_(log) {}
+
+TestServer::~TestServer() {
+    if (client_ >= 0) ::close(client_);
+    if (listener_ >= 0) ::close(listener_);
+}
+
+void TestServer::Log(std::string_view who, std::string_view what, const std::vector<Field>& fields) {
+    std::string line(who);
+    line += ' ';
+    line += what;
+    for (const auto& f : fields) {
+        line += ' ';
+        line += f.key;
+        line += '=';
+        line += f.value;
+    }
+    line += '\n';
+    std::fputs(line.c_str(), log_);
+    std::fflush(log_);
+}
+
+bool TestServer::Listen(std::string& error) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    const int on = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(options_.port));
+    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " + std::strerror(errno);
+        return false;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    Log("server", "listen", {{"address", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))}});
+    return true;
+}
+
+int TestServer::Run(const volatile int& stop) {
+    while (!stop) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        Serve(client, stop);
+        if (options_.once) break;
+    }
+    return 0;
+}
+
+void TestServer::Serve(int client, const volatile int& stop) {
+    client_ = client;
+    closing_ = false;
+    buffer_.clear();
+    counter_ = 0;
+    start_ = 0;
+    Log("server", "connect", {});
+    char chunk[4096];
+    while (!stop && !closing_) {
+        pollfd p{client_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::recv(client_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        if (!TakeFrames()) break;
+    }
+    ::close(client_);
+    client_ = -1;
+    Log("server", "disconnect", {});
+}
+
+bool TestServer::TakeFrames() {
+    while (buffer_.size() >= 3) {
+        const std::size_t length = static_cast<std::size_t>(ServerWire::ReadLength(std::string_view(buffer_).substr(0, 2)));
+        if (buffer_.size() < length + 2) break;
+        const std::string body = buffer_.substr(2, length);
+        buffer_.erase(0, length + 2);
+        if (body.size() >= 2 && body.compare(0, 2, "\xFF\xFF") == 0) {
+            HandleInit(body);
+        } else {
+            HandleFrame(body);
+        }
+        if (closing_) return false;
+    }
+    return true;
+}
+
+void TestServer::HandleInit(std::string_view body) {
+    // FF FF, challenge (3), three versions, the fixed 112, id length, id.
+    if (body.size() < 10 || body.size() != 10 + static_cast<std::size_t>(ServerWire::ReadNumber(body.substr(9, 1)))) {
+        Log("client", "bad-init", {{"bytes", ServerWire::Hex(body)}});
+        return;
+    }
+    challenge_ = ServerWire::ReadNumber(body.substr(2, 3));
+    counter_ = 0;
+    const std::string version = std::to_string(ServerWire::ReadNumber(body.substr(5, 1))) + "." +
+                                std::to_string(ServerWire::ReadNumber(body.substr(6, 1))) + "." +
+                                std::to_string(ServerWire::ReadNumber(body.substr(7, 1)));
+    Log("client", "init",
+        {{"challenge", std::to_string(challenge_)},
+         {"version", version},
+         {"fixed", std::to_string(ServerWire::ReadNumber(body.substr(8, 1)))},
+         {"id", std::string(body.substr(10))}});
+    for (const ScriptReply* reply : script_.RepliesToInit()) {
+        if (!Reply(*reply)) return;
+    }
+}
+
+void TestServer::HandleFrame(std::string_view body) {
+    const std::string plain = ServerWire::Unscramble(options_.clientSendMultiple, ServerWire::Flip(body));
+    if (plain.size() < 3) {
+        Log("client", "short-frame", {{"bytes", ServerWire::Hex(body)}});
+        return;
+    }
+    const int action = static_cast<unsigned char>(plain[0]);
+    const int family = static_cast<unsigned char>(plain[1]);
+    // The sequence field is one digit while start + counter stays below 253,
+    // which the sequence-start rules keep.
+    const int seq = ServerWire::ReadNumber(std::string_view(plain).substr(2, 1));
+    counter_ = (counter_ + 1) % 10;
+    const int want = start_ + counter_;
+    const std::string payload = plain.substr(3);
+
+    std::vector<Field> fields;
+    const char* name = NameOf(std::begin(kClientPacketNames), std::end(kClientPacketNames), family, action);
+    if (name != nullptr) fields.push_back({"name", name});
+    fields.push_back({"seq", std::to_string(seq)});
+    if (seq != want) fields.push_back({"want", std::to_string(want)});
+    if (Redacted(family)) {
+        fields.push_back({"payload", "redacted(" + std::to_string(payload.size()) + ")"});
+    } else {
+        fields.push_back({"payload", ServerWire::Hex(payload)});
+    }
+    Log("client", Pair(family, action), fields);
+    for (const ScriptReply* reply : script_.RepliesTo(family, action)) {
+        if (!Reply(*reply)) return;
+    }
+}
+
+void TestServer::SendBytes(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(client_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            closing_ = true;
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+bool TestServer::Reply(const ScriptReply& reply) {
+    switch (reply.kind) {
+        case ScriptReply::Accept: {
+            const int answer = values::HashChallenge(challenge_);
+            std::string body = "\xFF\xFF\x02";
+            body += static_cast<char>(options_.startByte4);
+            body += static_cast<char>(options_.startByte5);
+            body += static_cast<char>(options_.clientReceiveMultiple);
+            body += static_cast<char>(options_.clientSendMultiple);
+            body += ServerWire::Number(static_cast<std::uint32_t>(options_.playerId), 2);
+            body += ServerWire::Number(static_cast<std::uint32_t>(answer), 3);
+            if (reply.progression) body += "Tavrin-Progression/1";
+            start_ = values::AcceptanceSequenceStart(options_.startByte4, options_.startByte5);
+            Log("server", "raw-accept",
+                {{"start", std::to_string(start_)},
+                 {"client-receive", std::to_string(options_.clientReceiveMultiple)},
+                 {"client-send", std::to_string(options_.clientSendMultiple)},
+                 {"player", std::to_string(options_.playerId)},
+                 {"answer", std::to_string(answer)},
+                 {"token", reply.progression ? "progression" : "none"}});
+            SendBytes(ServerWire::Frame(body));
+            break;
+        }
+        case ScriptReply::Raw:
+            Log("server", "raw", {{"bytes", ServerWire::Hex(reply.bytes)}});
+            SendBytes(ServerWire::Frame(reply.bytes));
+            break;
+        case ScriptReply::Send: {
+            std::vector<Field> fields;
+            const char* name =
+                NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), reply.family, reply.action);
+            if (name != nullptr) fields.push_back({"name", name});
+            fields.push_back({"payload", ServerWire::Hex(reply.bytes)});
+            Log("server", Pair(reply.family, reply.action), fields);
+            SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, reply.family, reply.action, reply.bytes));
+            break;
+        }
+        case ScriptReply::Ping: {
+            const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(reply.first), 2) +
+                                        ServerWire::Number(static_cast<std::uint32_t>(reply.second), 1);
+            // Frames after this one count from the new start.
+            start_ = values::PingSequenceStart(reply.first, reply.second);
+            Log("server", "1/8", {{"name", "ConnectionPing"}, {"start", std::to_string(start_)}, {"payload", ServerWire::Hex(payload)}});
+            SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, 1, 8, payload));
+            break;
+        }
+        case ScriptReply::Close:
+            Log("server", "close", {});
+            closing_ = true;
+            break;
+    }
+    return !closing_;
+}
+
+}  // namespace testserver

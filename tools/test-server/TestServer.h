@@ -1,0 +1,65 @@
+#pragma once
+// The test server's loop: one loopback listener, one client at a time. It
+// takes the raw init, answers by its script, checks the send sequence of
+// every client frame and writes one log line for everything that passes.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ServerScript.h"
+
+namespace testserver {
+
+struct ServerOptions {
+    int port = 0;
+    bool once = false;
+    // The multiples from the client's side: it unscrambles what it receives
+    // with the first and scrambles what it sends with the second.
+    int clientReceiveMultiple = 5;
+    int clientSendMultiple = 2;
+    int startByte4 = 3;
+    int startByte5 = 1;
+    int playerId = 1000;
+};
+
+class TestServer {
+public:
+    TestServer(const ServerOptions& options, ServerScript script, std::FILE* log);
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    bool Listen(std::string& error);
+    // Serves until stopped (or after one connection with `once`).
+    int Run(const volatile int& stop);
+
+private:
+    struct Field {
+        std::string key;
+        std::string value;
+    };
+
+    void Serve(int client, const volatile int& stop);
+    bool TakeFrames();
+    void HandleInit(std::string_view body);
+    void HandleFrame(std::string_view body);
+    bool Reply(const ScriptReply& reply);
+    void SendBytes(const std::string& bytes);
+    void Log(std::string_view who, std::string_view what, const std::vector<Field>& fields);
+
+    ServerOptions options_;
+    ServerScript script_;
+    std::FILE* log_;
+    int listener_ = -1;
+
+    int client_ = -1;
+    bool closing_ = false;
+    std::string buffer_;
+    int challenge_ = 0;
+    int start_ = 0;
+    int counter_ = 0;
+};
+
+}  // namespace testserver

@@ -1,0 +1,107 @@
+// morvane-test-server: the game protocol from the server's side, on
+// loopback, for tests and for trying the client without a real server.
+//
+//   morvane-test-server [--port N] [--script FILE] [--log FILE] [--once]
+//                       [--client-receive-multiple N] [--client-send-multiple N]
+//
+// Port 0 takes a free port; the first log line names the one in use.
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ServerScript.h"
+#include "TestServer.h"
+#include "runtime/ProjectValues.h"
+
+namespace {
+
+// sig_atomic_t is int here, which the server's loop reads.
+volatile std::sig_atomic_t gStop = 0;
+
+void OnSignal(int) { gStop = 1; }
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "morvane-test-server: %s\n", problem);
+    std::fprintf(stderr,
+                 "usage: morvane-test-server [--port N] [--script FILE] [--log FILE] [--once]\n"
+                 "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
+    return 2;
+}
+
+bool ReadNumber(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testserver::ServerOptions options;
+    options.port = morvane::values::kGamePort;
+    std::string scriptPath;
+    std::string logPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--once") {
+            options.once = true;
+        } else if (next == nullptr) {
+            return Usage(("unknown option or missing value: " + arg).c_str());
+        } else if (arg == "--port") {
+            if (!ReadNumber(next, 0, 65535, options.port)) return Usage("the port must be 0 to 65535");
+            ++i;
+        } else if (arg == "--script") {
+            scriptPath = next;
+            ++i;
+        } else if (arg == "--log") {
+            logPath = next;
+            ++i;
+        } else if (arg == "--client-receive-multiple") {
+            if (!ReadNumber(next, 1, 255, options.clientReceiveMultiple)) return Usage("a multiple must be 1 to 255");
+            ++i;
+        } else if (arg == "--client-send-multiple") {
+            if (!ReadNumber(next, 1, 255, options.clientSendMultiple)) return Usage("a multiple must be 1 to 255");
+            ++i;
+        } else {
+            return Usage(("unknown option: " + arg).c_str());
+        }
+    }
+
+    testserver::ServerScript script = testserver::ServerScript::Default();
+    if (!scriptPath.empty()) {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) return Usage(("cannot read the script " + scriptPath).c_str());
+        std::stringstream text;
+        text << in.rdbuf();
+        script = testserver::ServerScript();
+        std::string error;
+        if (!script.Parse(text.str(), error)) return Usage(error.c_str());
+    }
+
+    std::FILE* log = stdout;
+    if (!logPath.empty()) {
+        log = std::fopen(logPath.c_str(), "w");
+        if (log == nullptr) return Usage(("cannot write the log " + logPath).c_str());
+    }
+
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+
+    testserver::TestServer server(options, std::move(script), log);
+    std::string error;
+    if (!server.Listen(error)) {
+        std::fprintf(stderr, "morvane-test-server: %s\n", error.c_str());
+        return 1;
+    }
+    const int result = server.Run(gStop);
+    if (log != stdout) std::fclose(log);
+    return result;
+}
