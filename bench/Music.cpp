@@ -156,6 +156,18 @@ int main(int argc, char** argv) {
                 bank.size(), gSong, morvane::audio::MidiDurationSeconds(song),
                 morvane::audio::synth::LoadMidiMessages(song).size(), kSeconds);
 
+    {
+        // The one-off costs on the game thread: the bank, the song, and a start part-way through.
+        double t0 = CpuSeconds();
+        auto synth = morvane::audio::SoundFontSynthesizer::Create(bank, {});
+        double t1 = CpuSeconds();
+        auto messages = morvane::audio::synth::LoadMidiMessages(song);
+        double t2 = CpuSeconds();
+        synth->Start(song, 300.0);
+        double t3 = CpuSeconds();
+        std::printf("bank load %.1f ms, song load %.2f ms, start at 300 s (load and catch-up) %.2f ms\n",
+                    (t1 - t0) * 1e3, (t2 - t1) * 1e3, (t3 - t2) * 1e3);
+    }
     Result ours = RenderOurs(bank, song);
     double oursRtf = kSeconds / ours.cpu;
     std::printf("ours:       22050 Hz render, 2x to 44100, reverb on: %.3f s CPU, real-time factor %.1f, "
