@@ -7,8 +7,6 @@
 namespace morvane::audio::synth {
 namespace {
 
-constexpr std::size_t kGuardSamples = SoundFontBank::kGuardSamples;
-
 struct Chunk {
     bool found = false;
     ByteSpan body;
@@ -189,7 +187,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Load(std::span<const std::uint8_t>
 
     // Sample data, converted once to floats.
     std::size_t sampleCount = smpl[0].body.size() / 2;
-    bank->data.resize(sampleCount + kGuardSamples, 0.0f);
+    bank->data.resize(sampleCount + SoundFontBank::kGuardSamples, 0.0f);
     const std::uint8_t* raw = smpl[0].body.data();
     for (std::size_t i = 0; i < sampleCount; ++i) {
         auto v = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
