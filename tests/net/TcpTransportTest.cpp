@@ -69,6 +69,16 @@ TEST(TcpTransportTest, GuardRefusalIsAnAccessErrorWithoutDialling) {
     }
 }
 
+TEST(TcpTransportTest, AnAddressTheIpv4TransportCannotReachIsNotFound) {
+    // The guard takes IPv6, the transport dials IPv4 only; no name server is asked.
+    TcpTransport t;
+    EXPECT_FALSE(t.Connect("::1", 8078));
+    const auto events = t.Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].errorCode, 11001);
+    EXPECT_TRUE(events[0].duringConnect);
+}
+
 TEST(TcpTransportTest, ClosedLocalPortIsRefused) {
     TcpTransport t;
     ASSERT_TRUE(t.Connect("127.0.0.1", LoopbackListener::ClosedPort()));

@@ -61,6 +61,10 @@ protected:
 TEST_F(GamePortSession, HandshakeAcceptancePingAndPong) {
     Start("", morvane::values::kGamePort);
     ASSERT_TRUE(h.PumpUntil([&] { return server->Log().find("client 1/240") != std::string::npos; }, kWaitMs)) << server->Log();
+    // The client's own ping request comes back with its number.
+    h.client.SendPacket(240, 35, Client::EncodeNumber(5, 2));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.packets.size() == 2; }, kWaitMs)) << server->Log();
+    EXPECT_EQ(h.packets[1], (ClientHarness::Packet{241, 35, std::string("\x06\xFE")}));
     h.socket.SetActive(false);
     ASSERT_TRUE(LogHas("server disconnect"));
 
@@ -73,6 +77,8 @@ TEST_F(GamePortSession, HandshakeAcceptancePingAndPong) {
     EXPECT_TRUE(Has(log, "client 1/2 name=AcceptanceReply seq=23 payload=03FE06FEF204")) << log;
     EXPECT_TRUE(Has(log, "server 1/8 name=ConnectionPing start=10 payload=08FE02")) << log;
     EXPECT_TRUE(Has(log, "client 1/240 name=ConnectionPong seq=12 payload=6B")) << log;
+    EXPECT_TRUE(Has(log, "client 35/240 name=PingRequest seq=13 payload=06FE")) << log;
+    EXPECT_TRUE(Has(log, "server 35/241 name=PingReply payload=06FE")) << log;
     EXPECT_EQ(log.find("want="), std::string::npos) << log;
     EXPECT_EQ(h.client.challengeAnswer, answer);
     EXPECT_EQ(h.client.playerId, 1000);

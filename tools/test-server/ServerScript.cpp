@@ -52,6 +52,12 @@ bool ParseReply(std::istringstream& words, ScriptReply& reply) {
         std::getline(args, hex);
         return ReadPair(pair, reply.family, reply.action) && ServerWire::ParseHex(hex, reply.bytes);
     }
+    if (kind == "echo") {
+        reply.kind = ScriptReply::Echo;
+        std::string pair;
+        args >> pair;
+        return ReadPair(pair, reply.family, reply.action);
+    }
     if (kind == "ping") {
         reply.kind = ScriptReply::Ping;
         std::string a, b;
@@ -70,7 +76,7 @@ bool ParseReply(std::istringstream& words, ScriptReply& reply) {
 ServerScript ServerScript::Default() {
     ServerScript script;
     std::string error;
-    script.Parse("on init accept\non 1/2 ping 7 1\n", error);
+    script.Parse("on init accept\non 1/2 ping 7 1\non 35/240 echo 35/241\n", error);
     return script;
 }
 

@@ -8,6 +8,7 @@
 //   accept [progression]   the raw acceptance (with the capability token)
 //   raw HEX                a raw reply body; it must begin FFFF
 //   send FAMILY/ACTION [HEX]  a normal frame with that payload
+//   echo FAMILY/ACTION     a normal frame carrying the request's own payload
 //   ping FIRST SECOND      the connection ping 1/8 with a new sequence start
 //   close                  end the connection
 // Every rule whose trigger matches runs, in file order. "#" starts a comment.
@@ -19,7 +20,7 @@
 namespace testserver {
 
 struct ScriptReply {
-    enum Kind { Accept, Raw, Send, Ping, Close };
+    enum Kind { Accept, Raw, Send, Echo, Ping, Close };
     Kind kind = Accept;
     bool progression = false;
     int family = 0;
@@ -38,7 +39,8 @@ struct ScriptRule {
 
 class ServerScript {
 public:
-    // Accept the init and ping once the acceptance was answered.
+    // Accept the init, ping once the acceptance was answered, and answer the
+    // client's own ping request (35/240) with its number (35/241).
     static ServerScript Default();
     // False and a message naming the line on a rule that does not read.
     bool Parse(std::string_view text, std::string& error);

@@ -28,9 +28,11 @@ struct PacketName {
 constexpr PacketName kClientPacketNames[] = {
     {1, 2, "AcceptanceReply"},
     {1, 240, "ConnectionPong"},
+    {35, 240, "PingRequest"},
 };
 constexpr PacketName kServerPacketNames[] = {
     {1, 8, "ConnectionPing"},
+    {35, 241, "PingReply"},
 };
 
 // Families whose payloads carry passwords: their bytes never reach the log.
@@ -166,7 +168,7 @@ void TestServer::HandleInit(std::string_view body) {
          {"fixed", std::to_string(ServerWire::ReadNumber(body.substr(8, 1)))},
          {"id", std::string(body.substr(10))}});
     for (const ScriptReply* reply : script_.RepliesToInit()) {
-        if (!Reply(*reply)) return;
+        if (!Reply(*reply, {})) return;
     }
 }
 
@@ -197,7 +199,7 @@ void TestServer::HandleFrame(std::string_view body) {
     }
     Log("client", Pair(family, action), fields);
     for (const ScriptReply* reply : script_.RepliesTo(family, action)) {
-        if (!Reply(*reply)) return;
+        if (!Reply(*reply, payload)) return;
     }
 }
 
@@ -214,7 +216,16 @@ void TestServer::SendBytes(const std::string& bytes) {
     }
 }
 
-bool TestServer::Reply(const ScriptReply& reply) {
+void TestServer::SendFrame(int family, int action, std::string_view payload) {
+    std::vector<Field> fields;
+    const char* name = NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), family, action);
+    if (name != nullptr) fields.push_back({"name", name});
+    fields.push_back({"payload", ServerWire::Hex(payload)});
+    Log("server", Pair(family, action), fields);
+    SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, family, action, payload));
+}
+
+bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload) {
     switch (reply.kind) {
         case ScriptReply::Accept: {
             const int answer = values::HashChallenge(challenge_);
@@ -241,16 +252,12 @@ bool TestServer::Reply(const ScriptReply& reply) {
             Log("server", "raw", {{"bytes", ServerWire::Hex(reply.bytes)}});
             SendBytes(ServerWire::Frame(reply.bytes));
             break;
-        case ScriptReply::Send: {
-            std::vector<Field> fields;
-            const char* name =
-                NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), reply.family, reply.action);
-            if (name != nullptr) fields.push_back({"name", name});
-            fields.push_back({"payload", ServerWire::Hex(reply.bytes)});
-            Log("server", Pair(reply.family, reply.action), fields);
-            SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, reply.family, reply.action, reply.bytes));
+        case ScriptReply::Send:
+            SendFrame(reply.family, reply.action, reply.bytes);
             break;
-        }
+        case ScriptReply::Echo:
+            SendFrame(reply.family, reply.action, requestPayload);
+            break;
         case ScriptReply::Ping: {
             const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(reply.first), 2) +
                                         ServerWire::Number(static_cast<std::uint32_t>(reply.second), 1);

@@ -45,7 +45,8 @@ private:
     bool TakeFrames();
     void HandleInit(std::string_view body);
     void HandleFrame(std::string_view body);
-    bool Reply(const ScriptReply& reply);
+    bool Reply(const ScriptReply& reply, std::string_view requestPayload);
+    void SendFrame(int family, int action, std::string_view payload);
     void SendBytes(const std::string& bytes);
     void Log(std::string_view who, std::string_view what, const std::vector<Field>& fields);
 
