@@ -91,13 +91,6 @@ bool AllDigits(const AnsiString& text) {
     return true;
 }
 
-AnsiString TrimSpaces(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return AnsiString();
-    std::size_t last = text.find_last_not_of(' ');
-    return AnsiString(std::string_view(text).substr(first, last - first + 1));
-}
-
 }  // namespace
 
 Config::Config() : Config(Forms::Application.GetExeName()) {}
@@ -198,41 +191,15 @@ bool Config::LoadSettings() {
 }
 
 void Config::ReadLines(const std::string& bytes) {
-    std::string line;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        line.clear();
-        for (std::size_t i = start; i < end; ++i)
-            if (bytes[i] != '\r') line.push_back(bytes[i]);
-        ReadLine(line);
-        start = end + 1;
-    }
+    SetupLine::ForEach(bytes, [this](const SetupLine& line) { ReadLine(line); });
 }
 
-void Config::ReadLine(const std::string& line) {
-    if (line.empty() || line[0] == '#' || line[0] == '[') return;
-    std::string key;
-    std::string value;
-    int equalsSigns = 0;
-    for (char c : line) {
-        if (c == '=') {
-            ++equalsSigns;
-            continue;
-        }
-        if (equalsSigns == 0) {
-            if (c != ' ') key.push_back(c);
-        } else if (equalsSigns == 1) {
-            value.push_back(c);
-        }
-    }
-    lineKey = AnsiString(key).UpperCase();
-    lineValue = TrimSpaces(value);
-    lineValueUpper = lineValue.UpperCase();
-    if (lineValue.IsEmpty()) return;
+void Config::ReadLine(const SetupLine& line) {
+    lineKey = line.key;
+    lineValue = line.value;
+    lineValueUpper = line.valueUpper;
     for (const KeyRow& row : keyTable)
-        if (lineKey == row.key && AcceptLine(row, equalsSigns)) return;
+        if (lineKey == row.key && AcceptLine(row, line.equalsSigns)) return;
 }
 
 bool Config::ReadSwitch() {

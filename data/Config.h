@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/SetupLine.h"
 #include "data/SetupValue.h"
 #include "runtime/system/AnsiString.h"
 
@@ -133,7 +134,7 @@ private:
 
     void SetDefaults();
     void ReadLines(const std::string& bytes);
-    void ReadLine(const std::string& line);
+    void ReadLine(const SetupLine& line);
     bool AcceptLine(const KeyRow& row, int equalsSigns);
     bool ReadSwitch();
     bool ReadDigits();

@@ -25,13 +25,6 @@ bool AllDigits(const AnsiString& text) {
     return true;
 }
 
-AnsiString TrimSpaces(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return AnsiString();
-    std::size_t last = text.find_last_not_of(' ');
-    return AnsiString(std::string_view(text).substr(first, last - first + 1));
-}
-
 }  // namespace
 
 const FileThemes::ColourRow FileThemes::colourTable[27] = {
@@ -149,39 +142,14 @@ bool FileThemes::ReadThemeFile(const AnsiString& path) {
 }
 
 void FileThemes::ReadLines(const std::string& bytes, int& headerKeys) {
-    std::string line;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        line.clear();
-        for (std::size_t i = start; i < end; ++i)
-            if (bytes[i] != '\r') line.push_back(bytes[i]);
-        ReadLine(line, headerKeys);
-        start = end + 1;
-    }
+    SetupLine::ForEach(bytes, [this, &headerKeys](const SetupLine& line) { ReadLine(line, headerKeys); });
 }
 
-void FileThemes::ReadLine(const std::string& line, int& headerKeys) {
-    if (line.empty() || line[0] == '#' || line[0] == '[') return;
-    std::string key;
-    std::string value;
-    int equalsSigns = 0;
-    for (char c : line) {
-        if (c == '=') {
-            ++equalsSigns;
-            continue;
-        }
-        if (equalsSigns == 0) {
-            if (c != ' ') key.push_back(c);
-        } else if (equalsSigns == 1) {
-            value.push_back(c);
-        }
-    }
-    lineKey = AnsiString(key).UpperCase();
-    lineValue = TrimSpaces(value);
-    lineValueUpper = lineValue.UpperCase();
-    if (lineValue.IsEmpty()) return;
+void FileThemes::ReadLine(const SetupLine& line, int& headerKeys) {
+    lineKey = line.key;
+    lineValue = line.value;
+    lineValueUpper = line.valueUpper;
+
 
     if (lineKey == "THEMENAME") {
         name = CleanThemeText(lineValue);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/SetupLine.h"
 #include "runtime/system/AnsiString.h"
 
 class FileThemes {
@@ -49,7 +50,7 @@ public:
 private:
     bool ReadThemeFile(const System::AnsiString& path);
     void ReadLines(const std::string& bytes, int& headerKeys);
-    void ReadLine(const std::string& line, int& headerKeys);
+    void ReadLine(const SetupLine& line, int& headerKeys);
     System::AnsiString StripExtension(const System::AnsiString& file) const;
     bool FileMissing(const System::AnsiString& path) const;
 
