@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
 };
 
 constexpr int kFrames = 1000;
+// Frames of a received stream: at most 1000, and below the client's limit of
+// 400,000 buffered bytes, past which it drops the connection.
+int StreamFrames(std::size_t payloadSize) { return static_cast<int>(std::min<std::size_t>(kFrames, 390000 / (payloadSize + 4))); }
 
 // A stream of server frames with payloads of the given size, as the client
 // with receive multiple 5 reads them.
@@ -36,7 +40,7 @@ std::string ServerStream(std::size_t payloadSize) {
     std::string payload(payloadSize, '\0');
     for (std::size_t i = 0; i < payloadSize; ++i) payload[i] = static_cast<char>(1 + i % 250);
     std::string stream;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < StreamFrames(payloadSize); ++f) {
         const std::string plain = std::string("\x08\x01", 2) + payload;
         const System::AnsiString wire = Client::FlipHighBits(System::AnsiString(ByteScrambler::Scramble(5, plain)));
         stream += Client::EncodeNumber(static_cast<unsigned>(wire.Length()), 2).str() + wire.str();
@@ -72,7 +76,7 @@ void BM_ReceiveFrames(benchmark::State& state) {
         client.ReceiveData(nullptr, data);
     }
     benchmark::DoNotOptimize(handed);
-    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetItemsProcessed(state.iterations() * StreamFrames(static_cast<std::size_t>(state.range(0))));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
 }
 
@@ -83,7 +87,7 @@ void BM_MemcpySameBytes(benchmark::State& state) {
         std::memcpy(target.data(), stream.data(), stream.size());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetItemsProcessed(state.iterations() * StreamFrames(static_cast<std::size_t>(state.range(0))));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
 }
 
