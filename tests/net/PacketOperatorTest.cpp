@@ -349,3 +349,207 @@ TEST(PacketOperatorTest, PasswordPairsAreMarkedForTheServerLog) {
 }
 
 }  // namespace
+
+namespace {
+
+using morvane::test::Centiseconds;
+using morvane::test::N3;
+using morvane::test::RequestHarness;
+using morvane::test::SetTimeOfDay;
+
+struct EffectCase {
+    const char* name;
+    std::function<void(RequestHarness&)> run;
+};
+
+// What a request reads or does besides building its payload, and in which
+// order against the frame.
+TEST(PacketOperatorTest, SurroundingsAreAskedAndTold) {
+    const EffectCase cases[] = {
+        {"login_keeps_the_name",
+         [](RequestHarness& h) {
+             h.requests().SendLogin("bob", "secret");
+             EXPECT_EQ(h.keptLoginName, "bob");
+             EXPECT_EQ(h.Frames().size(), 1u);
+         }},
+        {"entering_the_game_reloads_the_sets_first",
+         [](RequestHarness& h) {
+             h.requests().RequestGameData();
+             EXPECT_EQ(h.reloads, 1);
+             EXPECT_EQ(h.framesAtReload, 0);
+             EXPECT_EQ(h.Frames().size(), 1u);
+         }},
+        {"a_download_step_reloads_nothing",
+         [](RequestHarness& h) {
+             h.spellsNeeded = true;
+             h.requests().RequestGameData();
+             EXPECT_EQ(h.reloads, 0);
+         }},
+        {"first_large_gold_drop_only_warns",
+         [](RequestHarness& h) {
+             h.goldWarning = true;
+             h.level = 4;
+             h.requests().SendDropItem(1, 5000, 4, 5);
+             EXPECT_TRUE(h.Frames().empty());
+             EXPECT_EQ(h.sounds, std::vector<int>{5});
+             EXPECT_EQ(h.gameMessages, std::vector<std::string>{"1,0:title 61/body 61"});
+             EXPECT_FALSE(h.goldWarning);
+             h.requests().SendDropItem(1, 5000, 4, 5);
+             EXPECT_EQ(h.Frames().size(), 1u) << "the repeated drop goes out";
+             EXPECT_EQ(h.sounds.size(), 1u);
+         }},
+        {"refused_pickup_tells_the_status_line",
+         [](RequestHarness& h) {
+             h.pickupReserved = false;
+             h.requests().SendPickupItem(3);
+             EXPECT_EQ(h.statusMessages, std::vector<std::string>{"4:text 64"});
+         }},
+        {"guild_window_keeps_its_npc",
+         [](RequestHarness& h) {
+             h.requests().RequestGuildOpen(4);
+             EXPECT_EQ(h.guildNpc, 4);
+         }},
+        {"quest_ok_rearms_markers_after_sending",
+         [](RequestHarness& h) {
+             h.requests().SendQuestDialogOk(1, 2, 3);
+             EXPECT_EQ(h.questRefreshes, 1);
+             EXPECT_EQ(h.framesAtRefresh, 1);
+         }},
+        {"quest_link_rearms_markers_after_sending",
+         [](RequestHarness& h) {
+             h.requests().SendQuestDialogLink(1, 2, 3, 4, -1);
+             EXPECT_EQ(h.questRefreshes, 1);
+             EXPECT_EQ(h.framesAtRefresh, 1);
+         }},
+        {"cancel_quest_rearms_markers_after_sending",
+         [](RequestHarness& h) {
+             h.requests().CancelQuest(5);
+             EXPECT_EQ(h.questRefreshes, 1);
+             EXPECT_EQ(h.framesAtRefresh, 1);
+         }},
+        {"asking_for_a_dialog_does_not_rearm",
+         [](RequestHarness& h) {
+             h.requests().RequestQuestDialog(4, 0);
+             h.requests().RequestQuestNpcMarkers();
+             EXPECT_EQ(h.questRefreshes, 0);
+         }},
+        {"nothing_goes_out_while_the_socket_is_inactive",
+         [](RequestHarness& h) {
+             h.socket.SetActive(false);
+             h.link.connected = true;
+             h.requests().SendPublicChat("hi");
+             h.requests().SendLogin("bob", "pw");
+             EXPECT_TRUE(h.link.sent.empty());
+             EXPECT_EQ(h.client.sequenceCounter, 0);
+         }},
+        {"frames_count_their_sequence",
+         [](RequestHarness& h) {
+             for (int i = 0; i < 11; ++i) h.requests().SendFace(0);
+             std::vector<int> sequence;
+             for (const auto& f : h.Frames()) sequence.push_back(f.sequence);
+             EXPECT_EQ(sequence, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+         }},
+    };
+    for (const EffectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestHarness h;
+        c.run(h);
+    }
+}
+
+struct RateCase {
+    const char* name;
+    int committedAt;  // a successful CanAct then a walk; negative: none
+    int askedAt;
+    bool allowed;
+};
+
+// The rate limit reads the time of day, so the clock is set for each step.
+TEST(PacketOperatorTest, ActionRateLimitAcrossTheDay) {
+    const RateCase cases[] = {
+        {"first_action_after_start", -1, Centiseconds(12, 0, 0, 0), true},
+        {"first_action_at_midnight", -1, Centiseconds(0, 0, 0, 0), true},
+        {"0.43_s_after", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 43), false},
+        {"0.44_s_after", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 44), true},
+        {"same_centisecond", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 0), false},
+        {"across_midnight_after_20_50", Centiseconds(23, 59, 59, 90), Centiseconds(0, 0, 0, 10), true},
+        {"across_midnight_just_after_20_50", Centiseconds(20, 50, 0, 1), Centiseconds(0, 0, 0, 10), true},
+        {"across_midnight_from_20_50", Centiseconds(20, 50, 0, 0), Centiseconds(0, 0, 0, 10), false},
+        {"clock_set_back_an_hour", Centiseconds(12, 0, 0, 0), Centiseconds(11, 0, 0, 0), false},
+        {"clock_set_back_a_centisecond", Centiseconds(12, 0, 0, 0), Centiseconds(11, 59, 59, 99), false},
+    };
+    for (const RateCase& c : cases) {
+        RequestHarness h;
+        if (c.committedAt >= 0) {
+            SetTimeOfDay(c.committedAt);
+            ASSERT_TRUE(h.client.CanAct()) << c.name;
+            h.requests().SendWalk(0, 1, 1);
+        }
+        SetTimeOfDay(c.askedAt);
+        EXPECT_EQ(h.client.CanAct(), c.allowed) << c.name;
+    }
+}
+
+// Which time a rate-limited request carries, and which requests commit it.
+TEST(PacketOperatorTest, ActionTimesCarriedAndCommitted) {
+    const EffectCase cases[] = {
+        {"walk_before_any_can_act_carries_0",
+         [](RequestHarness& h) {
+             h.requests().SendWalk(0, 1, 1);
+             EXPECT_EQ(h.Frames()[0].payload.substr(1, 3), N3(0));
+         }},
+        {"refused_can_act_leaves_the_earlier_time",
+         [](RequestHarness& h) {
+             SetTimeOfDay(Centiseconds(12, 0, 0, 0));
+             ASSERT_TRUE(h.client.CanAct());
+             h.requests().SendAttack(1);
+             SetTimeOfDay(Centiseconds(12, 0, 0, 20));
+             ASSERT_FALSE(h.client.CanAct());
+             h.requests().SendWalk(0, 1, 1);
+             EXPECT_EQ(h.Frames()[1].payload.substr(1, 3), N3(Centiseconds(12, 0, 0, 0)));
+         }},
+        {"chant_commits",
+         [](RequestHarness& h) {
+             SetTimeOfDay(Centiseconds(12, 0, 0, 0));
+             ASSERT_TRUE(h.client.CanAct());
+             h.requests().SendSpellChant(3);
+             SetTimeOfDay(Centiseconds(12, 0, 0, 10));
+             EXPECT_FALSE(h.client.CanAct());
+         }},
+        {"targeted_casts_commit",
+         [](RequestHarness& h) {
+             SetTimeOfDay(Centiseconds(12, 0, 0, 0));
+             ASSERT_TRUE(h.client.CanAct());
+             h.requests().SendSpellCastOnNpc(3, 4);
+             SetTimeOfDay(Centiseconds(12, 0, 0, 10));
+             EXPECT_FALSE(h.client.CanAct());
+         }},
+        {"directional_and_group_casts_do_not_commit",
+         [](RequestHarness& h) {
+             SetTimeOfDay(Centiseconds(12, 0, 0, 0));
+             ASSERT_TRUE(h.client.CanAct());
+             h.requests().SendSpellCastDirectional(1, 3);
+             h.requests().SendSpellCastGroup(3);
+             EXPECT_EQ(h.client.lastActionTime, Client::kFirstActionTime);
+             SetTimeOfDay(Centiseconds(12, 0, 0, 10));
+             EXPECT_TRUE(h.client.CanAct());
+         }},
+        {"cast_time_read_at_building_across_midnight",
+         [](RequestHarness& h) {
+             SetTimeOfDay(Centiseconds(23, 59, 59, 99));
+             ASSERT_TRUE(h.client.CanAct());
+             SetTimeOfDay(Centiseconds(0, 0, 0, 1));
+             h.requests().SendSpellCastOnPlayer(3, 33);
+             const std::string p = h.Frames()[0].payload;
+             EXPECT_EQ(p.substr(1, 3), N3(Centiseconds(23, 59, 59, 99)));
+             EXPECT_EQ(p.substr(p.size() - 3), N3(1));
+         }},
+    };
+    for (const EffectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestHarness h;
+        c.run(h);
+    }
+}
+
+}  // namespace
