@@ -59,8 +59,10 @@ AnsiString VersionString(int major, int minor, int build) {
 
 Client::Client() : dispatcher(new PacketProcessor()) { LoadWordFilter(); }
 
-// The dispatcher lives as long as the process, as the game expects.
-Client::~Client() = default;
+// The game's client lives as long as the process and never freed its
+// dispatcher; freeing it here changes nothing for the game and lets tests
+// make clients of their own without leaking.
+Client::~Client() { delete dispatcher; }
 
 void Client::SetVersions(short major, short minor, short build) {
     versionMajor_ = major;
