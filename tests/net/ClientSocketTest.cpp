@@ -163,3 +163,29 @@ TEST_F(ClientSocketTest, AHandedOverTransportIsAdoptedAndAnnouncedByTheNextDispa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClientSocketOverTcpTest, AnEndpointTheGuardRefusesIsAnAccessErrorOnTheNextDispatch) {
+    static const struct {
+        const char* name;
+        const char* host;
+        int port;
+    } cases[] = {{"port_above_range", "127.0.0.1", 70000}, {"empty_host", "", 8078}};
+    for (const auto& c : cases) {
+        TClientSocket socket(nullptr);
+        socket.Host = c.host;
+        socket.Port = c.port;
+        std::vector<std::pair<int, int>> errors;
+        socket.OnError = [&](System::TObject*, TCustomWinSocket*, TErrorEvent kind, int& code) {
+            errors.emplace_back(kind, code);
+            code = 0;
+        };
+        socket.SetActive(true);
+        EXPECT_TRUE(errors.empty()) << c.name;
+        socket.DispatchPending();
+        EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{Scktcomp::eeConnect, 10013}})) << c.name;
+    }
+}
+
+}  // namespace
