@@ -94,4 +94,11 @@ inline constexpr int kWordFilterMultiple = 11;
 // folder; the synthetic data folder writes one there.
 inline constexpr char kMusicBankAsset[] = "music/GeneralUser-GS.sf2";
 
+// --- app -------------------------------------------------------------------
+
+// The game's web site, named at the end of the start-up data-folder report.
+// It is shown before the settings are read, so it cannot be a setting of
+// setup.ini.
+inline constexpr char kWebSiteAddress[] = "https://morvane.invalid/";
+
 }  // namespace morvane::values

@@ -1,0 +1,3 @@
+#include "app/CreditsController.h"
+
+void CreditsController::Step() {}

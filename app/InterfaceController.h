@@ -1,0 +1,52 @@
+#pragma once
+// The owner of the bottom panels and the HUD bars, and the status line. So
+// far only the panels it makes and the calls the main form and the
+// screen-flow controller make; the status line keeps its last message.
+
+#include "interface/ChatController.h"
+#include "interface/GameBars.h"
+#include "interface/GroupController.h"
+#include "interface/HelpController.h"
+#include "interface/InventoryController.h"
+#include "interface/NewslistController.h"
+#include "interface/PlayerlistController.h"
+#include "interface/SettingsController.h"
+#include "interface/SkillController.h"
+#include "interface/SpellController.h"
+#include "interface/StatusController.h"
+#include "runtime/system/AnsiString.h"
+
+class InterfaceController {
+public:
+    InterfaceController();
+    ~InterfaceController();
+    InterfaceController(const InterfaceController&) = delete;
+    InterfaceController& operator=(const InterfaceController&) = delete;
+
+    void ShowStatusMessage(int kind, System::AnsiString text);
+    void UpdateScreenEffects();
+    void OnTimer();
+    void Logout();
+    bool IsFullRedrawPending() const { return fullRedrawPending != 0; }
+    void ClearFullRedraw() { fullRedrawPending = 0; }
+    void RequestFullRedraw(char on) { fullRedrawPending = static_cast<unsigned char>(on); }
+    void Invalidate();
+    void InvalidateActivePanel();
+
+    ChatController* chat;
+    StatusController* status;
+    PlayerlistController* playerlist;
+    GroupController* group;
+    SettingsController* settings;
+    NewslistController* newslist;
+    HelpController* help;
+    InventoryController* inventory;
+    SpellController* spells;
+    SkillController* skills;
+    GameBars* bars;
+
+    unsigned char fullRedrawPending = 0;
+    unsigned char loadingScreen = 0;  // the map-load screen is shown
+    int statusKind = 0;
+    System::AnsiString statusText;
+};

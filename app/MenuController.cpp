@@ -1,0 +1,3 @@
+#include "app/MenuController.h"
+
+void MenuController::OnTimer() {}

@@ -1,0 +1,1026 @@
+#include "app/TMainForm.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/AnimationController.h"
+#include "app/DrawRate.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
+#include "app/IntroController.h"
+#include "app/MenuController.h"
+#include "audio/SfxController.h"
+#include "data/Config.h"
+#include "data/FFileLog.h"
+#include "data/FileController.h"
+#include "data/FileThemes.h"
+#include "data/StringContainer.h"
+#include "data/WinRegister.h"
+#include "data/pub/ClassValues.h"
+#include "data/pub/ItemValues.h"
+#include "data/pub/NpcValues.h"
+#include "data/pub/SkillValues.h"
+#include "input/KeyBoard.h"
+#include "input/Mouser.h"
+#include "interface/ChatController.h"
+#include "interface/BossBars.h"
+#include "interface/EditCanvas.h"
+#include "interface/Edits.h"
+#include "interface/InterfaceGraphics.h"
+#include "interface/Notification.h"
+#include "interface/PaperdollController.h"
+#include "interface/PopupElement.h"
+#include "net/Client.h"
+#include "runtime/ProjectValues.h"
+#include "runtime/compat/RandomState.h"
+#include "runtime/dx/DxResult.h"
+#include "runtime/dx/TDDBltFX.h"
+#include "runtime/forms/MessageDlg.h"
+#include "runtime/forms/TScreen.h"
+#include "runtime/legacy/TimerFunctions.h"
+#include "windows/CaptchaController.h"
+#include "windows/CrafterController.h"
+#include "windows/DialogController.h"
+#include "windows/GuildController.h"
+#include "windows/InnController.h"
+#include "windows/JukeboxController.h"
+#include "windows/LawController.h"
+#include "windows/LearnController.h"
+#include "windows/LockerController.h"
+#include "windows/MemoController.h"
+#include "windows/MsgBoardController.h"
+#include "windows/MusicianController.h"
+#include "windows/ReportController.h"
+#include "windows/ShopController.h"
+#include "windows/SocialController.h"
+#include "windows/TradeController.h"
+#include "windows/VisualDocController.h"
+#include "world/Effects.h"
+#include "world/ExtBlts.h"
+#include "world/GfxController.h"
+#include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
+#include "world/IntroGraphics.h"
+#include "world/MagicMapper.h"
+#include "world/MapController.h"
+#include "world/MapItems.h"
+#include "world/MenuGraphics.h"
+#include "world/Npcs.h"
+#include "world/Players.h"
+#include "world/SoundMapper.h"
+#include "world/WeaponMapper.h"
+#include "world/Fonts.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+using System::AnsiString;
+
+constexpr char kHeader[] = "Tavrin 0.3.35\n\n";
+constexpr int kTicksPerCycle = 200;
+constexpr int kPurgePass = 49;
+constexpr int kAltF4 = 115;
+constexpr int kShiftAlt = 2;
+constexpr int kPrintScreen = 44;
+constexpr uint32_t kSurfaceLost = 0x887601C2u;
+constexpr int kOffscreenWidth = 640;
+constexpr int kOffscreenHeight = 480;
+constexpr int kCaption = 20;
+
+// The keyboard device's identifier; the device of this system takes any.
+const GUID kSysKeyboard{};
+
+bool g_startUpAborted = false;
+
+// The managers live until the process ends. The form itself is deleted when
+// the main loop ends, so their addresses are kept here: they stay reachable,
+// and a leak check does not count them.
+std::vector<const void*>& KeptManagers() {
+    static std::vector<const void*> kept;
+    return kept;
+}
+
+AnsiString DataFolderReport(const FileController& files) {
+    AnsiString text = AnsiString(kHeader) + "Morvane File Protection Error\n" +
+                      "Some files are missing, blocked or corrupted\n\n" + files.failureText + "\n\n";
+    if (files.failureKind == "V3")
+        text += AnsiString("Missing sound path or files detected.\n") + "Make sure the following files are present:\n\n" +
+                "folder: \\sfx\\client\\\n" + "folder: \\sfx\\ctrl\\\n" + "folder: \\sfx\\effect\\\n" +
+                "folder: \\sfx\\instr\\\n\n";
+    text += AnsiString("1) Please, do not move Morvane (morvane.exe) outside \n") + "of it's program folder.\n\n" +
+            "2) The file could potentially be blocked. Try to allow\n" +
+            "the file inside your virus scanner or Windows Defender.\n\n" +
+            "3) If this message is repeated consider to completely uninstall\n" +
+            "Morvane and re-install the correct client version.\n" + "Goto: " + morvane::values::kWebSiteAddress;
+    return text;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Classes::TComponent* owner) : TForm(owner) {}
+
+TMainForm::~TMainForm() {
+    auto& kept = KeptManagers();
+    for (const void* m : {static_cast<const void*>(StringContainer), static_cast<const void*>(FileController),
+                          static_cast<const void*>(AnimationController), static_cast<const void*>(SfxController),
+                          static_cast<const void*>(GfxController), static_cast<const void*>(MapController),
+                          static_cast<const void*>(Config), static_cast<const void*>(FileThemes),
+                          static_cast<const void*>(WinRegister), static_cast<const void*>(ItemValues),
+                          static_cast<const void*>(NpcValues), static_cast<const void*>(SkillValues),
+                          static_cast<const void*>(ClassValues), static_cast<const void*>(MapItems),
+                          static_cast<const void*>(Players), static_cast<const void*>(Effects),
+                          static_cast<const void*>(Npcs), static_cast<const void*>(Edits),
+                          static_cast<const void*>(EditCanvas), static_cast<const void*>(SoundMapper),
+                          static_cast<const void*>(MagicMapper), static_cast<const void*>(WeaponMapper),
+                          static_cast<const void*>(KeyBoard), static_cast<const void*>(Mouser),
+                          static_cast<const void*>(ExtBlts), static_cast<const void*>(Client),
+                          static_cast<const void*>(soundDescriptions), static_cast<const void*>(soundModules),
+                          static_cast<const void*>(soundGuids)})
+        if (m != nullptr) kept.push_back(m);
+    // Without this the global would point at freed memory for whatever runs
+    // after the main loop.
+    if (MainForm == this) MainForm = nullptr;
+}
+
+bool TMainForm::StartUpAborted() { return g_startUpAborted; }
+
+AnsiString TMainForm::VersionString(int a, int b, int c) {
+    return AnsiString(a) + "." + AnsiString(b) + "." + AnsiString(c);
+}
+
+int TMainForm::GameMode() const { return AnimationController != nullptr ? AnimationController->GetScreenMode() : 0; }
+
+// ---------------------------------------------------------------------------
+// Construction
+
+void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
+    TMainForm* form = new TMainForm(&application);
+    *out = form;
+
+    auto own = [form](auto* component) {
+        form->InsertComponent(component);
+        return component;
+    };
+    form->Dx_Draw1 = own(new TDx_Draw(form));
+    form->PrimarySurface = own(new TDx_DrawSurface(form));
+    form->PrimaryDesc = own(new TDDSurfaceDesc(form));
+    form->PrimaryCaps = own(new TDDSCaps(form));
+    form->DrawClipper = own(new TDx_DrawClipper(form));
+    form->BackBuffer = own(new TDx_DrawSurface(form));
+    form->BackDesc = own(new TDDSurfaceDesc(form));
+    form->BackCaps = own(new TDDSCaps(form));
+    form->Dx_Sound1 = own(new TDx_Sound(form));
+    form->SoundBuffer1 = own(new TDx_SoundBuffer(form));
+    form->SoundDesc1 = own(new TDSBufferDesc(form));
+    form->SoundBuffer2 = own(new TDx_SoundBuffer(form));
+    form->SoundDesc2 = own(new TDSBufferDesc(form));
+    form->SoundBuffer3 = own(new TDx_SoundBuffer(form));
+    form->SoundDesc3 = own(new TDSBufferDesc(form));
+    form->SoundBuffer4 = own(new TDx_SoundBuffer(form));
+    form->SoundBuffer5 = own(new TDx_SoundBuffer(form));
+    form->SoundBuffer6 = own(new TDx_SoundBuffer(form));
+    form->SoundBuffer7 = own(new TDx_SoundBuffer(form));
+    form->OffscreenSurface = own(new TDx_DrawSurface(form));
+    form->OffscreenDesc = own(new TDDSurfaceDesc(form));
+    form->OffscreenCaps = own(new TDDSCaps(form));
+    form->OffscreenFormat = own(new TDDPixelFormat(form));
+    form->Dx_Input1 = own(new TDx_Input(form));
+    form->InputCaps = own(new TDIDevCaps(form));
+    form->KeyboardState = own(new TDIKeyboardState(form));
+    form->Dx_InputDevice1 = own(new TDx_InputDevice(form));
+    form->client = own(new Scktcomp::TClientSocket(form));
+    form->ApplicationEvents1 = own(new Appevnts::TApplicationEvents(form));
+    form->Timer1 = own(new Extctrls::TTimer(form));
+
+    // Form style 3 (stay on top) and the font have no effect on the
+    // emulated screen; they are kept as the form describes itself.
+    form->SetWidth(705);
+    form->SetHeight(527);
+    form->SetCaption("Morvane");
+    form->Color = 0;
+    form->Font->Color = static_cast<Graphics::TColor>(0x80000008);
+    form->Font->Name = "MS Sans Serif";
+    form->Font->Style = 0;
+    form->SetPosition(Forms::poScreenCenter);
+
+    form->PrimaryDesc->flags = 0x21;
+    form->PrimaryCaps->caps = 0x4200;
+    form->PrimaryDesc->caps = form->PrimaryCaps;
+    form->BackDesc->flags = 1;
+    form->BackCaps->caps = 0x4004;
+    form->BackDesc->caps = form->BackCaps;
+    form->SoundDesc1->flags = 0x18080;
+    form->SoundDesc2->flags = 0x180A0;
+    form->SoundDesc3->flags = 0x180A0;
+    form->OffscreenDesc->flags = 1;
+    form->OffscreenCaps->caps = 0x840;
+    form->OffscreenDesc->caps = form->OffscreenCaps;
+
+    form->client->SetActive(false);
+    form->client->Port = 8078;
+    form->Timer1->SetEnabled(false);
+    form->Timer1->SetInterval(1);
+
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    using std::placeholders::_3;
+    using std::placeholders::_4;
+    using std::placeholders::_5;
+    using std::placeholders::_6;
+    form->OnClose = std::bind(&TMainForm::FormClose, form, _1, _2);
+    form->OnCreate = std::bind(&TMainForm::FormCreate, form, _1);
+    form->OnDestroy = std::bind(&TMainForm::FormDestroy, form, _1);
+    form->OnKeyDown = std::bind(&TMainForm::FormKeyDown, form, _1, _2, _3);
+    form->OnMouseDown = std::bind(&TMainForm::FormMouseDown, form, _1, _2, _3, _4, _5);
+    form->OnMouseMove = std::bind(&TMainForm::FormMouseMove, form, _1, _2, _3, _4);
+    form->OnMouseUp = std::bind(&TMainForm::FormMouseUp, form, _1, _2, _3, _4, _5);
+    form->OnMouseWheelDown = std::bind(&TMainForm::FormMouseWheelDown, form, _1, _2, _3, _4);
+    form->OnMouseWheelUp = std::bind(&TMainForm::FormMouseWheelUp, form, _1, _2, _3, _4);
+    form->OnShow = std::bind(&TMainForm::FormShow, form, _1);
+    form->Dx_Draw1->OnCreate = std::bind(&TMainForm::Dx_Draw1Create, form, _1);
+    form->Dx_Draw1->OnDestroy = std::bind(&TMainForm::Dx_Draw1Destroy, form, _1);
+    form->Dx_Draw1->OnEnumDisplayModes = std::bind(&TMainForm::Dx_Draw1EnumDisplayModes, form, _1);
+    form->PrimarySurface->OnCreate = std::bind(&TMainForm::PrimarySurfaceCreate, form, _1);
+    form->PrimarySurface->OnSurfaceLost = std::bind(&TMainForm::PrimarySurfaceSurfaceLost, form, _1);
+    form->BackBuffer->OnSurfaceLost = std::bind(&TMainForm::PrimarySurfaceSurfaceLost, form, _1);
+    form->Dx_Sound1->OnCreate = std::bind(&TMainForm::Dx_Sound1Create, form, _1);
+    form->Dx_Sound1->OnDestroy = std::bind(&TMainForm::Dx_Sound1Destroy, form, _1);
+    form->Dx_Sound1->OnEnumerate = std::bind(&TMainForm::Dx_Sound1DSEnumerate, form, _1, _2, _3, _4, _5, _6);
+    form->Dx_Input1->OnDestroy = std::bind(&TMainForm::Dx_Input1Destroy, form, _1);
+    form->Dx_InputDevice1->OnCreate = std::bind(&TMainForm::Dx_InputDevice1Create, form, _1);
+    form->Dx_InputDevice1->OnDestroy = std::bind(&TMainForm::Dx_InputDevice1Destroy, form, _1);
+    form->client->OnConnect = std::bind(&TMainForm::clientConnect, form, _1, _2);
+    form->client->OnDisconnect = std::bind(&TMainForm::clientDisconnect, form, _1, _2);
+    form->client->OnRead = std::bind(&TMainForm::clientRead, form, _1, _2);
+    form->client->OnError = std::bind(&TMainForm::clientError, form, _1, _2, _3, _4);
+    form->ApplicationEvents1->OnActivate = std::bind(&TMainForm::ApplicationEvents1Activate, form, _1);
+    form->ApplicationEvents1->OnDeactivate = std::bind(&TMainForm::ApplicationEvents1Deactivate, form, _1);
+    form->ApplicationEvents1->OnException = std::bind(&TMainForm::ApplicationEvents1Exception, form, _1, _2);
+    form->Timer1->OnTimer = std::bind(&TMainForm::Timer1Timer, form, _1);
+
+    application.FormLoaded(form);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool TMainForm::CheckDataFolder() {
+    if (FileController->VerifyFiles()) return true;
+    const int answer = Dialogs::MessageDlg(DataFolderReport(*FileController), Dialogs::mtError,
+                                           Dialogs::Button(Dialogs::mbAbort) | Dialogs::Button(Dialogs::mbIgnore), 0);
+    if (answer != 3) return true;  // Ignore: go on with what is there
+    delete FileController;
+    FileController = nullptr;
+    g_startUpAborted = true;
+    Close();
+    return false;
+}
+
+void TMainForm::FormCreate(System::TObject*) {
+    minimized = 0;
+    loginCountdown = 0;
+    active = 0;
+    created = 0;
+    protocolVersion[0] = 0;
+    protocolVersion[1] = 3;
+    protocolVersion[2] = 29;
+    minThemeVersion[0] = 0;
+    minThemeVersion[1] = 3;
+    FileController = new ::FileController();
+    if (!CheckDataFolder()) return;
+
+    Config = new ::Config();
+    FileThemes = new ::FileThemes(".\\gfx\\themes\\", minThemeVersion[0], minThemeVersion[1]);
+    StringContainer = new ::StringContainer(Config->GetLanguage(), "data");
+    Config->SetLanguage(StringContainer->SetLanguage(Config->GetLanguage()));
+    if (Config->GetKeyboardLayout() == 4 && StringContainer->keyboardKeys.empty()) Config->SetKeyboardLayout(0);
+    FFileLog = new ::FFileLog(Config->GetLogChat(), Config->GetChatLogPath());
+    WinRegister = new ::WinRegister();
+    Fonts = new ::Fonts(1);
+    GfxVault = new ::GfxVault();
+    GfxTransfers = new ::GfxTransfers();
+
+    if (FileThemes->LoadTheme(Config->GetThemeFile())) {
+        if (FileThemes->outdated)
+            Dialogs::MessageDlg(AnsiString(kHeader) + "Installed theme [" + FileThemes->name + " ] is not up-to-date.\n" +
+                                    "Suggestion: fix or change theme using configuration tool.\n\n" +
+                                    "Min. needed theme version: " + AnsiString(minThemeVersion[0]) + "." +
+                                    AnsiString(minThemeVersion[1]) + "\n" + "Theme target version: " +
+                                    AnsiString(FileThemes->targetMajor) + "." + AnsiString(FileThemes->targetMinor),
+                                Dialogs::mtInformation, Dialogs::Button(Dialogs::mbOK), 0);
+        GfxVault->SetGfxFileName(1, FileThemes->gfxFile1);
+        GfxVault->SetGfxFileName(2, FileThemes->gfxFile2);
+    }
+
+    InstallApplicationEvents();
+    drawPass = 640;
+    clientHeightFix = 0;
+    SetWidth(640);
+    SetHeight(480);
+    // The settings always answer (-1, -1): the form stays centred.
+    SetPosition(Forms::poScreenCenter);
+
+    const bool fullscreen = Config->GetFullscreen();
+    Config->SetFullscreen(false);
+
+    if (Dx_Input1->Created) Dx_Input1->Destroy();
+    Dx_Input1->Create();
+    Dx_InputDevice1->Create(&kSysKeyboard, Dx_Input1);
+
+    if (Config->GetSoundVolume() > 0) OpenSoundDevice();
+
+    SetBorderStyle(Config->GetSizeable() ? Forms::bsSizeable : 1);
+
+    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
+    static int softwareDraw = 2;
+    Dx_Draw1->Create(Config->GetDDrawHardware() ? nullptr : &softwareDraw);
+
+    CreateManagers();
+
+    presentRequest = 0;
+    viewportRedraw = 0;
+    dragActive = 0;
+    SetWidth(640);
+    SetHeight(480);
+    if (Config->GetSkipIntro()) SfxController->PlayMusic(1);
+
+    SizeWindow();
+
+    const AnsiString host = Config->GetHost();
+    if (::Client::IsIpAddress(host))
+        client->Address = host;
+    else
+        client->Host = host;
+    if (Config->GetBuildVersion() > 0) protocolVersion[2] = static_cast<int16_t>(Config->GetBuildVersion());
+    Client->SetVersions(protocolVersion[0], protocolVersion[1], protocolVersion[2]);
+    if (fullscreen) {
+        SetWidth(Forms::Screen.GetWidth());
+        SetHeight(Forms::Screen.GetHeight());
+    }
+
+    if (Config->GetDebug())
+        Dialogs::MessageDlg(AnsiString(kHeader) + "DEBUGMODE, Erase config.ini file to fix", Dialogs::mtWarning,
+                            Dialogs::Button(Dialogs::mbOK), 0);
+
+    Config->SetSoundBuffers(Config->GetSoundBuffers() + 1);
+    client->Port = Config->GetPort();
+
+    mmTimerId = timeSetEvent(6, 0, MMTimerProc, 0, kTimePeriodic);
+    Timer1->SetEnabled(true);
+    created = 1;
+    compat::borland::ThreadState()->Randomize();
+    startTime = static_cast<int64_t>(std::time(nullptr));
+}
+
+void TMainForm::OpenSoundDevice() {
+    soundDescriptions = new Classes::TStringList;
+    soundModules = new Classes::TStringList;
+    soundGuids = new Classes::TList;
+    bool available = false;
+    if (Dx_Sound1->DSEnumerate(nullptr)) {
+        if (Dx_Sound1->Created) Dx_Sound1->Destroy();
+        if (soundDescriptions->Count() > 0) Dx_Sound1->Create(static_cast<GUID*>(soundGuids->Get(0)));
+        available = Dx_Sound1->Created;
+        if (!available && soundGuids->Count() >= 2)
+            for (int i = 1; i < soundGuids->Count() && soundDescriptions->Count() > 0 && !available; ++i)
+                available = Dx_Sound1->Create(static_cast<GUID*>(soundGuids->Get(i))) && Dx_Sound1->Created;
+    } else {
+        available = Dx_Sound1->Created;
+    }
+    if (available) return;
+    Config->SetSoundAvailable(0);
+    Config->SetSoundVolume(0);
+}
+
+void TMainForm::CreateManagers() {
+    SoundMapper = new ::SoundMapper();
+    MagicMapper = new ::MagicMapper();
+    WeaponMapper = new ::WeaponMapper();
+    KeyBoard = new ::KeyBoard();
+    Mouser = new ::Mouser();
+    SfxSurroundings surroundings;
+    surroundings.config = Config;
+    surroundings.sound = Dx_Sound1;
+    surroundings.ambientBuffer = SoundBuffer1;
+    surroundings.effectBuffers = {SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6, SoundBuffer7};
+    surroundings.bufferDesc = SoundDesc1;
+    surroundings.isMinimised = [this] { return minimized != 0; };
+    surroundings.screenMode = [this] { return GameMode(); };
+    // The own character's cell and the map's music come with the world.
+    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
+    SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
+    AnimationController = new ::AnimationController(Config->GetSkipIntro());
+    GfxController = new ::GfxController(Config->GetPreloadTileGfx(), Config->GetPreloadMapGfx());
+    MapController = new ::MapController();
+    ExtBlts = new ::ExtBlts(OffscreenSurface);
+    Players = new ::Players(Config->GetPreloadCharacterGfx());
+    Npcs = new ::Npcs(Config->GetPreloadCharacterGfx());
+    Effects = new ::Effects();
+    MapItems = new ::MapItems();
+    ItemValues = new ::ItemValues("./pub/", 0);
+    NpcValues = new ::NpcValues("./pub/", 0);
+    SkillValues = new ::SkillValues("./pub/", 0);
+    ClassValues = new ::ClassValues("./pub/", 0);
+    Edits = new ::Edits(static_cast<int>(FileThemes->EDITS));
+    EditCanvas = new ::EditCanvas();
+    GfxController->CreateMenuGraphics();
+    GfxController->LoadMenuGraphics(Config->GetSkipSoftpad());
+    GfxController->LoadMainMenuScreen(true);
+    GfxController->LoadSpriteGraphics();
+    EditCanvas->LoadResource();
+    Client = new ::Client();
+    WireManagers();
+}
+
+void TMainForm::WireManagers() {
+    KeyBoard->Attach({Dx_Input1, Dx_InputDevice1, KeyboardState, &kSysKeyboard, [this] { return isActive(); }});
+    Client->AttachSocket(client);
+    Client->AttachConfig(Config);
+    ConnectionScreens& screens = Client->Screens();
+    screens.screenMode = [this] { return GameMode(); };
+    screens.dialogText = [this](int dialog, bool body) { return StringContainer->GetDialogText(dialog, body); };
+    screens.clearInputFlag = [this] { Edits->inputEnabled = 0; };
+    screens.requestViewportRedraw = [this] { viewportRedraw = 1; };
+    screens.playClientSound = [this](int sound) { SfxController->PlaySfx(sound); };
+}
+
+void TMainForm::SizeWindow() {
+    SetHeight(500);
+    SetWidth(640);
+    if (GetClientHeight() <= 472) clientHeightFix = 473 - GetClientHeight();
+    SetHeight(std::min(clientHeightFix + GetHeight(), 512));
+    SetClientWidth(640);
+    SetClientHeight(480);
+}
+
+void TMainForm::InstallApplicationEvents() {
+    Forms::TApplication& app = Forms::Application;
+    app.OnMinimize = [this](System::TObject*) { minimized = 1; };
+    app.OnRestore = [this](System::TObject*) { minimized = 0; };
+    app.OnActivate = [this](System::TObject*) {
+        if (!created) return;
+        if (Dx_InputDevice1->Created) Dx_InputDevice1->Destroy();
+        Dx_InputDevice1->Create(&kSysKeyboard, Dx_Input1);
+        if (KeyBoard->WasDeletePressed() || Config->GetForceBuffer()) redrawCountdown = 2;
+        active = 1;
+    };
+    app.OnDeactivate = [this](System::TObject*) {
+        if (Dx_InputDevice1->Created) Dx_InputDevice1->Destroy();
+        active = 0;
+    };
+}
+
+// ---------------------------------------------------------------------------
+// After-create, show, close, destroy
+
+void TMainForm::MorvaneAfterCreate() {
+    if (!created) return;
+    drawErrors = 0;
+    showFps = 0;
+}
+
+void TMainForm::FormShow(System::TObject*) {
+    if (!created) Close();
+}
+
+void TMainForm::FormClose(System::TObject*, Forms::TCloseAction&) {
+    if (!created) return;
+    for (TDx_SoundBuffer* b : {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6,
+                               SoundBuffer7})
+        b->Stop();
+    Timer1->SetEnabled(false);
+    timeKillEvent(mmTimerId);
+    Sleep(200);
+}
+
+void TMainForm::FormDestroy(System::TObject*) {
+    if (!created) return;
+    if (AnimationController != nullptr && AnimationController->GetScreenMode() == ::AnimationController::kGame)
+        AnimationController->panelOwner->Logout();
+    created = 0;
+    if (client->GetActive()) client->SetActive(false);
+    if (FFileLog != nullptr) FFileLog->Close();
+    TDx_SoundBuffer* const buffers[] = {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4,
+                                        SoundBuffer5, SoundBuffer6, SoundBuffer7};
+    for (TDx_SoundBuffer* b : buffers) b->Stop();
+    // One count shared by the seven waits: a buffer that keeps playing
+    // holds shutdown up for at most about a second in all.
+    int waited = 0;
+    for (TDx_SoundBuffer* b : buffers) {
+        while (b->Playing) {
+            Sleep(1);
+            const bool enough = waited >= 1000;
+            ++waited;
+            if (enough) break;
+        }
+    }
+    for (TDx_SoundBuffer* b : buffers)
+        if (b->Created) b->Destroy();
+    if (Dx_Input1->Created) Dx_Input1->Destroy();
+    if (Dx_Sound1->Created) Dx_Sound1->Destroy();
+    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
+    if (GfxVault != nullptr) GfxVault->CloseAllLibraries();
+    delete Fonts;
+    Fonts = nullptr;
+    delete GfxVault;
+    GfxVault = nullptr;
+    delete GfxTransfers;
+    GfxTransfers = nullptr;
+    delete FFileLog;
+    FFileLog = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Keys, activation, sockets, exceptions
+
+void TMainForm::FormKeyDown(System::TObject*, uint16_t& key, Classes::TShiftState shift) {
+    if (key != kAltF4 || (shift & kShiftAlt) == 0) return;
+    switch (GameMode()) {
+        case ::AnimationController::kMenus:
+            TearDownFromMenus();
+            break;
+        case ::AnimationController::kGame:
+            AnimationController->game->ShowMessageBox(3, 2, StringContainer->GetDialogText(36, false),
+                                                      StringContainer->GetDialogText(36, true));
+            Edits->inputEnabled = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::TearDownFromMenus() {
+    if (mmTimerId != 0) timeKillEvent(mmTimerId);
+    if (client->GetActive()) client->SetActive(false);
+    Edits->Clear();
+    Players->Clear();
+    Effects->Clear();
+    MapItems->ClearKeepingProtection();
+    ::GfxController& gfx = *GfxController;
+    gfx.npcGraphics.ReleaseGraphics();
+    gfx.objectGraphics.ReleaseGraphics();
+    gfx.blendGraphics.ReleaseGraphics();
+    gfx.maskGraphics.ReleaseGraphics();
+    gfx.wallGraphics.ReleaseGraphics();
+    gfx.tileGraphics.ReleaseGraphics();
+    gfx.itemGraphics.ReleaseGraphics();
+    gfx.itemGraphics.ReleaseSubItemGraphics();
+    gfx.FreeMenuGraphics();
+    gfx.FreeGameGraphics();
+    gfx.FreeHoverLabel();
+    if (Dx_Sound1->Created) Dx_Sound1->Destroy();
+    if (Dx_Input1->Created) Dx_Input1->Destroy();
+    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
+    delete AnimationController;
+    AnimationController = nullptr;
+    delete GfxController;
+    GfxController = nullptr;
+    Forms::Application.Terminate();
+}
+
+void TMainForm::ApplicationEvents1Activate(System::TObject*) {
+    if (created) active = 1;
+}
+
+void TMainForm::ApplicationEvents1Deactivate(System::TObject*) { active = 0; }
+
+// A framework exception that escapes a handler ends that handler silently.
+void TMainForm::ApplicationEvents1Exception(System::TObject*, Sysutils::Exception*) {}
+
+void TMainForm::clientConnect(System::TObject*, Scktcomp::TCustomWinSocket*) { Client->SendInitRequest(); }
+
+void TMainForm::clientRead(System::TObject*, Scktcomp::TCustomWinSocket* socket) {
+    Client->ReceiveData(socket, socket->ReceiveText());
+}
+
+void TMainForm::clientDisconnect(System::TObject*, Scktcomp::TCustomWinSocket*) { Client->HandleDisconnect(); }
+
+void TMainForm::clientError(System::TObject*, Scktcomp::TCustomWinSocket* socket, Scktcomp::TErrorEvent,
+                            int& errorCode) {
+    socket->Close();
+    errorCode = 0;
+}
+
+// ---------------------------------------------------------------------------
+// DirectX wrapper events
+
+void TMainForm::Dx_Draw1Create(System::TObject*) {
+    try {
+        if (PrimarySurface->Created) PrimarySurface->Destroy();
+        Dx_Draw1->SetCooperativeLevel(GetHandle(), 8);
+        PrimaryDesc->flags = 0;
+        PrimaryCaps->caps = kCapsPrimary;
+        PrimaryDesc->caps = PrimaryCaps;
+        PrimarySurface->Create(PrimaryDesc, Dx_Draw1);
+        PrimaryDesc->flags = kDescWidth | kDescHeight;
+        PrimaryCaps->caps = kCapsOffscreenPlain;
+        PrimaryDesc->width = static_cast<uint32_t>(GetWidth());
+        PrimaryDesc->height = static_cast<uint32_t>(GetHeight());
+        OffscreenSurface->Create(PrimaryDesc, Dx_Draw1);
+        DrawClipper->Create(Dx_Draw1);
+        DrawClipper->SetHWnd(GetHandle());
+        PrimarySurface->SetClipper(DrawClipper);
+    } catch (Sysutils::Exception&) {
+    }
+}
+
+void TMainForm::Dx_Draw1Destroy(System::TObject*) {
+    OffscreenSurface->Destroy();
+    if (BackBuffer->Created) BackBuffer->Destroy();
+    PrimarySurface->Destroy();
+}
+
+// These serve only a full-screen mode, which start-up switches off.
+void TMainForm::Dx_Draw1EnumDisplayModes(System::TObject*) {}
+void TMainForm::PrimarySurfaceCreate(System::TObject*) {}
+void TMainForm::PrimarySurfaceSurfaceLost(System::TObject*) {}
+
+void TMainForm::Dx_InputDevice1Create(System::TObject*) {
+    Dx_InputDevice1->SetDataFormat(KeyboardState);
+    Dx_InputDevice1->SetCooperativeLevel(Forms::Application.GetHandle(), 10);
+    keyboardAcquired = Dx_InputDevice1->Acquire() ? 1 : 0;
+    if (keyboardAcquired) Dx_InputDevice1->Poll();
+}
+
+void TMainForm::Dx_InputDevice1Destroy(System::TObject*) {
+    if (keyboardAcquired) Dx_InputDevice1->Unacquire();
+}
+
+void TMainForm::Dx_Input1Destroy(System::TObject*) {
+    if (Dx_InputDevice1->Created) Dx_InputDevice1->Destroy();
+}
+
+void TMainForm::Dx_Sound1Create(System::TObject*) { Dx_Sound1->SetCooperativeLevel(Forms::Application.GetHandle(), 2); }
+
+void TMainForm::Dx_Sound1Destroy(System::TObject*) {
+    if (SfxController != nullptr) SfxController->StopAmbientSounds();
+    for (TDx_SoundBuffer* b : {SoundBuffer7, SoundBuffer6, SoundBuffer5, SoundBuffer4, SoundBuffer3, SoundBuffer2,
+                               SoundBuffer1})
+        if (b->Created) b->Destroy();
+}
+
+void TMainForm::Dx_Sound1DSEnumerate(System::TObject*, GUID* guid, const AnsiString& description,
+                                     const AnsiString& module, void*, bool& stop) {
+    if (soundDescriptions == nullptr || soundModules == nullptr || soundGuids == nullptr) {
+        stop = true;
+        return;
+    }
+    soundDescriptions->Add(description);
+    soundModules->Add(module);
+    soundGuids->Add(guid);
+}
+
+void TMainForm::CountDrawError() {
+    ++drawErrors;
+    if (drawErrors >= 3 && !Config->GetUseBitBltDraw()) Config->SetUseBitBltDraw(true);
+}
+
+// ---------------------------------------------------------------------------
+// The logic tick
+
+void MMTimerProc(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t) {
+    if (MainForm != nullptr) MainForm->HandleMMTimerEvent();
+}
+
+void TMainForm::HandleMMTimerEvent() {
+    ++tickCount;
+    KeyBoard->PollKeyboard();
+    if (tickCount >= kTicksPerCycle) {
+        // Tick 0 of the cycle: the wrap stands in for the 10-tick step.
+        framesPer200Ticks = frameCount;
+        tickCount = 0;
+        frameCount = 0;
+        AnimationController->UpdateTimers();
+    } else if (tickCount % 10 == 0) {
+        AnimationController->UpdateTimers();
+    }
+    if (tickCount % 20 == 0) RunGameStep();
+    if (tickCount % 20 == 1) gameStep = 1;
+    if (tickCount % 40 == 0) {
+        SfxController->UpdateSounds();
+        if (AnimationController->IsAnimating()) AnimationController->UpdateIntroAndDelays();
+        Effects->RemoveFinished();
+    }
+    if (tickCount % 100 == 0) {
+        Edits->TimerTick();
+        AnimationController->panelOwner->OnTimer();
+        MapController->AdvanceTileFrame();
+    }
+}
+
+void TMainForm::RunGameStep() {
+    // The quest-marker poll in game waits for the protocol client's marker
+    // poller.
+    AnimationController->panelOwner->UpdateScreenEffects();
+    MapController->pathFinder.FollowPath();
+    Players->Animate();
+    Effects->Animate();
+    Npcs->Animate();
+    MapItems->UpdateHoverLabel();
+    MapController->Animate();
+    Mouser->HandleMove();
+    RunControllerTicks();
+}
+
+void TMainForm::RunControllerTicks() {
+    ::AnimationController& s = *AnimationController;
+    InterfaceController& p = *s.panelOwner;
+    s.captcha->Update();
+    s.visualDoc->Tick();
+    s.jukebox->Tick();
+    s.musician->Tick();
+    s.menu->OnTimer();
+    p.chat->OnTimer();
+    p.spells->Tick();
+    p.skills->Tick();
+    p.status->Tick();
+    s.social->OnTimer();
+    p.playerlist->Tick();
+    p.group->Tick();
+    s.trade->Tick();
+    s.guild->Tick();
+    s.dialog->Tick();
+    s.memo->Tick();
+    s.report->Tick();
+    s.law->Tick();
+    s.inn->Tick();
+    s.learn->Tick();
+    s.crafter->Update();
+    s.shop->Tick();
+    s.msgBoard->Tick();
+    s.locker->Tick();
+    s.game->Tick();
+    p.newslist->Tick();
+    p.help->Tick();
+    p.inventory->Tick();
+    p.bars->Tick();
+    s.popup->Tick();
+    s.popup->Render();
+    s.bossBars->Update();
+    s.bossBars->RenderNames();
+    s.notification->Tick();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TMainForm::FormMouseMove(System::TObject*, Classes::TShiftState, int x, int y) {
+    if (!created) return;
+    const auto [gx, gy] = GameCoordinates(x, y);
+    Mouser->SetPosition(gx, gy);
+}
+
+void TMainForm::FormMouseDown(System::TObject*, Controls::TMouseButton button, Classes::TShiftState, int x, int y) {
+    // Presses before start-up completed still reach the router, as the game
+    // has it; only what it needs must exist.
+    if (Mouser == nullptr) return;
+    const auto [gx, gy] = GameCoordinates(x, y);
+    if (Edits != nullptr && Edits->GetCount() > 0 && Edits->inputEnabled) {
+        for (Edits->MoveFirst(); !Edits->IsAtEnd(); Edits->MoveNext()) {
+            const Edit e = Edits->GetCurrentEdit();
+            if (gx < e.left || gx > e.left + e.width || gy < e.top || gy > e.top + e.height) continue;
+            Edits->FocusClickedEdit(e);
+            SfxController->PlaySfx(4);
+            break;
+        }
+    }
+    Mouser->HandleMouseDown(gx, gy, button == Controls::mbLeft ? 0 : 1);
+}
+
+void TMainForm::FormMouseUp(System::TObject*, Controls::TMouseButton, Classes::TShiftState, int, int) {
+    if (Mouser != nullptr) Mouser->HandleMouseUp();
+}
+
+void TMainForm::FormMouseWheelDown(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
+    if (Mouser != nullptr) Mouser->HandleWheel(2);
+}
+
+void TMainForm::FormMouseWheelUp(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
+    if (Mouser != nullptr) Mouser->HandleWheel(1);
+}
+
+std::pair<int, int> TMainForm::GameCoordinates(int x, int y) const {
+    const int width = GetClientWidth();
+    const int height = GetClientHeight();
+    // A client area without size would divide by zero: the point stays as the
+    // host delivered it, already in game coordinates.
+    const int gx = width > 0 ? static_cast<int>(x / (width / 640.0)) : x;
+    const int gy = height > 0 ? static_cast<int>(y / (height / 480.0)) : y;
+    return {gx, gy};
+}
+
+// ---------------------------------------------------------------------------
+// The drawing pass
+
+void TMainForm::Timer1Timer(System::TObject*) {
+    const int slot = drawPass % 4;
+    if (slot != 0) LoadPendingGraphics(slot);
+    if (slot == 1) {
+        if (loginCountdown != 0 && --loginCountdown == 0) Mouser->OpenLoginScreen();
+        if (redrawCountdown != 0 && --redrawCountdown == 0 && GameMode() == ::AnimationController::kGame) {
+            presentRequest = 1;
+            viewportRedraw = 1;
+            InterfaceController& panels = *AnimationController->panelOwner;
+            panels.RequestFullRedraw(1);
+            panels.Invalidate();
+            panels.InvalidateActivePanel();
+        }
+    }
+    if (drawPass % 12 == 0) RunMusicStep();
+    if (drawPass % 20 == 0) {
+        Players->RemoveExpiredPlayers(MapController->GetCenterX(), MapController->GetCenterY());
+        MapItems->RemoveDistantItems(MapController->GetCenterX(), MapController->GetCenterY());
+        Npcs->RemoveExpiredNpcs();
+    }
+    if (drawPass >= kPurgePass) Purge();
+    MorvaneDrawPass pass;
+    RenderMainLoop();
+    ++drawPass;
+}
+
+// Each slot loads at most one pending graphic per cache it names; with the
+// debug setting only the players' sheets load.
+void TMainForm::LoadPendingGraphics(int slot) {
+    ::GfxController& g = *GfxController;
+    const bool debug = Config->GetDebug();
+    switch (slot) {
+        case 1:
+            Players->LoadPendingGraphics();
+            if (debug) return;
+            g.tileGraphics.LoadPendingGraphic();
+            g.topGraphics.LoadPendingGraphic();
+            g.blendGraphics.LoadPendingGraphic();
+            g.itemGraphics.LoadPendingGraphics();
+            g.npcGraphics.LoadPendingGraphic();
+            return;
+        case 2:
+            if (debug) return;
+            g.wallGraphics.LoadPendingGraphic();
+            g.objectGraphics.LoadPendingGraphic();
+            g.tileGraphics.LoadPendingGraphic();
+            g.topGraphics.LoadPendingGraphic();
+            g.blendGraphics.LoadPendingGraphic();
+            g.effectGraphics.LoadPendingGraphic();
+            g.itemGraphics.LoadPendingGraphics();
+            return;
+        default:
+            if (debug) return;
+            g.maskGraphics.LoadPendingGraphic();
+            g.objectGraphics.LoadPendingGraphic();
+            g.wallGraphics.LoadPendingGraphic();
+            g.tileGraphics.LoadPendingGraphic();
+            g.itemGraphics.LoadPendingGraphics();
+            g.iconGraphics.LoadPendingGraphic();
+            g.effectGraphics.LoadPendingGraphic();
+            return;
+    }
+}
+
+void TMainForm::RunMusicStep() {
+    if (SfxController->TakeMusicPending()) SfxController->PlayMusic(SfxController->GetQueuedMusic());
+    if (!SfxController->IsMusicPlaying() && SfxController->IsMusicRetryReady()) {
+        SfxController->StartMusicRetryDelay();
+        const int mode = MapController->GetMusicMode();
+        if (mode >= 3 && mode <= 5) SfxController->QueueMusic(MapController->GetMusicId());
+    }
+    if (GetAsyncKeyState(kPrintScreen) != 0 && GfxController->interfaceGraphics != nullptr)
+        GfxController->interfaceGraphics->SaveScreenshot();
+}
+
+void TMainForm::Purge() {
+    drawErrors = 0;
+    ::GfxController& g = *GfxController;
+    g.objectGraphics.PurgeUnusedGraphics();
+    g.maskGraphics.PurgeUnusedGraphics();
+    g.wallGraphics.PurgeUnusedGraphics();
+    g.tileGraphics.PurgeUnusedGraphics();
+    g.topGraphics.PurgeUnusedGraphics();
+    g.blendGraphics.PurgeUnusedGraphics();
+    g.itemGraphics.PurgeUnusedGraphics();
+    g.iconGraphics.PurgeUnusedGraphics();
+    g.effectGraphics.PurgeUnusedGraphics();
+    g.npcGraphics.PurgeUnusedGraphics();
+    GfxVault->AgeLibraries();
+    drawPass = 0;
+}
+
+void TMainForm::RenderMainLoop() {
+    if (GameMode() == ::AnimationController::kGame) RenderMainLoop_Game();
+    if (GameMode() == ::AnimationController::kMenus) RenderMainLoop_Menu();
+    if (GameMode() == ::AnimationController::kIntro) DrawIntro();
+    RenderFpsOverlay();
+    RenderDrag();
+    RenderOffscreenToPrimary();
+    if (GfxController->interfaceGraphics != nullptr) {
+        InterfaceGraphics& ig = *GfxController->interfaceGraphics;
+        if (itemDragDrawn) ig.RestoreItemDragBackground();
+        if (spellDragDrawn) ig.RestoreSpellDragBackground();
+        if (skillDragDrawn) ig.RestoreSkillDragBackground();
+    }
+    ++frameCount;
+}
+
+void TMainForm::DrawIntro() {
+    IntroController& intro = *AnimationController->intro;
+    const IntroGraphics* pictures = GfxController->introGraphics;
+    if (intro.fillPending) {
+        const morvane::gfx::Rect whole{0, 0, kOffscreenWidth, kOffscreenHeight};
+        OffscreenSurface->Blt(&whole, nullptr, nullptr, kBltWait | kBltColorFill, pictures ? pictures->fill : nullptr);
+        intro.fillPending = 0;
+        presentRequest = 1;
+    } else if (intro.picturePending) {
+        const morvane::gfx::Rect picture{0, 0, 358, 187};
+        if (pictures != nullptr) OffscreenSurface->BltFast(141, 125, pictures->surface, &picture, kBltFastWait);
+        intro.picturePending = 0;
+        presentRequest = 1;
+    }
+}
+
+void TMainForm::RenderFpsOverlay() {
+    if (!presentRequest || !showFps || !Fonts->BeginOffscreen()) return;
+    try {
+        Fonts->size = 7;
+        Fonts->face = 0;
+        Fonts->colour = 0xFFFFFF;
+        Fonts->DrawString(2, 2, AnsiString(framesPer200Ticks));
+    } catch (Sysutils::Exception&) {
+    }
+    Fonts->End();
+}
+
+void TMainForm::RenderDrag() {
+    itemDragDrawn = spellDragDrawn = skillDragDrawn = 0;
+    InterfaceGraphics* ig = GfxController->interfaceGraphics;
+    if (!dragActive || ig == nullptr) return;
+    InterfaceController& p = *AnimationController->panelOwner;
+    const int sub = AnimationController->GetSubState();
+    if ((presentRequest || p.inventory->TestAndClearDragDirty()) && sub == 6) {
+        ig->DrawDraggedItem();
+        presentRequest = 1;
+        itemDragDrawn = 1;
+    }
+    if ((presentRequest || p.spells->TestAndClearDragDirty()) && sub == 8) {
+        ig->DrawDraggedSpell();
+        presentRequest = 1;
+        spellDragDrawn = 1;
+    }
+    if ((presentRequest || p.skills->TestAndClearDragDirty()) && sub == 9) {
+        ig->DrawDraggedSkill();
+        presentRequest = 1;
+        skillDragDrawn = 1;
+    }
+}
+
+void TMainForm::RenderOffscreenToPrimary() {
+    if (!presentRequest) return;
+    presentRequest = 0;
+    Windows::TRect bounds = GetBoundsRect();
+    bounds.top += kCaption;
+    if (clientHeightFix > 0) bounds.top += clientHeightFix;
+    const morvane::gfx::Rect destination{bounds.left, bounds.top, bounds.right, bounds.bottom};
+    Dx_Draw1->WaitForVerticalBlank(1);
+    PrimarySurface->Blt(&destination, OffscreenSurface, nullptr, kBltWait, nullptr);
+    if (PrimarySurface->LastResult == kSurfaceLost || OffscreenSurface->LastResult == kSurfaceLost)
+        Dx_Draw1->RestoreAllSurfaces();
+}
+
+void TMainForm::RenderMainLoop_Game() {
+    InterfaceController& panels = *AnimationController->panelOwner;
+    if (panels.IsFullRedrawPending()) {
+        presentRequest = 1;
+        viewportRedraw = 1;
+        // The game-screen frame graphic comes with the interface graphics.
+        panels.ClearFullRedraw();
+    }
+    if (!gameStep) {
+        if (MorvaneDrawExtra()) RenderGame_ViewPort_Frame();
+        return;
+    }
+    gameStep = 0;
+    if (MapController->IsLoading() || panels.loadingScreen) {
+        RenderGame_MapLoadScreen();
+        return;
+    }
+    if (AnimationController->paperdoll->UpdateRaceWinnerIcon()) viewportRedraw = 1;
+    const bool changed = MapController->ConsumeCursorMoved() || Npcs->ConsumeRedraw() || Players->ConsumeRedraw() ||
+                         viewportRedraw != 0 || Edits->ConsumeTextChanged() ||
+                         GfxController->npcDrawer.QuestMarkersNeedRedraw();
+    if (changed) RenderGame_ViewPort_Frame();
+    RenderGame_BottomPanel();
+}
+
+// Every menu frame is presented.
+void TMainForm::RenderMainLoop_Menu() {
+    presentRequest = 1;
+    const MenuGraphics* menu = GfxController->menuGraphics;
+    if (menu == nullptr || menu->background == nullptr || !menu->background->Created) return;
+    const morvane::gfx::Rect whole{0, 0, kOffscreenWidth, kOffscreenHeight};
+    OffscreenSurface->BltFast(0, 0, menu->background, &whole, kBltFastWait);
+}
+
+// The world view, the bottom panel and the map-load screen are drawn by
+// their own units.
+void TMainForm::RenderGame_MapLoadScreen() {}
+void TMainForm::RenderGame_ViewPort_Frame() {}
+void TMainForm::RenderGame_BottomPanel() {}

@@ -1,0 +1,3 @@
+#include "interface/ChatController.h"
+
+void ChatController::OnTimer() {}

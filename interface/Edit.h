@@ -1,0 +1,11 @@
+#pragma once
+// One text-entry box: its rectangle first, then its id and screen.
+
+struct Edit {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int id = 0;
+    int screen = 0;
+};

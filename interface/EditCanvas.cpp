@@ -1,0 +1,3 @@
+#include "interface/EditCanvas.h"
+
+void EditCanvas::LoadResource() {}

@@ -1,0 +1,3 @@
+#include "interface/GameBars.h"
+
+void GameBars::Tick() {}

@@ -1,0 +1,7 @@
+#pragma once
+// The HUD bars. So far only what the screen flow calls of it: its timer step.
+
+class GameBars {
+public:
+    void Tick();
+};

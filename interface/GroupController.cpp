@@ -1,0 +1,3 @@
+#include "interface/GroupController.h"
+
+void GroupController::Tick() {}

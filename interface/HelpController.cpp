@@ -1,0 +1,3 @@
+#include "interface/HelpController.h"
+
+void HelpController::Tick() {}

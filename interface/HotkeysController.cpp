@@ -1,0 +1,3 @@
+#include "interface/HotkeysController.h"
+
+void HotkeysController::Close() { open = 0; }

@@ -1,0 +1,3 @@
+#include "interface/NewslistController.h"
+
+void NewslistController::Tick() {}

@@ -1,0 +1,7 @@
+#pragma once
+// The news panel. So far only what the screen flow calls of it: its timer step.
+
+class NewslistController {
+public:
+    void Tick();
+};

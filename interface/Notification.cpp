@@ -1,0 +1,5 @@
+#include "interface/Notification.h"
+
+Notification::Notification(int x, int y) : x(x), y(y) {}
+
+void Notification::Tick() {}

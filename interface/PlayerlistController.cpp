@@ -1,0 +1,3 @@
+#include "interface/PlayerlistController.h"
+
+void PlayerlistController::Tick() {}

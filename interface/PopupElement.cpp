@@ -1,0 +1,5 @@
+#include "interface/PopupElement.h"
+
+void PopupElement::Tick() {}
+
+void PopupElement::Render() {}

@@ -1,0 +1,11 @@
+#pragma once
+// The spell panel. So far only what the screen flow calls of it: its timer step and the dragged-
+// thing flag the drawing pass asks.
+
+class SpellController {
+public:
+    void Tick();
+    bool TestAndClearDragDirty();
+
+    unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
+};

@@ -1,0 +1,3 @@
+#include "interface/StatusController.h"
+
+void StatusController::Tick() {}

@@ -1,0 +1,3 @@
+#include "windows/BankController.h"
+
+void BankController::Close() { open = 0; }

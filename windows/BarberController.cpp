@@ -1,0 +1,3 @@
+#include "windows/BarberController.h"
+
+void BarberController::Close() { open = 0; }

@@ -1,0 +1,3 @@
+#include "windows/BookController.h"
+
+void BookController::Close() { open = 0; }

@@ -1,0 +1,5 @@
+#include "windows/CaptchaController.h"
+
+void CaptchaController::Update() {}
+
+void CaptchaController::Close() { open = 0; }

@@ -1,0 +1,3 @@
+#include "windows/ChestController.h"
+
+void ChestController::Close() { open = 0; }

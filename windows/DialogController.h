@@ -1,0 +1,11 @@
+#pragma once
+// The NPC dialogue window. So far only what the screen flow calls of it: its open flag, closing
+// and its timer step.
+
+class DialogController {
+public:
+    void Tick();
+    void Close();
+
+    unsigned char open = 0;  // the window is shown
+};

@@ -1,0 +1,5 @@
+#include "windows/InnController.h"
+
+void InnController::Tick() {}
+
+void InnController::Close() { open = 0; }

@@ -1,0 +1,5 @@
+#include "windows/JukeboxController.h"
+
+void JukeboxController::Tick() {}
+
+void JukeboxController::Close() { open = 0; }

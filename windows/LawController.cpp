@@ -1,0 +1,5 @@
+#include "windows/LawController.h"
+
+void LawController::Tick() {}
+
+void LawController::Close() { open = 0; }

@@ -1,0 +1,5 @@
+#include "windows/LockerController.h"
+
+void LockerController::Tick() {}
+
+void LockerController::Close() { open = 0; }

@@ -1,0 +1,5 @@
+#include "windows/MemoController.h"
+
+void MemoController::Tick() {}
+
+void MemoController::Close() { open = 0; }

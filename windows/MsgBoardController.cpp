@@ -1,0 +1,5 @@
+#include "windows/MsgBoardController.h"
+
+void MsgBoardController::Tick() {}
+
+void MsgBoardController::Close() { open = 0; }

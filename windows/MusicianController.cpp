@@ -1,0 +1,5 @@
+#include "windows/MusicianController.h"
+
+void MusicianController::Tick() {}
+
+void MusicianController::Close() { open = 0; }

@@ -1,0 +1,3 @@
+#include "windows/QuestController.h"
+
+void QuestController::Close() { open = 0; }

@@ -1,0 +1,5 @@
+#include "windows/ReportController.h"
+
+void ReportController::Tick() {}
+
+void ReportController::Close() { open = 0; }

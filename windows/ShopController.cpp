@@ -1,0 +1,5 @@
+#include "windows/ShopController.h"
+
+void ShopController::Tick() {}
+
+void ShopController::Close() { open = 0; }

@@ -1,0 +1,3 @@
+#include "windows/StatController.h"
+
+void StatController::Close() { open = 0; }

@@ -1,0 +1,10 @@
+#pragma once
+// The stats window. So far only what the screen flow calls of it: its open flag, closing and its
+// timer step.
+
+class StatController {
+public:
+    void Close();
+
+    unsigned char open = 0;  // the window is shown
+};

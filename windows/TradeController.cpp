@@ -1,0 +1,3 @@
+#include "windows/TradeController.h"
+
+void TradeController::Tick() {}

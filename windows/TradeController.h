@@ -1,0 +1,7 @@
+#pragma once
+// The trade window. So far only what the screen flow calls of it: its timer step.
+
+class TradeController {
+public:
+    void Tick();
+};

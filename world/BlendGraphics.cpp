@@ -1,0 +1,7 @@
+#include "world/BlendGraphics.h"
+
+void BlendGraphics::LoadPendingGraphic() {}
+
+void BlendGraphics::PurgeUnusedGraphics() {}
+
+void BlendGraphics::ReleaseGraphics() {}

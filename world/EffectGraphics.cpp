@@ -1,0 +1,5 @@
+#include "world/EffectGraphics.h"
+
+void EffectGraphics::LoadPendingGraphic() {}
+
+void EffectGraphics::PurgeUnusedGraphics() {}

@@ -1,0 +1,7 @@
+#include "world/Effects.h"
+
+void Effects::Animate() {}
+
+void Effects::RemoveFinished() {}
+
+void Effects::Clear() {}

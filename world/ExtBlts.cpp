@@ -1,0 +1,3 @@
+#include "world/ExtBlts.h"
+
+ExtBlts::ExtBlts(TDx_DrawSurface* target) : target(target) {}

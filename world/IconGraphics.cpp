@@ -1,0 +1,5 @@
+#include "world/IconGraphics.h"
+
+void IconGraphics::LoadPendingGraphic() {}
+
+void IconGraphics::PurgeUnusedGraphics() {}

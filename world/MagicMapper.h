@@ -1,0 +1,6 @@
+#pragma once
+// The spell-effect table. So far only its construction.
+
+class MagicMapper {
+public:
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The current map. So far only its path finder, the flags the drawing pass
+// and the draw-rate unit read, and the steps the timers call; no map is
+// loaded yet.
+
+#include "world/PathFinder.h"
+
+class MapController {
+public:
+    void Animate();
+    void AdvanceTileFrame();
+    // Answers and clears the cursor-moved flag.
+    bool ConsumeCursorMoved();
+    int GetCenterX() const { return centerX; }
+    int GetCenterY() const { return centerY; }
+    int GetMusicMode() const { return musicMode; }
+    int GetMusicId() const { return musicId; }
+    // Either loading flag makes the in-game pass draw the map-load screen.
+    bool IsLoading() const { return loadingMap != 0 || fetchingMap != 0; }
+
+    PathFinder pathFinder;
+    unsigned char loadingMap = 0;
+    unsigned char fetchingMap = 0;
+    unsigned char cursorMoved = 0;
+    int centerX = 0;
+    int centerY = 0;
+    int musicMode = 0;  // 0..5
+    int musicId = 0;
+    int tileFrame = 0;  // ground-tile animation frame 0..3
+};

@@ -1,0 +1,3 @@
+#include "world/NpcGlobalGraphics.h"
+
+bool NpcGlobalGraphics::QuestMarkersNeedRedraw() const { return false; }

@@ -1,0 +1,7 @@
+#pragma once
+// Draws NPCs and their quest markers. So far only the redraw question of the drawing pass.
+
+class NpcGlobalGraphics {
+public:
+    bool QuestMarkersNeedRedraw() const;
+};

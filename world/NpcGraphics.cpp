@@ -1,0 +1,7 @@
+#include "world/NpcGraphics.h"
+
+void NpcGraphics::LoadPendingGraphic() {}
+
+void NpcGraphics::PurgeUnusedGraphics() {}
+
+void NpcGraphics::ReleaseGraphics() {}

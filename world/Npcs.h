@@ -1,0 +1,24 @@
+#pragma once
+// The NPCs in view. So far only the list of redraw flags the drawing pass
+// and the draw-rate unit use, and the steps the timers call.
+
+#include <vector>
+
+class Npcs {
+public:
+    struct Npc {
+        unsigned char redraw = 0;
+    };
+
+    explicit Npcs(char preloadGraphics);
+
+    void Animate();
+    void RemoveExpiredNpcs();
+    void Clear();
+    // Clears the first set redraw flag and answers true; false when none is set.
+    bool ConsumeRedraw();
+    int GetCount() const { return static_cast<int>(list.size()); }
+
+    unsigned char preloadGraphics;
+    std::vector<Npc> list;
+};

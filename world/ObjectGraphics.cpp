@@ -1,0 +1,7 @@
+#include "world/ObjectGraphics.h"
+
+void ObjectGraphics::LoadPendingGraphic() {}
+
+void ObjectGraphics::PurgeUnusedGraphics() {}
+
+void ObjectGraphics::ReleaseGraphics() {}

@@ -1,0 +1,5 @@
+#include "world/PathFinder.h"
+
+void PathFinder::FollowPath() {}
+
+void PathFinder::CancelPath() {}

@@ -1,0 +1,25 @@
+#pragma once
+// The players in view. So far only the list of redraw flags the drawing
+// pass and the draw-rate unit use, and the steps the timers call.
+
+#include <vector>
+
+class Players {
+public:
+    struct Player {
+        unsigned char redraw = 0;
+    };
+
+    explicit Players(char preloadGraphics);
+
+    void Animate();
+    void LoadPendingGraphics();
+    void RemoveExpiredPlayers(int cx, int cy);
+    void Clear();
+    // True when any player's redraw flag was set; clears them all.
+    bool ConsumeRedraw();
+    int GetCount() const { return static_cast<int>(list.size()); }
+
+    unsigned char preloadGraphics;
+    std::vector<Player> list;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The sound table. So far only its construction.
+
+class SoundMapper {
+public:
+};

@@ -1,0 +1,5 @@
+#include "world/TopGraphics.h"
+
+void TopGraphics::LoadPendingGraphic() {}
+
+void TopGraphics::PurgeUnusedGraphics() {}

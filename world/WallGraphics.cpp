@@ -1,0 +1,7 @@
+#include "world/WallGraphics.h"
+
+void WallGraphics::LoadPendingGraphic() {}
+
+void WallGraphics::PurgeUnusedGraphics() {}
+
+void WallGraphics::ReleaseGraphics() {}
