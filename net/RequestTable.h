@@ -22,7 +22,7 @@ struct RequestRow {
 // Sorted by family, then action; rows that share a pair keep the order of
 // their methods.
 inline constexpr RequestRow kRequestTable[] = {
-    {1, 2, "AcceptConnection", false},
+    {1, 2, "AcceptanceReply", false},
     {1, 240, "SendConnectionPong"},
     {2, 1, "RequestAccountNameCheck"},
     {2, 2, "RequestSignupCode"},

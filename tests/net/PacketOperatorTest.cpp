@@ -329,7 +329,7 @@ TEST(PacketOperatorTest, RequestTableNamesEveryRequest) {
     }
     EXPECT_EQ(morvane::net::RequestName(8, 1), "SendChairSit/SendChairStand");
     EXPECT_EQ(morvane::net::RequestName(4, 1), "SendLogin");
-    EXPECT_EQ(morvane::net::RequestName(1, 2), "AcceptConnection");
+    EXPECT_EQ(morvane::net::RequestName(1, 2), "AcceptanceReply");
     EXPECT_EQ(morvane::net::RequestName(1, 1), "");
 }
 
