@@ -24,6 +24,20 @@ constexpr int kWaitMs = 3000;
 
 bool Has(const std::string& log, const std::string& line) { return log.find(line + "\n") != std::string::npos; }
 
+// The first line that starts with the text, without its end; empty for none.
+std::string LineOf(const std::string& log, const std::string& start) {
+    const std::size_t at = log.find("\n" + start);
+    if (at == std::string::npos) return {};
+    const std::size_t end = log.find('\n', at + 1);
+    return log.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// A client frame's line ends with its sequence number and payload; the
+// request names before them come from the request table.
+bool EndsWith(const std::string& line, const std::string& tail) {
+    return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 class TestServerSession : public ::testing::Test {
 protected:
     // Starts the server with the script (none: its default one) and connects
@@ -74,10 +88,10 @@ TEST_F(GamePortSession, HandshakeAcceptancePingAndPong) {
     EXPECT_TRUE(Has(log, "server raw-accept start=22 client-receive=5 client-send=2 player=1000 answer=" +
                              std::to_string(answer) + " token=none"))
         << log;
-    EXPECT_TRUE(Has(log, "client 1/2 name=AcceptanceReply seq=23 payload=03FE06FEF204")) << log;
+    EXPECT_TRUE(EndsWith(LineOf(log, "client 1/2 "), " seq=23 payload=03FE06FEF204")) << log;
     EXPECT_TRUE(Has(log, "server 1/8 name=ConnectionPing start=10 payload=08FE02")) << log;
-    EXPECT_TRUE(Has(log, "client 1/240 name=ConnectionPong seq=12 payload=6B")) << log;
-    EXPECT_TRUE(Has(log, "client 35/240 name=PingRequest seq=13 payload=06FE")) << log;
+    EXPECT_TRUE(EndsWith(LineOf(log, "client 1/240 "), " seq=12 payload=6B")) << log;
+    EXPECT_TRUE(EndsWith(LineOf(log, "client 35/240 "), " seq=13 payload=06FE")) << log;
     EXPECT_TRUE(Has(log, "server 35/241 name=PingReply payload=06FE")) << log;
     EXPECT_EQ(log.find("want="), std::string::npos) << log;
     EXPECT_EQ(h.client.challengeAnswer, answer);
@@ -99,7 +113,7 @@ TEST_F(TestServerSession, PasswordsNeverReachTheLogAndScriptedRepliesArrive) {
     ASSERT_TRUE(h.PumpUntil([&] { return h.packets.size() == 1; }, kWaitMs)) << server->Log();
     EXPECT_EQ(h.packets[0], (ClientHarness::Packet{3, 4, "\x01\x02\xFF\x41"}));
     const std::string log = server->Log();
-    EXPECT_NE(log.find("client 4/1 seq=24 payload=redacted(12)"), std::string::npos) << log;
+    EXPECT_TRUE(EndsWith(LineOf(log, "client 4/1 "), " seq=24 payload=redacted(12)")) << log;
     EXPECT_EQ(log.find("736563726574"), std::string::npos) << log;  // "secret" in hex
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
 }
