@@ -1,10 +1,13 @@
 #include "DataFolderWriter.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "EnglishTexts.h"
 #include "MediaFiles.h"
 #include "data/FileController.h"
+#include "runtime/ProjectValues.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWriter.h"
 #include "tests/support/TextDataWriter.h"
@@ -12,7 +15,7 @@
 
 using morvane::test::FileBytes;
 
-DataFolderWriter::DataFolderWriter(std::string root) : root_(std::move(root)) {}
+DataFolderWriter::DataFolderWriter(std::string root, std::string bank) : root_(std::move(root)), bank_(std::move(bank)) {}
 
 bool DataFolderWriter::Write() {
     WriteProgramFile();
@@ -23,6 +26,7 @@ bool DataFolderWriter::Write() {
     WriteGraphics();
     WriteMusic();
     WriteSounds();
+    WriteRuntimeAssets();
     return ok_;
 }
 
@@ -111,4 +115,16 @@ void DataFolderWriter::WriteSounds() {
         control[variant] = v;
         Put(control, silence);
     }
+}
+
+// The music bank of the runtime asset folder ("data/runtime" inside the data
+// folder), used when neither a system bank nor the program's own one loads.
+void DataFolderWriter::WriteRuntimeAssets() {
+    if (bank_.empty()) return;
+    std::ifstream in(bank_, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) bytes.clear();
+    Check(!bytes.empty(), bank_);
+    if (bytes.empty()) return;
+    Put(std::string("data/runtime/") + morvane::values::kMusicBankAsset, bytes);
 }

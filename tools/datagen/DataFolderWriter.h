@@ -11,7 +11,8 @@
 
 class DataFolderWriter {
 public:
-    explicit DataFolderWriter(std::string root);
+    // bank: a SoundFont file copied among the runtime assets; empty for none.
+    DataFolderWriter(std::string root, std::string bank);
 
     // False when any file could not be written (each failure is said on
     // standard error).
@@ -26,6 +27,7 @@ private:
     void WriteGraphics();
     void WriteMusic();
     void WriteSounds();
+    void WriteRuntimeAssets();
 
     // A game path ("gfx\gfx001.mgf") below the root.
     void Put(std::string_view gamePath, std::string_view bytes);
@@ -33,5 +35,6 @@ private:
     void Check(bool written, std::string_view what);
 
     std::string root_;
+    std::string bank_;
     bool ok_ = true;
 };
