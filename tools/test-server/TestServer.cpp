@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ServerWire.h"
+#include "net/RequestTable.h"
 #include "runtime/ProjectValues.h"
 
 namespace testserver {
@@ -24,12 +25,9 @@ struct PacketName {
     const char* name;
 };
 
-// Names in the log; a pair not listed is logged without one.
-constexpr PacketName kClientPacketNames[] = {
-    {1, 2, "AcceptanceReply"},
-    {1, 240, "ConnectionPong"},
-    {35, 240, "PingRequest"},
-};
+// Names of the server's frames in the log; a pair not listed is logged
+// without one. Client frames take their names from the client's request
+// table, which is data only.
 constexpr PacketName kServerPacketNames[] = {
     {1, 8, "ConnectionPing"},
     {35, 241, "PingReply"},
@@ -188,8 +186,8 @@ void TestServer::HandleFrame(std::string_view body) {
     const std::string payload = plain.substr(3);
 
     std::vector<Field> fields;
-    const char* name = NameOf(std::begin(kClientPacketNames), std::end(kClientPacketNames), family, action);
-    if (name != nullptr) fields.push_back({"name", name});
+    const std::string name = morvane::net::RequestName(family, action);
+    if (!name.empty()) fields.push_back({"name", name});
     fields.push_back({"seq", std::to_string(seq)});
     if (seq != want) fields.push_back({"want", std::to_string(want)});
     if (Redacted(family)) {
