@@ -73,6 +73,17 @@ AnsiString Client::CensorText(AnsiString text) {
     if (!filter) return text;
     static const AnsiString kStars = "****";
     AnsiString lower = Sysutils::LowerCase(text);
+    // Marks the characters that are stars put in by a hit. A word is never
+    // matched across them: a word beginning with '*' found again inside them
+    // would grow the text without end, and one found inside the stars of an
+    // earlier word would multiply it with every such word in the list. Words
+    // without '*' can never match there, so they censor as before.
+    std::vector<bool> inserted(static_cast<std::size_t>(lower.Length()), false);
+    auto clear = [&inserted](int p, int length) {
+        for (int i = p; i < p + length; ++i)
+            if (inserted[static_cast<std::size_t>(i - 1)]) return false;
+        return true;
+    };
     bool hit = false;
     for (int w = 0; w < wordList->Count(); ++w) {
         const AnsiString word = wordList->Get(w);
@@ -80,12 +91,13 @@ AnsiString Client::CensorText(AnsiString text) {
         if (length == 0 || length > lower.Length()) continue;
         int p = 1;
         while (p <= lower.Length()) {
-            if (word[1] == lower[p] && p + length - 1 <= lower.Length() && lower.SubString(p, length) == word) {
+            if (word[1] == lower[p] && p + length - 1 <= lower.Length() && clear(p, length) &&
+                lower.SubString(p, length) == word) {
                 lower.Delete(p, length).Insert(kStars, p);
                 text.Delete(p, length).Insert(kStars, p);
+                const auto at = inserted.begin() + (p - 1);
+                inserted.insert(inserted.erase(at, at + length), static_cast<std::size_t>(kStars.Length()), true);
                 hit = true;
-                // Go on past the stars: a word beginning with '*' found again
-                // inside them would grow the text without end.
                 p += kStars.Length();
                 continue;
             }

@@ -76,11 +76,15 @@ TEST_F(ClientTextTest, CensorReplacesEveryHitWithStars) {
         {"word_at_the_very_end", {"darn"}, true, false, "oh darn", "oh ****"},
         {"short_word_grows_the_text", {"d"}, true, false, "dad", "****a****"},
         {"words_in_list_order", {"ab", "bc"}, true, false, "abc", "****c"},
-        // A word beginning with '*' is looked for past the stars it put in,
-        // so the search ends.
+        // A word with '*' matches only stars the player typed, never the ones
+        // a hit put in, so the search ends and the text grows at most
+        // fourfold.
         {"star_word_ends", {"*"}, true, false, "a*b", "a****b"},
         {"star_pair", {"**"}, true, false, "**", "****"},
-        {"star_word_over_earlier_stars", {"darn", "**"}, true, false, "darn", "********"},
+        {"star_word_skips_earlier_stars", {"darn", "**"}, true, false, "darn", "****"},
+        {"star_word_after_earlier_stars", {"darn", "**"}, true, false, "darn **", "**** ****"},
+        {"repeated_star_words_do_not_multiply", {"*", "*", "*", "*"}, true, false, "*", "****"},
+        {"hit_stars_never_start_a_word", {"a", "*b"}, true, false, "ab", "****b"},
     };
     for (const auto& c : cases) {
         auto client = MakeClient(std::nullopt);
