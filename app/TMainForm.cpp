@@ -96,9 +96,11 @@ bool g_startUpAborted = false;
 // The managers live until the process ends. The form itself is deleted when
 // the main loop ends, so their addresses are kept here: they stay reachable,
 // and a leak check does not count them.
+// The list itself is never freed, since leak checks run after static
+// destructors.
 std::vector<const void*>& KeptManagers() {
-    static std::vector<const void*> kept;
-    return kept;
+    static auto* kept = new std::vector<const void*>;
+    return *kept;
 }
 
 AnsiString DataFolderReport(const FileController& files) {
