@@ -12,6 +12,8 @@
 #include "data/StringContainer.h"
 #include "interface/BossBars.h"
 #include "interface/Edits.h"
+#include "net/Client.h"
+#include "net/PacketOperator.h"
 #include "interface/HotkeysController.h"
 #include "interface/Notification.h"
 #include "interface/PaperdollController.h"
@@ -315,9 +317,16 @@ void AnimationController::StopAccountProgress() {
     accountProgressActive = 0;
 }
 
-void AnimationController::SendSignupCodeRequest() {}
+void AnimationController::SendSignupCodeRequest() {
+    if (MainForm != nullptr && MainForm->Client != nullptr)
+        MainForm->Client->Requests().RequestSignupCode(accountTexts[0], accountTexts[4]);
+}
 
-void AnimationController::SendAccountCreate() {}
+void AnimationController::SendAccountCreate() {
+    if (MainForm != nullptr && MainForm->Client != nullptr)
+        MainForm->Client->Requests().SendAccountCreateWithoutCode(accountTexts[0], accountTexts[1], accountTexts[2],
+                                                                  accountTexts[3], accountTexts[4]);
+}
 
 void AnimationController::EnableEditInput() {
     if (MainForm != nullptr && MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 1;

@@ -31,6 +31,7 @@
 #include "interface/PaperdollController.h"
 #include "interface/PopupElement.h"
 #include "net/Client.h"
+#include "net/PacketOperator.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/dx/DxResult.h"
@@ -445,6 +446,17 @@ void TMainForm::WireManagers() {
     screens.clearInputFlag = [this] { Edits->inputEnabled = 0; };
     screens.requestViewportRedraw = [this] { viewportRedraw = 1; };
     screens.playClientSound = [this](int sound) { SfxController->PlaySfx(sound); };
+    RequestContext& requests = Client->Requests().Context();
+    requests.playSound = [this](int sound) { SfxController->PlaySfx(sound); };
+    requests.dialogText = [this](int dialog, bool body) { return StringContainer->GetDialogText(dialog, body); };
+    requests.showGameMessage = [this](int type, int action, const AnsiString& title, const AnsiString& text) {
+        AnimationController->game->ShowMessageBox(type, action, title, text);
+    };
+    requests.requestViewportRedraw = [this] { viewportRedraw = 1; };
+    requests.interfaceText = [this](int n) { return StringContainer->GetText(n); };
+    requests.showStatusMessage = [this](int kind, const AnsiString& text) {
+        AnimationController->panelOwner->ShowStatusMessage(kind, text);
+    };
 }
 
 void TMainForm::SizeWindow() {
