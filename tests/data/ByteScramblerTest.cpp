@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/ByteScrambler.h"
 #include "data/FileController.h"
@@ -45,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Scrambler, ScramblerCases, testing::ValuesIn(kCases),
 TEST(Scrambler, RoundTripsRandomBytesUnderEveryMultiple) {
     std::mt19937 random(7);
     for (int multiple : {1, 2, 3, 5, 7, 13, 128, 255, 256, 1000}) {
-        for (int length = 0; length < 70; ++length) {
+        std::vector<int> lengths = {255, 256, 257, 600};  // long ones take the table
+        for (int n = 0; n < 70; ++n) lengths.push_back(n);
+        for (int length : lengths) {
             std::string bytes(static_cast<std::size_t>(length), '\0');
             for (char& b : bytes) b = static_cast<char>(random() % 256);
             std::string scrambled = ByteScrambler::Scramble(multiple, bytes);
@@ -53,6 +56,21 @@ TEST(Scrambler, RoundTripsRandomBytesUnderEveryMultiple) {
             ASSERT_EQ(ByteScrambler::Unscramble(multiple, scrambled), bytes) << multiple << " " << length;
         }
     }
+}
+
+// Long packets take a table of the byte values instead of a remainder per
+// byte; with multiple 1 the whole packet is one run, reversed, then interleaved.
+TEST(Scrambler, LongPacketsAreOneRunUnderMultipleOne) {
+    std::string bytes(300, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    const std::string reversed(bytes.rbegin(), bytes.rend());
+    std::string expected;
+    for (std::size_t front = 0, back = reversed.size(); front < back;) {
+        expected.push_back(reversed[front++]);
+        if (front < back) expected.push_back(reversed[--back]);
+    }
+    EXPECT_EQ(ByteScrambler::Scramble(1, bytes), expected);
+    EXPECT_EQ(ByteScrambler::Unscramble(1, expected), bytes);
 }
 
 TEST(Scrambler, EveryEntryPointIsTheSameRoutine) {
