@@ -7,27 +7,14 @@
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "tests/support/ClientHarness.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 
 using morvane::test::ClientHarness;
 using Packet = ClientHarness::Packet;
 
-std::string B(const char* hex) {
-    std::string out;
-    int high = -1;
-    for (const char* p = hex; *p != '\0'; ++p) {
-        if (*p == ' ') continue;
-        const int v = (*p >= '0' && *p <= '9') ? *p - '0' : (*p | 0x20) - 'a' + 10;
-        if (high < 0) {
-            high = v;
-        } else {
-            out += static_cast<char>(high * 16 + v);
-            high = -1;
-        }
-    }
-    return out;
-}
+std::string B(const char* hex) { return morvane::test::HexBytes(hex); }
 
 std::string RawFrame(const std::string& body) { return Client::EncodeNumber(static_cast<unsigned>(body.size()), 2).str() + body; }
 
