@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "data/Config.h"
@@ -78,30 +79,36 @@ AnsiString Client::CensorText(AnsiString text) {
     // would grow the text without end, and one found inside the stars of an
     // earlier word would multiply it with every such word in the list. Words
     // without '*' can never match there, so they censor as before.
-    std::vector<bool> inserted(static_cast<std::size_t>(lower.Length()), false);
+    std::vector<bool> inserted;  // made at the first hit
     auto clear = [&inserted](int p, int length) {
+        if (inserted.empty()) return true;
         for (int i = p; i < p + length; ++i)
             if (inserted[static_cast<std::size_t>(i - 1)]) return false;
         return true;
     };
     bool hit = false;
     for (int w = 0; w < wordList->Count(); ++w) {
-        const AnsiString word = wordList->Get(w);
+        const AnsiString& word = wordList->Get(w);
         const int length = word.Length();
         if (length == 0 || length > lower.Length()) continue;
+        // Positions are tried from the first on, each match found by a search
+        // from the position after the last one tried.
         int p = 1;
         while (p <= lower.Length()) {
-            if (word[1] == lower[p] && p + length - 1 <= lower.Length() && clear(p, length) &&
-                lower.SubString(p, length) == word) {
-                lower.Delete(p, length).Insert(kStars, p);
-                text.Delete(p, length).Insert(kStars, p);
-                const auto at = inserted.begin() + (p - 1);
-                inserted.insert(inserted.erase(at, at + length), static_cast<std::size_t>(kStars.Length()), true);
-                hit = true;
-                p += kStars.Length();
+            const std::size_t found = lower.view().find(word.view(), static_cast<std::size_t>(p - 1));
+            if (found == std::string_view::npos) break;
+            p = static_cast<int>(found) + 1;
+            if (!clear(p, length)) {
+                ++p;
                 continue;
             }
-            ++p;
+            if (inserted.empty()) inserted.assign(static_cast<std::size_t>(lower.Length()), false);
+            lower.Delete(p, length).Insert(kStars, p);
+            text.Delete(p, length).Insert(kStars, p);
+            const auto at = inserted.begin() + (p - 1);
+            inserted.insert(inserted.erase(at, at + length), static_cast<std::size_t>(kStars.Length()), true);
+            hit = true;
+            p += kStars.Length();
         }
     }
     if (hit && strict) return AnsiString();
