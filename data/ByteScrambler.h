@@ -25,20 +25,6 @@ public:
         return byte % multiple == 0;
     }
 
-    // Reverses every maximal run of multiples in place; its own inverse.
-    static constexpr void ReverseMultipleRuns(char* bytes, std::size_t count, int multiple) {
-        // Most packets are a few bytes long: a remainder per byte is cheaper
-        // than filling a table for every byte value first.
-        if (count < 256) {
-            ReverseRuns(bytes, count, [multiple](char c) { return IsMultiple(static_cast<unsigned char>(c), multiple); });
-            return;
-        }
-        // One remainder test per byte value, not per byte: packets run to 64 KB.
-        std::array<bool, 256> isMultiple{};
-        for (int b = 0; b < 256; ++b) isMultiple[static_cast<std::size_t>(b)] = IsMultiple(static_cast<unsigned char>(b), multiple);
-        ReverseRuns(bytes, count, [&isMultiple](char c) { return isMultiple[static_cast<unsigned char>(c)]; });
-    }
-
     template <class Counts>
     static constexpr void ReverseRuns(char* bytes, std::size_t count, Counts counts) {
         std::size_t i = 0;
@@ -56,6 +42,20 @@ public:
             }
             i = end;
         }
+    }
+
+    // Reverses every maximal run of multiples in place; its own inverse.
+    static constexpr void ReverseMultipleRuns(char* bytes, std::size_t count, int multiple) {
+        // Most packets are a few bytes long: a remainder per byte is cheaper
+        // than filling a table for every byte value first.
+        if (count < 256) {
+            ReverseRuns(bytes, count, [multiple](char c) { return IsMultiple(static_cast<unsigned char>(c), multiple); });
+            return;
+        }
+        // One remainder test per byte value, not per byte: packets run to 64 KB.
+        std::array<bool, 256> isMultiple{};
+        for (int b = 0; b < 256; ++b) isMultiple[static_cast<std::size_t>(b)] = IsMultiple(static_cast<unsigned char>(b), multiple);
+        ReverseRuns(bytes, count, [&isMultiple](char c) { return isMultiple[static_cast<unsigned char>(c)]; });
     }
 
     // out[0] = in[0], out[1] = in[n-1], out[2] = in[1], out[3] = in[n-2], ...
