@@ -22,7 +22,7 @@ constexpr unsigned char kRawMarker = 0xFF;
 constexpr int kInitFixedField = 112;
 constexpr std::size_t kMaxMachineIdLength = 32;
 constexpr int kActionSpacing = 43;           // centiseconds that still refuse
-constexpr int kLateEveningTime = 7500000;    // 20:50 in centiseconds
+constexpr int kCentisecondsPerDay = 8640000;
 constexpr int kBanSound = 7;
 
 // The suffix of the temporary-ban message, kept in its stored form.
@@ -481,8 +481,15 @@ AnsiString Client::RemainingTokens() {
 
 bool Client::CanAct() {
     const int now = Sysutils::DateTimeToTimeStamp(Sysutils::Now()).Time / 10;
-    const int elapsed = now - lastActionTime;
-    if (elapsed <= kActionSpacing && (elapsed >= 0 || lastActionTime <= kLateEveningTime)) return false;
+    // The starting value lies beyond any time of day: the first action passes.
+    if (lastActionTime < kCentisecondsPerDay) {
+        int elapsed = now - lastActionTime;
+        // The time of day starts again at midnight: without the day added
+        // back, a player whose last step came before 20:50 could not act
+        // again until that time of the next day.
+        if (elapsed < 0) elapsed += kCentisecondsPerDay;
+        if (elapsed <= kActionSpacing) return false;
+    }
     pendingActionTime = now;
     return true;
 }

@@ -55,9 +55,10 @@ TEST(ClientTest, ActionsAreSpacedAtLeast44Centiseconds) {
         {"first_action", -1, 4320000, true},
         {"within_spacing", 4320000, 4320043, false},
         {"after_spacing", 4320000, 4320044, true},
-        {"across_midnight_after_late_evening", 8639990, 10, true},
-        {"clock_set_back", 4320000, 3960000, false},
-        {"clock_set_back_from_early_morning", 100, 50, false},
+        {"across_midnight_still_spaced", 8639990, 10, false},
+        {"across_midnight_spaced", 8639990, 34, true},
+        {"across_midnight_after_an_idle_evening", 7380000, 180000, true},
+        {"clock_set_back", 4320000, 3960000, true},
     };
     for (const auto& c : cases) {
         Client client;

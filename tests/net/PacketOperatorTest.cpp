@@ -472,11 +472,12 @@ TEST(PacketOperatorTest, ActionRateLimitAcrossTheDay) {
         {"0.43_s_after", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 43), false},
         {"0.44_s_after", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 44), true},
         {"same_centisecond", Centiseconds(12, 0, 0, 0), Centiseconds(12, 0, 0, 0), false},
-        {"across_midnight_after_20_50", Centiseconds(23, 59, 59, 90), Centiseconds(0, 0, 0, 10), true},
-        {"across_midnight_just_after_20_50", Centiseconds(20, 50, 0, 1), Centiseconds(0, 0, 0, 10), true},
-        {"across_midnight_from_20_50", Centiseconds(20, 50, 0, 0), Centiseconds(0, 0, 0, 10), false},
-        {"clock_set_back_an_hour", Centiseconds(12, 0, 0, 0), Centiseconds(11, 0, 0, 0), false},
-        {"clock_set_back_a_centisecond", Centiseconds(12, 0, 0, 0), Centiseconds(11, 59, 59, 99), false},
+        {"across_midnight_0.20_s_after", Centiseconds(23, 59, 59, 90), Centiseconds(0, 0, 0, 10), false},
+        {"across_midnight_0.44_s_after", Centiseconds(23, 59, 59, 90), Centiseconds(0, 0, 0, 34), true},
+        // A player idle through the evening is not locked out until the same time tomorrow.
+        {"across_midnight_from_20_50", Centiseconds(20, 50, 0, 0), Centiseconds(0, 0, 0, 10), true},
+        {"across_midnight_from_the_morning", Centiseconds(8, 0, 0, 0), Centiseconds(0, 0, 0, 10), true},
+        {"clock_set_back_an_hour", Centiseconds(12, 0, 0, 0), Centiseconds(11, 0, 0, 0), true},
     };
     for (const RateCase& c : cases) {
         RequestHarness h;
