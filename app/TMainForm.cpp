@@ -698,6 +698,7 @@ void MMTimerProc(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t) {
 }
 
 void TMainForm::HandleMMTimerEvent() {
+    if (AnimationController == nullptr) return;
     ++tickCount;
     KeyBoard->PollKeyboard();
     if (tickCount >= kTicksPerCycle) {
@@ -828,6 +829,8 @@ std::pair<int, int> TMainForm::GameCoordinates(int x, int y) const {
 // The drawing pass
 
 void TMainForm::Timer1Timer(System::TObject*) {
+    // Alt+F4 in the menus deletes these just before the loop ends.
+    if (AnimationController == nullptr || GfxController == nullptr) return;
     const int slot = drawPass % 4;
     if (slot != 0) LoadPendingGraphics(slot);
     if (slot == 1) {
