@@ -334,3 +334,41 @@ TEST(MainFormClose, CloseStopsBothTimers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFormActivation, ReactivatingWithForceBufferRepaintsTwoCountdownStepsLater) {
+    struct Row {
+        const char* name;
+        const char* forceBuffer;
+        int countdown;
+    };
+    static constexpr Row kRows[] = {{"force buffer on", "on", 2}, {"force buffer off", "off", 0}};
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.name);
+        FormFixture f(Settings{{"ForceBuffer", r.forceBuffer}});
+        TMainForm& form = f.Form();
+        Forms::TApplication& app = Forms::Application;
+        app.OnDeactivate(&app);
+        EXPECT_FALSE(form.Dx_InputDevice1->Created);
+        EXPECT_FALSE(form.isActive());
+        app.OnActivate(&app);
+        EXPECT_TRUE(form.Dx_InputDevice1->Created) << "the keyboard is acquired again";
+        EXPECT_TRUE(form.isActive());
+        EXPECT_EQ(form.redrawCountdown, r.countdown);
+        app.OnMinimize(&app);
+        EXPECT_FALSE(form.isActive());
+        app.OnRestore(&app);
+        EXPECT_TRUE(form.isActive());
+        // In game the countdown runs out on the second countdown pass.
+        form.AnimationController->SetScreenMode(AnimationController::kGame);
+        form.drawPass = 1;
+        form.Timer1Timer(&form);
+        form.viewportRedraw = 0;
+        form.drawPass = 5;
+        form.Timer1Timer(&form);
+        EXPECT_EQ(form.viewportRedraw, r.countdown == 2 ? 1 : 0);
+    }
+}
+
+}  // namespace
