@@ -15,8 +15,8 @@ using morvane::test::FormFixture;
 using morvane::test::Settings;
 namespace drawrate = morvane::drawrate;
 
-// A form with smooth walking on, whose last multimedia tick fired at host
-// time `lastTickMs` with the given tick count.
+// A form with smooth walking on; each case sets the tick count and the host
+// clock relative to the last multimedia tick.
 class DrawRateTest : public ::testing::Test {
 protected:
     FormFixture f{Settings{{"SmoothWalking", "on"}}};
@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(DrawRateTest, AlphaRunsThroughTheStepAndStaysInRange) {
-    const double lastTick = morvane::legacy::LastMultimediaTickMs();
-    const uint64_t base = static_cast<uint64_t>(lastTick);
+    const uint64_t base = static_cast<uint64_t>(morvane::legacy::LastMultimediaTickMs());
+    ASSERT_EQ(static_cast<double>(base), morvane::legacy::LastMultimediaTickMs());
     struct Row {
         const char* name;
         int tickCount;
@@ -46,7 +46,7 @@ TEST_F(DrawRateTest, AlphaRunsThroughTheStepAndStaysInRange) {
         SCOPED_TRACE(r.name);
         At(r.tickCount, base + r.sinceTick);
         drawrate::BeforeIdle();
-        EXPECT_NEAR(drawrate::Alpha(), r.alpha + (static_cast<double>(base) - lastTick) / 120.0, 1e-9);
+        EXPECT_NEAR(drawrate::Alpha(), r.alpha, 1e-9);
         drawrate::AfterIdle();
     }
 }
