@@ -7,8 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,11 +45,17 @@ std::string Absolute(const std::string& path) {
     return ec ? path : absolute.string();
 }
 
+// A folder opens but does not read: that is an unreadable file too, not an
+// empty script (and a stream read would throw out of main).
 bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
 }
 
 // The game's data-file check expects a file of this name in the data folder.

@@ -183,6 +183,8 @@ TEST(EntryRun, StartUpFailures) {
         {"a file is no folder", {"Tests.txt"}, kDummy, "Morvane: cannot open the asset folder Tests.txt: .*\n"},
         {"unreadable steps", {"."}, Dummy({{"MORVANE_STEPS", "/nonexistent"}}),
          "Morvane: cannot read MORVANE_STEPS /nonexistent\n"},
+        {"a folder as the steps file", {"."}, Dummy({{"MORVANE_STEPS", "elsewhere"}}),
+         "Morvane: cannot read MORVANE_STEPS elsewhere\n"},
         {"an unknown video driver", {"."}, {{"SDL_VIDEODRIVER", "nonexistent"}, {"SDL_AUDIODRIVER", "dummy"}},
          "(Morvane: no fonts in [^\n]*\n)?Morvane: [^\n]+\n"},
     };
