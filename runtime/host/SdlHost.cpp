@@ -141,7 +141,10 @@ std::vector<Event> SdlHost::PollEvents() {
         int ww = 0, wh = 0;
         if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
         switch (sdl.type) {
-            case SDL_QUIT: e.type = EventType::Close; break;
+            case SDL_QUIT:
+                e.type = EventType::Close;
+                e.shift = CurrentShift();
+                break;
             case SDL_WINDOWEVENT:
                 switch (sdl.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: e.type = EventType::Close; break;

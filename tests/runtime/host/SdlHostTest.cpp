@@ -111,7 +111,9 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
     e.type = SDL_QUIT;
     push(e);
 
+    SDL_SetModState(KMOD_LALT);  // read at the poll by the events that carry no state of their own
     const std::vector<Event> events = host.PollEvents();
+    SDL_SetModState(KMOD_NONE);
     ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::KeyDown, EventType::KeyUp, EventType::MouseMove,
                                                      EventType::MouseDown, EventType::MouseUp, EventType::Wheel,
                                                      EventType::Close}));
@@ -132,6 +134,7 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
     EXPECT_EQ(events[5].wheel, -1);
     EXPECT_EQ(events[5].x, 12);
     EXPECT_EQ(events[5].y, 34);
+    EXPECT_EQ(events[6].shift & kAltBit, kAltBit);
     for (const Event& ev : events) EXPECT_LE(ev.timeMs, host.NowMs());
 }
 
