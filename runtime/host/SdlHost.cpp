@@ -137,7 +137,9 @@ std::vector<Event> SdlHost::PollEvents() {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl) != 0) {
         Event e;
-        e.timeMs = EventTimeMs(sdl.common.timestamp);
+        // SDL's millisecond count and the host's clock round apart: never
+        // stamp an event later than the moment it was taken.
+        e.timeMs = std::min(EventTimeMs(sdl.common.timestamp), NowMs());
         int ww = 0, wh = 0;
         if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
         switch (sdl.type) {
