@@ -107,13 +107,16 @@ TEST_F(TestServerSession, ARefusalIsToldWhenTheServerCloses) {
 }
 
 TEST_F(TestServerSession, PasswordsNeverReachTheLogAndScriptedRepliesArrive) {
-    Start("on init accept\non 4/1 send 4/3 0102FF41\n", 0);
+    // The echo sends the login's own payload back: its log line must not show it either.
+    Start("on init accept\non 4/1 send 4/3 0102FF41\non 4/1 echo 9/9\n", 0);
     ASSERT_TRUE(h.PumpUntil([&] { return h.client.accepted != 0; }, kWaitMs)) << server->Log();
     h.client.SendPacket(1, 4, System::AnsiString(std::string("anna\xFFsecret\xFF")));
-    ASSERT_TRUE(h.PumpUntil([&] { return h.packets.size() == 1; }, kWaitMs)) << server->Log();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.packets.size() == 2; }, kWaitMs)) << server->Log();
     EXPECT_EQ(h.packets[0], (ClientHarness::Packet{3, 4, "\x01\x02\xFF\x41"}));
+    EXPECT_EQ(h.packets[1], (ClientHarness::Packet{9, 9, "anna\xFFsecret\xFF"}));
     const std::string log = server->Log();
     EXPECT_TRUE(EndsWith(LineOf(log, "client 4/1 "), " seq=24 payload=redacted(12)")) << log;
+    EXPECT_TRUE(Has(log, "server 9/9 payload=redacted(12)")) << log;
     EXPECT_EQ(log.find("736563726574"), std::string::npos) << log;  // "secret" in hex
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
 }

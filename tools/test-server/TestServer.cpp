@@ -166,7 +166,7 @@ void TestServer::HandleInit(std::string_view body) {
          {"fixed", std::to_string(ServerWire::ReadNumber(body.substr(8, 1)))},
          {"id", std::string(body.substr(10))}});
     for (const ScriptReply* reply : script_.RepliesToInit()) {
-        if (!Reply(*reply, {})) return;
+        if (!Reply(*reply, {}, false)) return;
     }
 }
 
@@ -197,7 +197,7 @@ void TestServer::HandleFrame(std::string_view body) {
     }
     Log("client", Pair(family, action), fields);
     for (const ScriptReply* reply : script_.RepliesTo(family, action)) {
-        if (!Reply(*reply, payload)) return;
+        if (!Reply(*reply, payload, Redacted(family))) return;
     }
 }
 
@@ -214,16 +214,16 @@ void TestServer::SendBytes(const std::string& bytes) {
     }
 }
 
-void TestServer::SendFrame(int family, int action, std::string_view payload) {
+void TestServer::SendFrame(int family, int action, std::string_view payload, bool redacted) {
     std::vector<Field> fields;
     const char* name = NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), family, action);
     if (name != nullptr) fields.push_back({"name", name});
-    fields.push_back({"payload", ServerWire::Hex(payload)});
+    fields.push_back({"payload", redacted ? "redacted(" + std::to_string(payload.size()) + ")" : ServerWire::Hex(payload)});
     Log("server", Pair(family, action), fields);
     SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, family, action, payload));
 }
 
-bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload) {
+bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted) {
     switch (reply.kind) {
         case ScriptReply::Accept: {
             const int answer = values::HashChallenge(challenge_);
@@ -254,7 +254,8 @@ bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload
             SendFrame(reply.family, reply.action, reply.bytes);
             break;
         case ScriptReply::Echo:
-            SendFrame(reply.family, reply.action, requestPayload);
+            // Without this, echoing a login would write its password to the log.
+            SendFrame(reply.family, reply.action, requestPayload, requestRedacted);
             break;
         case ScriptReply::Ping: {
             const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(reply.first), 2) +

@@ -45,8 +45,10 @@ private:
     bool TakeFrames();
     void HandleInit(std::string_view body);
     void HandleFrame(std::string_view body);
-    bool Reply(const ScriptReply& reply, std::string_view requestPayload);
-    void SendFrame(int family, int action, std::string_view payload);
+    // A request payload that held a password is logged redacted wherever an
+    // echo sends it back.
+    bool Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted);
+    void SendFrame(int family, int action, std::string_view payload, bool redacted = false);
     void SendBytes(const std::string& bytes);
     void Log(std::string_view who, std::string_view what, const std::vector<Field>& fields);
 
