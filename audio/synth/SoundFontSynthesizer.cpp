@@ -106,6 +106,10 @@ void SoundFontSynthesizer::State::ResetChannels() {
         kit->SetPitchRange(ch, 2.0f);
         kit->SetPitchWheel(ch, 8192);
         kit->SetSustain(ch, false);
+        // The song's coarse and fine tuning go too, or the next song's first
+        // fine-tuning change would bring back this one's transposition.
+        kit->Channel(ch).coarseTuning = 0.0f;
+        kit->Channel(ch).fineTuning = 0.0f;
         kit->SetTuning(ch, 0.0f);
         volume[ch] = 100;
         expression[ch] = 127;
@@ -187,7 +191,17 @@ void SoundFontSynthesizer::State::Dispatch(const MidiMessage& m, bool live) {
             vibratoOffset[ch] = 0.0f;
             ApplyVolume(ch);
             break;
-        default: kit->MidiControl(ch, m.control(), value); break;
+        default: {
+            kit->MidiControl(ch, m.control(), value);
+            // A tuning parameter sets the channel's whole tuning and drops the
+            // vibrato offset riding on it; put the offset back, so that the
+            // next vibrato step takes off only what it added.
+            synth::KitChannel& c = kit->Channel(ch);
+            if (vibratoOffset[ch] != 0.0f && c.tuning == c.coarseTuning + c.fineTuning) {
+                kit->SetTuning(ch, c.tuning + vibratoOffset[ch]);
+            }
+            break;
+        }
         }
         break;
     }

@@ -229,6 +229,44 @@ TEST(SynthesizerControllerTest, ResetKeepsVolumeAndTakesTheVibratoOut) {
     EXPECT_NEAR(s->state().kit->Channel(0).tuning, 0.0f, 1e-6);
 }
 
+
+// A song's own tuning (registered parameters 1 and 2) played one after
+// another; the channel must end at the last song's tuning alone.
+struct TuningCase {
+    const char* name;
+    std::vector<Bytes> songs;
+    float tuning;  // semitones
+};
+
+MidiWriter& FineTuning(MidiWriter& w, uint32_t delta, int msb) {
+    return w.Control(delta, 0, 101, 0).Control(0, 0, 100, 1).Control(0, 0, 6, msb);
+}
+
+MidiWriter& CoarseTuning(MidiWriter& w, uint32_t delta, int value) {
+    return w.Control(delta, 0, 101, 0).Control(0, 0, 100, 2).Control(0, 0, 6, value);
+}
+
+class SynthesizerTuningTest : public testing::TestWithParam<TuningCase> {};
+
+TEST_P(SynthesizerTuningTest, SongTuningAlone) {
+    auto s = Make();
+    for (const Bytes& song : GetParam().songs) {
+        s->Start(song, 0.0);
+        RenderUntil(*s, s->state().songTimeMs + 400.0);
+    }
+    EXPECT_NEAR(s->state().kit->Channel(0).tuning, GetParam().tuning, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, SynthesizerTuningTest, testing::Values(
+    TuningCase{"FineTuningWhileTheWheelSwings",
+               {[] { MidiWriter w(96); FineTuning(w.Track().Control(0, 0, 1, 127), 10, 96).Control(20, 0, 1, 0);
+                     return w.Bytes(); }()},
+               0.5f},
+    TuningCase{"ANewSongForgetsTheCoarseTuningOfTheLast",
+               {[] { MidiWriter w(96); CoarseTuning(w.Track(), 0, 66); return w.Bytes(); }(),
+                [] { MidiWriter w(96); FineTuning(w.Track(), 0, 96); return w.Bytes(); }()},
+               0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 TEST(SynthesizerVibratoTest, FullWheelSwingsHalfASemitone) {
     auto s = Make();
     s->Start(MidiWriter(96).Track().Control(0, 0, 1, 127).Bytes(), 0.0);
