@@ -88,6 +88,9 @@ void TCanvas::DrawGlyphs(PixelBuffer& t, const morvane::text::FontFace& face, in
         const std::int64_t gx = pen + g.left;
         pen += g.advance;
         if (g.width <= 0 || g.height <= 0) continue;
+        // Advances from a damaged face can put the pen billions of pixels
+        // away; the column bounds below would wrap as ints without this cut.
+        if (gx >= t.width || gx + g.width <= 0) continue;
         const int i0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const int i1 = static_cast<int>(std::min<std::int64_t>(g.width, t.width - gx));
         const int r0 = static_cast<int>(std::max<std::int64_t>(g.inkTop, -std::int64_t{y}));

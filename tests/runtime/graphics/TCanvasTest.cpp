@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +267,28 @@ TEST_F(Canvas, EmptyRowsOfAGlyphLeaveThePixelsAlone) {
                              "........",
                              "........",
                          }));
+}
+
+// A damaged font file can carry advances near the int limits: the pen then
+// runs billions of pixels off the buffer, and the glyph after it must be cut
+// away rather than written through a wrapped column.
+TEST_F(Canvas, FarAdvancesOfADamagedFaceDrawNothingOffTheBuffer) {
+    morvane::test::FontWriter font("Far Pen", 9, false);
+    font.Metrics(2, 1, 1, 1, 0)
+        .Glyph('a', INT32_MIN, 0, 0, 0, {})
+        .Glyph('z', INT32_MAX, 0, 0, 0, {})
+        .Glyph('b', 1, 0, 2, 1, {255, 255});
+    const std::vector<std::uint8_t> bytes = font.Bytes();
+    ASSERT_TRUE(morvane::text::FontLibrary::Instance().LoadFace(bytes.data(), bytes.size()));
+    canvas_.Font->Name = "Far Pen";
+    canvas_.Font->Size = 9;
+    canvas_.Font->Color = static_cast<TColor>(kPen);
+    canvas_.Font->Style = fsUnderline;
+    canvas_.Brush->Style = bsClear;
+    for (const char* text : {"aab", "zzb", "aaaab", "zzzzb"}) {
+        canvas_.TextOut(0, 0, text);
+        EXPECT_EQ(Picture()[0], "........") << text;
+    }
 }
 
 TEST_F(Canvas, TextWithoutItsFaceDrawsNothing) {
