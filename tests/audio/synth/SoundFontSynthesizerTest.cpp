@@ -229,7 +229,6 @@ TEST(SynthesizerControllerTest, ResetKeepsVolumeAndTakesTheVibratoOut) {
     EXPECT_NEAR(s->state().kit->Channel(0).tuning, 0.0f, 1e-6);
 }
 
-
 // A song's own tuning (registered parameters 1 and 2) played one after
 // another; the channel must end at the last song's tuning alone.
 struct TuningCase {
@@ -267,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Parameters, SynthesizerTuningTest, testing::Values(
                 [] { MidiWriter w(96); FineTuning(w.Track(), 0, 96); return w.Bytes(); }()},
                0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SynthesizerVibratoTest, FullWheelSwingsHalfASemitone) {
     auto s = Make();
     s->Start(MidiWriter(96).Track().Control(0, 0, 1, 127).Bytes(), 0.0);
