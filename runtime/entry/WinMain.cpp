@@ -1,6 +1,6 @@
 #include "runtime/entry/WinMain.h"
 
-#include "runtime/entry/StandInForm.h"
+#include "app/TMainForm.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/win32/LastError.h"
 #include "runtime/win32/Mutexes.h"
@@ -20,12 +20,14 @@ int WinMain(void*, void*, char*, int) {
     try {
         application.Initialize();
         application.Title = "Tavrin";
-        application.FormLoaded(new morvane::entry::StandInForm(&application));
+        CreateFormOf(application, &MainForm);
         application.Run();  // destroys the form at its end
     } catch (Sysutils::Exception& e) {
         application.ShowException(&e);
     }
     ReleaseMutex(instance);
     CloseHandle(instance);
-    return 0;
+    // A start-up aborted at the data-folder check is a failure, also when no
+    // box could be shown and the Abort came by default.
+    return TMainForm::StartUpAborted() ? 1 : 0;
 }

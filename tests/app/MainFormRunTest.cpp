@@ -1,0 +1,132 @@
+// Runs of the real executable on a copy of the synthetic data folder under
+// the dummy video driver.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/FileController.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using morvane::test::TempFolder;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The client on `folder`, with the display and sound drivers that need no
+// device and a timed exit as a safety net.
+Outcome RunClient(const std::string& folder, const std::string& exitAfterMs) {
+    TempFolder capture;
+    const std::string errPath = capture.PathOf("err");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const char* name : {"MORVANE_STEPS", "MORVANE_SHOTS", "MORVANE_SCREENSHOT", "MORVANE_TIMING",
+                                 "MORVANE_ASSETS", "MORVANE_RUNTIME_ASSETS", "DISPLAY"})
+            unsetenv(name);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("MORVANE_EXIT_AFTER_MS", exitAfterMs.c_str(), 1);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = open("/dev/null", O_WRONLY);
+        dup2(none, 1);
+        dup2(err, 2);
+        execl(MORVANE_EXECUTABLE, MORVANE_EXECUTABLE, folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the client did not end in 20 s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    outcome.err = ReadAll(errPath);
+    return outcome;
+}
+
+// A copy, since the client writes into its data folder.
+std::string CopyOfSyntheticData(const TempFolder& scratch) {
+    const std::string copy = scratch.PathOf("data");
+    fs::copy(MORVANE_SYNTHETIC_DATA, copy, fs::copy_options::recursive);
+    return copy;
+}
+
+std::string CataloguePath(const char* kind) {
+    FileController files;
+    for (int i = 0; i < files.kinds.Count(); ++i) {
+        if (files.kinds.Get(i) != kind) continue;
+        std::string path = files.paths.Get(i).str();
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return path;
+    }
+    return "";
+}
+
+TEST(MainFormRun, StartsOnTheSyntheticDataAndEndsOnTime) {
+    TempFolder scratch;
+    const std::string data = CopyOfSyntheticData(scratch);
+    const Outcome o = RunClient(data, "1500");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(std::regex_search(o.err, std::regex(R"(Morvane: exit 0 after [1-9]\d* frames\n)"))) << o.err;
+    EXPECT_EQ(o.err.find("File Protection"), std::string::npos) << o.err;
+}
+
+TEST(MainFormRun, AMissingCataloguedFileShowsTheReportAndEndsWithOne) {
+    struct Row {
+        const char* name;
+        const char* kind;
+        bool soundLines;
+    };
+    static constexpr Row kRows[] = {
+        {"a graphics file", "G", false},
+        {"a sound file", "V3", true},
+    };
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.name);
+        TempFolder scratch;
+        const std::string data = CopyOfSyntheticData(scratch);
+        const std::string missing = CataloguePath(r.kind);
+        ASSERT_FALSE(missing.empty()) << "no catalogue entry of kind " << r.kind;
+        ASSERT_TRUE(fs::remove(data + "/" + missing)) << missing;
+        const Outcome o = RunClient(data, "5000");
+        EXPECT_EQ(o.exitCode, 1) << o.err;
+        EXPECT_NE(o.err.find("Tavrin 0.3.35\n\nMorvane File Protection Error\n"
+                             "Some files are missing, blocked or corrupted\n\n"),
+                  std::string::npos)
+            << o.err;
+        EXPECT_NE(o.err.find("Goto: "), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("Missing sound path or files detected.") != std::string::npos, r.soundLines) << o.err;
+        EXPECT_EQ(o.err.find("exit 0"), std::string::npos) << o.err;
+    }
+}
+
+}  // namespace
