@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/Mixer.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/host/FeedAudio.h"
 #include "runtime/host/KeyCodes.h"
@@ -25,6 +26,17 @@ bool IsHeadlessDriver(const char* name) {
 }
 
 void PullAudio(void*, Uint8* stream, int bytes) { FeedAudio(stream, bytes); }
+
+// The audio thread pulls from the process-wide mixer, a function-local
+// static. A process that ends through exit() destroys statics while the
+// device still pulls, so the device is closed by a handler registered after
+// the mixer exists: handlers and statics unwind in reverse order.
+SDL_AudioDeviceID openAudioDevice = 0;
+
+void CloseAudioAtExit() {
+    if (openAudioDevice != 0) SDL_CloseAudioDevice(openAudioDevice);
+    openAudioDevice = 0;
+}
 
 int ShiftBits(Uint16 mod, Uint32 buttons) {
     int shift = 0;
@@ -88,7 +100,10 @@ SdlHost::~SdlHost() {
             std::fputs(TimingReportLine(NowMs(), timing_, framesPresented_).c_str(), stderr);
         if (!options_.screenshotPath.empty()) SaveFrame(options_.screenshotPath);
     }
-    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (audioDevice_ != 0) {
+        SDL_CloseAudioDevice(audioDevice_);
+        if (openAudioDevice == audioDevice_) openAudioDevice = 0;
+    }
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -111,7 +126,11 @@ void SdlHost::OpenAudio() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = PullAudio;
+    audio::Mixer::Instance();
+    static const bool closeRegistered = std::atexit(CloseAudioAtExit) == 0;
+    (void)closeRegistered;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    openAudioDevice = audioDevice_;
     if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
