@@ -1,6 +1,7 @@
 #include "runtime/entry/WinMain.h"
 
 #include "app/TMainForm.h"
+#include "runtime/entry/StandInForm.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/win32/LastError.h"
 #include "runtime/win32/Mutexes.h"
@@ -20,7 +21,11 @@ int WinMain(void*, void*, char*, int) {
     try {
         application.Initialize();
         application.Title = "Tavrin";
+#ifdef MORVANE_STANDIN_FORM
+        application.FormLoaded(new morvane::entry::StandInForm(&application));
+#else
         CreateFormOf(application, &MainForm);
+#endif
         application.Run();  // destroys the form at its end
     } catch (Sysutils::Exception& e) {
         application.ShowException(&e);

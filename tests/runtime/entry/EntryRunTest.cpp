@@ -94,6 +94,9 @@ Outcome RunProgram(const std::vector<std::string>& command, const std::vector<Se
 }
 
 const std::string kProgram = MORVANE_EXECUTABLE;
+// The same program with the pattern-drawing form, for runs that check what
+// the host shows, records and shuts down.
+const std::string kStandIn = MORVANE_STANDIN_EXECUTABLE;
 const std::vector<Setting> kDummy = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
 
 std::vector<Setting> Dummy(std::vector<Setting> more) {
@@ -238,7 +241,7 @@ TEST(EntryRun, UnattendedRunUnderTheDummyDriver) {
                 "click:3,470\n"
                 "wait:200\n"
                 "close\n");
-    const Outcome o = RunProgram({kProgram, "data"},
+    const Outcome o = RunProgram({kStandIn, "data"},
                           Dummy({{"MORVANE_STEPS", "steps.txt"},
                                  {"MORVANE_SHOTS", "shots"},
                                  {"MORVANE_SCREENSHOT", "final.bmp"},
@@ -270,7 +273,7 @@ TEST(EntryRun, TimedExitAndAnExistingMorvaneExeFolder) {
     TempFolder data;
     data.MakeFolder("Morvane.exe");
     const auto began = std::chrono::steady_clock::now();
-    const Outcome o = RunProgram({kProgram}, Dummy({{"MORVANE_ASSETS", data.Path()}, {"MORVANE_EXIT_AFTER_MS", "300"}}),
+    const Outcome o = RunProgram({kStandIn}, Dummy({{"MORVANE_ASSETS", data.Path()}, {"MORVANE_EXIT_AFTER_MS", "300"}}),
                           data.Path());
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_EQ(o.exitCode, 0) << o.err;
@@ -283,7 +286,7 @@ TEST(EntryRun, TimedExitAndAnExistingMorvaneExeFolder) {
 // no timing report, no screenshot, SDL left as it was.
 TEST(EntryRun, AnEscapingExceptionEndsTheRunInOrder) {
     TempFolder start;
-    const Outcome o = RunProgram({kProgram, "."},
+    const Outcome o = RunProgram({kStandIn, "."},
                           Dummy({{"MORVANE_STANDIN_THROW", "1"},
                                  {"MORVANE_TIMING", "1"},
                                  {"MORVANE_SCREENSHOT", "last.bmp"}}),
@@ -338,7 +341,7 @@ TEST(EntryRun, RealWindowUnderXvfb) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string noLeakCheck = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
     // A screen large enough for a doubled window, so the picture is stretched.
-    const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x1100x24", "sh", "-c", grab, kProgram},
+    const Outcome o = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1400x1100x24", "sh", "-c", grab, kStandIn},
                                  {{"ASAN_OPTIONS", noLeakCheck},
                                   {"SDL_AUDIODRIVER", "dummy"},
                                   {"MORVANE_STEPS", "steps.txt"},
