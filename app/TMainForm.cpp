@@ -446,6 +446,7 @@ void TMainForm::WireManagers() {
     screens.clearInputFlag = [this] { Edits->inputEnabled = 0; };
     screens.requestViewportRedraw = [this] { viewportRedraw = 1; };
     screens.playClientSound = [this](int sound) { SfxController->PlaySfx(sound); };
+    screens.resetQuestMarkers = [this] { Client->questMarkers.Reset(); };
     RequestContext& requests = Client->Requests().Context();
     requests.playSound = [this](int sound) { SfxController->PlaySfx(sound); };
     requests.dialogText = [this](int dialog, bool body) { return StringContainer->GetDialogText(dialog, body); };
@@ -453,6 +454,7 @@ void TMainForm::WireManagers() {
         AnimationController->game->ShowMessageBox(type, action, title, text);
     };
     requests.requestViewportRedraw = [this] { viewportRedraw = 1; };
+    requests.refreshQuestMarkers = [this] { Client->questMarkers.RefreshAfterDialogue(); };
     requests.interfaceText = [this](int n) { return StringContainer->GetText(n); };
     requests.showStatusMessage = [this](int kind, const AnsiString& text) {
         AnimationController->panelOwner->ShowStatusMessage(kind, text);
@@ -725,8 +727,8 @@ void TMainForm::HandleMMTimerEvent() {
 }
 
 void TMainForm::RunGameStep() {
-    // The quest-marker poll in game waits for the protocol client's marker
-    // poller.
+    if (GameMode() == 3 && client->GetActive() && Client->questMarkers.ShouldPoll(QuestNpcMarkers::Clock::now()))
+        Client->Requests().RequestQuestNpcMarkers();
     AnimationController->panelOwner->UpdateScreenEffects();
     MapController->pathFinder.FollowPath();
     Players->Animate();

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "world/QuestNpcMarkers.h"
 #include "net/ConnectionScreens.h"
 #include "net/PacketOperator.h"
 #include "runtime/classes/TStringList.h"
@@ -147,6 +148,7 @@ public:
     std::optional<std::set<int>> idSet;
     std::unordered_map<int, int> characterOverrides;
     std::unordered_map<int, ItemBuffDetails> itemBuffs;
+    QuestNpcMarkers questMarkers;
     int disconnectCount = 0;
     int challengeAnswer = 0;
     int challenge = 0;
