@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
 #include "runtime/gdi/DeviceContexts.h"
 #include "runtime/gdi/Gdi.h"
 #include "runtime/gdi/GdiBitmap.h"
@@ -20,33 +21,16 @@
 
 namespace {
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t I32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
-        return static_cast<std::int32_t>(v);
-    }
-    // Small values most of the time, any value now and then.
-    std::int32_t Wide() { return (U8() & 7) == 0 ? I32() : static_cast<std::int8_t>(U8()); }
-    std::string Rest() {
-        std::string out(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
-        at_ = size_;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_, at_ = 0;
-};
+// Small values most of the time, any value now and then.
+std::int32_t Wide(FuzzInput& in) {
+    return (in.U8() & 7) == 0 ? static_cast<std::int32_t>(in.U32()) : static_cast<std::int8_t>(in.U8());
+}
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-std::vector<std::uint8_t> FaceFile(Input& in) {
+std::vector<std::uint8_t> FaceFile(FuzzInput& in) {
     std::vector<std::uint8_t> out = {'M', 'V', 'F', 'N'};
     PutU32(out, 1);
     const char name[] = "fuzz";
@@ -54,13 +38,13 @@ std::vector<std::uint8_t> FaceFile(Input& in) {
     out.insert(out.end(), name, name + 4);
     PutU32(out, 8);   // size
     out.push_back(0);  // not bold
-    for (int i = 0; i < 5; ++i) PutU32(out, static_cast<std::uint32_t>(in.Wide()));
+    for (int i = 0; i < 5; ++i) PutU32(out, static_cast<std::uint32_t>(Wide(in)));
     for (int g = 0; g < 256; ++g) {
         const std::uint8_t shape = in.U8();
         const int width = shape & 7;
         const int height = (shape >> 3) & 7;
-        PutU32(out, static_cast<std::uint32_t>(in.Wide()));  // advance
-        PutU32(out, static_cast<std::uint32_t>(in.Wide()));  // left
+        PutU32(out, static_cast<std::uint32_t>(Wide(in)));  // advance
+        PutU32(out, static_cast<std::uint32_t>(Wide(in)));  // left
         PutU32(out, static_cast<std::uint32_t>(width));
         PutU32(out, static_cast<std::uint32_t>(height));
         for (int c = 0; c < width * height; ++c) out.push_back(in.U8());
@@ -74,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whole files as they are, then a well-formed face around the input.
     morvane::text::FontLibrary::Instance().LoadFace(data, size);
 
-    Input in(data, size);
+    FuzzInput in(data, size);
     const std::vector<std::uint8_t> file = FaceFile(in);
     if (!morvane::text::FontLibrary::Instance().LoadFace(file.data(), file.size())) return 0;
-    const int x = in.Wide();
-    const int y = in.Wide();
+    const int x = Wide(in);
+    const int y = Wide(in);
     const System::AnsiString text(in.Rest());
 
     morvane::legacy::GdiBitmap bitmap;

@@ -8,22 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
+
 #include "audio/synth/SoundFontKit.h"
 
 namespace {
 
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() | (U8() << 8)); }
-    uint32_t U32() { return U16() | (static_cast<uint32_t>(U16()) << 16); }
-    bool Empty() const { return at_ >= size_; }
-
-private:
-    const uint8_t* data_;
-    size_t size_, at_ = 0;
-};
+using Input = FuzzInput;
 
 class Bank {
 public:
