@@ -2,7 +2,7 @@
 
 namespace {
 
-// Weapons whose spec values mark a bow that shoots ammunition even though
+// Weapons whose specValue fields mark a bow that shoots ammunition even though
 // their subtype says otherwise.
 constexpr int kBowSpecValues[] = {42, 43, 73, 104};
 

@@ -25,7 +25,7 @@ struct ItemValue {
       1,                                // return damage
       1, 1, 1, 1, 1, 1,                 // stat bonuses
       1, 1, 1, 1, 1, 1,                 // resistances
-      3, 1, 1, 2, 2,                    // spec value, gender, unused, level and class requirement
+      3, 1, 1, 2, 2,                    // specValue, gender, unused, level and class requirement
       2, 2, 2, 2, 2, 2,                 // stat requirements
       1, 1, 1, 1, 1,                    // element, element damage, weight, area, size
   };

@@ -23,7 +23,7 @@ void ItemValues::ClearIndexes() {
 }
 
 void ItemValues::Indexed(ItemValue* item) {
-  // The first item under a spec value keeps it.
+  // The first item under a specValue keeps it.
   if (item->type == ItemValue::kWeapon) {
     weapons_.emplace(item->specValue, item);
   } else if (item->type == ItemValue::kShield) {

@@ -42,7 +42,7 @@ class ItemValues : public morvane::pub::DataSet<ItemValues, ItemValue> {
   void ClearIndexes();
   void Indexed(ItemValue* item);
 
-  // Spec value to the first weapon and the first shield that carry it.
+  // specValue to the first weapon and the first shield that carry it.
   std::unordered_map<int, ItemValue*> weapons_;
   std::unordered_map<int, ItemValue*> shields_;
 };

@@ -219,7 +219,7 @@ TEST_F(ItemValuesTest, LookupsByIdAndTheirDefaults) {
       {"graphic", items.GetGraphic(1), 5},          {"graphic_id_0", items.GetGraphic(0), -1},
       {"type", items.GetType(2), 9},                {"type_id_0", items.GetType(0), -1},
       {"type_past_end", items.GetType(3), -1},      {"subtype_id_0", items.GetSubType(0), -1},
-      {"special_id_0", items.GetSpecial(0), -1},    {"spec", items.GetSpecValue(2), 44},
+      {"special_id_0", items.GetSpecial(0), -1},    {"spec_value", items.GetSpecValue(2), 44},
       {"spec_id_0", items.GetSpecValue(0), -1},     {"gender_id_0", items.GetGender(0), -1},
       {"class_req", items.GetClassRequirement(2), 1}, {"class_req_id_0", items.GetClassRequirement(0), -1},
       {"size", items.GetSize(2), 2},                {"size_id_0", items.GetSize(0), -1},
@@ -254,7 +254,7 @@ TEST_F(ItemValuesTest, WeaponAndShieldIndexes) {
                             writer.Record({"Buckler"}, {{F::kType, 11}, {F::kSubType, 1}, {F::kSpecValue, 10}})}));
   ItemValues items(Folder(), 0);
   items.Load(nullptr);
-  EXPECT_EQ(items.EquippedWeapon(12), items.FindById(1)) << "the lower id keeps the spec value";
+  EXPECT_EQ(items.EquippedWeapon(12), items.FindById(1)) << "the lower id keeps the specValue";
   EXPECT_EQ(items.EquippedWeapon(0), nullptr);
   EXPECT_EQ(items.EquippedWeapon(13), nullptr);
   struct Row {
@@ -312,7 +312,7 @@ TEST(ItemMatchScoreTest, Scores) {
 TEST(ItemValueTest, Predicates) {
   struct Row {
     const char* name;
-    int type, subType, spec, gender;
+    int type, subType, specValue, gender;
     bool back, bowAmmo, ranged;
     int instrument, sound;
   };
@@ -336,7 +336,7 @@ TEST(ItemValueTest, Predicates) {
     ItemValue item;
     item.type = static_cast<std::uint8_t>(r.type);
     item.subType = static_cast<std::uint8_t>(r.subType);
-    item.specValue = r.spec;
+    item.specValue = r.specValue;
     item.gender = static_cast<std::uint8_t>(r.gender);
     EXPECT_EQ(item.IsBackItem(), r.back) << r.name;
     EXPECT_EQ(item.UsesBowAmmo(), r.bowAmmo) << r.name;
