@@ -9,6 +9,7 @@
 
 #include "net/TClientSocket.h"
 #include "net/resume/Session.h"
+#include "tests/support/FreshResumeSession.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -20,19 +21,7 @@ using morvane::test::ScriptedLink;
 using morvane::test::ScriptedTransport;
 using morvane::test::TextEvent;
 
-class SessionSocketTest : public ::testing::Test {
-protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
-        Session& s = Session::Instance();
-        s.compat.clear();
-        s.token.clear();
-        s.window = 30;
-        s.lastCloseCode = 0;
-        s.handedOver.reset();
-    }
-};
+using SessionSocketTest = morvane::test::FreshResumeSession;
 
 TEST_F(SessionSocketTest, GrantComesInLinesAndEndingOnPurposeLogsOut) {
     ScriptedLink link;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FreshResumeSession.h"
 #include "tests/support/ScriptedTransport.h"
 
 namespace {
@@ -10,21 +11,7 @@ using morvane::net::resume::Session;
 using morvane::test::ScriptedLink;
 using morvane::test::ScriptedTransport;
 
-class SessionTest : public ::testing::Test {
-protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
-        Session& s = Session::Instance();
-        s.compat.clear();
-        s.token.clear();
-        s.window = 30;
-        s.lastCloseCode = 0;
-        s.handedOver.reset();
-        s.reconnecting = false;
-        s.SetPerPassHook({});
-    }
-};
+using SessionTest = morvane::test::FreshResumeSession;
 
 struct LineCase {
     const char* name;
