@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
+#include "fuzz/RiffBuilder.h"
 
 #include "audio/synth/DlsConversion.h"
 #include "audio/synth/SoundFontKit.h"
@@ -19,24 +20,8 @@ namespace {
 
 using Input = FuzzInput;
 
-class Riff {
+class Riff : public RiffBuilder {
 public:
-    std::vector<uint8_t> out;
-    void U16(uint16_t v) { out.push_back(v & 0xFF); out.push_back(v >> 8); }
-    void U32(uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
-    void Tag(std::string_view t) { out.insert(out.end(), t.begin(), t.end()); }
-    size_t Open(std::string_view id, std::string_view type = {}) {
-        Tag(id);
-        size_t at = out.size();
-        U32(0);
-        Tag(type);
-        return at;
-    }
-    void Close(size_t at) {
-        auto size = static_cast<uint32_t>(out.size() - at - 4);
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(size >> (8 * i));
-        if (size & 1) out.push_back(0);
-    }
     void Wsmp(Input& in) {
         size_t c = Open("wsmp");
         U32(20); U16(in.U16()); U16(in.U16()); U32(in.U32()); U32(0); U32(1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
+#include "fuzz/RiffBuilder.h"
 
 #include "audio/synth/SoundFontKit.h"
 
@@ -16,24 +17,9 @@ namespace {
 
 using Input = FuzzInput;
 
-class Bank {
+class Bank : public RiffBuilder {
 public:
-    std::vector<uint8_t> out;
-    void U16(uint16_t v) { out.push_back(v & 0xFF); out.push_back(v >> 8); }
-    void U32(uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
-    void Tag(std::string_view t) { out.insert(out.end(), t.begin(), t.end()); }
     void Name(std::string_view n) { for (size_t i = 0; i < 20; ++i) out.push_back(i < n.size() ? n[i] : 0); }
-    size_t Open(std::string_view id, std::string_view type = {}) {
-        Tag(id);
-        size_t at = out.size();
-        U32(0);
-        Tag(type);
-        return at;
-    }
-    void Close(size_t at) {
-        auto size = static_cast<uint32_t>(out.size() - at - 4);
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(size >> (8 * i));
-    }
 };
 
 std::vector<uint8_t> Structured(Input& in) {
