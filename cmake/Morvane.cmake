@@ -24,12 +24,6 @@ function(morvane_library name)
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
-  if(NOT sources)
-    # A folder that holds no code yet still offers its target, so that the
-    # layers above can name it.
-    set(sources ${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp)
-    file(CONFIGURE OUTPUT ${sources} CONTENT "// ${name} holds no code yet\n")
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${MORVANE_WARNINGS})
