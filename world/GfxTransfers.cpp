@@ -70,6 +70,8 @@ bool GfxTransfers::BeginDraw(TDx_DrawSurface* surface) {
     }
     targetContext_ = context;
     if (BlockTransfer()) {
+        // A begin without its end must not leave the earlier context behind.
+        if (memoryContext_ != nullptr) DeleteDC(memoryContext_);
         memoryContext_ = CreateCompatibleDC(nullptr);
         SelectObject(memoryContext_, bitmap_->GetHandle());
     }
