@@ -1,10 +1,12 @@
 #include "world/GfxVault.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
 #include "data/FileController.h"
+#include "runtime/win32/LastError.h"
 #include "runtime/win32/Modules.h"
 
 namespace {
@@ -41,9 +43,18 @@ HMODULE GfxVault::OpenLibrary(int n) {
         age_[n] = static_cast<int16_t>(std::min<int>(age_[n] + kRequestAge, kFreshAge));
         return handles_[n];
     }
-    HMODULE module = LoadLibraryA(GetGfxFileName(n).c_str());
+    const System::AnsiString path = GetGfxFileName(n);
+    HMODULE module = LoadLibraryA(path.c_str());
     // A failed open leaves the slot as it was, so the next request looks again.
-    if (module == nullptr) return nullptr;
+    if (module == nullptr) {
+        // Said once: the file is asked for again on every drawing pass.
+        if (GetLastError() == ERROR_BAD_EXE_FORMAT && reportedBad_[n] == 0) {
+            std::fprintf(stderr, "Morvane: graphics file %s is no readable image; its pictures are not drawn\n",
+                         path.c_str());
+            reportedBad_[n] = 1;
+        }
+        return nullptr;
+    }
     handles_[n] = module;
     age_[n] = kFreshAge;
     open_[n] = 1;

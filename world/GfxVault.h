@@ -43,4 +43,5 @@ private:
     uint8_t keepOpen_[kSlots] = {};
     uint8_t open_[kSlots] = {};
     int16_t age_[kSlots] = {};
+    uint8_t reportedBad_[kSlots] = {};
 };

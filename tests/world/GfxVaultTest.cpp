@@ -173,10 +173,18 @@ TEST_F(GfxVaultTest, DefaultSettingsKeepExactlyTheResidentKinds) {
 
 TEST_F(GfxVaultTest, AMissingOrUnreadableFileIsLookedForOnEveryRequest) {
     GfxVault vault(&defaults);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(vault.OpenLibrary(2), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(vault.GetLibrary(2), nullptr);
     folder.Write(FileBytes::HostPath(FileController::GetGfxPath(2).str()), "MZ but no image");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(vault.OpenLibrary(2), nullptr);
+    EXPECT_EQ(vault.OpenLibrary(2), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Morvane: graphics file " + FileController::GetGfxPath(2).str() +
+                  " is no readable image; its pictures are not drawn\n")
+        << "said once, and only for a file that is there";
     vault.AgeLibraries();
     EXPECT_EQ(vault.GetAge(2), 0) << "a failed open leaves no trace";
     WriteGraphicsFile(2);
