@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ArtWriter.h"
 #include "EnglishTexts.h"
 #include "MediaFiles.h"
 #include "data/FileController.h"
@@ -14,6 +15,13 @@
 #include "tests/support/ThemeWriter.h"
 
 using morvane::test::FileBytes;
+
+namespace {
+
+// Files 26 to 28 are opened on demand only, so the catalogue does not check them.
+constexpr int kGraphicsFiles = 28;
+
+}  // namespace
 
 DataFolderWriter::DataFolderWriter(std::string root, std::string bank) : root_(std::move(root)), bank_(std::move(bank)) {}
 
@@ -95,8 +103,7 @@ void DataFolderWriter::WriteTheme() {
 }
 
 void DataFolderWriter::WriteGraphics() {
-    for (int n = 1; n <= 25; ++n)
-        Put(FileController::GetGfxPath(n).view(), MediaFiles::GraphicsFile(0x101010u * static_cast<unsigned>(n % 15 + 1)));
+    for (int n = 1; n <= kGraphicsFiles; ++n) Put(FileController::GetGfxPath(n).view(), ArtWriter::GraphicsFile(n));
 }
 
 void DataFolderWriter::WriteMusic() {

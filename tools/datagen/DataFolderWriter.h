@@ -1,6 +1,6 @@
 #pragma once
 // Writes a complete synthetic data folder: every file the catalogue checks
-// at start, the settings, the text data, a theme, placeholder graphics,
+// at start, the settings, the text data, a theme, the graphics files (ArtTable.h),
 // music and sounds. Each kind of content is one section; a new kind of file
 // gets a section of its own and a line in Write().
 

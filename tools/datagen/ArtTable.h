@@ -1,0 +1,174 @@
+#pragma once
+// Which bitmaps the synthetic graphics files hold, one row a run of
+// resource ids of one size and look. A later feature that draws another
+// bitmap adds its row here; nothing else in the generator changes.
+//
+// A row whose size is marked "guess" has no size fixed by the game's
+// drawing code yet: it was picked to look plausible and may be corrected.
+
+#include <cstdint>
+
+enum class ArtKind : std::uint8_t {
+    Flat,     // one colour, a border and the id
+    Sheet,    // cells of cellWidth by cellHeight, neighbours never alike
+    Checker,  // two colours in 8-pixel squares: ground tiles
+};
+
+enum class ArtKey : std::uint8_t {
+    None,   // drawn opaque: any colour may show
+    Black,  // black is transparent: no black pixel anywhere
+    Pixel,  // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
+};
+
+struct ArtRow {
+    int file;
+    int firstId;
+    int lastId;
+    int width;
+    int height;
+    ArtKind kind;
+    int cellWidth;
+    int cellHeight;
+    ArtKey key;
+    int keyX;
+    int keyY;
+};
+
+constexpr ArtRow Flat(int file, int first, int last, int w, int h, ArtKey key = ArtKey::None) {
+    return {file, first, last, w, h, ArtKind::Flat, 0, 0, key, 0, 0};
+}
+constexpr ArtRow Sheet(int file, int first, int last, int w, int h, int cw, int ch, ArtKey key = ArtKey::None) {
+    return {file, first, last, w, h, ArtKind::Sheet, cw, ch, key, 0, 0};
+}
+constexpr ArtRow Checker(int file, int first, int last, int w, int h) {
+    return {file, first, last, w, h, ArtKind::Checker, 0, 0, ArtKey::Black, 0, 0};
+}
+constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
+    row.key = ArtKey::Pixel;
+    row.keyX = x;
+    row.keyY = y;
+    return row;
+}
+
+constexpr ArtKey kBlack = ArtKey::Black;
+
+// clang-format off
+inline constexpr ArtRow kArtRows[] = {
+    // File 1: intro, menu screens and the in-game boxes.
+    Flat(1, 101, 101, 640, 480),                    // intro picture: guess, the whole screen
+    Flat(1, 102, 102, 320, 159),                    // lower panel
+    Flat(1, 104, 104, 243, 136, kBlack),            // form sheet
+    Flat(1, 111, 111, 276, 123),                    // slot frame
+    Flat(1, 112, 112, 149, 115, kBlack),            // label sheet
+    Sheet(1, 113, 113, 360, 160, 180, 40, kBlack),  // main-menu buttons
+    Sheet(1, 114, 114, 240, 200, 120, 40, kBlack),  // wide buttons
+    Sheet(1, 115, 115, 182, 290, 91, 29, kBlack),   // small buttons, also the in-game button sheet
+    Flat(1, 118, 118, 290, 157),                    // menu message box
+    Flat(1, 119, 119, 260, 12),                     // progress bar
+    Flat(1, 120, 121, 465, 257),                    // form window backgrounds
+    Sheet(1, 122, 122, 460, 57, 32, 32, kBlack),    // slot icons
+    Flat(1, 123, 123, 290, 125),                    // in-game message box
+    Sheet(1, 124, 124, 51, 106, 51, 53, kBlack),    // corner button
+    Flat(1, 125, 125, 290, 189),                    // in-game text box
+    Flat(1, 130, 136, 640, 480),                    // menu backgrounds
+    Flat(1, 140, 140, 360, 240),                    // text window
+    Flat(1, 141, 144, 182, 240, kBlack),            // main-menu artwork: guess
+    Flat(1, 161, 168, 182, 240, kBlack),            // character artwork: guess
+    Flat(1, 200, 200, 320, 159),                    // lower panel of the letter pad
+    Flat(1, 201, 201, 320, 259),                    // upper panel of the letter pad
+    Sheet(1, 202, 202, 253, 119, 22, 20),           // letter-pad keys
+
+    // File 2: bottom panel, HUD, windows and edit boxes.
+    Flat(2, 101, 101, 640, 480),                    // HUD background
+    Flat(2, 102, 119, 64, 32),                      // edit-box pictures and small pieces: guess
+    Flat(2, 120, 120, 86, 18),                      // clock background
+    Flat(2, 121, 121, 64, 32),                      // guess
+    Sheet(2, 122, 122, 31, 32, 31, 16),             // small buttons
+    Flat(2, 123, 123, 46, 107),                     // inventory buttons
+    Flat(2, 124, 124, 320, 32, kBlack),             // tile cursor
+    Sheet(2, 125, 125, 72, 209, 36, 19),            // tab buttons
+    Flat(2, 126, 126, 443, 39),                     // tooltip background
+    Flat(2, 127, 127, 323, 478),                    // control sheet
+    Flat(2, 128, 128, 485, 119),                    // chat panel background
+    Sheet(2, 129, 129, 16, 330, 16, 15),            // scroll icons
+    Flat(2, 130, 130, 491, 18),                     // chat input background
+    Sheet(2, 131, 131, 83, 189, 83, 21),            // chat mode icons
+    Sheet(2, 132, 132, 13, 339, 13, 13, kBlack),    // small icons
+    Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
+    Flat(2, 134, 134, 485, 119),                    // status panel background
+    Flat(2, 135, 135, 478, 32),                     // chat tabs
+    Flat(2, 136, 136, 485, 119),                    // player list panel background
+    Flat(2, 137, 137, 40, 40),                      // map-loading box
+    Sheet(2, 138, 138, 3000, 50, 50, 50),           // emotes
+    Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
+    Flat(2, 140, 140, 232, 522, kBlack),            // weapon effects
+    Flat(2, 141, 141, 284, 137, kBlack),            // popup menu
+    Flat(2, 142, 142, 485, 119),                    // party panel background
+    Flat(2, 143, 143, 56, 30),                      // group icons
+    Flat(2, 144, 144, 485, 119),                    // inventory panel background
+    Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles
+    Flat(2, 146, 146, 120, 40),                     // status icons
+    Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
+    Flat(2, 149, 149, 405, 580),                    // paperdoll
+    Flat(2, 150, 153, 405, 290),                    // trade, chest, shop, bank windows: guess
+    Flat(2, 154, 154, 265, 148),                    // input box
+    Flat(2, 155, 155, 68, 50, kBlack),              // HUD icons
+    Flat(2, 156, 156, 405, 290),                    // barber window: guess
+    Flat(2, 157, 157, 385, 420),                    // list box sheet
+    Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
+    Flat(2, 159, 161, 405, 290),                    // board, jukebox and stats windows: guess
+    Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
+    Flat(2, 164, 167, 405, 290),                    // report, musician and dialog windows: guess
+    Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
+    Flat(2, 169, 169, 405, 290),                    // book
+    Flat(2, 170, 170, 184, 56, kBlack),             // element icons
+    Flat(2, 171, 171, 225, 18, kBlack),             // popup icons
+    Flat(2, 172, 172, 455, 170),                    // hotkey bar
+    Flat(2, 173, 175, 405, 290),                    // crafting window and two more: guess
+    Flat(2, 176, 176, 420, 290),                    // picture document background
+    Flat(2, 177, 177, 225, 185),                    // captcha background
+
+    // Files 3 to 7: map graphics, resource g + 100; a few graphics each.
+    Flat(3, 100, 100, 58, 36, kBlack),              // item slot: guess
+    Checker(3, 101, 116, 64, 32),                   // ground tiles
+    Flat(4, 101, 116, 64, 96, kBlack),              // map objects: guess
+    Flat(5, 101, 108, 64, 32, kBlack),              // overlays: guess
+    Flat(6, 101, 116, 32, 128, kBlack),             // walls and doors: guess
+    Flat(7, 101, 108, 64, 64, kBlack),              // top layer: guess
+
+    // File 8: the shared character body sheets.
+    Sheet(8, 101, 101, 72, 696, 18, 58, kBlack),    // stand
+    Sheet(8, 102, 102, 416, 732, 26, 61, kBlack),   // walk
+    Sheet(8, 103, 103, 192, 696, 24, 58, kBlack),   // attack
+    Sheet(8, 104, 104, 72, 744, 18, 62, kBlack),    // spell cast
+    Sheet(8, 105, 105, 96, 624, 24, 52, kBlack),    // chair sit
+    Sheet(8, 106, 106, 96, 516, 24, 43, kBlack),    // floor sit
+    Sheet(8, 107, 107, 100, 696, 25, 58, kBlack),   // ranged attack
+    Sheet(8, 108, 108, 143, 336, 13, 14, kBlack),   // faces
+    Sheet(8, 109, 109, 96, 129, 24, 43, kBlack),    // kinds
+
+    // Files 9 to 20: hair and equipment of the first style of each kind.
+    Flat(9, 101, 104, 28, 54, kBlack),              // hair, gender 1
+    Flat(10, 101, 104, 28, 54, kBlack),             // hair, gender 0
+    Flat(11, 101, 104, 34, 77, kBlack),             // boots: guess
+    Flat(12, 101, 104, 34, 77, kBlack),             // guess
+    Flat(13, 101, 104, 34, 77, kBlack),             // armour: guess
+    Flat(14, 101, 104, 34, 77, kBlack),             // guess
+    PixelKeyed(Flat(15, 101, 104, 34, 77), 1, 32),  // hats, keyed by their own pixel: guess
+    PixelKeyed(Flat(16, 101, 104, 34, 77), 1, 32),  // guess
+    Flat(17, 101, 104, 48, 77, kBlack),             // weapons: guess
+    Flat(18, 101, 104, 48, 77, kBlack),             // guess
+    Flat(19, 101, 104, 34, 77, kBlack),             // shields: guess
+    Flat(20, 101, 104, 34, 77, kBlack),             // guess
+
+    // Files 21 to 28.
+    Flat(21, 101, 118, 64, 80, kBlack),             // NPC 1's frames (40g + 61 .. 78): guess
+    Flat(22, 101, 108, 64, 32, kBlack),             // shadows: guess
+    Flat(23, 101, 116, 32, 32, kBlack),             // items 0..7, ground and inventory pictures: guess
+    Flat(24, 101, 109, 64, 64, kBlack),             // spell effects 0..2: guess
+    Flat(25, 101, 116, 32, 32, kBlack),             // spell and skill icons: guess
+    Flat(26, 1, 4, 405, 290),                       // picture documents: guess
+    Flat(27, 102, 103, 16, 16, kBlack),             // quest-marker icons: guess
+    Flat(28, 101, 124, 64, 96, kBlack),             // animated objects 20000 and 20001: guess
+};
+// clang-format on
