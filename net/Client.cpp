@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "dispatch/PacketProcessor.h"
 #include "net/NumberCodec.h"
+#include "net/PacketPair.h"
 #include "net/TClientSocket.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/system/DateTime.h"
@@ -30,21 +31,20 @@ constexpr auto kBanSuffixStored = Client::ObscureLiteral(" hours.");
 
 struct RawDispatchRow {
     int code;
-    int action;
-    int family;
+    morvane::net::PacketPair pair;
 };
 
 // Raw reply codes that carry a payload for the packet dispatcher.
 constexpr RawDispatchRow kRawDispatch[] = {
-    {4, 8, 19},
-    {5, 240, 5},
-    {6, 241, 5},
-    {7, 242, 5},
-    {8, 243, 5},
-    {12, 244, 5},
-    {9, 18, 22},
-    {10, 6, 19},
-    {11, 3, 22},
+    {4, {19, 8}},
+    {5, {5, 240}},
+    {6, {5, 241}},
+    {7, {5, 242}},
+    {8, {5, 243}},
+    {12, {5, 244}},
+    {9, {22, 18}},
+    {10, {19, 6}},
+    {11, {22, 3}},
 };
 
 unsigned char At(const std::string& body, std::size_t position) {  // 1-based
@@ -291,7 +291,7 @@ void Client::HandleRawCode(const std::string& body) {
     }
     if (code == 2 && body.size() >= 12) HandleAcceptance(body);
     for (const auto& row : kRawDispatch) {
-        if (row.code == code) HandOff(row.action, row.family, AnsiString(std::string_view(body).substr(3)));
+        if (row.code == code) HandOff(row.pair.action, row.pair.family, AnsiString(std::string_view(body).substr(3)));
     }
 }
 
