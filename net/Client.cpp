@@ -451,33 +451,16 @@ bool Client::IsIpAddress(const AnsiString& text) {
     return dots == 3;
 }
 
+// The tokenizer is a payload reader over its own copy of the text, so that a
+// handler's texts are cut by the same bounds-checked code as its fields.
 void Client::BeginTokens(AnsiString text, char separator) {
     tokenText_ = std::move(text);
-    tokenLength_ = tokenText_.Length();
-    tokenSeparator_ = separator;
-    tokenCursor_ = 1;
+    tokens_ = morvane::net::PayloadReader(tokenText_.view(), separator);
 }
 
-AnsiString Client::NextToken() {
-    std::string token;
-    const std::string& text = tokenText_.str();
-    while (tokenCursor_ <= tokenLength_ && tokenCursor_ <= static_cast<int>(text.size())) {
-        const char c = text[static_cast<std::size_t>(tokenCursor_ - 1)];
-        ++tokenCursor_;
-        if (c == tokenSeparator_) return AnsiString(std::move(token));
-        token += c;
-    }
-    tokenCursor_ = tokenLength_ + 1;
-    return AnsiString(std::move(token));
-}
+AnsiString Client::NextToken() { return AnsiString(tokens_.Text()); }
 
-AnsiString Client::RemainingTokens() {
-    const std::string& text = tokenText_.str();
-    AnsiString rest;
-    if (tokenCursor_ <= tokenLength_) rest = AnsiString(std::string_view(text).substr(static_cast<std::size_t>(tokenCursor_ - 1)));
-    tokenCursor_ = tokenLength_ + 1;
-    return rest;
-}
+AnsiString Client::RemainingTokens() { return AnsiString(tokens_.Rest()); }
 
 bool Client::CanAct() {
     const int now = Sysutils::DateTimeToTimeStamp(Sysutils::Now()).Time / 10;

@@ -42,7 +42,7 @@ std::string_view PayloadReader::Text() {
         return {};
     }
     const std::size_t start = cursor_;
-    const std::size_t end = bytes_.find(static_cast<char>(kSeparator), start);
+    const std::size_t end = bytes_.find(separator_, start);
     if (end == std::string_view::npos) {
         cursor_ = bytes_.size() + 1;
         return bytes_.substr(start);

@@ -17,11 +17,13 @@ namespace morvane::net {
 
 class PayloadReader {
 public:
-    static constexpr unsigned char kSeparator = 255;
+    static constexpr char kSeparator = '\xFF';
 
     // The payload is not copied: a reader over a temporary would point at
-    // freed bytes.
-    explicit PayloadReader(std::string_view payload) : bytes_(payload) {}
+    // freed bytes. Payloads separate their texts with byte 255; the client's
+    // tokenizer cuts other texts at other bytes.
+    explicit PayloadReader(std::string_view payload, char separator = kSeparator)
+        : bytes_(payload), separator_(separator) {}
 
     // The number in the next `width` bytes (1 to 4). A field cut by the end
     // reads the digits that are there, as the decoder reads any short text,
@@ -29,7 +31,7 @@ public:
     // width outside 1..4 reads nothing, gives 0 and marks it failed.
     int Number(int width);
 
-    // The bytes up to the next byte 255, which is consumed. The last text
+    // The bytes up to the next separator, which is consumed. The last text
     // runs to the end of the payload; a payload that ends in a separator has
     // one more, empty, text after it. Reading a text once the last one has
     // been read gives an empty text and marks the reader failed.
@@ -57,6 +59,7 @@ private:
     int Decode(std::size_t offset, int width);
 
     std::string_view bytes_;
+    char separator_;
     // 0-based offset of the next byte. One beyond the size means that even
     // the empty text at the end has been read, as the client's tokenizer has
     // it.
