@@ -18,8 +18,11 @@
 
 class PacketProcessor;
 
-// Reads the payload and changes whatever the packet tells it to.
-using PacketHandler = void (*)(PacketProcessor& processor, const System::AnsiString& payload);
+// Reads the payload and changes whatever the packet tells it to. The pair is
+// passed on because one handler may serve several: the pairs that share a
+// handler differ in a step or two, and a whole-family row needs the action.
+using PacketHandler = void (*)(PacketProcessor& processor, morvane::net::PacketPair pair,
+                               const System::AnsiString& payload);
 
 // The action of a row that takes every action of its family.
 inline constexpr int kEveryAction = -1;

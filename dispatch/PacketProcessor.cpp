@@ -12,7 +12,8 @@ const PacketTable& GameTable() {
 PacketProcessor::PacketProcessor() : table_(&GameTable()) {}
 
 void PacketProcessor::DispatchPacket(int action, int family, System::AnsiString payload) {
-    const HandledPair* row = table_->Find({family, action});
+    const morvane::net::PacketPair pair{family, action};
+    const HandledPair* row = table_->Find(pair);
     if (row == nullptr || row->handler == nullptr) return;
-    row->handler(*this, payload);
+    row->handler(*this, pair, payload);
 }

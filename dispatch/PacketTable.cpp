@@ -12,7 +12,8 @@ PacketTable::PacketTable(std::span<const HandledPair> rows) : rows_(rows), slots
     // A slot already taken keeps its first row: a pair listed twice must not
     // silently change handler by the order of the rows.
     const auto claim = [this](int slot, std::size_t row) {
-        if (slots_[static_cast<std::size_t>(slot)] == 0) slots_[static_cast<std::size_t>(slot)] = static_cast<Slot>(row + 1);
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        if (s == 0) s = static_cast<Slot>(row + 1);
     };
     for (std::size_t i = 0; i < rows_.size() && i < std::numeric_limits<Slot>::max(); ++i) {
         const morvane::net::PacketPair pair = rows_[i].pair;

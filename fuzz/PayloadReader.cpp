@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::size_t positions[] = {0, 1, payloadSize, payloadSize + 1};
                 const std::size_t position = positions[op >> 6];
                 reader.NumberAt(position, width);
-                if (position == 0 || width < 1 || width > 4 || position - 1 + static_cast<std::size_t>(width) > payloadSize)
-                    Check(reader.Failed());
+                const bool fits = position >= 1 && position - 1 + static_cast<std::size_t>(width) <= payloadSize;
+                if (!fits || width < 1 || width > 4) Check(reader.Failed());
                 Check(reader.Remaining() == left);
                 break;
             }

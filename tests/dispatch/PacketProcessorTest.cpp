@@ -15,6 +15,7 @@ using System::AnsiString;
 struct Call {
     std::string row;
     const PacketProcessor* processor;
+    morvane::net::PacketPair pair;
     std::string payload;
 };
 
@@ -24,7 +25,7 @@ std::vector<Call>& Calls() {
 }
 
 template <int Row>
-void Record(PacketProcessor& processor, const AnsiString& payload);
+void Record(PacketProcessor& processor, morvane::net::PacketPair pair, const AnsiString& payload);
 
 const HandledPair kRows[] = {
     {{5, 241}, "DataPart", &Record<0>},
@@ -35,8 +36,8 @@ const HandledPair kRows[] = {
 };
 
 template <int Row>
-void Record(PacketProcessor& processor, const AnsiString& payload) {
-    Calls().push_back({std::string(kRows[Row].name), &processor, payload.str()});
+void Record(PacketProcessor& processor, morvane::net::PacketPair pair, const AnsiString& payload) {
+    Calls().push_back({std::string(kRows[Row].name), &processor, pair, payload.str()});
 }
 
 struct DispatchCase {
@@ -73,6 +74,7 @@ TEST(PacketProcessorTest, RunsTheHandlerOfTheRowOrNothing) {
         ASSERT_EQ(Calls().size(), 1u) << c.name;
         EXPECT_EQ(Calls()[0].row, c.reached) << c.name;
         EXPECT_EQ(Calls()[0].processor, &processor) << c.name;
+        EXPECT_EQ(Calls()[0].pair, (morvane::net::PacketPair{c.family, c.action})) << c.name;
         EXPECT_EQ(Calls()[0].payload, std::string("\x01\xFF\x00", 3)) << c.name;
     }
 }

@@ -314,12 +314,13 @@ TEST(PacketOperatorTest, EveryRequestPutsItsExactFrameOnTheWire) {
 TEST(PacketOperatorTest, RequestTableNamesEveryRequest) {
     std::set<std::string> sentByCase;
     for (const RequestCase& c : kCases) {
+        const morvane::net::PacketPair pair{c.family, c.action};
         const auto row = std::find_if(std::begin(morvane::net::kRequestTable), std::end(morvane::net::kRequestTable),
                                       [&](const morvane::net::RequestRow& r) {
-                                          return r.name == c.method && r.pair == morvane::net::PacketPair{c.family, c.action};
+                                          return r.name == c.method && r.pair == pair;
                                       });
         EXPECT_NE(row, std::end(morvane::net::kRequestTable)) << c.name << ": " << c.method << " not in the table";
-        if (c.payload) sentByCase.insert(std::string(c.method) + "@" + morvane::net::PacketPair{c.family, c.action}.Text());
+        if (c.payload) sentByCase.insert(std::string(c.method) + "@" + pair.Text());
     }
     for (const auto& row : morvane::net::kRequestTable) {
         if (!row.senderMethod) continue;

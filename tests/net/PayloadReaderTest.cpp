@@ -68,7 +68,9 @@ TEST(PayloadReaderTest, ReadsFieldsAndMarksShortOnes) {
             const std::string where = std::string(c.name) + " step " + std::to_string(i + 1);
             switch (s.kind) {
                 case Step::Number: EXPECT_EQ(reader.Number(s.a), s.value) << where; break;
-                case Step::NumberAt: EXPECT_EQ(reader.NumberAt(static_cast<std::size_t>(s.a), s.b), s.value) << where; break;
+                case Step::NumberAt:
+                    EXPECT_EQ(reader.NumberAt(static_cast<std::size_t>(s.a), s.b), s.value) << where;
+                    break;
                 case Step::Text: EXPECT_EQ(reader.Text(), HexBytes(s.bytes)) << where; break;
                 case Step::Raw: EXPECT_EQ(reader.Raw(static_cast<std::size_t>(s.a)), HexBytes(s.bytes)) << where; break;
                 case Step::Rest: EXPECT_EQ(reader.Rest(), HexBytes(s.bytes)) << where; break;
