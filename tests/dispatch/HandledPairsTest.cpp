@@ -12,9 +12,9 @@ namespace {
 
 using morvane::net::PacketPair;
 
-// The handled actions of each family, written out a second time the way the
-// protocol notes list them, so that a pair mistyped or left out of the table
-// shows up against this list.
+// The handled actions of each family, written out a second time family by
+// family, so that a pair mistyped or left out of the table shows up against
+// this list.
 struct FamilyActions {
     int family;
     std::vector<int> actions;
@@ -116,8 +116,8 @@ TEST(HandledPairsTest, TableListsExactlyTheHandledPairs) {
     for (const PacketPair& p : expected) EXPECT_TRUE(listed.count(p)) << "missing: " << p;
     for (const PacketPair& p : listed) EXPECT_TRUE(expected.count(p)) << "not a handled pair: " << p;
 
-    // The tally the protocol notes give: 222 pairs in 48 families, besides
-    // every action of family 200.
+    // 222 pairs in 48 families, besides every action of family 200: a pair
+    // dropped from both lists alike still shows here.
     std::set<int> families;
     int single = 0;
     for (const HandledPair& row : kHandledPairs) {
