@@ -8,7 +8,6 @@
 #include "data/Config.h"
 #include "dispatch/PacketProcessor.h"
 #include "net/NumberCodec.h"
-#include "net/PacketPair.h"
 #include "net/TClientSocket.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/system/DateTime.h"
