@@ -30,21 +30,20 @@ constexpr auto kBanSuffixStored = Client::ObscureLiteral(" hours.");
 
 struct RawDispatchRow {
     int code;
-    int action;
-    int family;
+    morvane::net::PacketPair pair;
 };
 
 // Raw reply codes that carry a payload for the packet dispatcher.
 constexpr RawDispatchRow kRawDispatch[] = {
-    {4, 8, 19},
-    {5, 240, 5},
-    {6, 241, 5},
-    {7, 242, 5},
-    {8, 243, 5},
-    {12, 244, 5},
-    {9, 18, 22},
-    {10, 6, 19},
-    {11, 3, 22},
+    {4, {19, 8}},
+    {5, {5, 240}},
+    {6, {5, 241}},
+    {7, {5, 242}},
+    {8, {5, 243}},
+    {12, {5, 244}},
+    {9, {22, 18}},
+    {10, {19, 6}},
+    {11, {22, 3}},
 };
 
 unsigned char At(const std::string& body, std::size_t position) {  // 1-based
@@ -291,7 +290,7 @@ void Client::HandleRawCode(const std::string& body) {
     }
     if (code == 2 && body.size() >= 12) HandleAcceptance(body);
     for (const auto& row : kRawDispatch) {
-        if (row.code == code) HandOff(row.action, row.family, AnsiString(std::string_view(body).substr(3)));
+        if (row.code == code) HandOff(row.pair.action, row.pair.family, AnsiString(std::string_view(body).substr(3)));
     }
 }
 
@@ -451,33 +450,16 @@ bool Client::IsIpAddress(const AnsiString& text) {
     return dots == 3;
 }
 
+// The tokenizer is a payload reader over its own copy of the text, so that a
+// handler's texts are cut by the same bounds-checked code as its fields.
 void Client::BeginTokens(AnsiString text, char separator) {
     tokenText_ = std::move(text);
-    tokenLength_ = tokenText_.Length();
-    tokenSeparator_ = separator;
-    tokenCursor_ = 1;
+    tokens_ = morvane::net::PayloadReader(tokenText_.view(), separator);
 }
 
-AnsiString Client::NextToken() {
-    std::string token;
-    const std::string& text = tokenText_.str();
-    while (tokenCursor_ <= tokenLength_ && tokenCursor_ <= static_cast<int>(text.size())) {
-        const char c = text[static_cast<std::size_t>(tokenCursor_ - 1)];
-        ++tokenCursor_;
-        if (c == tokenSeparator_) return AnsiString(std::move(token));
-        token += c;
-    }
-    tokenCursor_ = tokenLength_ + 1;
-    return AnsiString(std::move(token));
-}
+AnsiString Client::NextToken() { return AnsiString(tokens_.Text()); }
 
-AnsiString Client::RemainingTokens() {
-    const std::string& text = tokenText_.str();
-    AnsiString rest;
-    if (tokenCursor_ <= tokenLength_) rest = AnsiString(std::string_view(text).substr(static_cast<std::size_t>(tokenCursor_ - 1)));
-    tokenCursor_ = tokenLength_ + 1;
-    return rest;
-}
+AnsiString Client::RemainingTokens() { return AnsiString(tokens_.Rest()); }
 
 bool Client::CanAct() {
     const int now = Sysutils::DateTimeToTimeStamp(Sysutils::Now()).Time / 10;

@@ -19,6 +19,7 @@
 #include "world/QuestNpcMarkers.h"
 #include "net/ConnectionScreens.h"
 #include "net/PacketOperator.h"
+#include "net/PayloadReader.h"
 #include "runtime/classes/TStringList.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/system/AnsiString.h"
@@ -214,7 +215,5 @@ private:
     unsigned receiveEpoch_ = 0;
     std::deque<WaitingSend> waiting_;
     AnsiString tokenText_;
-    int tokenCursor_ = 1;
-    int tokenLength_ = 0;
-    char tokenSeparator_ = ':';
+    morvane::net::PayloadReader tokens_{std::string_view(), ':'};
 };

@@ -8,6 +8,7 @@
 // large for its width takes more bytes), the separator byte 255 and texts as
 // they are.
 
+#include "net/PacketPair.h"
 #include "net/RequestContext.h"
 #include "runtime/forms/TPoint.h"
 #include "runtime/system/AnsiString.h"
@@ -18,6 +19,7 @@ class PacketOperator {
 public:
     using AnsiString = System::AnsiString;
     using TPoint = Windows::TPoint;
+    using PacketPair = morvane::net::PacketPair;
 
     explicit PacketOperator(Client& client) : client_(client) {}
     PacketOperator(const PacketOperator&) = delete;
@@ -185,7 +187,7 @@ public:
     void RequestQuestNpcMarkers();
 
 private:
-    void Send(int family, int action, const AnsiString& payload);
+    void Send(PacketPair pair, const AnsiString& payload);
     int SessionId() const;
     // Commits the pending action time and returns it.
     int CommitActionTime();

@@ -314,23 +314,23 @@ TEST(PacketOperatorTest, EveryRequestPutsItsExactFrameOnTheWire) {
 TEST(PacketOperatorTest, RequestTableNamesEveryRequest) {
     std::set<std::string> sentByCase;
     for (const RequestCase& c : kCases) {
+        const morvane::net::PacketPair pair{c.family, c.action};
         const auto row = std::find_if(std::begin(morvane::net::kRequestTable), std::end(morvane::net::kRequestTable),
                                       [&](const morvane::net::RequestRow& r) {
-                                          return r.name == c.method && r.family == c.family && r.action == c.action;
+                                          return r.name == c.method && r.pair == pair;
                                       });
         EXPECT_NE(row, std::end(morvane::net::kRequestTable)) << c.name << ": " << c.method << " not in the table";
-        if (c.payload) sentByCase.insert(std::string(c.method) + "@" + std::to_string(c.family) + "/" +
-                                         std::to_string(c.action));
+        if (c.payload) sentByCase.insert(std::string(c.method) + "@" + pair.Text());
     }
     for (const auto& row : morvane::net::kRequestTable) {
         if (!row.senderMethod) continue;
-        const std::string key = std::string(row.name) + "@" + std::to_string(row.family) + "/" + std::to_string(row.action);
+        const std::string key = std::string(row.name) + "@" + row.pair.Text();
         EXPECT_TRUE(sentByCase.count(key)) << key << " has no row that sends it";
     }
-    EXPECT_EQ(morvane::net::RequestName(8, 1), "SendChairSit/SendChairStand");
-    EXPECT_EQ(morvane::net::RequestName(4, 1), "SendLogin");
-    EXPECT_EQ(morvane::net::RequestName(1, 2), "AcceptanceReply");
-    EXPECT_EQ(morvane::net::RequestName(1, 1), "");
+    EXPECT_EQ(morvane::net::RequestName({8, 1}), "SendChairSit/SendChairStand");
+    EXPECT_EQ(morvane::net::RequestName({4, 1}), "SendLogin");
+    EXPECT_EQ(morvane::net::RequestName({1, 2}), "AcceptanceReply");
+    EXPECT_EQ(morvane::net::RequestName({1, 1}), "");
 }
 
 TEST(PacketOperatorTest, PasswordPairsAreMarkedForTheServerLog) {
@@ -339,12 +339,11 @@ TEST(PacketOperatorTest, PasswordPairsAreMarkedForTheServerLog) {
     for (const auto& row : morvane::net::kRequestTable) {
         const bool pairHasOne = [&] {
             for (const auto& other : morvane::net::kRequestTable)
-                if (other.family == row.family && other.action == row.action &&
-                    withPassword.count(std::string(other.name)))
+                if (other.pair == row.pair && withPassword.count(std::string(other.name)))
                     return true;
             return false;
         }();
-        EXPECT_EQ(morvane::net::CarriesPassword(row.family, row.action), pairHasOne) << row.name;
+        EXPECT_EQ(morvane::net::CarriesPassword(row.pair), pairHasOne) << row.name;
     }
 }
 

@@ -18,11 +18,11 @@ bool ReadInt(const std::string& word, int& value) {
     return true;
 }
 
-bool ReadPair(const std::string& word, int& family, int& action) {
+bool ReadPair(const std::string& word, morvane::net::PacketPair& pair) {
     const std::size_t slash = word.find('/');
     if (slash == std::string::npos) return false;
-    return ReadInt(word.substr(0, slash), family) && ReadInt(word.substr(slash + 1), action) && family >= 1 &&
-           family <= 255 && action >= 1 && action <= 255;
+    return ReadInt(word.substr(0, slash), pair.family) && ReadInt(word.substr(slash + 1), pair.action) &&
+           pair.family >= 1 && pair.action >= 1 && pair.OnWire();
 }
 
 bool ParseReply(std::istringstream& words, ScriptReply& reply) {
@@ -50,13 +50,13 @@ bool ParseReply(std::istringstream& words, ScriptReply& reply) {
         args >> pair;
         std::string hex;
         std::getline(args, hex);
-        return ReadPair(pair, reply.family, reply.action) && ServerWire::ParseHex(hex, reply.bytes);
+        return ReadPair(pair, reply.pair) && ServerWire::ParseHex(hex, reply.bytes);
     }
     if (kind == "echo") {
         reply.kind = ScriptReply::Echo;
         std::string pair;
         args >> pair;
-        return ReadPair(pair, reply.family, reply.action);
+        return ReadPair(pair, reply.pair);
     }
     if (kind == "ping") {
         reply.kind = ScriptReply::Ping;
@@ -98,7 +98,7 @@ bool ServerScript::Parse(std::string_view text, std::string& error) {
         if (ok && trigger == "init") {
             rule.onInit = true;
         } else {
-            ok = ok && ReadPair(trigger, rule.family, rule.action);
+            ok = ok && ReadPair(trigger, rule.pair);
         }
         if (!ok || !ParseReply(words, rule.reply)) {
             error = "script line " + std::to_string(number) + " does not read: " + line;
@@ -117,10 +117,10 @@ std::vector<const ScriptReply*> ServerScript::RepliesToInit() const {
     return out;
 }
 
-std::vector<const ScriptReply*> ServerScript::RepliesTo(int family, int action) const {
+std::vector<const ScriptReply*> ServerScript::RepliesTo(morvane::net::PacketPair pair) const {
     std::vector<const ScriptReply*> out;
     for (const auto& rule : rules_) {
-        if (!rule.onInit && rule.family == family && rule.action == action) out.push_back(&rule.reply);
+        if (!rule.onInit && rule.pair == pair) out.push_back(&rule.reply);
     }
     return out;
 }

@@ -17,14 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#include "net/PacketPair.h"
+
 namespace testserver {
 
 struct ScriptReply {
     enum Kind { Accept, Raw, Send, Echo, Ping, Close };
     Kind kind = Accept;
     bool progression = false;
-    int family = 0;
-    int action = 0;
+    morvane::net::PacketPair pair;
     int first = 0;
     int second = 0;
     std::string bytes;
@@ -32,8 +33,7 @@ struct ScriptReply {
 
 struct ScriptRule {
     bool onInit = false;
-    int family = 0;
-    int action = 0;
+    morvane::net::PacketPair pair;
     ScriptReply reply;
 };
 
@@ -46,7 +46,7 @@ public:
     bool Parse(std::string_view text, std::string& error);
 
     std::vector<const ScriptReply*> RepliesToInit() const;
-    std::vector<const ScriptReply*> RepliesTo(int family, int action) const;
+    std::vector<const ScriptReply*> RepliesTo(morvane::net::PacketPair pair) const;
 
 private:
     std::vector<ScriptRule> rules_;

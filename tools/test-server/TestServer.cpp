@@ -18,10 +18,10 @@ namespace testserver {
 namespace {
 
 namespace values = morvane::values;
+using morvane::net::PacketPair;
 
 struct PacketName {
-    int family;
-    int action;
+    PacketPair pair;
     const char* name;
 };
 
@@ -29,21 +29,19 @@ struct PacketName {
 // without one. Client frames take their names from the client's request
 // table, which is data only.
 constexpr PacketName kServerPacketNames[] = {
-    {1, 8, "ConnectionPing"},
-    {35, 241, "PingReply"},
+    {{1, 8}, "ConnectionPing"},
+    {{35, 241}, "PingReply"},
 };
 
 // Families whose payloads carry passwords: their bytes never reach the log.
 constexpr int kRedactedFamilies[] = {2, 4};
 
-const char* NameOf(const PacketName* first, const PacketName* last, int family, int action) {
+const char* NameOf(const PacketName* first, const PacketName* last, PacketPair pair) {
     for (const PacketName* p = first; p != last; ++p) {
-        if (p->family == family && p->action == action) return p->name;
+        if (p->pair == pair) return p->name;
     }
     return nullptr;
 }
-
-std::string Pair(int family, int action) { return std::to_string(family) + "/" + std::to_string(action); }
 
 bool Redacted(int family) {
     for (int f : kRedactedFamilies) {
@@ -176,8 +174,8 @@ void TestServer::HandleFrame(std::string_view body) {
         Log("client", "short-frame", {{"bytes", ServerWire::Hex(body)}});
         return;
     }
-    const int action = static_cast<unsigned char>(plain[0]);
-    const int family = static_cast<unsigned char>(plain[1]);
+    // The frame carries the action byte before the family byte.
+    const PacketPair pair{static_cast<unsigned char>(plain[1]), static_cast<unsigned char>(plain[0])};
     // The sequence field is one digit while start + counter stays below 253,
     // which the sequence-start rules keep.
     const int seq = ServerWire::ReadNumber(std::string_view(plain).substr(2, 1));
@@ -186,18 +184,18 @@ void TestServer::HandleFrame(std::string_view body) {
     const std::string payload = plain.substr(3);
 
     std::vector<Field> fields;
-    const std::string name = morvane::net::RequestName(family, action);
+    const std::string name = morvane::net::RequestName(pair);
     if (!name.empty()) fields.push_back({"name", name});
     fields.push_back({"seq", std::to_string(seq)});
     if (seq != want) fields.push_back({"want", std::to_string(want)});
-    if (Redacted(family)) {
+    if (Redacted(pair.family)) {
         fields.push_back({"payload", "redacted(" + std::to_string(payload.size()) + ")"});
     } else {
         fields.push_back({"payload", ServerWire::Hex(payload)});
     }
-    Log("client", Pair(family, action), fields);
-    for (const ScriptReply* reply : script_.RepliesTo(family, action)) {
-        if (!Reply(*reply, payload, Redacted(family))) return;
+    Log("client", pair.Text(), fields);
+    for (const ScriptReply* reply : script_.RepliesTo(pair)) {
+        if (!Reply(*reply, payload, Redacted(pair.family))) return;
     }
 }
 
@@ -214,13 +212,13 @@ void TestServer::SendBytes(const std::string& bytes) {
     }
 }
 
-void TestServer::SendFrame(int family, int action, std::string_view payload, bool redacted) {
+void TestServer::SendFrame(PacketPair pair, std::string_view payload, bool redacted) {
     std::vector<Field> fields;
-    const char* name = NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), family, action);
+    const char* name = NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), pair);
     if (name != nullptr) fields.push_back({"name", name});
     fields.push_back({"payload", redacted ? "redacted(" + std::to_string(payload.size()) + ")" : ServerWire::Hex(payload)});
-    Log("server", Pair(family, action), fields);
-    SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, family, action, payload));
+    Log("server", pair.Text(), fields);
+    SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, pair.family, pair.action, payload));
 }
 
 bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted) {
@@ -251,11 +249,11 @@ bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload
             SendBytes(ServerWire::Frame(reply.bytes));
             break;
         case ScriptReply::Send:
-            SendFrame(reply.family, reply.action, reply.bytes);
+            SendFrame(reply.pair, reply.bytes);
             break;
         case ScriptReply::Echo:
             // Without this, echoing a login would write its password to the log.
-            SendFrame(reply.family, reply.action, requestPayload, requestRedacted);
+            SendFrame(reply.pair, requestPayload, requestRedacted);
             break;
         case ScriptReply::Ping: {
             const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(reply.first), 2) +

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServerScript.h"
+#include "net/PacketPair.h"
 
 namespace testserver {
 
@@ -48,7 +49,7 @@ private:
     // A request payload that held a password is logged redacted wherever an
     // echo sends it back.
     bool Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted);
-    void SendFrame(int family, int action, std::string_view payload, bool redacted = false);
+    void SendFrame(morvane::net::PacketPair pair, std::string_view payload, bool redacted = false);
     void SendBytes(const std::string& bytes);
     void Log(std::string_view who, std::string_view what, const std::vector<Field>& fields);
 
