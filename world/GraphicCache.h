@@ -133,11 +133,8 @@ public:
         if (pendingCount_ <= 0) return;
         open();
         for (Entry& entry : entries_) {
-            if (entry.loaded || entry.failedAttempts == kGivenUpAttempts) continue;
-            // At or above the bound, not only on it: a loader that counts
-            // several failures in one step must still give the entry up,
-            // or it would stay pending for ever.
-            if (entry.failedAttempts >= kAttemptsBeforeGivingUp) {
+            if (entry.loaded || IsGivenUp(entry)) continue;
+            if (IsDueToGiveUp(entry)) {
                 GiveUp(entry);
                 continue;
             }
@@ -154,6 +151,14 @@ protected:
         // Compared at the entry's own width: a 16-bit graphic number matches
         // the request it was queued from.
         return entry.graphic == static_cast<decltype(entry.graphic)>(g);
+    }
+
+    static bool IsGivenUp(const Entry& entry) { return entry.failedAttempts == kGivenUpAttempts; }
+    // At or above the bound, not only on it: a loader that counts several
+    // failures in one step must still give the entry up, or it would stay
+    // pending for ever.
+    static bool IsDueToGiveUp(const Entry& entry) {
+        return !IsGivenUp(entry) && entry.failedAttempts >= kAttemptsBeforeGivingUp;
     }
 
     void MarkLoaded(Entry& entry) {
