@@ -1,7 +1,6 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
-#include <functional>
 #include <ranges>
 #include <span>
 #include <vector>
@@ -59,6 +58,7 @@
 #include "windows/SocialController.h"
 #include "windows/TradeController.h"
 #include "windows/VisualDocController.h"
+#include "world/CacheStep.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
 #include "world/GfxController.h"
@@ -106,15 +106,7 @@ constexpr TDx_SoundBuffer* TMainForm::*kSoundBuffers[] = {
     &TMainForm::SoundBuffer5, &TMainForm::SoundBuffer6, &TMainForm::SoundBuffer7,
 };
 
-// One operation on one of the graphics controller's caches. The lists below
-// keep the orders the game gives them; each walks its caches front to back.
-using CacheStep = void (*)(::GfxController&);
-template <auto cache, auto operation>
-void RunOnCache(::GfxController& g) {
-    std::invoke(operation, std::invoke(cache, g));
-}
-template <auto cache, auto operation>
-constexpr CacheStep kCacheStep = &RunOnCache<cache, operation>;
+// The lists of cache operations the form walks, each in its own order.
 using G = ::GfxController;
 
 // The drawing pass's loading slots, by pass number modulo 4; slot 0 loads
@@ -186,10 +178,6 @@ constexpr CacheStep kReleaseAtTeardown[] = {
     kCacheStep<&G::itemGraphics, &ItemGraphics::ReleaseGraphics>,
     kCacheStep<&G::itemGraphics, &ItemGraphics::ReleaseSubItemGraphics>,
 };
-
-void RunCacheSteps(std::span<const CacheStep> steps, ::GfxController& g) {
-    for (CacheStep step : steps) step(g);
-}
 
 // One controller's calls of the game step, made only when the controller
 // exists. Window controllers share no interface: each row names its own
