@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
+#include <ranges>
+#include <span>
 #include <vector>
 
 #include "app/AnimationController.h"
@@ -56,6 +58,7 @@
 #include "windows/SocialController.h"
 #include "windows/TradeController.h"
 #include "windows/VisualDocController.h"
+#include "world/CacheStep.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
 #include "world/GfxController.h"
@@ -93,6 +96,141 @@ constexpr int kCaption = 20;
 const GUID kSysKeyboard{};
 
 bool g_startUpAborted = false;
+
+// The form's sound buffers in member order: the first plays the ambient loop,
+// the other six are the effect buffers. Shutdown stops, waits for and
+// destroys them in this order; the sound device's destroy event destroys them
+// in reverse.
+constexpr TDx_SoundBuffer* TMainForm::*kSoundBuffers[] = {
+    &TMainForm::SoundBuffer1, &TMainForm::SoundBuffer2, &TMainForm::SoundBuffer3, &TMainForm::SoundBuffer4,
+    &TMainForm::SoundBuffer5, &TMainForm::SoundBuffer6, &TMainForm::SoundBuffer7,
+};
+
+// The lists of cache operations the form walks, each in its own order.
+using G = ::GfxController;
+
+// The drawing pass's loading slots, by pass number modulo 4; slot 0 loads
+// nothing. Each pass loads its own subset, at most one step per cache.
+constexpr CacheStep kLoadSlot1[] = {
+    kCacheStep<&G::tileGraphics, &TileGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::topGraphics, &TopGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::LoadPendingGraphics>,
+    kCacheStep<&G::npcGraphics, &NpcGraphics::LoadPendingGraphic>,
+};
+constexpr CacheStep kLoadSlot2[] = {
+    kCacheStep<&G::wallGraphics, &WallGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::tileGraphics, &TileGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::topGraphics, &TopGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::effectGraphics, &EffectGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::LoadPendingGraphics>,
+};
+constexpr CacheStep kLoadSlot3[] = {
+    kCacheStep<&G::maskGraphics, &MaskGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::wallGraphics, &WallGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::tileGraphics, &TileGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::LoadPendingGraphics>,
+    kCacheStep<&G::iconGraphics, &IconGraphics::LoadPendingGraphic>,
+    kCacheStep<&G::effectGraphics, &EffectGraphics::LoadPendingGraphic>,
+};
+constexpr std::span<const CacheStep> kLoadSlots[] = {{}, kLoadSlot1, kLoadSlot2, kLoadSlot3};
+
+// The purge every 49 passes, all ten caches.
+constexpr CacheStep kPurge[] = {
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::maskGraphics, &MaskGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::wallGraphics, &WallGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::tileGraphics, &TileGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::topGraphics, &TopGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::iconGraphics, &IconGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::effectGraphics, &EffectGraphics::PurgeUnusedGraphics>,
+    kCacheStep<&G::npcGraphics, &NpcGraphics::PurgeUnusedGraphics>,
+};
+
+// One ageing pass of all ten caches per drawn world frame.
+constexpr CacheStep kAgeing[] = {
+    kCacheStep<&G::tileGraphics, &TileGraphics::AgeGraphics>,
+    kCacheStep<&G::wallGraphics, &WallGraphics::AgeGraphics>,
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::AgeGraphics>,
+    kCacheStep<&G::maskGraphics, &MaskGraphics::AgeGraphics>,
+    kCacheStep<&G::topGraphics, &TopGraphics::AgeGraphics>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::AgeGraphics>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::AgeGraphics>,
+    kCacheStep<&G::iconGraphics, &IconGraphics::AgeGraphics>,
+    kCacheStep<&G::effectGraphics, &EffectGraphics::AgeGraphics>,
+    kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
+};
+
+// Alt+F4 in the menus empties the caches of the world; the top layer keeps
+// its graphics here, and the effect and icon caches are never emptied.
+constexpr CacheStep kReleaseAtTeardown[] = {
+    kCacheStep<&G::npcGraphics, &NpcGraphics::ReleaseGraphics>,
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::ReleaseGraphics>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::ReleaseGraphics>,
+    kCacheStep<&G::maskGraphics, &MaskGraphics::ReleaseGraphics>,
+    kCacheStep<&G::wallGraphics, &WallGraphics::ReleaseGraphics>,
+    kCacheStep<&G::tileGraphics, &TileGraphics::ReleaseGraphics>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::ReleaseGraphics>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::ReleaseSubItemGraphics>,
+};
+
+// One controller's calls of the game step, made only when the controller
+// exists. Window controllers share no interface: each row names its own
+// calls.
+using ControllerTick = void (*)(::AnimationController&);
+template <auto controller, auto... calls>
+constexpr ControllerTick kScreenTick = [](::AnimationController& s) {
+    if (auto* c = s.*controller) (static_cast<void>((c->*calls)()), ...);
+};
+template <auto controller, auto... calls>
+constexpr ControllerTick kPanelTick = [](::AnimationController& s) {
+    if (s.panelOwner == nullptr) return;
+    if (auto* c = s.panelOwner->*controller) (static_cast<void>((c->*calls)()), ...);
+};
+using S = ::AnimationController;
+using P = InterfaceController;
+
+// The controller ticks of every game step, in every screen mode; each
+// controller decides itself whether it has anything to do.
+constexpr ControllerTick kControllerTicks[] = {
+    kScreenTick<&S::captcha, &CaptchaController::Update>,
+    kScreenTick<&S::visualDoc, &VisualDocController::Tick>,
+    kScreenTick<&S::jukebox, &JukeboxController::Tick>,
+    kScreenTick<&S::musician, &MusicianController::Tick>,
+    kScreenTick<&S::menu, &MenuController::OnTimer>,
+    kPanelTick<&P::chat, &ChatController::OnTimer>,
+    kPanelTick<&P::spells, &SpellController::Tick>,
+    kPanelTick<&P::skills, &SkillController::Tick>,
+    kPanelTick<&P::status, &StatusController::Tick>,
+    kScreenTick<&S::social, &SocialController::OnTimer>,
+    kPanelTick<&P::playerlist, &PlayerlistController::Tick>,
+    kPanelTick<&P::group, &GroupController::Tick>,
+    kScreenTick<&S::trade, &TradeController::Tick>,
+    kScreenTick<&S::guild, &GuildController::Tick>,
+    kScreenTick<&S::dialog, &DialogController::Tick>,
+    kScreenTick<&S::memo, &MemoController::Tick>,
+    kScreenTick<&S::report, &ReportController::Tick>,
+    kScreenTick<&S::law, &LawController::Tick>,
+    kScreenTick<&S::inn, &InnController::Tick>,
+    kScreenTick<&S::learn, &LearnController::Tick>,
+    kScreenTick<&S::crafter, &CrafterController::Update>,
+    kScreenTick<&S::shop, &ShopController::Tick>,
+    kScreenTick<&S::msgBoard, &MsgBoardController::Tick>,
+    kScreenTick<&S::locker, &LockerController::Tick>,
+    kScreenTick<&S::game, &GameController::Tick>,
+    kPanelTick<&P::newslist, &NewslistController::Tick>,
+    kPanelTick<&P::help, &HelpController::Tick>,
+    kPanelTick<&P::inventory, &InventoryController::Tick>,
+    kPanelTick<&P::bars, &GameBars::Tick>,
+    kScreenTick<&S::popup, &PopupElement::Tick, &PopupElement::Render>,
+    kScreenTick<&S::bossBars, &BossBars::Update, &BossBars::RenderNames>,
+    kScreenTick<&S::notification, &Notification::Tick>,
+};
 
 // The managers live until the process ends. The form itself is deleted when
 // the main loop ends, so their addresses are kept here: they stay reachable,
@@ -502,9 +640,7 @@ void TMainForm::FormShow(System::TObject*) {
 
 void TMainForm::FormClose(System::TObject*, Forms::TCloseAction&) {
     if (!created) return;
-    for (TDx_SoundBuffer* b : {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6,
-                               SoundBuffer7})
-        b->Stop();
+    for (auto buffer : kSoundBuffers) (this->*buffer)->Stop();
     Timer1->SetEnabled(false);
     timeKillEvent(mmTimerId);
     Sleep(200);
@@ -517,22 +653,20 @@ void TMainForm::FormDestroy(System::TObject*) {
     created = 0;
     if (client->GetActive()) client->SetActive(false);
     if (FFileLog != nullptr) FFileLog->Close();
-    TDx_SoundBuffer* const buffers[] = {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4,
-                                        SoundBuffer5, SoundBuffer6, SoundBuffer7};
-    for (TDx_SoundBuffer* b : buffers) b->Stop();
+    for (auto buffer : kSoundBuffers) (this->*buffer)->Stop();
     // One count shared by the seven waits: a buffer that keeps playing
     // holds shutdown up for at most about a second in all.
     int waited = 0;
-    for (TDx_SoundBuffer* b : buffers) {
-        while (b->Playing) {
+    for (auto buffer : kSoundBuffers) {
+        while ((this->*buffer)->Playing) {
             Sleep(1);
             const bool enough = waited >= 1000;
             ++waited;
             if (enough) break;
         }
     }
-    for (TDx_SoundBuffer* b : buffers)
-        if (b->Created) b->Destroy();
+    for (auto buffer : kSoundBuffers)
+        if ((this->*buffer)->Created) (this->*buffer)->Destroy();
     if (Dx_Input1->Created) Dx_Input1->Destroy();
     if (Dx_Sound1->Created) Dx_Sound1->Destroy();
     if (Dx_Draw1->Created) Dx_Draw1->Destroy();
@@ -574,14 +708,7 @@ void TMainForm::TearDownFromMenus() {
     Effects->Clear();
     MapItems->ClearKeepingProtection();
     ::GfxController& gfx = *GfxController;
-    gfx.npcGraphics.ReleaseGraphics();
-    gfx.objectGraphics.ReleaseGraphics();
-    gfx.blendGraphics.ReleaseGraphics();
-    gfx.maskGraphics.ReleaseGraphics();
-    gfx.wallGraphics.ReleaseGraphics();
-    gfx.tileGraphics.ReleaseGraphics();
-    gfx.itemGraphics.ReleaseGraphics();
-    gfx.itemGraphics.ReleaseSubItemGraphics();
+    RunCacheSteps(kReleaseAtTeardown, gfx);
     gfx.FreeMenuGraphics();
     gfx.FreeGameGraphics();
     gfx.FreeHoverLabel();
@@ -671,9 +798,8 @@ void TMainForm::Dx_Sound1Create(System::TObject*) { Dx_Sound1->SetCooperativeLev
 
 void TMainForm::Dx_Sound1Destroy(System::TObject*) {
     if (SfxController != nullptr) SfxController->StopAmbientSounds();
-    for (TDx_SoundBuffer* b : {SoundBuffer7, SoundBuffer6, SoundBuffer5, SoundBuffer4, SoundBuffer3, SoundBuffer2,
-                               SoundBuffer1})
-        if (b->Created) b->Destroy();
+    for (auto buffer : kSoundBuffers | std::views::reverse)
+        if ((this->*buffer)->Created) (this->*buffer)->Destroy();
 }
 
 void TMainForm::Dx_Sound1DSEnumerate(System::TObject*, GUID* guid, const AnsiString& description,
@@ -741,42 +867,7 @@ void TMainForm::RunGameStep() {
 }
 
 void TMainForm::RunControllerTicks() {
-    ::AnimationController& s = *AnimationController;
-    InterfaceController& p = *s.panelOwner;
-    s.captcha->Update();
-    s.visualDoc->Tick();
-    s.jukebox->Tick();
-    s.musician->Tick();
-    s.menu->OnTimer();
-    p.chat->OnTimer();
-    p.spells->Tick();
-    p.skills->Tick();
-    p.status->Tick();
-    s.social->OnTimer();
-    p.playerlist->Tick();
-    p.group->Tick();
-    s.trade->Tick();
-    s.guild->Tick();
-    s.dialog->Tick();
-    s.memo->Tick();
-    s.report->Tick();
-    s.law->Tick();
-    s.inn->Tick();
-    s.learn->Tick();
-    s.crafter->Update();
-    s.shop->Tick();
-    s.msgBoard->Tick();
-    s.locker->Tick();
-    s.game->Tick();
-    p.newslist->Tick();
-    p.help->Tick();
-    p.inventory->Tick();
-    p.bars->Tick();
-    s.popup->Tick();
-    s.popup->Render();
-    s.bossBars->Update();
-    s.bossBars->RenderNames();
-    s.notification->Tick();
+    for (ControllerTick tick : kControllerTicks) tick(*AnimationController);
 }
 
 // ---------------------------------------------------------------------------
@@ -858,42 +949,11 @@ void TMainForm::Timer1Timer(System::TObject*) {
     ++drawPass;
 }
 
-// Each slot loads at most one pending graphic per cache it names; with the
-// debug setting only the players' sheets load.
+// With the debug setting only the players' sheets load.
 void TMainForm::LoadPendingGraphics(int slot) {
-    ::GfxController& g = *GfxController;
-    const bool debug = Config->GetDebug();
-    switch (slot) {
-        case 1:
-            Players->LoadPendingGraphics();
-            if (debug) return;
-            g.tileGraphics.LoadPendingGraphic();
-            g.topGraphics.LoadPendingGraphic();
-            g.blendGraphics.LoadPendingGraphic();
-            g.itemGraphics.LoadPendingGraphics();
-            g.npcGraphics.LoadPendingGraphic();
-            return;
-        case 2:
-            if (debug) return;
-            g.wallGraphics.LoadPendingGraphic();
-            g.objectGraphics.LoadPendingGraphic();
-            g.tileGraphics.LoadPendingGraphic();
-            g.topGraphics.LoadPendingGraphic();
-            g.blendGraphics.LoadPendingGraphic();
-            g.effectGraphics.LoadPendingGraphic();
-            g.itemGraphics.LoadPendingGraphics();
-            return;
-        default:
-            if (debug) return;
-            g.maskGraphics.LoadPendingGraphic();
-            g.objectGraphics.LoadPendingGraphic();
-            g.wallGraphics.LoadPendingGraphic();
-            g.tileGraphics.LoadPendingGraphic();
-            g.itemGraphics.LoadPendingGraphics();
-            g.iconGraphics.LoadPendingGraphic();
-            g.effectGraphics.LoadPendingGraphic();
-            return;
-    }
+    if (slot == 1) Players->LoadPendingGraphics();
+    if (Config->GetDebug()) return;
+    RunCacheSteps(kLoadSlots[slot], *GfxController);
 }
 
 void TMainForm::RunMusicStep() {
@@ -909,17 +969,7 @@ void TMainForm::RunMusicStep() {
 
 void TMainForm::Purge() {
     drawErrors = 0;
-    ::GfxController& g = *GfxController;
-    g.objectGraphics.PurgeUnusedGraphics();
-    g.maskGraphics.PurgeUnusedGraphics();
-    g.wallGraphics.PurgeUnusedGraphics();
-    g.tileGraphics.PurgeUnusedGraphics();
-    g.topGraphics.PurgeUnusedGraphics();
-    g.blendGraphics.PurgeUnusedGraphics();
-    g.itemGraphics.PurgeUnusedGraphics();
-    g.iconGraphics.PurgeUnusedGraphics();
-    g.effectGraphics.PurgeUnusedGraphics();
-    g.npcGraphics.PurgeUnusedGraphics();
+    RunCacheSteps(kPurge, *GfxController);
     GfxVault->AgeLibraries();
     drawPass = 0;
 }
@@ -1041,5 +1091,9 @@ void TMainForm::RenderMainLoop_Menu() {
 // The world view, the bottom panel and the map-load screen are drawn by
 // their own units.
 void TMainForm::RenderGame_MapLoadScreen() {}
-void TMainForm::RenderGame_ViewPort_Frame() {}
+// Caches age once per drawn world frame, once per game step while extra
+// frames are interpolated between steps.
+void TMainForm::RenderGame_ViewPort_Frame() {
+    if (MorvaneAgeThisFrame()) RunCacheSteps(kAgeing, *GfxController);
+}
 void TMainForm::RenderGame_BottomPanel() {}

@@ -94,6 +94,13 @@ inline constexpr int kWordFilterMultiple = 11;
 // folder; the synthetic data folder writes one there.
 inline constexpr char kMusicBankAsset[] = "music/GeneralUser-GS.sf2";
 
+// --- world -----------------------------------------------------------------
+
+// The size a graphic cache answers for a graphic it holds no entry of; the
+// drawing code asks only for graphics it has requested.
+inline constexpr int kUnknownGraphicWidth = 0;
+inline constexpr int kUnknownGraphicHeight = 0;
+
 // --- app -------------------------------------------------------------------
 
 // The game's web site, named at the end of the start-up data-folder report.

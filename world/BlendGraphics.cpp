@@ -1,7 +1,6 @@
 #include "world/BlendGraphics.h"
 
-void BlendGraphics::LoadPendingGraphic() {}
-
-void BlendGraphics::PurgeUnusedGraphics() {}
-
-void BlendGraphics::ReleaseGraphics() {}
+void BlendGraphics::LoadPendingGraphic() {
+    LoadOnePending([this] { fileHandle = OpenGraphicsFile(kGraphicsFile); },
+                   [this](BlendWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+}

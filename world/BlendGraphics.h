@@ -1,10 +1,20 @@
 #pragma once
-// The cache of blends. So far only the loading, purging and releasing steps the drawing pass and
-// the teardown call.
+// The cache of shadows (blends): graphic g is picture g + 100 of graphics file
+// 22, freed after 1000 undrawn ageing passes.
 
-class BlendGraphics {
+#include "world/GraphicCache.h"
+#include "world/GraphicWrapper.h"
+#include "world/BlendResource.h"
+
+using BlendWrapper = SizedGraphicWrapper<BlendResource>;
+
+class BlendGraphics : public GraphicCache<BlendWrapper, 1000> {
 public:
+    static constexpr int kGraphicsFile = 22;
+
+    explicit BlendGraphics(char = 0) {}
     void LoadPendingGraphic();
-    void PurgeUnusedGraphics();
-    void ReleaseGraphics();
+
+private:
+    int fileHandle = 0;  // as the last loading step opened the file
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Owner of every graphics object: the intro and menu pictures, the shared
-// NPC drawer and the ten caches. So far the caches and loaders are the calls
-// the main form makes; the screen loaders load nothing yet.
+// NPC drawer and the ten caches. So far the screen loaders load nothing, and
+// the caches read no graphics file.
 
 #include "world/BlendGraphics.h"
 #include "world/EffectGraphics.h"

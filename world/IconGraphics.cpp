@@ -1,5 +1,12 @@
 #include "world/IconGraphics.h"
 
-void IconGraphics::LoadPendingGraphic() {}
+void IconGraphics::LoadPendingGraphic() {
+    LoadOnePending([this] { fileHandle = OpenGraphicsFile(kGraphicsFile); },
+                   [this](IconWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+}
 
-void IconGraphics::PurgeUnusedGraphics() {}
+IconWrapper* IconGraphics::GetGraphic(int g) {
+    IconWrapper* entry = GraphicCache::GetGraphic(g);
+    if (entry != nullptr) entry->age = 0;
+    return entry;
+}

@@ -1,9 +1,14 @@
 #include "world/ItemGraphics.h"
 
-void ItemGraphics::LoadPendingGraphics() {}
+void ItemGraphics::LoadPendingGraphics() {
+    const auto open = [this] { fileHandle = OpenGraphicsFile(kGraphicsFile); };
+    ground.LoadOnePending(open,
+                          [this](ItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 101); });
+    inventory.LoadOnePending(
+        open, [this](SubItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 102); });
+}
 
-void ItemGraphics::PurgeUnusedGraphics() {}
-
-void ItemGraphics::ReleaseGraphics() {}
-
-void ItemGraphics::ReleaseSubItemGraphics() {}
+void ItemGraphics::PurgeUnusedGraphics() {
+    ground.PurgeUnusedGraphics();
+    inventory.PurgeUnusedGraphics();
+}

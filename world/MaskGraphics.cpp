@@ -1,7 +1,6 @@
 #include "world/MaskGraphics.h"
 
-void MaskGraphics::LoadPendingGraphic() {}
-
-void MaskGraphics::PurgeUnusedGraphics() {}
-
-void MaskGraphics::ReleaseGraphics() {}
+void MaskGraphics::LoadPendingGraphic() {
+    LoadOnePending([this] { fileHandle = OpenGraphicsFile(kGraphicsFile); },
+                   [this](MaskWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+}

@@ -1,10 +1,20 @@
 #pragma once
-// The cache of masks. So far only the loading, purging and releasing steps the drawing pass and
-// the teardown call.
+// The cache of overlays (masks): graphic g is picture g + 100 of graphics file
+// 5, freed after 1000 undrawn ageing passes.
 
-class MaskGraphics {
+#include "world/GraphicCache.h"
+#include "world/GraphicWrapper.h"
+#include "world/MaskResource.h"
+
+using MaskWrapper = SizedGraphicWrapper<MaskResource>;
+
+class MaskGraphics : public GraphicCache<MaskWrapper, 1000> {
 public:
+    static constexpr int kGraphicsFile = 5;
+
+    explicit MaskGraphics(char = 0) {}
     void LoadPendingGraphic();
-    void PurgeUnusedGraphics();
-    void ReleaseGraphics();
+
+private:
+    int fileHandle = 0;  // as the last loading step opened the file
 };

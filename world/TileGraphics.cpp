@@ -1,7 +1,6 @@
 #include "world/TileGraphics.h"
 
-void TileGraphics::LoadPendingGraphic() {}
-
-void TileGraphics::PurgeUnusedGraphics() {}
-
-void TileGraphics::ReleaseGraphics() {}
+void TileGraphics::LoadPendingGraphic() {
+    LoadOnePending([this] { fileHandle = OpenGraphicsFile(kGraphicsFile); },
+                   [this](TileWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+}

@@ -1,7 +1,6 @@
 #include "world/WallGraphics.h"
 
-void WallGraphics::LoadPendingGraphic() {}
-
-void WallGraphics::PurgeUnusedGraphics() {}
-
-void WallGraphics::ReleaseGraphics() {}
+void WallGraphics::LoadPendingGraphic() {
+    LoadOnePending([this] { fileHandle = OpenGraphicsFile(kGraphicsFile); },
+                   [this](WallWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+}

@@ -1,10 +1,20 @@
 #pragma once
-// The cache of walls. So far only the loading, purging and releasing steps the drawing pass and
-// the teardown call.
+// The cache of walls: graphic g is picture g + 100 of graphics file 6, freed
+// after 2000 undrawn ageing passes.
 
-class WallGraphics {
+#include "world/GraphicCache.h"
+#include "world/GraphicWrapper.h"
+#include "world/WallResource.h"
+
+using WallWrapper = SizedGraphicWrapper<WallResource>;
+
+class WallGraphics : public GraphicCache<WallWrapper, 2000> {
 public:
+    static constexpr int kGraphicsFile = 6;
+
+    explicit WallGraphics(char = 0) {}
     void LoadPendingGraphic();
-    void PurgeUnusedGraphics();
-    void ReleaseGraphics();
+
+private:
+    int fileHandle = 0;  // as the last loading step opened the file
 };
