@@ -158,6 +158,11 @@ int TMainForm::GameMode() const { return AnimationController != nullptr ? Animat
 // Construction
 
 void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
+    BuildMainForm(application, out, nullptr);
+    application.FormLoaded(*out);
+}
+
+void BuildMainForm(Forms::TApplication& application, TMainForm** out, morvane::net::Transport* transport) {
     TMainForm* form = new TMainForm(&application);
     *out = form;
 
@@ -192,7 +197,8 @@ void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
     form->InputCaps = own(new TDIDevCaps(form));
     form->KeyboardState = own(new TDIKeyboardState(form));
     form->Dx_InputDevice1 = own(new TDx_InputDevice(form));
-    form->client = own(new Scktcomp::TClientSocket(form));
+    form->client = own(transport != nullptr ? new Scktcomp::TClientSocket(form, transport)
+                                            : new Scktcomp::TClientSocket(form));
     form->ApplicationEvents1 = own(new Appevnts::TApplicationEvents(form));
     form->Timer1 = own(new Extctrls::TTimer(form));
 
@@ -261,8 +267,6 @@ void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
     form->ApplicationEvents1->OnDeactivate = std::bind(&TMainForm::ApplicationEvents1Deactivate, form, _1);
     form->ApplicationEvents1->OnException = std::bind(&TMainForm::ApplicationEvents1Exception, form, _1, _2);
     form->Timer1->OnTimer = std::bind(&TMainForm::Timer1Timer, form, _1);
-
-    application.FormLoaded(form);
 }
 
 // ---------------------------------------------------------------------------
@@ -402,17 +406,7 @@ void TMainForm::CreateManagers() {
     WeaponMapper = new ::WeaponMapper();
     KeyBoard = new ::KeyBoard();
     Mouser = new ::Mouser();
-    SfxSurroundings surroundings;
-    surroundings.config = Config;
-    surroundings.sound = Dx_Sound1;
-    surroundings.ambientBuffer = SoundBuffer1;
-    surroundings.effectBuffers = {SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6, SoundBuffer7};
-    surroundings.bufferDesc = SoundDesc1;
-    surroundings.isMinimised = [this] { return minimized != 0; };
-    surroundings.screenMode = [this] { return GameMode(); };
-    // The own character's cell and the map's music come with the world.
-    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
-    SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
+    CreateSfxController();
     AnimationController = new ::AnimationController(Config->GetSkipIntro());
     GfxController = new ::GfxController(Config->GetPreloadTileGfx(), Config->GetPreloadMapGfx());
     MapController = new ::MapController();
@@ -436,8 +430,30 @@ void TMainForm::CreateManagers() {
     WireManagers();
 }
 
+void TMainForm::CreateSfxController() {
+    SfxSurroundings surroundings;
+    surroundings.config = Config;
+    surroundings.sound = Dx_Sound1;
+    surroundings.ambientBuffer = SoundBuffer1;
+    surroundings.effectBuffers = {SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6, SoundBuffer7};
+    surroundings.bufferDesc = SoundDesc1;
+    surroundings.isMinimised = [this] { return minimized != 0; };
+    surroundings.screenMode = [this] { return GameMode(); };
+    // The own character's cell and the map's music come with the world.
+    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
+    SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
+}
+
 void TMainForm::WireManagers() {
+    WireKeyBoard();
+    WireClient();
+}
+
+void TMainForm::WireKeyBoard() {
     KeyBoard->Attach({Dx_Input1, Dx_InputDevice1, KeyboardState, &kSysKeyboard, [this] { return isActive(); }});
+}
+
+void TMainForm::WireClient() {
     Client->AttachSocket(client);
     Client->AttachConfig(Config);
     ConnectionScreens& screens = Client->Screens();

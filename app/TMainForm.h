@@ -130,6 +130,14 @@ public:
     // then ends with exit code 1.
     static bool StartUpAborted();
 
+    // Steps of the create handler that make or wire one member each, on the
+    // members made before them; a test form without the whole start-up
+    // takes the same steps for the members it needs.
+    void CreateSfxController();
+    void WireKeyBoard();
+    void WireClient();
+    void InstallApplicationEvents();
+
     // Components, in creation order; the form owns them.
     TDx_Draw* Dx_Draw1 = nullptr;
     TDx_DrawSurface* PrimarySurface = nullptr;
@@ -236,7 +244,6 @@ private:
     void RunMusicStep();
     void Purge();
     void DrawIntro();
-    void InstallApplicationEvents();
     int GameMode() const;
     // Window coordinates to 640 x 480 game coordinates.
     std::pair<int, int> GameCoordinates(int x, int y) const;
@@ -248,5 +255,9 @@ void MMTimerProc(uint32_t id, uint32_t message, uintptr_t user, uintptr_t dw1, u
 // Builds the form and its components, binds their events and hands the
 // form to the application, which runs its create handler.
 void CreateFormOf(Forms::TApplication& application, TMainForm** out);
+// The same up to the hand-over: the form, its components and their events,
+// without start-up. The game socket runs over `transport` when one is given
+// (the socket then owns it), else over TCP.
+void BuildMainForm(Forms::TApplication& application, TMainForm** out, morvane::net::Transport* transport);
 
 extern TMainForm* MainForm;
