@@ -14,6 +14,8 @@
 #include "data/FFileLog.h"
 #include "data/FileController.h"
 #include "data/FileThemes.h"
+#include "data/MessageBoxKinds.h"
+#include "data/ScreenModes.h"
 #include "data/StringContainer.h"
 #include "data/WinRegister.h"
 #include "data/pub/ClassValues.h"
@@ -276,7 +278,7 @@ bool TMainForm::CheckDataFolder() {
     if (FileController->VerifyFiles()) return true;
     const int answer = Dialogs::MessageDlg(DataFolderReport(*FileController), Dialogs::mtError,
                                            Dialogs::Button(Dialogs::mbAbort) | Dialogs::Button(Dialogs::mbIgnore), 0);
-    if (answer != 3) return true;  // Ignore: go on with what is there
+    if (answer != Dialogs::mrAbort) return true;  // Ignore: go on with what is there
     delete FileController;
     FileController = nullptr;
     g_startUpAborted = true;
@@ -354,6 +356,7 @@ void TMainForm::FormCreate(System::TObject*) {
 
     SizeWindow();
 
+    // The socket component client takes the address; the protocol object Client only judges it.
     const AnsiString host = Config->GetHost();
     if (::Client::IsIpAddress(host))
         client->Address = host;
@@ -454,6 +457,7 @@ void TMainForm::WireKeyBoard() {
 }
 
 void TMainForm::WireClient() {
+    // Client, the protocol object, sends and receives through client, the socket component.
     Client->AttachSocket(client);
     Client->AttachConfig(Config);
     ConnectionScreens& screens = Client->Screens();
@@ -573,7 +577,8 @@ void TMainForm::FormKeyDown(System::TObject*, uint16_t& key, Classes::TShiftStat
             TearDownFromMenus();
             break;
         case ::AnimationController::kGame:
-            AnimationController->game->ShowMessageBox(3, 2, StringContainer->GetDialogText(36, false),
+            AnimationController->game->ShowMessageBox(MessageBoxTypes::kYesNo, MessageBoxActions::kLeaveGame,
+                                                      StringContainer->GetDialogText(36, false),
                                                       StringContainer->GetDialogText(36, true));
             Edits->inputEnabled = 0;
             break;
@@ -620,6 +625,7 @@ void TMainForm::ApplicationEvents1Deactivate(System::TObject*) { active = 0; }
 // A framework exception that escapes a handler ends that handler silently.
 void TMainForm::ApplicationEvents1Exception(System::TObject*, Sysutils::Exception*) {}
 
+// The socket component client reports; the protocol object Client handles.
 void TMainForm::clientConnect(System::TObject*, Scktcomp::TCustomWinSocket*) { Client->SendInitRequest(); }
 
 void TMainForm::clientRead(System::TObject*, Scktcomp::TCustomWinSocket* socket) {
@@ -743,7 +749,9 @@ void TMainForm::HandleMMTimerEvent() {
 }
 
 void TMainForm::RunGameStep() {
-    if (GameMode() == 3 && client->GetActive() && Client->questMarkers.ShouldPoll(QuestNpcMarkers::Clock::now()))
+    // client is the socket component, Client the protocol object that polls over it.
+    if (GameMode() == ScreenModes::kGame && client->GetActive() &&
+        Client->questMarkers.ShouldPoll(QuestNpcMarkers::Clock::now()))
         Client->Requests().RequestQuestNpcMarkers();
     AnimationController->panelOwner->UpdateScreenEffects();
     MapController->pathFinder.FollowPath();
@@ -818,7 +826,7 @@ void TMainForm::FormMouseDown(System::TObject*, Controls::TMouseButton button, C
             break;
         }
     }
-    Mouser->HandleMouseDown(gx, gy, button == Controls::mbLeft ? 0 : 1);
+    Mouser->HandleMouseDown(gx, gy, button == Controls::mbLeft ? ::Mouser::kLeftButton : ::Mouser::kOtherButton);
 }
 
 void TMainForm::FormMouseUp(System::TObject*, Controls::TMouseButton, Classes::TShiftState, int, int) {
@@ -826,11 +834,11 @@ void TMainForm::FormMouseUp(System::TObject*, Controls::TMouseButton, Classes::T
 }
 
 void TMainForm::FormMouseWheelDown(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
-    if (Mouser != nullptr) Mouser->HandleWheel(2);
+    if (Mouser != nullptr) Mouser->HandleWheel(::Mouser::kWheelDown);
 }
 
 void TMainForm::FormMouseWheelUp(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
-    if (Mouser != nullptr) Mouser->HandleWheel(1);
+    if (Mouser != nullptr) Mouser->HandleWheel(::Mouser::kWheelUp);
 }
 
 std::pair<int, int> TMainForm::GameCoordinates(int x, int y) const {

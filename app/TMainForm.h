@@ -166,7 +166,7 @@ public:
     TDIDevCaps* InputCaps = nullptr;
     TDIKeyboardState* KeyboardState = nullptr;
     TDx_InputDevice* Dx_InputDevice1 = nullptr;
-    Scktcomp::TClientSocket* client = nullptr;
+    Scktcomp::TClientSocket* client = nullptr;  // the socket component; Client below is the protocol object
     Appevnts::TApplicationEvents* ApplicationEvents1 = nullptr;
     Extctrls::TTimer* Timer1 = nullptr;
 
@@ -200,7 +200,7 @@ public:
     ::KeyBoard* KeyBoard = nullptr;
     ::Mouser* Mouser = nullptr;
     ::ExtBlts* ExtBlts = nullptr;
-    ::Client* Client = nullptr;
+    ::Client* Client = nullptr;  // the protocol object; client above is its socket component
 
     Classes::TStringList* soundDescriptions = nullptr;
     Classes::TStringList* soundModules = nullptr;

@@ -22,6 +22,7 @@ using morvane::test::RequestHarness;
 
 // The form's socket connected, with the keys of an accepted connection.
 void Connect(HeadlessForm& f) {
+    // client is the socket component, Client the protocol object over it.
     f->client->SetActive(true);
     f->Client->sendMultiple = RequestHarness::kMultiple;
 }
