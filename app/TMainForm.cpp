@@ -341,9 +341,7 @@ void TMainForm::FormCreate(System::TObject*) {
 
     SetBorderStyle(Config->GetSizeable() ? Forms::bsSizeable : 1);
 
-    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
-    static int softwareDraw = 2;
-    Dx_Draw1->Create(Config->GetDDrawHardware() ? nullptr : &softwareDraw);
+    OpenDirectDraw();
 
     CreateManagers();
 
@@ -381,6 +379,14 @@ void TMainForm::FormCreate(System::TObject*) {
     created = 1;
     compat::borland::ThreadState()->Randomize();
     startTime = static_cast<int64_t>(std::time(nullptr));
+}
+
+// Its create event makes the primary surface, the off-screen surface and the
+// clipper, at the form's size of the moment.
+void TMainForm::OpenDirectDraw() {
+    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
+    static int softwareDraw = 2;
+    Dx_Draw1->Create(Config->GetDDrawHardware() ? nullptr : &softwareDraw);
 }
 
 void TMainForm::OpenSoundDevice() {

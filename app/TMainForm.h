@@ -133,10 +133,10 @@ public:
     // Steps of the create handler that make or wire one member each, on the
     // members made before them; a test form without the whole start-up
     // takes the same steps for the members it needs.
+    void OpenDirectDraw();
     void CreateSfxController();
     void WireKeyBoard();
     void WireClient();
-    void InstallApplicationEvents();
 
     // Components, in creation order; the form owns them.
     TDx_Draw* Dx_Draw1 = nullptr;
@@ -244,6 +244,7 @@ private:
     void RunMusicStep();
     void Purge();
     void DrawIntro();
+    void InstallApplicationEvents();
     int GameMode() const;
     // Window coordinates to 640 x 480 game coordinates.
     std::pair<int, int> GameCoordinates(int x, int y) const;

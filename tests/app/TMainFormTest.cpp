@@ -10,6 +10,7 @@
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "runtime/forms/TScreen.h"
+#include "runtime/legacy/Display.h"
 #include "runtime/legacy/Scheduler.h"
 #include "tests/support/HeadlessForm.h"
 #include "world/MapController.h"
@@ -143,6 +144,26 @@ TEST(MainFormDrawPass, MenuFramesArePresentedAndIntroFillsWhite) {
     form.Timer1Timer(&form);
     EXPECT_EQ(form.frameCount, 3);
     EXPECT_EQ(f.Host().Presents(), before) << "the host presents only from the main loop";
+}
+
+TEST(MainFormDrawPass, TheOffscreenPictureReachesThePrimaryBelowTheCaptionWhenAsked) {
+    HeadlessForm f;
+    f.WithSurfaces();
+    TMainForm& form = f.Form();
+    ASSERT_EQ(form.OffscreenSurface->Buffer->width, 640);
+    ASSERT_EQ(form.OffscreenSurface->Buffer->height, 480);
+    ASSERT_EQ(morvane::legacy::Display::Instance().Primary(), form.PrimarySurface->Buffer);
+    const auto& primary = *form.PrimarySurface->Buffer;
+    form.OffscreenSurface->Buffer->Fill(0, 0, 640, 480, 0x123456);
+    form.OffscreenSurface->Buffer->Set(639, 479, 0xABCDEF);
+    form.RenderOffscreenToPrimary();
+    EXPECT_EQ(primary.Get(0, 20) & 0xFFFFFF, 0u) << "nothing asked for";
+    form.presentRequest = 1;
+    form.RenderOffscreenToPrimary();
+    EXPECT_EQ(form.presentRequest, 0);
+    EXPECT_EQ(primary.Get(0, 19) & 0xFFFFFF, 0u) << "the caption band stays";
+    EXPECT_EQ(primary.Get(0, 20) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(primary.Get(639, 499) & 0xFFFFFF, 0xABCDEFu);
 }
 
 TEST(MainFormStartUp, AbortAtTheDataFolderCheckStopsEarly) {

@@ -17,6 +17,7 @@
 #include "tests/support/FreshResumeSession.h"
 #include "tests/support/SettingsWriter.h"
 #include "world/Effects.h"
+#include "world/ExtBlts.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -100,6 +101,7 @@ MORVANE_HEADLESS_SLOT(Mouser)
 MORVANE_HEADLESS_SLOT(SfxController)
 MORVANE_HEADLESS_SLOT(AnimationController)
 MORVANE_HEADLESS_SLOT(MapController)
+MORVANE_HEADLESS_SLOT(ExtBlts)
 MORVANE_HEADLESS_SLOT(Players)
 MORVANE_HEADLESS_SLOT(Npcs)
 MORVANE_HEADLESS_SLOT(Effects)
@@ -118,6 +120,24 @@ HeadlessForm& HeadlessForm::With() {
     undo_.push_back([&slot] {
         delete slot;
         slot = nullptr;
+    });
+    return *this;
+}
+
+HeadlessForm& HeadlessForm::WithSurfaces() {
+    if (form_->Dx_Draw1->Created) return *this;
+    With<::Config>();
+    // Start-up opens DirectDraw while the form is 640 x 480 and sizes the
+    // window afterwards.
+    form_->SetWidth(640);
+    form_->SetHeight(480);
+    form_->OpenDirectDraw();
+    form_->SetClientWidth(640);
+    form_->SetClientHeight(480);
+    // Before the form goes: its components go last first, and DirectDraw's
+    // destroy event reaches back to surfaces that went before it.
+    undo_.push_back([form = form_] {
+        if (form->Dx_Draw1->Created) form->Dx_Draw1->Destroy();
     });
     return *this;
 }
@@ -172,6 +192,12 @@ void HeadlessForm::Make<::MapController>() {
 }
 
 template <>
+void HeadlessForm::Make<::ExtBlts>() {
+    WithSurfaces();
+    form_->ExtBlts = new ::ExtBlts(form_->OffscreenSurface);
+}
+
+template <>
 void HeadlessForm::Make<::Players>() {
     With<::Config>();
     form_->Players = new ::Players(form_->Config->GetPreloadCharacterGfx());
@@ -214,6 +240,7 @@ template HeadlessForm& HeadlessForm::With<::Mouser>();
 template HeadlessForm& HeadlessForm::With<::SfxController>();
 template HeadlessForm& HeadlessForm::With<::AnimationController>();
 template HeadlessForm& HeadlessForm::With<::MapController>();
+template HeadlessForm& HeadlessForm::With<::ExtBlts>();
 template HeadlessForm& HeadlessForm::With<::Players>();
 template HeadlessForm& HeadlessForm::With<::Npcs>();
 template HeadlessForm& HeadlessForm::With<::Effects>();

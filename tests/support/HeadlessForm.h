@@ -57,12 +57,15 @@ public:
 
     // Makes the member of that class unless the form has it. Supported: Config,
     // FileThemes, StringContainer, KeyBoard, Mouser, SfxController,
-    // AnimationController, MapController, Players, Npcs, Effects, MapItems,
-    // Edits and Client. The Client is wired as start-up wires it; its
-    // surroundings reach StringContainer, Edits, SfxController and
+    // AnimationController, MapController, ExtBlts, Players, Npcs, Effects,
+    // MapItems, Edits and Client. The Client is wired as start-up wires it;
+    // its surroundings reach StringContainer, Edits, SfxController and
     // AnimationController only when the path under test calls on them.
     template <class Member>
     HeadlessForm& With();
+    // The DirectDraw object with the primary surface (which becomes the
+    // display's) and the 640 x 480 off-screen surface.
+    HeadlessForm& WithSurfaces();
 
     TMainForm& Form() { return *form_; }
     TMainForm* operator->() { return form_; }
