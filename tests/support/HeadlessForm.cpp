@@ -50,15 +50,14 @@ void HeadlessForm::Prepare(const Settings& settings) {
 void HeadlessForm::Build() {
     BuildMainForm(Forms::Application, &MainForm, new RecordingTransport(link_));
     form_ = MainForm;
-    if (!startedUp_) {
-        // The client area start-up leaves, so that window and game
-        // coordinates agree.
-        form_->SetClientWidth(640);
-        form_->SetClientHeight(480);
-    }
-    // As the hand-over to the application would, so that closing the form
+    if (startedUp_) return;
+    // The client area start-up leaves, so that window and game coordinates
+    // agree.
+    form_->SetClientWidth(640);
+    form_->SetClientHeight(480);
+    // As the hand-over to the application does, so that closing the form
     // ends the application.
-    if (!startedUp_ && Forms::Application.MainForm == nullptr) Forms::Application.MainForm = form_;
+    Forms::Application.MainForm = form_;
 }
 
 HeadlessForm::~HeadlessForm() {
@@ -76,6 +75,7 @@ HeadlessForm::~HeadlessForm() {
 void HeadlessForm::ResetProcessState() {
     Forms::TApplication& app = Forms::Application;
     app.OnMinimize = app.OnRestore = app.OnActivate = app.OnDeactivate = nullptr;
+    app.MainForm = nullptr;
     app.Terminated = false;
     legacy::Scheduler::Instance().Reset();
     legacy::Display::Instance().Reset();
