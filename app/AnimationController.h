@@ -7,6 +7,7 @@
 // controller and the panel owner for the life of the process.
 
 #include "runtime/system/AnsiString.h"
+#include "data/ScreenModes.h"
 
 class BankController;
 class BarberController;
@@ -45,9 +46,9 @@ class VisualDocController;
 
 class AnimationController {
 public:
-    static constexpr int kIntro = 1;
-    static constexpr int kMenus = 2;
-    static constexpr int kGame = 3;
+    static constexpr int kIntro = ScreenModes::kIntro;
+    static constexpr int kMenus = ScreenModes::kMenus;
+    static constexpr int kGame = ScreenModes::kGame;
 
     explicit AnimationController(char skipIntro);
     ~AnimationController();

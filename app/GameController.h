@@ -8,7 +8,8 @@
 class GameController {
 public:
     void Tick();
-    // type: buttons and look; action: what confirming does.
+    // type: buttons and look (MessageBoxTypes); action: what confirming does
+    // (MessageBoxActions).
     void ShowMessageBox(int type, int action, System::AnsiString title, System::AnsiString text);
     void CloseInputBox() { inputBoxOpen = 0; }
     void CloseInputForm() { inputFormOpen = 0; }

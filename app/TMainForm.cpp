@@ -16,6 +16,8 @@
 #include "data/FFileLog.h"
 #include "data/FileController.h"
 #include "data/FileThemes.h"
+#include "data/MessageBoxKinds.h"
+#include "data/ScreenModes.h"
 #include "data/StringContainer.h"
 #include "data/WinRegister.h"
 #include "data/pub/ClassValues.h"
@@ -296,6 +298,11 @@ int TMainForm::GameMode() const { return AnimationController != nullptr ? Animat
 // Construction
 
 void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
+    BuildMainForm(application, out, nullptr);
+    application.FormLoaded(*out);
+}
+
+void BuildMainForm(Forms::TApplication& application, TMainForm** out, morvane::net::Transport* transport) {
     TMainForm* form = new TMainForm(&application);
     *out = form;
 
@@ -330,7 +337,8 @@ void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
     form->InputCaps = own(new TDIDevCaps(form));
     form->KeyboardState = own(new TDIKeyboardState(form));
     form->Dx_InputDevice1 = own(new TDx_InputDevice(form));
-    form->client = own(new Scktcomp::TClientSocket(form));
+    form->client = own(transport != nullptr ? new Scktcomp::TClientSocket(form, transport)
+                                            : new Scktcomp::TClientSocket(form));
     form->ApplicationEvents1 = own(new Appevnts::TApplicationEvents(form));
     form->Timer1 = own(new Extctrls::TTimer(form));
 
@@ -399,8 +407,6 @@ void CreateFormOf(Forms::TApplication& application, TMainForm** out) {
     form->ApplicationEvents1->OnDeactivate = std::bind(&TMainForm::ApplicationEvents1Deactivate, form, _1);
     form->ApplicationEvents1->OnException = std::bind(&TMainForm::ApplicationEvents1Exception, form, _1, _2);
     form->Timer1->OnTimer = std::bind(&TMainForm::Timer1Timer, form, _1);
-
-    application.FormLoaded(form);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,7 +416,7 @@ bool TMainForm::CheckDataFolder() {
     if (FileController->VerifyFiles()) return true;
     const int answer = Dialogs::MessageDlg(DataFolderReport(*FileController), Dialogs::mtError,
                                            Dialogs::Button(Dialogs::mbAbort) | Dialogs::Button(Dialogs::mbIgnore), 0);
-    if (answer != 3) return true;  // Ignore: go on with what is there
+    if (answer != Dialogs::mrAbort) return true;  // Ignore: go on with what is there
     delete FileController;
     FileController = nullptr;
     g_startUpAborted = true;
@@ -473,9 +479,7 @@ void TMainForm::FormCreate(System::TObject*) {
 
     SetBorderStyle(Config->GetSizeable() ? Forms::bsSizeable : 1);
 
-    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
-    static int softwareDraw = 2;
-    Dx_Draw1->Create(Config->GetDDrawHardware() ? nullptr : &softwareDraw);
+    OpenDirectDraw();
 
     CreateManagers();
 
@@ -488,6 +492,7 @@ void TMainForm::FormCreate(System::TObject*) {
 
     SizeWindow();
 
+    // The socket component client takes the address; the protocol object Client only judges it.
     const AnsiString host = Config->GetHost();
     if (::Client::IsIpAddress(host))
         client->Address = host;
@@ -512,6 +517,14 @@ void TMainForm::FormCreate(System::TObject*) {
     created = 1;
     compat::borland::ThreadState()->Randomize();
     startTime = static_cast<int64_t>(std::time(nullptr));
+}
+
+// Its create event makes the primary surface, the off-screen surface and the
+// clipper, at the form's size of the moment.
+void TMainForm::OpenDirectDraw() {
+    if (Dx_Draw1->Created) Dx_Draw1->Destroy();
+    static int softwareDraw = 2;
+    Dx_Draw1->Create(Config->GetDDrawHardware() ? nullptr : &softwareDraw);
 }
 
 void TMainForm::OpenSoundDevice() {
@@ -540,17 +553,7 @@ void TMainForm::CreateManagers() {
     WeaponMapper = new ::WeaponMapper();
     KeyBoard = new ::KeyBoard();
     Mouser = new ::Mouser();
-    SfxSurroundings surroundings;
-    surroundings.config = Config;
-    surroundings.sound = Dx_Sound1;
-    surroundings.ambientBuffer = SoundBuffer1;
-    surroundings.effectBuffers = {SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6, SoundBuffer7};
-    surroundings.bufferDesc = SoundDesc1;
-    surroundings.isMinimised = [this] { return minimized != 0; };
-    surroundings.screenMode = [this] { return GameMode(); };
-    // The own character's cell and the map's music come with the world.
-    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
-    SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
+    CreateSfxController();
     AnimationController = new ::AnimationController(Config->GetSkipIntro());
     GfxController = new ::GfxController(Config->GetPreloadTileGfx(), Config->GetPreloadMapGfx());
     MapController = new ::MapController();
@@ -574,8 +577,31 @@ void TMainForm::CreateManagers() {
     WireManagers();
 }
 
+void TMainForm::CreateSfxController() {
+    SfxSurroundings surroundings;
+    surroundings.config = Config;
+    surroundings.sound = Dx_Sound1;
+    surroundings.ambientBuffer = SoundBuffer1;
+    surroundings.effectBuffers = {SoundBuffer2, SoundBuffer3, SoundBuffer4, SoundBuffer5, SoundBuffer6, SoundBuffer7};
+    surroundings.bufferDesc = SoundDesc1;
+    surroundings.isMinimised = [this] { return minimized != 0; };
+    surroundings.screenMode = [this] { return GameMode(); };
+    // The own character's cell and the map's music come with the world.
+    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
+    SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
+}
+
 void TMainForm::WireManagers() {
+    WireKeyBoard();
+    WireClient();
+}
+
+void TMainForm::WireKeyBoard() {
     KeyBoard->Attach({Dx_Input1, Dx_InputDevice1, KeyboardState, &kSysKeyboard, [this] { return isActive(); }});
+}
+
+void TMainForm::WireClient() {
+    // Client, the protocol object, sends and receives through client, the socket component.
     Client->AttachSocket(client);
     Client->AttachConfig(Config);
     ConnectionScreens& screens = Client->Screens();
@@ -691,7 +717,8 @@ void TMainForm::FormKeyDown(System::TObject*, uint16_t& key, Classes::TShiftStat
             TearDownFromMenus();
             break;
         case ::AnimationController::kGame:
-            AnimationController->game->ShowMessageBox(3, 2, StringContainer->GetDialogText(36, false),
+            AnimationController->game->ShowMessageBox(MessageBoxTypes::kYesNo, MessageBoxActions::kLeaveGame,
+                                                      StringContainer->GetDialogText(36, false),
                                                       StringContainer->GetDialogText(36, true));
             Edits->inputEnabled = 0;
             break;
@@ -731,6 +758,7 @@ void TMainForm::ApplicationEvents1Deactivate(System::TObject*) { active = 0; }
 // A framework exception that escapes a handler ends that handler silently.
 void TMainForm::ApplicationEvents1Exception(System::TObject*, Sysutils::Exception*) {}
 
+// The socket component client reports; the protocol object Client handles.
 void TMainForm::clientConnect(System::TObject*, Scktcomp::TCustomWinSocket*) { Client->SendInitRequest(); }
 
 void TMainForm::clientRead(System::TObject*, Scktcomp::TCustomWinSocket* socket) {
@@ -853,7 +881,9 @@ void TMainForm::HandleMMTimerEvent() {
 }
 
 void TMainForm::RunGameStep() {
-    if (GameMode() == 3 && client->GetActive() && Client->questMarkers.ShouldPoll(QuestNpcMarkers::Clock::now()))
+    // client is the socket component, Client the protocol object that polls over it.
+    if (GameMode() == ScreenModes::kGame && client->GetActive() &&
+        Client->questMarkers.ShouldPoll(QuestNpcMarkers::Clock::now()))
         Client->Requests().RequestQuestNpcMarkers();
     AnimationController->panelOwner->UpdateScreenEffects();
     MapController->pathFinder.FollowPath();
@@ -893,7 +923,7 @@ void TMainForm::FormMouseDown(System::TObject*, Controls::TMouseButton button, C
             break;
         }
     }
-    Mouser->HandleMouseDown(gx, gy, button == Controls::mbLeft ? 0 : 1);
+    Mouser->HandleMouseDown(gx, gy, button == Controls::mbLeft ? ::Mouser::kLeftButton : ::Mouser::kOtherButton);
 }
 
 void TMainForm::FormMouseUp(System::TObject*, Controls::TMouseButton, Classes::TShiftState, int, int) {
@@ -901,11 +931,11 @@ void TMainForm::FormMouseUp(System::TObject*, Controls::TMouseButton, Classes::T
 }
 
 void TMainForm::FormMouseWheelDown(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
-    if (Mouser != nullptr) Mouser->HandleWheel(2);
+    if (Mouser != nullptr) Mouser->HandleWheel(::Mouser::kWheelDown);
 }
 
 void TMainForm::FormMouseWheelUp(System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
-    if (Mouser != nullptr) Mouser->HandleWheel(1);
+    if (Mouser != nullptr) Mouser->HandleWheel(::Mouser::kWheelUp);
 }
 
 std::pair<int, int> TMainForm::GameCoordinates(int x, int y) const {

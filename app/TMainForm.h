@@ -130,6 +130,14 @@ public:
     // then ends with exit code 1.
     static bool StartUpAborted();
 
+    // Steps of the create handler that make or wire one member each, on the
+    // members made before them; a test form without the whole start-up
+    // takes the same steps for the members it needs.
+    void OpenDirectDraw();
+    void CreateSfxController();
+    void WireKeyBoard();
+    void WireClient();
+
     // Components, in creation order; the form owns them.
     TDx_Draw* Dx_Draw1 = nullptr;
     TDx_DrawSurface* PrimarySurface = nullptr;
@@ -158,7 +166,7 @@ public:
     TDIDevCaps* InputCaps = nullptr;
     TDIKeyboardState* KeyboardState = nullptr;
     TDx_InputDevice* Dx_InputDevice1 = nullptr;
-    Scktcomp::TClientSocket* client = nullptr;
+    Scktcomp::TClientSocket* client = nullptr;  // the socket component; Client below is the protocol object
     Appevnts::TApplicationEvents* ApplicationEvents1 = nullptr;
     Extctrls::TTimer* Timer1 = nullptr;
 
@@ -192,7 +200,7 @@ public:
     ::KeyBoard* KeyBoard = nullptr;
     ::Mouser* Mouser = nullptr;
     ::ExtBlts* ExtBlts = nullptr;
-    ::Client* Client = nullptr;
+    ::Client* Client = nullptr;  // the protocol object; client above is its socket component
 
     Classes::TStringList* soundDescriptions = nullptr;
     Classes::TStringList* soundModules = nullptr;
@@ -248,5 +256,9 @@ void MMTimerProc(uint32_t id, uint32_t message, uintptr_t user, uintptr_t dw1, u
 // Builds the form and its components, binds their events and hands the
 // form to the application, which runs its create handler.
 void CreateFormOf(Forms::TApplication& application, TMainForm** out);
+// The same up to the hand-over: the form, its components and their events,
+// without start-up. The game socket runs over `transport` when one is given
+// (the socket then owns it), else over TCP.
+void BuildMainForm(Forms::TApplication& application, TMainForm** out, morvane::net::Transport* transport);
 
 extern TMainForm* MainForm;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/Config.h"
+#include "data/ScreenModes.h"
 #include "data/FileController.h"
 
 using namespace morvane::audio;
@@ -216,7 +217,8 @@ void SfxController::PlayAmbientSound(int id, int16_t distance, int slot)
 {
     if (slot != 0 && slot != 1)
         return;
-    if (soundVolume_ <= 0 || Minimised() || !surroundings_.screenMode || surroundings_.screenMode() != 3)
+    if (soundVolume_ <= 0 || Minimised() || !surroundings_.screenMode ||
+        surroundings_.screenMode() != ScreenModes::kGame)
         return;
     AmbientSlot& s = slots_[slot];
     TDx_SoundBuffer* buffer = SlotBuffer(slot);

@@ -5,13 +5,21 @@
 
 class Mouser {
 public:
+    // HandleMouseDown's button: the left one or any other.
+    static constexpr int kLeftButton = 0;
+    static constexpr int kOtherButton = 1;
+    // HandleWheel's directions.
+    static constexpr int kWheelUp = 1;
+    static constexpr int kWheelDown = 2;
+
     // Stores the position and marks a move pending.
     void SetPosition(int x, int y);
     // Applies a pending move; nothing when none is pending.
     void HandleMove();
+    // nonLeft: kLeftButton or kOtherButton.
     void HandleMouseDown(int x, int y, int nonLeft);
     void HandleMouseUp();
-    // 1 up, 2 down.
+    // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
 

@@ -6,6 +6,7 @@
 
 #include "data/ByteScrambler.h"
 #include "data/Config.h"
+#include "data/ScreenModes.h"
 #include "dispatch/PacketProcessor.h"
 #include "net/NumberCodec.h"
 #include "net/TClientSocket.h"
@@ -334,7 +335,7 @@ void Client::HandleAcceptance(const std::string& body) {
 }
 
 void Client::ShowPendingScreen() {
-    if (ScreenMode() != 2) return;
+    if (ScreenMode() != ScreenModes::kMenus) return;
     Call(screens_.showPendingScreen);
 }
 
@@ -378,11 +379,11 @@ void Client::HandleDisconnect() {
     if (incompatible == 0) {
         const int mode = ScreenMode();
         if (accepted != 0) {
-            if (mode == 3) {
+            if (mode == ScreenModes::kGame) {
                 if (screens_.showGameMessage) screens_.showGameMessage(DialogText(35, false), DialogText(35, true));
                 Call(screens_.clearInputFlag);
             }
-            if (mode == 2) {
+            if (mode == ScreenModes::kMenus) {
                 Call(screens_.leaveEnteringGame);
                 Call(screens_.returnToMainMenu);
                 if (refusedAtConnect != 0) ShowMenuDialog(109);
@@ -410,7 +411,7 @@ void Client::HandleDisconnect() {
                 banned = 0;
                 Call(screens_.closeMenuWindows);
             }
-        } else if (mode == 2) {
+        } else if (mode == ScreenModes::kMenus) {
             Call(screens_.returnToMainMenu);
             if (refusedAtConnect != 0) {
                 refusedAtConnect = 0;

@@ -7,18 +7,20 @@
 
 #include <functional>
 
+#include "data/ScreenModes.h"
 #include "runtime/system/AnsiString.h"
 
 struct ConnectionScreens {
     using Text = System::AnsiString;
 
-    // 1 intro, 2 menus, 3 game.
+    // One of ScreenModes.
     std::function<int()> screenMode;
     // Title (body false) or body (body true) of a numbered dialog text.
     std::function<Text(int dialog, bool body)> dialogText;
     // The edit boxes' input flag goes to 0, as before every message box.
     std::function<void()> clearInputFlag;
-    // A menu message box (kind 1) and the in-game message box (type 1, action 1).
+    // A menu message box (kind 1) and the in-game message box (MessageBoxTypes::kOk,
+    // MessageBoxActions::kLogoutOnClose).
     std::function<void(const Text& title, const Text& text)> showMenuMessage;
     std::function<void(const Text& title, const Text& text)> showGameMessage;
     // Opens the menu screen that waited for the connection (login or account creation).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/MessageBoxKinds.h"
 #include "net/Client.h"
 #include "runtime/system/DateTime.h"
 #include "runtime/win32/SystemInfo.h"
@@ -238,7 +239,8 @@ void PacketOperator::SendDropItem(int item, int amount, int x, int y) {
     if (item == kGold && Ask(context_.goldDropWarning, false) && amount >= warnFrom) {
         // The first large drop after entering the game only warns.
         Tell(context_.playSound, 5);
-        Tell<int, int, const AnsiString&, const AnsiString&>(context_.showGameMessage, 1, 0,
+        Tell<int, int, const AnsiString&, const AnsiString&>(context_.showGameMessage, MessageBoxTypes::kOk,
+                                                             MessageBoxActions::kNone,
                                                              Ask(context_.dialogText, AnsiString(), 61, false),
                                                              Ask(context_.dialogText, AnsiString(), 61, true));
         Tell(context_.requestViewportRedraw);

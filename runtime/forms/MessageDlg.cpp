@@ -17,20 +17,20 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kButtons[] = {
-    {mbYes, "Yes", 6},
-    {mbNo, "No", 7},
-    {mbOK, "OK", 1},
-    {mbCancel, "Cancel", 2},
-    {mbAbort, "Abort", 3},
-    {mbRetry, "Retry", 4},
-    {mbIgnore, "Ignore", 5},
-    {mbAll, "All", 8},
-    {mbNoToAll, "No to All", 9},
-    {mbYesToAll, "Yes to All", 10},
+    {mbYes, "Yes", mrYes},
+    {mbNo, "No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "Abort", mrAbort},
+    {mbRetry, "Retry", mrRetry},
+    {mbIgnore, "Ignore", mrIgnore},
+    {mbAll, "All", mrAll},
+    {mbNoToAll, "No to All", mrNoToAll},
+    {mbYesToAll, "Yes to All", mrYesToAll},
 };
 
 // What a box without buttons answers.
-constexpr int kNoButtonsResult = 2;
+constexpr int kNoButtonsResult = mrCancel;
 
 bool Holds(TMsgDlgButtons set, TMsgDlgBtn b) { return (set & Button(b)) != 0; }
 

@@ -25,10 +25,21 @@ enum TMsgDlgBtn : int {
 };
 using TMsgDlgButtons = uint32_t;
 
+// What MessageDlg answers: the result of the chosen button.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrAbort = 3;
+inline constexpr int mrRetry = 4;
+inline constexpr int mrIgnore = 5;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+inline constexpr int mrAll = 8;
+inline constexpr int mrNoToAll = 9;
+inline constexpr int mrYesToAll = 10;
+
 constexpr TMsgDlgButtons Button(TMsgDlgBtn b) { return TMsgDlgButtons{1} << b; }
 
-// Answers the chosen button's result (mrOk 1, mrCancel 2, ... mrYes 6, mrNo 7);
-// type and help context are not used.
+// Answers the chosen button's result; type and help context are not used.
 int MessageDlg(const System::AnsiString& message, TMsgDlgType type, TMsgDlgButtons buttons,
                int helpContext);
 

@@ -26,15 +26,24 @@ inline constexpr int kLeftButtonBit = 8;
 inline constexpr int kRightButtonBit = 16;
 inline constexpr int kMiddleButtonBit = 32;
 
+// Event::button, numbered as the forms' mouse buttons.
+inline constexpr int kLeftButton = 0;
+inline constexpr int kRightButton = 1;
+inline constexpr int kMiddleButton = 2;
+
+// Event::wheel.
+inline constexpr int kWheelAway = 1;
+inline constexpr int kWheelTowards = -1;
+
 // One input event, real or scripted alike; the game cannot tell them apart.
 struct Event {
     EventType type = EventType::KeyDown;
     int virtualKey = 0;  // Windows virtual-key code, 0 when the key has none
     int dik = 0;         // DirectInput key code, 0 when the key has none
-    int button = 0;      // 0 left, 1 right, 2 middle
+    int button = 0;      // kLeftButton, kRightButton or kMiddleButton
     int x = 0;           // game coordinates (640 by 480)
     int y = 0;
-    int wheel = 0;       // +1 away from the user, -1 towards
+    int wheel = 0;       // kWheelAway or kWheelTowards
     int shift = 0;       // the k*Bit values above
     uint64_t timeMs = 0; // since the host started
     bool repeat = false;

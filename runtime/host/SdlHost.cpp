@@ -52,9 +52,9 @@ int ShiftBits(Uint16 mod, Uint32 buttons) {
 int CurrentShift() { return ShiftBits(static_cast<Uint16>(SDL_GetModState()), SDL_GetMouseState(nullptr, nullptr)); }
 
 int GameButton(Uint8 sdlButton) {
-    if (sdlButton == SDL_BUTTON_RIGHT) return 1;
-    if (sdlButton == SDL_BUTTON_MIDDLE) return 2;
-    return 0;
+    if (sdlButton == SDL_BUTTON_RIGHT) return kRightButton;
+    if (sdlButton == SDL_BUTTON_MIDDLE) return kMiddleButton;
+    return kLeftButton;
 }
 
 SDL_Surface* SurfaceOver(gfx::PixelBuffer& frame) {
@@ -214,7 +214,7 @@ std::vector<Event> SdlHost::PollEvents() {
                 if (amount == 0) continue;
                 const GamePoint p = ToGameCoordinates(sdl.wheel.mouseX, sdl.wheel.mouseY, ww, wh);
                 e.type = EventType::Wheel;
-                e.wheel = amount > 0 ? 1 : -1;
+                e.wheel = amount > 0 ? kWheelAway : kWheelTowards;
                 e.x = static_cast<int>(p.x);
                 e.y = static_cast<int>(p.y);
                 e.shift = CurrentShift();

@@ -6,20 +6,22 @@
 #include "data/Config.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/legacy/Scheduler.h"
-#include "tests/app/FormFixture.h"
+#include "tests/support/HeadlessForm.h"
 #include "world/Players.h"
 
 namespace {
 
-using morvane::test::FormFixture;
+using morvane::test::HeadlessForm;
 using morvane::test::Settings;
 namespace drawrate = morvane::drawrate;
 
-// A form with smooth walking on; each case sets the tick count and the host
-// clock relative to the last multimedia tick.
+// A form with smooth walking on and what drawing reads of it; each case sets
+// the tick count and the host clock relative to the last multimedia tick.
 class DrawRateTest : public ::testing::Test {
 protected:
-    FormFixture f{Settings{{"SmoothWalking", "on"}}};
+    void SetUp() override { f.With<Config>().With<AnimationController>().With<Players>(); }
+
+    HeadlessForm f{Settings{{"SmoothWalking", "on"}}};
 
     void At(int tickCount, uint64_t nowMs) {
         f.Form().tickCount = tickCount;

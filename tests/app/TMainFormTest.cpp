@@ -2,20 +2,24 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
-#include "tests/app/FormFixture.h"
 #include "app/IntroController.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/FileController.h"
+#include "data/StringContainer.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "runtime/forms/TScreen.h"
+#include "runtime/legacy/Display.h"
+#include "runtime/legacy/Scheduler.h"
+#include "tests/support/HeadlessForm.h"
 #include "world/MapController.h"
 
 namespace {
 
-using morvane::test::FormFixture;
+using morvane::test::HeadlessForm;
 using morvane::test::Settings;
+using StartUp = HeadlessForm::StartUp;
 
 // What one tick did, seen from the state each step changes.
 struct TickEffects {
@@ -39,7 +43,7 @@ TickEffects Tick(TMainForm& form) {
 }
 
 TEST(MainFormTick, FixedScheduleOverTwoCycles) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     struct Step {
         const char* name;
         bool TickEffects::*effect;
@@ -70,7 +74,7 @@ TEST(MainFormTick, FixedScheduleOverTwoCycles) {
 }
 
 TEST(MainFormTick, TheShownFrameRateCountsPassesOfTheLast200Ticks) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     TMainForm& form = f.Form();
     for (int i = 0; i < 7; ++i) form.Timer1Timer(&form);
     for (int t = 0; t < 199; ++t) form.HandleMMTimerEvent();
@@ -103,7 +107,7 @@ PassEffects Pass(TMainForm& form) {
 }
 
 TEST(MainFormDrawPass, RotatesThroughFortyNinePasses) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     // Start-up leaves 640: the first pass purges and restarts the count.
     const PassEffects first = Pass(f.Form());
     EXPECT_EQ(first.pass, 640);
@@ -123,7 +127,7 @@ TEST(MainFormDrawPass, RotatesThroughFortyNinePasses) {
 }
 
 TEST(MainFormDrawPass, MenuFramesArePresentedAndIntroFillsWhite) {
-    FormFixture f(Settings{{"SkipIntro", "off"}});
+    HeadlessForm f(Settings{{"SkipIntro", "off"}}, StartUp{});
     TMainForm& form = f.Form();
     auto& primary = *form.PrimarySurface->Buffer;
     ASSERT_EQ(form.AnimationController->GetScreenMode(), AnimationController::kIntro);
@@ -142,8 +146,28 @@ TEST(MainFormDrawPass, MenuFramesArePresentedAndIntroFillsWhite) {
     EXPECT_EQ(f.Host().Presents(), before) << "the host presents only from the main loop";
 }
 
+TEST(MainFormDrawPass, TheOffscreenPictureReachesThePrimaryBelowTheCaptionWhenAsked) {
+    HeadlessForm f;
+    f.WithSurfaces();
+    TMainForm& form = f.Form();
+    ASSERT_EQ(form.OffscreenSurface->Buffer->width, 640);
+    ASSERT_EQ(form.OffscreenSurface->Buffer->height, 480);
+    ASSERT_EQ(morvane::legacy::Display::Instance().Primary(), form.PrimarySurface->Buffer);
+    const auto& primary = *form.PrimarySurface->Buffer;
+    form.OffscreenSurface->Buffer->Fill(0, 0, 640, 480, 0x123456);
+    form.OffscreenSurface->Buffer->Set(639, 479, 0xABCDEF);
+    form.RenderOffscreenToPrimary();
+    EXPECT_EQ(primary.Get(0, 20) & 0xFFFFFF, 0u) << "nothing asked for";
+    form.presentRequest = 1;
+    form.RenderOffscreenToPrimary();
+    EXPECT_EQ(form.presentRequest, 0);
+    EXPECT_EQ(primary.Get(0, 19) & 0xFFFFFF, 0u) << "the caption band stays";
+    EXPECT_EQ(primary.Get(0, 20) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(primary.Get(639, 499) & 0xFFFFFF, 0xABCDEFu);
+}
+
 TEST(MainFormStartUp, AbortAtTheDataFolderCheckStopsEarly) {
-    FormFixture f({}, FormFixture::kAbort);
+    HeadlessForm f({}, StartUp{HeadlessForm::kAbort});
     TMainForm& form = f.Form();
     ASSERT_EQ(f.Host().Boxes().size(), 1u);
     const std::string& text = f.Host().Boxes()[0].text;
@@ -180,7 +204,7 @@ TEST(MainFormStartUp, SettingsShapeTheStart) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        FormFixture f(r.settings);
+        HeadlessForm f(r.settings, StartUp{});
         TMainForm& form = f.Form();
         EXPECT_EQ(form.created, 1);
         EXPECT_EQ(form.client->Port, r.port);
@@ -197,14 +221,14 @@ TEST(MainFormStartUp, SettingsShapeTheStart) {
 }
 
 TEST(MainFormStartUp, SoundBuffersAndKeyboardLayoutAfterStart) {
-    FormFixture f(Settings{{"SoundBuffers", "5"}, {"Keyboard", "4"}});
+    HeadlessForm f(Settings{{"SoundBuffers", "5"}, {"Keyboard", "4"}}, StartUp{});
     EXPECT_EQ(f.Form().Config->GetSoundBuffers(), 6);
     // keyboards.data defines no keys here.
     EXPECT_EQ(f.Form().Config->GetKeyboardLayout(), 0);
 }
 
 TEST(MainFormStartUp, APositiveSoundVolumeOpensTheFirstDevice) {
-    FormFixture f(Settings{{"Sound", "80"}});
+    HeadlessForm f(Settings{{"Sound", "80"}}, StartUp{});
     TMainForm& form = f.Form();
     EXPECT_TRUE(form.Dx_Sound1->Created);
     ASSERT_NE(form.soundDescriptions, nullptr);
@@ -213,7 +237,7 @@ TEST(MainFormStartUp, APositiveSoundVolumeOpensTheFirstDevice) {
 }
 
 TEST(MainFormStartUp, NoSoundVolumeLeavesTheDeviceClosed) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     EXPECT_FALSE(f.Form().Dx_Sound1->Created);
     EXPECT_EQ(f.Form().soundDescriptions, nullptr);
 }
@@ -232,7 +256,8 @@ TEST(MainFormMouse, AClickOnAnEditBoxFocusesItEdgesIncluded) {
         {"one right of the edge", 151, 210, false},
         {"one below the edge", 120, 221, false},
     };
-    FormFixture f;
+    HeadlessForm f;
+    f.With<Edits>().With<Mouser>().With<SfxController>();
     TMainForm& form = f.Form();
     for (const ClickRow& r : kRows) {
         SCOPED_TRACE(r.name);
@@ -260,8 +285,10 @@ TEST(MainFormMouse, MovesScaleToGameCoordinates) {
         {"a doubled client halves them", 1280, 960, 639, 479, 319, 239},
         {"a client without size divides nothing", 0, 0, 33, 44, 33, 44},
     };
-    FormFixture f;
+    HeadlessForm f;
+    f.With<Mouser>();
     TMainForm& form = f.Form();
+    form.created = 1;
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.name);
         form.SetClientWidth(r.clientWidth);
@@ -274,11 +301,10 @@ TEST(MainFormMouse, MovesScaleToGameCoordinates) {
     form.created = 0;
     form.OnMouseMove(&form, 0, 5, 6);
     EXPECT_EQ(form.Mouser->x, 33) << "moves before start-up completed are ignored";
-    form.created = 1;
 }
 
 TEST(MainFormServices, ThreeDrawErrorsWithinAPurgeCycleSwitchTheCopyPath) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     TMainForm& form = f.Form();
     form.Timer1Timer(&form);  // the first pass purges
     form.CountDrawError();
@@ -294,7 +320,8 @@ TEST(MainFormServices, ThreeDrawErrorsWithinAPurgeCycleSwitchTheCopyPath) {
 }
 
 TEST(MainFormKeys, AltF4InTheIntroDoesNothingAndInGameAsks) {
-    FormFixture f(Settings{{"SkipIntro", "off"}});
+    HeadlessForm f(Settings{{"SkipIntro", "off"}});
+    f.With<AnimationController>().With<StringContainer>().With<Edits>();
     TMainForm& form = f.Form();
     uint16_t key = 115;
     form.OnKeyDown(&form, key, 2);
@@ -310,7 +337,7 @@ TEST(MainFormKeys, AltF4InTheIntroDoesNothingAndInGameAsks) {
 }
 
 TEST(MainFormKeys, AltF4InTheMenusTearsDownAndEnds) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     TMainForm& form = f.Form();
     uint16_t key = 115;
     form.OnKeyDown(&form, key, 0);
@@ -324,7 +351,7 @@ TEST(MainFormKeys, AltF4InTheMenusTearsDownAndEnds) {
 }
 
 TEST(MainFormClose, CloseStopsBothTimers) {
-    FormFixture f;
+    HeadlessForm f({}, StartUp{});
     TMainForm& form = f.Form();
     Forms::TCloseAction action = Forms::caHide;
     form.OnClose(&form, action);
@@ -346,7 +373,7 @@ TEST(MainFormActivation, ReactivatingWithForceBufferRepaintsTwoCountdownStepsLat
     static constexpr Row kRows[] = {{"force buffer on", "on", 2}, {"force buffer off", "off", 0}};
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.name);
-        FormFixture f(Settings{{"ForceBuffer", r.forceBuffer}});
+        HeadlessForm f(Settings{{"ForceBuffer", r.forceBuffer}}, StartUp{});
         TMainForm& form = f.Form();
         Forms::TApplication& app = Forms::Application;
         app.OnDeactivate(&app);

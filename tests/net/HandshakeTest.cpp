@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/ByteScrambler.h"
+#include "data/ScreenModes.h"
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "tests/support/ClientHarness.h"
@@ -113,7 +114,7 @@ TEST(HandshakeTest, TheCapabilityTextFollowsOnlyTheExactToken) {
 
 TEST(HandshakeTest, AcceptanceClearsTheServerSetsAndAskedForScreensOnlyInTheMenus) {
     ClientHarness h;
-    h.mode = 3;
+    h.mode = ScreenModes::kGame;
     h.Connect();
     h.client.progressionFlag = 1;
     h.client.idSet = std::set<int>{4};

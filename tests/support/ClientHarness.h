@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ScreenModes.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
 #include "net/Transport.h"
@@ -46,7 +47,7 @@ public:
     // What went out since the last call.
     std::string TakeSent();
 
-    int mode = 2;
+    int mode = ScreenModes::kMenus;
     std::shared_ptr<RecordingTransport::Record> record;
     Scktcomp::TClientSocket socket;
     Client client;

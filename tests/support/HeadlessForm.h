@@ -1,0 +1,98 @@
+#pragma once
+// A main form for tests, on the fake host, in a scratch data folder that is
+// the current directory and holds a setup.ini. MainForm points at it for the
+// fixture's lifetime; its game socket runs over a recording transport, so
+// what the form sends lands in Link().
+//
+// Built bare, the form has its components and their events and the 640 x 480
+// client area, but no start-up:
+// a test asks for the members its handler reads, each made as the create
+// handler makes it, together with the members that one is made from:
+//
+//   HeadlessForm form;
+//   form.With<Config>().With<AnimationController>().With<Client>();
+//   form->Client->Requests().RequestQuestNpcMarkers();
+//
+// Built with StartUp, the real create handler runs instead, and the data-folder
+// box (the folder holds only the setup.ini) is answered as asked.
+//
+// Either way the destructor leaves the process as the fixture found it: the
+// scheduler, the primary display, the draw-rate state, the application's
+// events, main form and end flag, the key flags, the session-resume state and
+// the game thread's random state.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/TMainForm.h"
+#include "runtime/compat/RandomState.h"
+#include "tests/support/FakeHost.h"
+#include "tests/support/RecordingTransport.h"
+#include "tests/support/TempFolder.h"
+
+namespace morvane::test {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+class HeadlessForm {
+public:
+    // Answers of the data-folder box.
+    static constexpr int kAbort = 0;
+    static constexpr int kIgnore = 1;
+
+    struct StartUp {
+        int answer = kIgnore;
+    };
+
+    // `settings` go into the setup.ini after defaults that keep the form quiet:
+    // no intro, no sound, no music.
+    explicit HeadlessForm(const Settings& settings = {});
+    HeadlessForm(const Settings& settings, StartUp startUp);
+    ~HeadlessForm();
+    HeadlessForm(const HeadlessForm&) = delete;
+    HeadlessForm& operator=(const HeadlessForm&) = delete;
+
+    // Makes the member of that class unless the form has it. Supported: Config,
+    // FileThemes, StringContainer, KeyBoard, Mouser, SfxController,
+    // AnimationController, MapController, ExtBlts, Players, Npcs, Effects,
+    // MapItems, Edits and Client. The Client is wired as start-up wires it;
+    // its surroundings reach StringContainer, Edits, SfxController and
+    // AnimationController only when the path under test calls on them.
+    template <class Member>
+    HeadlessForm& With();
+    // The DirectDraw object with the primary surface (which becomes the
+    // display's) and the 640 x 480 off-screen surface.
+    HeadlessForm& WithSurfaces();
+
+    TMainForm& Form() { return *form_; }
+    TMainForm* operator->() { return form_; }
+    FakeHost& Host() { return host_; }
+    const TempFolder& Folder() const { return folder_; }
+    // What the game socket's transport was asked to do, and what it plays.
+    RecordingTransport::Record& Link() { return *link_; }
+
+    // The process-wide state that forms and their start-up change, put back
+    // as a fresh process has it.
+    static void ResetProcessState();
+
+private:
+    void Prepare(const Settings& settings);
+    void Build();
+    template <class Member>
+    void Make();
+
+    FakeHost host_;
+    TempFolder folder_;
+    std::unique_ptr<CurrentFolder> here_;
+    std::shared_ptr<RecordingTransport::Record> link_ = std::make_shared<RecordingTransport::Record>();
+    compat::borland::RandomState random_;
+    bool startedUp_ = false;
+    // What With made, to be deleted last first.
+    std::vector<std::function<void()>> undo_;
+    TMainForm* form_ = nullptr;
+};
+
+}  // namespace morvane::test
