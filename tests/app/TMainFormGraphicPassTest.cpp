@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/TMainForm.h"
-#include "tests/app/FormFixture.h"
+#include "tests/support/HeadlessForm.h"
 #include "world/GfxController.h"
 
 namespace {
 
-using morvane::test::FormFixture;
+using morvane::test::HeadlessForm;
 using morvane::test::Settings;
 
 constexpr int kGraphic = 7;  // a static object, not an animated one
@@ -56,7 +56,7 @@ const CacheRow kCaches[] = {
 // Queues the graphic in every cache, runs three passes of the slot and
 // answers, per cache, whether its graphic still waits.
 std::set<std::string> StillWaitingAfterThreePasses(const Settings& settings, int slot) {
-    FormFixture f(settings);
+    HeadlessForm f(settings, HeadlessForm::StartUp{});
     TMainForm& form = f.Form();
     for (const CacheRow& row : kCaches) EXPECT_EQ(row.pending(*form.GfxController, true), 1) << row.name;
     for (int i = 0; i < 3; ++i) {
