@@ -6,15 +6,15 @@
 
 #include "data/ByteScrambler.h"
 #include "data/Config.h"
+#include "data/NumberCodec.h"
 #include "dispatch/PacketProcessor.h"
-#include "net/NumberCodec.h"
 #include "net/TClientSocket.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/system/DateTime.h"
 #include "runtime/win32/SystemInfo.h"
 
 using System::AnsiString;
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 namespace {
 
