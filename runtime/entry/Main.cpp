@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "audio/Mixer.h"
 #include "runtime/entry/WinMain.h"
 #include "runtime/host/Host.h"
 #include "runtime/host/ParseSteps.h"
@@ -65,6 +66,9 @@ void EnsureProgramStub() {
     if (std::FILE* f = std::fopen("Morvane.exe", "wb")) std::fclose(f);
 }
 
+// The host's sound: everything the game plays goes through the one mixer.
+void PullFromMixer(std::span<int16_t> samples) { morvane::audio::Mixer::Instance().Render(samples); }
+
 void LoadFonts() {
     if (morvane::legacy::LoadEmbeddedRuntimeFonts() > 0) return;
     const std::string folder = morvane::legacy::RuntimeAssetPath("fonts");
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
     EnsureProgramStub();
     LoadFonts();
     options.title = "Tavrin";
+    options.audioPull = PullFromMixer;
 
     auto host = std::make_unique<SdlHost>(std::move(options));
     if (!host->Ok()) {

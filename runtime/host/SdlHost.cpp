@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "audio/Mixer.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/host/FeedAudio.h"
 #include "runtime/host/KeyCodes.h"
@@ -25,12 +24,15 @@ bool IsHeadlessDriver(const char* name) {
     return name != nullptr && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0);
 }
 
-void PullAudio(void*, Uint8* stream, int bytes) { FeedAudio(stream, bytes); }
+void PullAudio(void* source, Uint8* stream, int bytes) {
+    FeedAudio(stream, bytes, *static_cast<const AudioPull*>(source));
+}
 
-// The audio thread pulls from the process-wide mixer, a function-local
-// static. A process that ends through exit() destroys statics while the
-// device still pulls, so the device is closed by a handler registered after
-// the mixer exists: handlers and statics unwind in reverse order.
+// The audio thread may pull from process-wide state, such as a mixer held in
+// a function-local static. A process that ends through exit() destroys
+// statics while the device still pulls, so the device is closed by a handler
+// registered after that state exists: handlers and statics unwind in reverse
+// order.
 SDL_AudioDeviceID openAudioDevice = 0;
 
 void CloseAudioAtExit() {
@@ -126,9 +128,14 @@ void SdlHost::OpenAudio() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = PullAudio;
-    audio::Mixer::Instance();
-    static const bool closeRegistered = std::atexit(CloseAudioAtExit) == 0;
-    (void)closeRegistered;
+    want.userdata = &options_.audioPull;
+    if (options_.audioPull != nullptr) {
+        // One empty pull here, on the game thread, makes whatever the source
+        // reaches before the at-exit close is registered.
+        options_.audioPull({});
+        static const bool closeRegistered = std::atexit(CloseAudioAtExit) == 0;
+        (void)closeRegistered;
+    }
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     openAudioDevice = audioDevice_;
     if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/gfx/PixelBuffer.h"
+#include "runtime/host/FeedAudio.h"
 #include "runtime/host/Host.h"
 #include "runtime/host/ScriptedInput.h"
 
@@ -26,6 +27,9 @@ public:
         std::string screenshotPath;         // absolute; written when the host goes
         std::vector<ScriptedInput> steps;
         std::string shotsFolder;            // absolute; empty = shots are skipped
+        // What the audio device plays; it must be known before the device
+        // opens, which happens while the host is built. None plays silence.
+        AudioPull audioPull = nullptr;
     };
 
     explicit SdlHost(Options options);
