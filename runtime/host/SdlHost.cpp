@@ -67,6 +67,8 @@ SDL_Surface* SurfaceOver(gfx::PixelBuffer& frame) {
 }  // namespace
 
 SdlHost::SdlHost(Options options) : options_(std::move(options)) {
+    if (options_.processStart == std::chrono::steady_clock::time_point{})
+        options_.processStart = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
@@ -98,8 +100,10 @@ SdlHost::SdlHost(Options options) : options_(std::move(options)) {
 SdlHost::~SdlHost() {
     if (ok_) {
         const char* timing = std::getenv("MORVANE_TIMING");
-        if (timing != nullptr && timing[0] == '1')
+        if (timing != nullptr && timing[0] == '1') {
             std::fputs(TimingReportLine(NowMs(), timing_, framesPresented_).c_str(), stderr);
+            std::fputs(StartupReportLine(msToFirstFrame_).c_str(), stderr);
+        }
         if (!options_.screenshotPath.empty()) SaveFrame(options_.screenshotPath);
     }
     if (audioDevice_ != 0) {
@@ -323,7 +327,10 @@ void SdlHost::RenderLastFrame() {
         }
         SDL_UpdateWindowSurface(window_);
     }
-    ++framesPresented_;
+    if (framesPresented_++ == 0)
+        msToFirstFrame_ = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - options_.processStart)
+                                                    .count());
 }
 
 bool SdlHost::SaveFrame(const std::string& path) {

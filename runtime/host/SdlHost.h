@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ public:
         // What the audio device plays; it must be known before the device
         // opens, which happens while the host is built. None plays silence.
         AudioPull audioPull = nullptr;
+        // When the process began, for the start-up line of the timing
+        // report; unset counts from the host's own start.
+        std::chrono::steady_clock::time_point processStart{};
     };
 
     explicit SdlHost(Options options);
@@ -86,6 +90,7 @@ private:
     TimingReport timing_;
     std::optional<gfx::PixelBuffer> lastFrame_;
     uint64_t framesPresented_ = 0;
+    std::optional<uint64_t> msToFirstFrame_;  // from options_.processStart
     size_t nextStep_ = 0;
     bool closeSent_ = false;
     bool firstPollDone_ = false;
