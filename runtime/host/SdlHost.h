@@ -8,6 +8,7 @@
 
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/host/FeedAudio.h"
+#include "runtime/host/FrameCopy.h"
 #include "runtime/host/Host.h"
 #include "runtime/host/ScriptedInput.h"
 
@@ -71,6 +72,9 @@ public:
 private:
     void CreateDesktopWindow();
     void OpenAudio();
+    // Draws the texture over the window and shows it.
+    void DrawTexture();
+    void CountFrame();
     int ShowBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                 int defaultButton, int escapeButton);
     uint64_t EventTimeMs(uint32_t sdlTicks) const;
@@ -81,6 +85,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool softwareRenderer_ = false;
     uint32_t audioDevice_ = 0;
     bool boxesAllowed_ = false;
     bool headlessDriver_ = false;
@@ -89,6 +94,7 @@ private:
     uint64_t inputKnownMs_ = 0;
     TimingReport timing_;
     std::optional<gfx::PixelBuffer> lastFrame_;
+    FrameCopy frameCopy_;
     uint64_t framesPresented_ = 0;
     std::optional<uint64_t> msToFirstFrame_;  // from options_.processStart
     size_t nextStep_ = 0;
