@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 
-# cmake -DROOT=<source tree> -P CheckLayers.cmake
+# cmake -DROOT=<source tree> [-DLINKS_<folder>=lib,lib...] -P CheckLayers.cmake
 #
 # The low folders are the platform and the protocol; the game sits above
 # them. A low folder includes only the folders below it and itself, so the
 # game can change without the runtime, the data files, the connection or the
-# sound knowing. Fails naming every include that reaches up.
+# sound knowing. Fails naming every include that reaches up, and every
+# library a low folder links above it when the build says what they link.
 
 if(NOT ROOT)
   message(FATAL_ERROR "layers: ROOT is not set")
@@ -27,6 +28,12 @@ set(exceptions
   "net/Client.cpp|world/QuestNpcMarkers.h|the client polls the quest markers it holds"
   "runtime/entry/|app/|the program's entry point builds the main form"
   "runtime/entry/|audio/|the program's entry point hands the host the mixer's pull"
+)
+
+# Libraries a low folder may link beyond its includes: folder, library, why.
+set(link_exceptions
+  "net|dispatch|the client owns the packet dispatcher"
+  "net|world|the client holds the quest-marker poller by value"
 )
 
 set(project_folders runtime data net audio world input interface windows dispatch app)
@@ -97,7 +104,28 @@ foreach(folder runtime data net audio)
   endforeach()
 endforeach()
 
+foreach(folder runtime data net audio)
+  if(NOT DEFINED LINKS_${folder})
+    continue()
+  endif()
+  string(REPLACE "," ";" links "${LINKS_${folder}}")
+  foreach(lib IN LISTS links)
+    list(FIND project_folders "${lib}" known)
+    list(FIND allowed_${folder} "${lib}" allowed)
+    set(excepted FALSE)
+    foreach(row IN LISTS link_exceptions)
+      starts_with("${row}" "${folder}|${lib}|" match)
+      if(match)
+        set(excepted TRUE)
+      endif()
+    endforeach()
+    if(NOT known EQUAL -1 AND allowed EQUAL -1 AND NOT excepted)
+      string(APPEND faults "  the ${folder} library links ${lib}, above its layer\n")
+    endif()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "layers: includes that reach above their layer:\n${faults}")
+  message(FATAL_ERROR "layers: includes and links that reach above their layer:\n${faults}")
 endif()
-message(STATUS "layers: runtime, data, net and audio include nothing above them")
+message(STATUS "layers: runtime, data, net and audio include and link nothing above them")

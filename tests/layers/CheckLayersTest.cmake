@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # Runs the layer check over small trees of one source file each and asks
 # whether it refused the ones that reach up, naming the file.
 
-# One case a line: name | file | include line | pass or fail.
+# One case a line: name | file | include line | pass or fail | what the low
+# libraries link, as folder=lib,lib;... (may be left out).
 set(cases
   "runtime_includes_audio|runtime/host/Sound.cpp|#include \"audio/Mixer.h\"|fail"
   "runtime_includes_data|runtime/gfx/Theme.h|#include \"data/FileThemes.h\"|fail"
@@ -26,6 +27,10 @@ set(cases
   "entry_includes_the_world|runtime/entry/Main.cpp|#include \"world/Map.h\"|fail"
   "host_includes_the_main_form|runtime/host/SdlHost.cpp|#include \"app/TMainForm.h\"|fail"
   "commented_out_include|data/Config.cpp|// #include \"app/TMainForm.h\"|pass"
+  "runtime_links_audio|data/Config.cpp|#include \"runtime/system/AnsiString.h\"|fail|runtime=PkgConfig::SDL2,audio"
+  "data_links_net|data/Config.cpp|#include \"runtime/system/AnsiString.h\"|fail|data=runtime,net"
+  "net_links_the_client_s_folders|data/Config.cpp|#include \"runtime/system/AnsiString.h\"|pass|net=runtime,data,dispatch,world"
+  "audio_links_the_world|data/Config.cpp|#include \"runtime/system/AnsiString.h\"|fail|audio=runtime,data,world"
 )
 
 set(failures "")
@@ -35,12 +40,21 @@ foreach(row IN LISTS cases)
   list(GET parts 1 file)
   list(GET parts 2 line)
   list(GET parts 3 expected)
+  set(links "")
+  list(LENGTH parts fields)
+  if(fields GREATER 4)
+    list(GET parts 4 given)
+    string(REPLACE "=" ";" given "${given}")
+    list(GET given 0 folder)
+    list(GET given 1 libs)
+    set(links "-DLINKS_${folder}=${libs}")
+  endif()
   set(root ${WORK}/${name})
   file(REMOVE_RECURSE ${root})
   file(WRITE ${root}/${file} "${line}\n")
   # The header an angle include names must exist for it to count as ours.
   file(WRITE ${root}/world/Map.h "#pragma once\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} ${links} -P ${CHECK}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(result EQUAL 0)
     set(got pass)
@@ -50,9 +64,14 @@ foreach(row IN LISTS cases)
   if(NOT got STREQUAL expected)
     string(APPEND failures "  ${name}: expected ${expected}, got ${got}\n${out}${err}\n")
   elseif(got STREQUAL "fail")
-    string(FIND "${err}" "${file} includes" at)
+    if(links)
+      set(named "the ${folder} library links")
+    else()
+      set(named "${file} includes")
+    endif()
+    string(FIND "${err}" "${named}" at)
     if(at EQUAL -1)
-      string(APPEND failures "  ${name}: the refusal does not name ${file}:\n${err}\n")
+      string(APPEND failures "  ${name}: the refusal does not say \"${named}\":\n${err}\n")
     endif()
   endif()
 endforeach()
