@@ -12,6 +12,31 @@ namespace {
 // one store the compiler makes of it anyway.
 inline void Put(uint8_t* row, int x, uint32_t value) { std::memcpy(row + static_cast<size_t>(x) * 4, &value, 4); }
 
+// The 16-bit format the runtime knows, in arithmetic the compiler does many
+// pixels at a time; it gives what the tables would.
+template <bool kReplicate>
+void Widen565(uint8_t* out, const uint8_t* in, int columns) {
+    for (int j = 0; j < columns; ++j) {
+        uint16_t v;
+        std::memcpy(&v, in + static_cast<size_t>(j) * 2, 2);
+        const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
+        uint32_t r8 = r << 3, g8 = g << 2, b8 = b << 3;
+        if constexpr (kReplicate) {
+            r8 |= r >> 2;
+            g8 |= g >> 4;
+            b8 |= b >> 2;
+        }
+        Put(out, j, r8 << 16 | g8 << 8 | b8);
+    }
+}
+
+// Three bytes in the frame's own channel order (bitmaps read from disk) only
+// gain a fourth, zero byte.
+void Widen24(uint8_t* out, const uint8_t* in, int columns) {
+    for (int j = 0; j < columns; ++j, in += 3)
+        Put(out, j, uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16);
+}
+
 }  // namespace
 
 void FrameCopy::PrepareTables(const gfx::PixelFormat& format) {
@@ -35,7 +60,10 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
     const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
     const int bytes = buffer.format.BytesPerPixel();
     const bool raw = buffer.format == frame.format;
-    if (!raw && columns > 0) PrepareTables(buffer.format);
+    const bool rgb565 = buffer.format == gfx::kFormatRgb565;
+    const bool rgb24 = buffer.format == gfx::kFormatBgr24;
+    const bool replicate = gfx::CurrentExpansion() == gfx::Expansion::Replicate;
+    if (!raw && !rgb565 && !rgb24 && columns > 0) PrepareTables(buffer.format);
     const auto& t = tables_;
     for (int i = 0; i < frame.height; ++i) {
         uint8_t* out = frame.Row(i);
@@ -47,6 +75,13 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
         const uint8_t* in = buffer.At(rect.left, rect.top + i);
         if (raw) {
             std::memcpy(out, in, copied);
+        } else if (rgb565) {
+            if (replicate)
+                Widen565<true>(out, in, columns);
+            else
+                Widen565<false>(out, in, columns);
+        } else if (rgb24) {
+            Widen24(out, in, columns);
         } else {
             switch (bytes) {
                 case 2:

@@ -13,7 +13,8 @@ namespace morvane::host {
 // over the frame: each row takes the rectangle's pixels, then black for
 // whatever the rectangle does not cover. Pixels of the frame's own format go
 // across raw; any other format goes through the colour, as ToColorRef then
-// FromColorRef would take it, by tables kept for the last format seen.
+// FromColorRef would take it: the runtime's 16- and 24-bit formats by
+// arithmetic, the rest by tables kept for the last format seen.
 class FrameCopy {
 public:
     // rect lies inside buffer; frame is XRGB. Pixel (rect.left + j,
