@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

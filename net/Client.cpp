@@ -6,16 +6,16 @@
 
 #include "data/ByteScrambler.h"
 #include "data/Config.h"
+#include "data/NumberCodec.h"
 #include "data/ScreenModes.h"
 #include "dispatch/PacketProcessor.h"
-#include "net/NumberCodec.h"
 #include "net/TClientSocket.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/system/DateTime.h"
 #include "runtime/win32/SystemInfo.h"
 
 using System::AnsiString;
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 namespace {
 

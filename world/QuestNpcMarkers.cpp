@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 namespace {
 

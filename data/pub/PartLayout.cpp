@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
 namespace morvane::pub {
 
@@ -52,8 +52,8 @@ int HeaderRecordCount(std::string_view header) {
   if (header.size() < kRecordCountOffset + 2) {
     throw std::out_of_range("data-file header too short for its record count");
   }
-  return net::NumberCodec::DecodeByteField(header, kRecordCountOffset) +
-         253 * net::NumberCodec::DecodeByteField(header, kRecordCountOffset + 1);
+  return NumberCodec::DecodeByteField(header, kRecordCountOffset) +
+         253 * NumberCodec::DecodeByteField(header, kRecordCountOffset + 1);
 }
 
 }  // namespace morvane::pub

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
 namespace morvane::pub {
 
@@ -16,15 +16,15 @@ class PartReader {
 
   // A data-block field of the given width (1 to 3 in the files).
   int Field(int width) {
-    const int value = width == 1 ? net::NumberCodec::DecodeByteField(part_, position_)
-                                 : net::NumberCodec::DecodeField(part_, position_, width);
+    const int value = width == 1 ? NumberCodec::DecodeByteField(part_, position_)
+                                 : NumberCodec::DecodeField(part_, position_, width);
     Skip(width);
     return value;
   }
 
   // The generic reader: the same rule for every width, one byte included.
   int Number(int width) {
-    const int value = net::NumberCodec::DecodeField(part_, position_, width);
+    const int value = NumberCodec::DecodeField(part_, position_, width);
     Skip(width);
     return value;
   }

@@ -2,6 +2,7 @@
 // folder, fonts and the host, then the legacy entry.
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "audio/Mixer.h"
 #include "runtime/entry/WinMain.h"
 #include "runtime/host/Host.h"
 #include "runtime/host/ParseSteps.h"
@@ -65,6 +67,9 @@ void EnsureProgramStub() {
     if (std::FILE* f = std::fopen("Morvane.exe", "wb")) std::fclose(f);
 }
 
+// The host's sound: everything the game plays goes through the one mixer.
+void PullFromMixer(std::span<int16_t> samples) { morvane::audio::Mixer::Instance().Render(samples); }
+
 void LoadFonts() {
     if (morvane::legacy::LoadEmbeddedRuntimeFonts() > 0) return;
     const std::string folder = morvane::legacy::RuntimeAssetPath("fonts");
@@ -75,6 +80,8 @@ void LoadFonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Start-up is timed from here: what runs before main is the loader's.
+    const auto processStart = std::chrono::steady_clock::now();
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("Morvane client 0.3.35");
         return 0;
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
     EnsureProgramStub();
     LoadFonts();
     options.title = "Tavrin";
+    options.audioPull = PullFromMixer;
+    options.processStart = processStart;
 
     auto host = std::make_unique<SdlHost>(std::move(options));
     if (!host->Ok()) {

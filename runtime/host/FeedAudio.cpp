@@ -1,10 +1,7 @@
 #include "runtime/host/FeedAudio.h"
 
+#include <algorithm>
 #include <cstring>
-#include <span>
-#include <vector>
-
-#include "audio/Mixer.h"
 
 namespace morvane::host {
 
@@ -13,15 +10,16 @@ constexpr int kBytesPerFrame = 4;
 constexpr int kMaxFrames = 1024;
 }  // namespace
 
-void FeedAudio(uint8_t* stream, int bytes) {
-    // Only the audio thread calls this; the buffer is made once so that the
-    // pull never allocates.
-    static std::vector<int16_t> scratch(kMaxFrames * 2);
+void FeedAudio(uint8_t* stream, int bytes, AudioPull pull) {
+    // Only the audio thread calls this. A plain array, not a vector: a
+    // static with a destructor, made on the first pull, would be destroyed
+    // at exit() before the device is closed, under a pull still running.
+    static int16_t scratch[kMaxFrames * 2];
     while (bytes >= kBytesPerFrame) {
         const int frames = bytes >= kMaxFrames * kBytesPerFrame ? kMaxFrames : bytes / kBytesPerFrame;
-        const std::span<int16_t> samples(scratch.data(), static_cast<size_t>(frames) * 2);
+        const std::span<int16_t> samples(scratch, static_cast<size_t>(frames) * 2);
         std::fill(samples.begin(), samples.end(), int16_t{0});
-        audio::Mixer::Instance().Render(samples);
+        if (pull != nullptr) pull(samples);
         std::memcpy(stream, samples.data(), samples.size_bytes());
         stream += samples.size_bytes();
         bytes -= frames * kBytesPerFrame;

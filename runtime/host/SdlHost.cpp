@@ -9,8 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "audio/Mixer.h"
-#include "runtime/gfx/ColorRef.h"
 #include "runtime/host/FeedAudio.h"
 #include "runtime/host/KeyCodes.h"
 #include "runtime/host/TimingReportLine.h"
@@ -25,12 +23,15 @@ bool IsHeadlessDriver(const char* name) {
     return name != nullptr && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0);
 }
 
-void PullAudio(void*, Uint8* stream, int bytes) { FeedAudio(stream, bytes); }
+void PullAudio(void* source, Uint8* stream, int bytes) {
+    FeedAudio(stream, bytes, *static_cast<const AudioPull*>(source));
+}
 
-// The audio thread pulls from the process-wide mixer, a function-local
-// static. A process that ends through exit() destroys statics while the
-// device still pulls, so the device is closed by a handler registered after
-// the mixer exists: handlers and statics unwind in reverse order.
+// The audio thread may pull from process-wide state, such as a mixer held in
+// a function-local static. A process that ends through exit() destroys
+// statics while the device still pulls, so the device is closed by a handler
+// registered after that state exists: handlers and statics unwind in reverse
+// order.
 SDL_AudioDeviceID openAudioDevice = 0;
 
 void CloseAudioAtExit() {
@@ -65,6 +66,8 @@ SDL_Surface* SurfaceOver(gfx::PixelBuffer& frame) {
 }  // namespace
 
 SdlHost::SdlHost(Options options) : options_(std::move(options)) {
+    if (options_.processStart == std::chrono::steady_clock::time_point{})
+        options_.processStart = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
@@ -83,6 +86,8 @@ SdlHost::SdlHost(Options options) : options_(std::move(options)) {
             renderer_ = nullptr;
         } else {
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            SDL_RendererInfo info;
+            softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         }
     }
     headlessDriver_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
@@ -96,8 +101,10 @@ SdlHost::SdlHost(Options options) : options_(std::move(options)) {
 SdlHost::~SdlHost() {
     if (ok_) {
         const char* timing = std::getenv("MORVANE_TIMING");
-        if (timing != nullptr && timing[0] == '1')
+        if (timing != nullptr && timing[0] == '1') {
             std::fputs(TimingReportLine(NowMs(), timing_, framesPresented_).c_str(), stderr);
+            std::fputs(StartupReportLine(msToFirstFrame_).c_str(), stderr);
+        }
         if (!options_.screenshotPath.empty()) SaveFrame(options_.screenshotPath);
     }
     if (audioDevice_ != 0) {
@@ -126,9 +133,14 @@ void SdlHost::OpenAudio() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = PullAudio;
-    audio::Mixer::Instance();
-    static const bool closeRegistered = std::atexit(CloseAudioAtExit) == 0;
-    (void)closeRegistered;
+    want.userdata = &options_.audioPull;
+    if (options_.audioPull != nullptr) {
+        // One empty pull here, on the game thread, makes whatever the source
+        // reaches before the at-exit close is registered.
+        options_.audioPull({});
+        static const bool closeRegistered = std::atexit(CloseAudioAtExit) == 0;
+        (void)closeRegistered;
+    }
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     openAudioDevice = audioDevice_;
     if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
@@ -276,23 +288,18 @@ void SdlHost::Present(const gfx::PixelBuffer& buffer, const gfx::Rect& rect) {
     if (!lastFrame_ || lastFrame_->width != kGameWidth || lastFrame_->height != kGameHeight ||
         lastFrame_->format != gfx::kFormatXrgb32)
         lastFrame_.emplace(kGameWidth, kGameHeight, gfx::kFormatXrgb32);
-    gfx::PixelBuffer& frame = *lastFrame_;
-    const int rows = std::min(rect.Height(), kGameHeight);
-    const int columns = std::min(rect.Width(), kGameWidth);
-    // Black shows only where the rectangle leaves part of the frame.
-    if (rows < kGameHeight || columns < kGameWidth) std::fill(frame.pixels.begin(), frame.pixels.end(), uint8_t{0});
-    if (rows > 0 && columns > 0) {
-        if (buffer.format == gfx::kFormatXrgb32) {
-            for (int i = 0; i < rows; ++i)
-                std::memcpy(frame.Row(i), buffer.At(rect.left, rect.top + i), static_cast<size_t>(columns) * 4);
-        } else {
-            for (int i = 0; i < rows; ++i)
-                for (int j = 0; j < columns; ++j)
-                    frame.Set(j, i,
-                              gfx::FromColorRef(gfx::ToColorRef(buffer.Get(rect.left + j, rect.top + i), buffer.format),
-                                                gfx::kFormatXrgb32));
-        }
+    void* texturePixels = nullptr;
+    int texturePitch = 0;
+    // The frame is kept for shots and redraws, and goes to the texture row
+    // by row in the same pass, rather than being read a second time for the
+    // upload.
+    if (renderer_ != nullptr && SDL_LockTexture(texture_, nullptr, &texturePixels, &texturePitch) == 0) {
+        frameCopy_.Into(*lastFrame_, buffer, rect, static_cast<uint8_t*>(texturePixels), texturePitch);
+        SDL_UnlockTexture(texture_);
+        DrawTexture();
+        return;
     }
+    frameCopy_.Into(*lastFrame_, buffer, rect);
     RenderLastFrame();
 }
 
@@ -301,22 +308,39 @@ void SdlHost::RenderLastFrame() {
     gfx::PixelBuffer& frame = *lastFrame_;
     if (renderer_ != nullptr) {
         SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.stride);
+        DrawTexture();
+        return;
+    }
+    SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (target == nullptr) return;
+    SDL_Surface* source = SurfaceOver(frame);
+    if (source != nullptr) {
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(window_);
+    CountFrame();
+}
+
+void SdlHost::DrawTexture() {
+    // The texture covers the whole target, so the clear shows nowhere.
+    // A GPU wants it to start the frame afresh; a software renderer would
+    // spend a second full pass of the CPU on it.
+    if (!softwareRenderer_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        // No logical size: the picture is stretched over the whole window.
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_Surface* target = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
-        if (target == nullptr) return;
-        SDL_Surface* source = SurfaceOver(frame);
-        if (source != nullptr) {
-            SDL_BlitScaled(source, nullptr, target, nullptr);
-            SDL_FreeSurface(source);
-        }
-        SDL_UpdateWindowSurface(window_);
     }
-    ++framesPresented_;
+    // No logical size: the picture is stretched over the whole window.
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    CountFrame();
+}
+
+void SdlHost::CountFrame() {
+    if (framesPresented_++ == 0)
+        msToFirstFrame_ = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - options_.processStart)
+                                                    .count());
 }
 
 bool SdlHost::SaveFrame(const std::string& path) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/gfx/PixelBuffer.h"
+#include "runtime/host/FeedAudio.h"
+#include "runtime/host/FrameCopy.h"
 #include "runtime/host/Host.h"
 #include "runtime/host/ScriptedInput.h"
 
@@ -26,6 +29,12 @@ public:
         std::string screenshotPath;         // absolute; written when the host goes
         std::vector<ScriptedInput> steps;
         std::string shotsFolder;            // absolute; empty = shots are skipped
+        // What the audio device plays; it must be known before the device
+        // opens, which happens while the host is built. None plays silence.
+        AudioPull audioPull = nullptr;
+        // When the process began, for the start-up line of the timing
+        // report; unset counts from the host's own start.
+        std::chrono::steady_clock::time_point processStart{};
     };
 
     explicit SdlHost(Options options);
@@ -63,6 +72,9 @@ public:
 private:
     void CreateDesktopWindow();
     void OpenAudio();
+    // Draws the texture over the window and shows it.
+    void DrawTexture();
+    void CountFrame();
     int ShowBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                 int defaultButton, int escapeButton);
     uint64_t EventTimeMs(uint32_t sdlTicks) const;
@@ -73,6 +85,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool softwareRenderer_ = false;
     uint32_t audioDevice_ = 0;
     bool boxesAllowed_ = false;
     bool headlessDriver_ = false;
@@ -81,7 +94,9 @@ private:
     uint64_t inputKnownMs_ = 0;
     TimingReport timing_;
     std::optional<gfx::PixelBuffer> lastFrame_;
+    FrameCopy frameCopy_;
     uint64_t framesPresented_ = 0;
+    std::optional<uint64_t> msToFirstFrame_;  // from options_.processStart
     size_t nextStep_ = 0;
     bool closeSent_ = false;
     bool firstPollDone_ = false;

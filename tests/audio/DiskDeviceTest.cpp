@@ -45,8 +45,10 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
 
     {
         // The host opens and starts its device as it comes up, and closes it
-        // as it goes.
-        host::SdlHost host(host::SdlHost::Options{});
+        // as it goes; it plays the mixer as the program's entry has it do.
+        host::SdlHost::Options options;
+        options.audioPull = [](std::span<int16_t> samples) { Mixer::Instance().Render(samples); };
+        host::SdlHost host(options);
         ASSERT_TRUE(host.Ok()) << host.Error();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (voice->Playing() && std::chrono::steady_clock::now() < deadline)

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "data/NumberCodec.h"
 #include "data/pub/ClassValue.h"
 #include "data/pub/ItemValue.h"
 #include "data/pub/NpcValue.h"
 #include "data/pub/PartFile.h"
 #include "data/pub/SkillValue.h"
-#include "net/NumberCodec.h"
 
 namespace morvane::test {
 
@@ -21,7 +21,7 @@ PubFileWriter PubFileWriter::Skills() { return PubFileWriter(morvane::pub::Skill
 PubFileWriter PubFileWriter::Classes() { return PubFileWriter(morvane::pub::Classes, ClassValue::kWidths); }
 
 std::string PubFileWriter::Field(int value, int width) {
-  const std::string bytes = morvane::net::NumberCodec::EncodeNumber(static_cast<unsigned int>(value), width);
+  const std::string bytes = morvane::pub::NumberCodec::EncodeNumber(static_cast<unsigned int>(value), width);
   if (value < 0 || bytes.size() != static_cast<std::size_t>(width)) {
     throw std::invalid_argument("PubFileWriter: value does not fit its field");
   }

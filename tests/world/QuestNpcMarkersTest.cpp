@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 namespace {
 

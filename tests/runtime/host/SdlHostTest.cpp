@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "runtime/host/ParseSteps.h"
 #include "tests/support/TempFolder.h"
@@ -275,6 +277,50 @@ TEST_F(SdlHostTest, PartialRectangleLeavesTheRestBlack) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(loaded);
     EXPECT_FALSE(host.SaveFrame(folder.PathOf("no/such/folder/f.bmp")));
+}
+
+// Start-up counts from the process start the entry point names, not from
+// the host's own, and stops at the first frame, not the last.
+TEST_F(SdlHostTest, TimingReportEndsWithTheStartUpLine) {
+    setenv("MORVANE_TIMING", "1", 1);
+    struct Case {
+        const char* name;
+        int frames;
+        std::regex startup;
+    };
+    const Case cases[] = {
+        {"frames", 3, std::regex(R"(Morvane: start-up (\d+) ms to the first frame\n)")},
+        {"no_frame", 0, std::regex(R"(Morvane: start-up: no frame was presented\n)")},
+    };
+    const gfx::PixelBuffer frame(640, 480, gfx::kFormatXrgb32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        {
+            SdlHost::Options o;
+            o.processStart = std::chrono::steady_clock::now() - std::chrono::milliseconds(400);
+            SdlHost host(o);
+            ASSERT_TRUE(host.Ok()) << host.Error();
+            for (int i = 0; i < c.frames; ++i) {
+                host.Present(frame, gfx::Bounds(frame));
+                host.Sleep(150);
+            }
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const size_t timing = err.find("Morvane: timing ");
+        ASSERT_NE(timing, std::string::npos) << err;
+        const size_t lineEnd = err.find('\n', timing);
+        ASSERT_NE(lineEnd, std::string::npos) << err;
+        const std::string rest = err.substr(lineEnd + 1);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(rest, m, c.startup)) << err;
+        if (c.frames > 0) {
+            const unsigned long ms = std::stoul(m[1].str());
+            EXPECT_GE(ms, 400u);
+            EXPECT_LT(ms, 400u + 2 * 150u);  // the last frame came two sleeps later
+        }
+    }
+    unsetenv("MORVANE_TIMING");
 }
 
 TEST_F(SdlHostTest, BoxesUnderTheDummyDriverOnlyWriteToStandardError) {

@@ -1,4 +1,4 @@
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 std::string Bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 

@@ -5,14 +5,16 @@
 // ends a number early; byte 255 separates texts in a payload.
 //
 // The class has no state; `Client` and the data-file readers forward to it so
-// that every copy of the decoder gives the same results.
+// that every copy of the decoder gives the same results. It sits with the
+// data files, below the protocol, because those files need it without a
+// connection.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace morvane::net {
+namespace morvane::pub {
 
 class NumberCodec {
  public:
@@ -46,4 +48,4 @@ class NumberCodec {
   static int ByteValue(unsigned char b) { return b; }
 };
 
-}  // namespace morvane::net
+}  // namespace morvane::pub

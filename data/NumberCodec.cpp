@@ -1,6 +1,6 @@
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 
-namespace morvane::net {
+namespace morvane::pub {
 
 namespace {
 
@@ -75,4 +75,4 @@ int NumberCodec::DecodeByteField(std::string_view text, std::size_t offset) {
   return (b >= 1 && b <= 253) ? b - 1 : 0;
 }
 
-}  // namespace morvane::net
+}  // namespace morvane::pub

@@ -1,0 +1,108 @@
+#include "runtime/host/FrameCopy.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace morvane::host {
+
+namespace {
+
+// The frame's bytes are not uint32_t objects; a copy of four bytes is the
+// one store the compiler makes of it anyway.
+inline void Put(uint8_t* row, int x, uint32_t value) { std::memcpy(row + static_cast<size_t>(x) * 4, &value, 4); }
+
+// The 16-bit format the runtime knows, in arithmetic the compiler does many
+// pixels at a time; it gives what the tables would.
+template <bool kReplicate>
+void Widen565(uint8_t* out, const uint8_t* in, int columns) {
+    for (int j = 0; j < columns; ++j) {
+        uint16_t v;
+        std::memcpy(&v, in + static_cast<size_t>(j) * 2, 2);
+        const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
+        uint32_t r8 = r << 3, g8 = g << 2, b8 = b << 3;
+        if constexpr (kReplicate) {
+            r8 |= r >> 2;
+            g8 |= g >> 4;
+            b8 |= b >> 2;
+        }
+        Put(out, j, r8 << 16 | g8 << 8 | b8);
+    }
+}
+
+// Three bytes in the frame's own channel order (bitmaps read from disk) only
+// gain a fourth, zero byte.
+void Widen24(uint8_t* out, const uint8_t* in, int columns) {
+    for (int j = 0; j < columns; ++j, in += 3)
+        Put(out, j, uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16);
+}
+
+}  // namespace
+
+void FrameCopy::PrepareTables(const gfx::PixelFormat& format) {
+    const gfx::Expansion expansion = gfx::CurrentExpansion();
+    // The expansion is process-wide and may change between frames.
+    if (tablesReady_ && tableFormat_ == format && tableExpansion_ == expansion) return;
+    const int bytes = format.BytesPerPixel();
+    for (int k = 0; k < bytes && k < 4; ++k)
+        for (uint32_t b = 0; b < 256; ++b)
+            tables_[k][b] = gfx::FromColorRef(gfx::ToColorRef(b << (8 * k), format), gfx::kFormatXrgb32);
+    tableFormat_ = format;
+    tableExpansion_ = expansion;
+    tablesReady_ = true;
+}
+
+void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect,
+                     uint8_t* mirror, int mirrorPitch) {
+    const int rows = std::clamp(std::min(rect.Height(), frame.height), 0, buffer.height);
+    const int columns = std::clamp(std::min(rect.Width(), frame.width), 0, buffer.width);
+    const size_t copied = static_cast<size_t>(columns) * 4;
+    const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
+    const int bytes = buffer.format.BytesPerPixel();
+    const bool raw = buffer.format == frame.format;
+    const bool rgb565 = buffer.format == gfx::kFormatRgb565;
+    const bool rgb24 = buffer.format == gfx::kFormatBgr24;
+    const bool replicate = gfx::CurrentExpansion() == gfx::Expansion::Replicate;
+    if (!raw && !rgb565 && !rgb24 && columns > 0) PrepareTables(buffer.format);
+    const auto& t = tables_;
+    for (int i = 0; i < frame.height; ++i) {
+        uint8_t* out = frame.Row(i);
+        if (i >= rows || columns == 0) {
+            std::memset(out, 0, rowBytes);
+            if (mirror != nullptr) std::memset(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, 0, rowBytes);
+            continue;
+        }
+        const uint8_t* in = buffer.At(rect.left, rect.top + i);
+        if (raw) {
+            std::memcpy(out, in, copied);
+        } else if (rgb565) {
+            if (replicate)
+                Widen565<true>(out, in, columns);
+            else
+                Widen565<false>(out, in, columns);
+        } else if (rgb24) {
+            Widen24(out, in, columns);
+        } else {
+            switch (bytes) {
+                case 2:
+                    for (int j = 0; j < columns; ++j, in += 2) Put(out, j, t[0][in[0]] | t[1][in[1]]);
+                    break;
+                case 3:
+                    for (int j = 0; j < columns; ++j, in += 3) Put(out, j, t[0][in[0]] | t[1][in[1]] | t[2][in[2]]);
+                    break;
+                case 4:
+                    for (int j = 0; j < columns; ++j, in += 4)
+                        Put(out, j, t[0][in[0]] | t[1][in[1]] | t[2][in[2]] | t[3][in[3]]);
+                    break;
+                default:
+                    // Pixels narrower than a byte read as 0, whose colour is black.
+                    std::memset(out, 0, copied);
+                    break;
+            }
+        }
+        if (copied < rowBytes) std::memset(out + copied, 0, rowBytes - copied);
+        if (mirror != nullptr) std::memcpy(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, out, rowBytes);
+    }
+}
+
+}  // namespace morvane::host
