@@ -8,7 +8,7 @@
 #include "data/FileThemes.h"
 #include "data/StringContainer.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
-#include "tests/support/GraphicsForm.h"
+#include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
 #include "tools/datagen/ArtTable.h"
 #include "world/GfxTransfers.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using morvane::test::CurrentFolder;
-using morvane::test::GraphicsForm;
+using morvane::test::HeadlessForm;
 using morvane::test::TempFolder;
 
 class SyntheticDataFolder : public testing::Test {
@@ -70,8 +70,10 @@ TEST_F(SyntheticDataFolder, GraphicsFilesAreResourceImages) {
 // size and draws as more than one colour, with no black where black is the
 // key and the key colour only at the keying pixel.
 TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
+    HeadlessForm form;
+    // The form's settings come from the data folder.
     CurrentFolder inFolder(folder.Path());
-    GraphicsForm form;
+    form.WithSurfaces();
     GfxVault vault;
     GfxTransfers transfers;
     for (int n = 1; n <= 28; ++n) EXPECT_NE(vault.OpenLibrary(n), nullptr) << "graphics file " << n;

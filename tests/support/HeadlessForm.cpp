@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessForm.h"
 
+#include <gtest/gtest.h>
+
 #include "app/AnimationController.h"
 #include "app/DrawRate.h"
 #include "audio/SfxController.h"
@@ -10,6 +12,9 @@
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
+#include "runtime/dx/TDDSCaps.h"
+#include "runtime/dx/TDDSurfaceDesc.h"
+#include "runtime/dx/TDx_Draw.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/legacy/Display.h"
 #include "runtime/legacy/Keyboard.h"
@@ -25,19 +30,19 @@
 
 namespace morvane::test {
 
-HeadlessForm::HeadlessForm(const Settings& settings) {
+HeadlessForm::HeadlessForm(const test::Settings& settings) {
     Prepare(settings);
     Build();
 }
 
-HeadlessForm::HeadlessForm(const Settings& settings, StartUp startUp) : startedUp_(true) {
+HeadlessForm::HeadlessForm(const test::Settings& settings, StartUp startUp) : startedUp_(true) {
     Prepare(settings);
     host_.AnswerWith(startUp.answer);
     Build();
     Forms::Application.FormLoaded(form_);
 }
 
-void HeadlessForm::Prepare(const Settings& settings) {
+void HeadlessForm::Prepare(const test::Settings& settings) {
     random_ = *compat::borland::ThreadState();
     ResetProcessState();
     SettingsWriter writer;
@@ -124,13 +129,19 @@ HeadlessForm& HeadlessForm::With() {
     return *this;
 }
 
-HeadlessForm& HeadlessForm::WithSurfaces() {
-    if (form_->Dx_Draw1->Created) return *this;
+HeadlessForm& HeadlessForm::WithSurfaces(int width, int height) {
+    if (form_->Dx_Draw1->Created) {
+        const auto& offscreen = form_->OffscreenSurface->Buffer;
+        if (offscreen != nullptr && (offscreen->width != width || offscreen->height != height))
+            ADD_FAILURE() << "the form's off-screen surface is " << offscreen->width << " x " << offscreen->height
+                          << " already, not " << width << " x " << height;
+        return *this;
+    }
     With<::Config>();
-    // Start-up opens DirectDraw while the form is 640 x 480 and sizes the
-    // window afterwards.
-    form_->SetWidth(640);
-    form_->SetHeight(480);
+    // The off-screen surface takes the window's size when DirectDraw opens;
+    // start-up opens it at 640 x 480 and sizes the window afterwards.
+    form_->SetWidth(width);
+    form_->SetHeight(height);
     form_->OpenDirectDraw();
     form_->SetClientWidth(640);
     form_->SetClientHeight(480);
@@ -140,6 +151,20 @@ HeadlessForm& HeadlessForm::WithSurfaces() {
         if (form->Dx_Draw1->Created) form->Dx_Draw1->Destroy();
     });
     return *this;
+}
+
+std::unique_ptr<TDx_DrawSurface> HeadlessForm::Surface(int width, int height) {
+    if (!form_->Dx_Draw1->Created) WithSurfaces();
+    auto surface = std::make_unique<TDx_DrawSurface>(nullptr);
+    TDDSCaps caps(nullptr);
+    caps.caps = kCapsOffscreenPlain | kCapsSystemMemory;
+    TDDSurfaceDesc desc(nullptr);
+    desc.caps = &caps;
+    desc.flags = kDescWidth | kDescHeight;
+    desc.width = static_cast<uint32_t>(width);
+    desc.height = static_cast<uint32_t>(height);
+    surface->Create(&desc, form_->Dx_Draw1);
+    return surface;
 }
 
 // Each member as the create handler makes it, after what it is made from.

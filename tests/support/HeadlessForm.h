@@ -13,6 +13,10 @@
 //   form.With<Config>().With<AnimationController>().With<Client>();
 //   form->Client->Requests().RequestQuestNpcMarkers();
 //
+// Drawing code reaches only the settings and the surfaces through the form:
+// WithSurfaces(width, height) gives it those, with an off-screen surface of
+// the size the test draws on, and Surface(w, h) further surfaces.
+//
 // Built with StartUp, the real create handler runs instead, and the data-folder
 // box (the folder holds only the setup.ini) is answered as asked.
 //
@@ -28,7 +32,9 @@
 #include <vector>
 
 #include "app/TMainForm.h"
+#include "data/Config.h"
 #include "runtime/compat/RandomState.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/RecordingTransport.h"
 #include "tests/support/TempFolder.h"
@@ -48,9 +54,10 @@ public:
     };
 
     // `settings` go into the setup.ini after defaults that keep the form quiet:
-    // no intro, no sound, no music.
-    explicit HeadlessForm(const Settings& settings = {});
-    HeadlessForm(const Settings& settings, StartUp startUp);
+    // no intro, no sound, no music. (Spelt test::Settings in the class, where
+    // the accessor Settings() hides the list's name.)
+    explicit HeadlessForm(const test::Settings& settings = {});
+    HeadlessForm(const test::Settings& settings, StartUp startUp);
     ~HeadlessForm();
     HeadlessForm(const HeadlessForm&) = delete;
     HeadlessForm& operator=(const HeadlessForm&) = delete;
@@ -64,11 +71,21 @@ public:
     template <class Member>
     HeadlessForm& With();
     // The DirectDraw object with the primary surface (which becomes the
-    // display's) and the 640 x 480 off-screen surface.
-    HeadlessForm& WithSurfaces();
+    // display's) and the off-screen surface of that size; the client area
+    // stays 640 x 480. The surfaces are made once: asking again for another
+    // size is a test failure.
+    HeadlessForm& WithSurfaces(int width = 640, int height = 480);
+    // A further off-screen surface of that size on the form's DirectDraw
+    // object (made at the default size if the form has none yet). It must
+    // go before the fixture does.
+    std::unique_ptr<TDx_DrawSurface> Surface(int width, int height);
 
     TMainForm& Form() { return *form_; }
     TMainForm* operator->() { return form_; }
+    // The form's settings; With<Config> or WithSurfaces makes them.
+    ::Config& Settings() { return *form_->Config; }
+    // The off-screen surface; WithSurfaces makes it.
+    TDx_DrawSurface& Offscreen() { return *form_->OffscreenSurface; }
     FakeHost& Host() { return host_; }
     const TempFolder& Folder() const { return folder_; }
     // What the game socket's transport was asked to do, and what it plays.
@@ -79,7 +96,7 @@ public:
     static void ResetProcessState();
 
 private:
-    void Prepare(const Settings& settings);
+    void Prepare(const test::Settings& settings);
     void Build();
     template <class Member>
     void Make();

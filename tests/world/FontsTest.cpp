@@ -8,14 +8,11 @@
 #include "fontgen/FontDir.h"
 #include "runtime/graphics/TCanvas.h"
 #include "runtime/text/FontLibrary.h"
-#include "tests/support/GraphicsForm.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/HeadlessForm.h"
 
 namespace {
 
-using morvane::test::CurrentFolder;
-using morvane::test::GraphicsForm;
-using morvane::test::TempFolder;
+using morvane::test::HeadlessForm;
 
 constexpr std::uint32_t kGround = 0x123456;
 constexpr Graphics::TColor kRedText = 0x0000FF;  // 0x00BBGGRR: shows as raw 0xFF0000
@@ -34,7 +31,10 @@ protected:
         ASSERT_EQ(morvane::text::FontLibrary::Instance().LoadFolder(MORVANE_GENERATED_FONT_DIR), 56)
             << "the faces are made by the build target morvane_fonts";
     }
-    void SetUp() override { Clear(); }
+    void SetUp() override {
+        form.WithSurfaces(kWidth, kHeight);
+        Clear();
+    }
 
     void Clear() { Surface().Buffer->Fill(0, 0, kWidth, kHeight, kGround); }
     TDx_DrawSurface& Surface() { return form.Offscreen(); }
@@ -68,9 +68,7 @@ protected:
     }
 
     static constexpr int kWidth = 160, kHeight = 60;
-    TempFolder folder;
-    CurrentFolder here{folder.Path()};
-    GraphicsForm form{nullptr, kWidth, kHeight};
+    HeadlessForm form;
     Fonts fonts{1};
 };
 

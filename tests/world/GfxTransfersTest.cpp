@@ -9,17 +9,14 @@
 #include "runtime/gdi/DeviceContexts.h"
 #include "runtime/win32/Modules.h"
 #include "tests/support/DibWriter.h"
-#include "tests/support/GraphicsForm.h"
+#include "tests/support/HeadlessForm.h"
 #include "tests/support/PeWriter.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
-using morvane::test::CurrentFolder;
 using morvane::test::DibWriter;
-using morvane::test::GraphicsForm;
+using morvane::test::HeadlessForm;
 using morvane::test::PeWriter;
-using morvane::test::TempFolder;
 
 constexpr std::uint32_t kGround = 0x123456;  // what the target holds before drawing
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
@@ -40,6 +37,7 @@ std::size_t LiveContexts() {
 class GfxTransfersTest : public testing::Test {
 protected:
     void SetUp() override {
+        form.WithSurfaces();
         morvane::legacy::ResetModulesForTests();
         DibWriter dib(4, 3, 24);
         for (int y = 0; y < 3; ++y)
@@ -73,9 +71,7 @@ protected:
         }
     }
 
-    TempFolder folder;
-    CurrentFolder here{folder.Path()};
-    GraphicsForm form;
+    HeadlessForm form;
     GfxTransfers transfers;
     HMODULE module = nullptr;
     std::unique_ptr<TDx_DrawSurface> target, other;
