@@ -15,6 +15,7 @@
 #include "runtime/res/PeResources.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/PeWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace morvane::res {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::DibWriter;
 using test::PeWriter;
+using test::TempFolder;
 
 std::string OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -76,9 +78,10 @@ TEST_P(MingwResources, ReaderAgreesWithTheToolchainsDll) {
     ASSERT_FALSE(windres.empty() || ld.empty())
         << tc.prefix << "-windres and " << tc.prefix << "-ld are needed on PATH; scripts/setup installs " << tc.package;
 
-    const fs::path dir = fs::temp_directory_path() / (std::string("morvane-mingw-") + tc.prefix);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of this run's own: builds that test side by side would
+    // otherwise overwrite each other's DLL half-way through.
+    const TempFolder scratch;
+    const fs::path dir = scratch.Path();
     const std::vector<Bitmap> bitmaps = Bitmaps();
     std::string rc;
     for (const Bitmap& b : bitmaps) {
@@ -128,7 +131,6 @@ TEST_P(MingwResources, ReaderAgreesWithTheToolchainsDll) {
     const std::vector<std::uint8_t> raw = ReadBytes(dir / "graphics.dll");
     const std::size_t pe = raw[60] | (raw[61] << 8);
     EXPECT_EQ(raw[pe + 24] | (raw[pe + 25] << 8), tc.magic);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolchains, MingwResources,
