@@ -20,7 +20,6 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
 #include "data/pub/PartFile.h"
-#include "data/pub/PartLayout.h"
 #include "data/pub/Receiver.h"
 #include "data/pub/SkillValues.h"
 
@@ -44,16 +43,28 @@ void EnterScratchFolder() {
     done = true;
 }
 
+// Writes the parts under the set's own file prefix, checks them and removes
+// them again, so that no run sees the files of another.
 template <class Set>
-void Check(const pub::Format& format, int expected) {
-    const bool complete = pub::IsComplete(kFolder + "dat", format, expected);
+void Check(std::string_view rest, std::size_t pieces) {
     Set set(kFolder, 1);
+    const pub::Format& format = set.GetFormat();
+    const std::size_t step = rest.size() / pieces + 1;
+    for (std::size_t at = 0, part = 1; part <= pieces; at += step, ++part) {
+        const std::string_view text = rest.substr(std::min(at, rest.size()), step);
+        if (!pub::Save(set.FilePrefix() + pub::PartName(static_cast<int>(part), format), text)) std::abort();
+    }
+    // The record count the first part's header promises, read as the set
+    // reads it when it loads.
     set.ReadHeader();
+    const bool complete = pub::IsComplete(set.FilePrefix(), format, set.HeaderRecordCount());
     const int count = set.Load(nullptr);
     if (count < 0 || count != set.Count()) std::abort();
     if (complete && !set.IsLoaded()) std::abort();
     Set other("", 0);
     other.LoadFrom(kFolder);
+    for (std::size_t part = 1; part <= pieces; ++part)
+        std::remove((set.FilePrefix() + pub::PartName(static_cast<int>(part), format)).c_str());
 }
 
 }  // namespace
@@ -61,27 +72,13 @@ void Check(const pub::Format& format, int expected) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EnterScratchFolder();
     if (size < 2) return 0;
-    static constexpr const pub::Format* kFormats[] = {&pub::Items, &pub::Npcs, &pub::Skills, &pub::Classes};
-    const int kind = data[0] % 4;
-    const pub::Format& format = *kFormats[kind];
     const std::size_t pieces = data[1] % kMostParts + 1;
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
-
-    for (int part = 1; part <= kMostParts + 1; ++part) {
-        for (const pub::Format* f : kFormats) std::remove((kFolder + "dat" + pub::PartName(part, *f)).c_str());
-    }
-    const std::size_t step = rest.size() / pieces + 1;
-    for (std::size_t at = 0, part = 1; part <= pieces; at += step, ++part) {
-        const std::string_view text = rest.substr(std::min(at, rest.size()), step);
-        if (!pub::Save(kFolder + "dat" + pub::PartName(static_cast<int>(part), format), text)) std::abort();
-    }
-    // The record count the first part's header promises, as the download flow asks.
-    const int expected = rest.size() >= pub::kHeaderSize ? pub::HeaderRecordCount(rest) : 0;
-    switch (kind) {
-        case 0: Check<ItemValues>(format, expected); break;
-        case 1: Check<NpcValues>(format, expected); break;
-        case 2: Check<SkillValues>(format, expected); break;
-        default: Check<ClassValues>(format, expected); break;
+    switch (data[0] % 4) {
+        case 0: Check<ItemValues>(rest, pieces); break;
+        case 1: Check<NpcValues>(rest, pieces); break;
+        case 2: Check<SkillValues>(rest, pieces); break;
+        default: Check<ClassValues>(rest, pieces); break;
     }
     return 0;
 }
