@@ -13,7 +13,7 @@ CensoredLine::CensoredLine(std::string text)
 bool CensoredLine::Censor(std::string_view word) {
     const std::size_t length = word.size();
     if (length == 0 || length > lower_.size()) return false;
-    BuildFallbacks(word);
+    bool fallbacksBuilt = false;  // most words never need them
     const std::size_t size = lower_.size();
     const char first = word[0];
     std::size_t copied = 0;  // lower_[copied, ...) is not in the new line yet
@@ -25,15 +25,30 @@ bool CensoredLine::Censor(std::string_view word) {
             const void* at = std::memchr(lower_.data() + i, first, size - i);
             if (at == nullptr) break;
             i = static_cast<std::size_t>(static_cast<const char*>(at) - lower_.data());
+            // From a candidate the word is compared straight on; only a miss
+            // after part of it matched needs the fallbacks.
+            while (matched < length && i < size && lower_[i] == word[matched]) {
+                ++matched;
+                ++i;
+            }
+        } else {
+            if (!fallbacksBuilt) {
+                BuildFallbacks(word);
+                fallbacksBuilt = true;
+            }
+            while (matched > 0 && lower_[i] != word[matched]) matched = fallbacks_[matched - 1];
+            if (lower_[i] == word[matched]) ++matched;
+            ++i;
         }
-        while (matched > 0 && lower_[i] != word[matched]) matched = fallbacks_[matched - 1];
-        if (lower_[i] == word[matched]) ++matched;
-        ++i;
         if (matched < length) continue;
         const std::size_t start = i - length;
         if (!StarFree(start, length, nextStar)) {
             // The stars of an earlier hit are never part of a match; the
             // search goes on from the next position.
+            if (!fallbacksBuilt) {
+                BuildFallbacks(word);
+                fallbacksBuilt = true;
+            }
             matched = fallbacks_[length - 1];
             continue;
         }
