@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                     Loaded{}, 0);
     const int state = resumer.Poll(250);
     if (state < Resumer::Trying || state > Resumer::Failed) std::abort();
-    if (state == Resumer::Failed && resumer.Reason().empty()) std::abort();
+    // A failure always names its reason, but for the server's own reason,
+    // which may be empty.
+    const bool emptyServerReason = line.word == "resume-result" && line.Key("reason") == std::optional<std::string>("");
+    if (state == Resumer::Failed && resumer.Reason().empty() && !emptyServerReason) std::abort();
     return 0;
 }

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/Config.h"
 #include "data/FileController.h"
+#include "net/CensoredLine.h"
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/compat/RandomState.h"
@@ -72,47 +74,11 @@ AnsiString Client::CensorText(AnsiString text) {
     const bool filter = config_ == nullptr || config_->GetFilterEnabled();
     const bool strict = config_ != nullptr && config_->GetStrictFilter();
     if (!filter) return text;
-    static const AnsiString kStars = "****";
-    AnsiString lower = Sysutils::LowerCase(text);
-    // Marks the characters that are stars put in by a hit. A word is never
-    // matched across them: a word beginning with '*' found again inside them
-    // would grow the text without end, and one found inside the stars of an
-    // earlier word would multiply it with every such word in the list. Words
-    // without '*' can never match there, so they censor as before.
-    std::vector<bool> inserted;  // made at the first hit
-    auto clear = [&inserted](int p, int length) {
-        if (inserted.empty()) return true;
-        for (int i = p; i < p + length; ++i)
-            if (inserted[static_cast<std::size_t>(i - 1)]) return false;
-        return true;
-    };
+    morvane::net::CensoredLine line(text.str());
     bool hit = false;
-    for (int w = 0; w < wordList->Count(); ++w) {
-        const AnsiString& word = wordList->Get(w);
-        const int length = word.Length();
-        if (length == 0 || length > lower.Length()) continue;
-        // Positions are tried from the first on, each match found by a search
-        // from the position after the last one tried.
-        int p = 1;
-        while (p <= lower.Length()) {
-            const std::size_t found = lower.view().find(word.view(), static_cast<std::size_t>(p - 1));
-            if (found == std::string_view::npos) break;
-            p = static_cast<int>(found) + 1;
-            if (!clear(p, length)) {
-                ++p;
-                continue;
-            }
-            if (inserted.empty()) inserted.assign(static_cast<std::size_t>(lower.Length()), false);
-            lower.Delete(p, length).Insert(kStars, p);
-            text.Delete(p, length).Insert(kStars, p);
-            const auto at = inserted.begin() + (p - 1);
-            inserted.insert(inserted.erase(at, at + length), static_cast<std::size_t>(kStars.Length()), true);
-            hit = true;
-            p += kStars.Length();
-        }
-    }
+    for (int w = 0; w < wordList->Count(); ++w) hit = line.Censor(wordList->Get(w).view()) || hit;
     if (hit && strict) return AnsiString();
-    return text;
+    return AnsiString(line.TakeText());
 }
 
 AnsiString Client::MakeDrunkText(AnsiString text) {

@@ -85,6 +85,15 @@ TEST_F(ClientTextTest, CensorReplacesEveryHitWithStars) {
         {"star_word_after_earlier_stars", {"darn", "**"}, true, false, "darn **", "**** ****"},
         {"repeated_star_words_do_not_multiply", {"*", "*", "*", "*"}, true, false, "*", "****"},
         {"hit_stars_never_start_a_word", {"a", "*b"}, true, false, "ab", "****b"},
+        {"star_word_right_after_hit_stars", {"a", "**"}, true, false, "a**", "********"},
+        {"star_word_between_hits", {"a", "*"}, true, false, "a*a", "************"},
+        // After a near miss the search goes on inside the characters it
+        // already compared.
+        {"partial_match_falls_back", {"aab"}, true, false, "aaab", "a****"},
+        {"repeated_halves", {"abab"}, true, false, "abababab", "********"},
+        {"overlap_takes_the_leftmost", {"aa"}, true, false, "aaa", "****a"},
+        {"hit_ends_the_overlap", {"aba"}, true, false, "ababa", "****ba"},
+        {"later_word_sees_earlier_stars_as_text", {"b", "a*"}, true, false, "ab", "a****"},
     };
     for (const auto& c : cases) {
         auto client = MakeClient(std::nullopt);
@@ -95,6 +104,19 @@ TEST_F(ClientTextTest, CensorReplacesEveryHitWithStars) {
         client->AttachConfig(&config);
         EXPECT_EQ(client->CensorText(c.text).str(), c.censored) << c.name;
     }
+}
+
+// Chat lines also come from the server, so a long one full of hits must not
+// stall the game thread: every hit in it is still found.
+TEST_F(ClientTextTest, CensorLongLineFullOfWords) {
+    auto client = MakeClient(std::nullopt);
+    client->wordList->Add("d");
+    client->wordList->Add("an");
+    std::string line;
+    for (int i = 0; i < 16384; ++i) line += "dan ";
+    std::string want;
+    for (int i = 0; i < 16384; ++i) want += "******** ";
+    EXPECT_EQ(client->CensorText(line.c_str()).str(), want);
 }
 
 TEST_F(ClientTextTest, CensorWithoutSettingsUsesTheDefaults) {

@@ -1,0 +1,291 @@
+// Writes the binary seeds of the fuzz targets: fuzzseeds FOLDER
+// makes FOLDER/NAME for each target NAME, with a few inputs made by the
+// fixture writers of the tests, so that a short run starts from files that
+// reach past the readers' headers.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/NumberCodec.h"
+#include "tests/support/DibWriter.h"
+#include "tests/support/DlsWriter.h"
+#include "tests/support/FontWriter.h"
+#include "tests/support/MidiWriter.h"
+#include "tests/support/PeWriter.h"
+#include "tests/support/PubFileWriter.h"
+#include "tests/support/RegistryWriter.h"
+#include "tests/support/SettingsWriter.h"
+#include "tests/support/SoundFontWriter.h"
+#include "tests/support/TextDataWriter.h"
+#include "tests/support/ThemeWriter.h"
+#include "tests/support/WaveWriter.h"
+#include "tests/support/WordFilterWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace morvane::test;
+using Bytes = std::vector<std::uint8_t>;
+using morvane::net::NumberCodec;
+
+class SeedFolder {
+public:
+    SeedFolder(const fs::path& root, std::string_view target) : folder_(root / target) {
+        fs::create_directories(folder_);
+    }
+    void Add(std::string_view name, const Bytes& bytes) { Add(name, std::string(bytes.begin(), bytes.end())); }
+    void Add(std::string_view name, std::string_view bytes) {
+        std::FILE* file = std::fopen((folder_ / name).string().c_str(), "wb");
+        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ok_ = false;
+        if (file != nullptr && std::fclose(file) != 0) ok_ = false;
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    fs::path folder_;
+    bool ok_ = true;
+};
+
+Bytes Prefixed(std::uint8_t first, const Bytes& rest) {
+    Bytes out{first};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+// A picture whose every pixel differs, so that a copy that drops or swaps
+// rows changes what comes out.
+DibWriter Picture(std::int32_t width, std::int32_t height, std::uint16_t bits) {
+    DibWriter dib(width, height, bits);
+    const int rows = height < 0 ? -height : height;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) dib.Pixel(x, y, bits == 4 ? (x + y) % 16 : 0x10203u * (x + 7 * y + 1));
+    return dib;
+}
+
+// Every depth and compression the reader takes, stored both ways up, as a
+// packed DIB and as a BMP file.
+void DibSeeds(SeedFolder& out) {
+    struct Kind {
+        const char* name;
+        std::uint16_t bits;
+        bool bitFields;
+    };
+    static constexpr Kind kKinds[] = {
+        {"4", 4, false}, {"16", 16, false}, {"16-fields", 16, true}, {"24", 24, false}, {"32", 32, false},
+        {"32-fields", 32, true},
+    };
+    for (const Kind& kind : kKinds) {
+        for (const std::int32_t height : {3, -3}) {
+            DibWriter dib = Picture(5, height, kind.bits);
+            if (kind.bits == 4) {
+                std::vector<std::uint32_t> palette;
+                for (std::uint32_t i = 0; i < 16; ++i) palette.push_back(0x112233u * i);
+                dib.Palette(palette);
+            }
+            if (kind.bitFields) {
+                if (kind.bits == 16) dib.BitFields(0xF800, 0x7E0, 0x1F);
+                else dib.BitFields(0xFF0000, 0xFF00, 0xFF);
+            }
+            const std::string name = std::string(kind.name) + (height < 0 ? "-top-down" : "-bottom-up");
+            out.Add(name + ".dib", dib.Packed());
+            out.Add(name + ".bmp", dib.BmpFile());
+        }
+    }
+    // A 4-bit bitmap that says nothing of its colours reads a palette of 16.
+    DibWriter unsaid = Picture(4, 2, 4);
+    unsaid.Palette(std::vector<std::uint32_t>(16, 0x808080)).ColorsUsed(0);
+    out.Add("4-colours-unsaid.dib", unsaid.Packed());
+}
+
+void PeSeeds(SeedFolder& out) {
+    PeWriter pe;
+    pe.AddBitmap(101, Picture(3, 2, 24).Packed()).AddBitmap(102, Picture(2, -2, 32).Packed());
+    pe.AddResource(10, 1, {1, 2, 3, 4}).AddNamedResource(2, "NAMED", {5, 6});
+    // An even first byte: the image is taken as it is.
+    out.Add("pe32", Prefixed(0, pe.Write()));
+    out.Add("pe32plus", Prefixed(0, pe.Write(PeWriter::kPe32Plus)));
+}
+
+void WaveSeeds(SeedFolder& out) {
+    out.Add("mono16.wav", WaveWriter::Pcm16(22050, 1, {0, 1000, -1000, 32767, -32768, 5}));
+    out.Add("stereo16.wav", WaveWriter::Pcm16(44100, 2, {0, 0, 100, -100, 2000, -2000}));
+    out.Add("mono8.wav", WaveWriter().Format(1, 1, 11025, 8).Data({0, 64, 128, 192, 255}).Bytes());
+}
+
+void MidiSeeds(SeedFolder& out) {
+    MidiWriter song(96, 1);
+    song.Track().Tempo(0, 500000).Track().Program(0, 0, 5).NoteOn(0, 0, 60, 100).Control(10, 0, 7, 90);
+    song.Bend(10, 0, 9000).NoteOff(48, 0, 60).NoteOn(0, 9, 36, 80).NoteOff(24, 9, 36);
+    // RMID starts with an even byte, so it is read as it is.
+    out.Add("song.rmi", MidiWriter::Rmid(song.Bytes()));
+    // An odd first byte: three bytes of header settings, then track events.
+    MidiWriter track;
+    track.Track().NoteOn(0, 0, 64, 90).Tempo(10, 400000).NoteOff(96, 0, 64);
+    const Bytes smf = track.Bytes();
+    Bytes wrapped{1, 0, 96, 0};
+    wrapped.insert(wrapped.end(), smf.begin() + 22, smf.end());  // past the header and the track's chunk header
+    out.Add("track-events", wrapped);
+}
+
+void DlsSeeds(SeedFolder& out) {
+    DlsWriter dls;
+    DlsWriter::Wave wave;
+    for (int i = 0; i < 64; ++i) wave.samples.push_back(static_cast<std::int16_t>((i % 16 - 8) * 2000));
+    wave.wsmp = DlsWriter::Wsmp{60, 0, 0, true, 8, 48};
+    dls.waves.push_back(wave);
+    DlsWriter::Instrument instrument;
+    instrument.program = 3;
+    instrument.articulation.push_back({0, 0, 518, 0, DlsWriter::Scale(-1200)});
+    DlsWriter::Region region;
+    region.articulation.push_back({0, 0, 4, 0, DlsWriter::Scale(100)});
+    instrument.regions.push_back(region);
+    DlsWriter::Region second = region;
+    second.loKey = 60;
+    second.levelTwo = true;
+    instrument.regions.push_back(second);
+    dls.instruments.push_back(instrument);
+    out.Add("bank.dls", dls.Bytes());
+}
+
+void SoundFontSeeds(SeedFolder& out) {
+    SoundFontWriter bank;
+    const int sample = bank.AddSample(SoundFontWriter::Sine(32, 8));
+    bank.AddSimplePreset(0, 0, sample);
+    bank.AddSimplePreset(128, 0, sample, {SfAmount(8, 3000), SfRange(43, 30, 90)});
+    out.Add("bank.sf2", bank.Bytes());
+}
+
+void FontSeeds(SeedFolder& out) {
+    FontWriter font("Tiny", 10, false);
+    font.Metrics(3, 2, 2, 1, 0).Glyph('H', 3, 0, 2, 3, {255, 255, 128, 0, 255, 255}).Glyph('i', 2, 1, 1, 3, {255, 0, 255});
+    Bytes bytes = font.Bytes();
+    const std::string_view text = "Hi";
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    out.Add("tiny.mvfont", bytes);
+}
+
+void TextDataSeeds(SeedFolder& out) {
+    // The first byte picks the file (its value mod 3) and the language (mod 5).
+    const std::string numbered = TextDataWriter::ScrambledText({"first text", "second text", "dead:~"});
+    out.Add("numbered", std::string(1, '\x02') + numbered);
+    TextDataWriter localised;
+    localised.Record({"text", "0", "ui.5", "Hello"}).Record({"text", "1", "ui.5", "Hallo"});
+    out.Add("localization", std::string(1, '\x00') + localised.Text());
+    TextDataWriter keyboards;
+    keyboards.Record({"layout", "1", "a", "q"});
+    out.Add("keyboards", std::string(1, '\x01') + keyboards.Text());
+}
+
+// The first byte picks the set, the second how many parts the rest is cut into.
+void PubSeeds(SeedFolder& parts, SeedFolder& files) {
+    const PubFileWriter writers[] = {PubFileWriter::Items(), PubFileWriter::Npcs(), PubFileWriter::Skills(),
+                                     PubFileWriter::Classes()};
+    for (std::uint8_t kind = 0; kind < 4; ++kind) {
+        const PubFileWriter& writer = writers[kind];
+        const std::vector<std::string> names(static_cast<std::size_t>(writer.GetFormat().namesPerRecord), "Gold");
+        const std::string part =
+            writer.Part(3, 4, 2, {writer.Record(names, {{0, 1}, {1, 2}}), writer.Record(names, {{2, 3}})});
+        const std::string name = std::string(writer.GetFormat().magic);
+        parts.Add(name, std::string{static_cast<char>(kind), 0} + part);
+        files.Add(name, std::string{static_cast<char>(kind), 0} + part);
+        // Two parts of one record each, cut where the second header starts.
+        const std::string halves = writer.Part(3, 4, 2, {writer.Record(names)}) + writer.Part(3, 4, 2, {writer.Record(names)});
+        files.Add(name + "-two-parts", std::string{static_cast<char>(kind), 1} + halves);
+    }
+}
+
+void WordFilterSeeds(SeedFolder& out) {
+    out.Add("words", WordFilterWriter::Scrambled("darn:heck:"));
+    out.Add("doubled", WordFilterWriter::Scrambled("a::b"));
+    out.Add("zero-inside", WordFilterWriter::Scrambled("darn:heck") + std::string(1, '\0') + "tail");
+}
+
+std::string Number(unsigned value, int width) { return NumberCodec::EncodeNumber(value, width); }
+
+void QuestMarkerSeeds(SeedFolder& out) {
+    out.Add("empty", Number(3, 1) + Number(1, 1) + Number(0, 2));
+    out.Add("two", Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(300, 2) +
+                       Number(2, 1));
+    out.Add("key-twice", Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(7, 2) +
+                             Number(2, 1));
+}
+
+void NumberSeeds(SeedFolder& out) {
+    out.Add("four-places", Number(4097152080u, 4) + "\x03");
+    out.Add("padded", Number(5, 3) + "\x02");
+}
+
+// The receive multiple, the read size, then frames: a two-place length and the body.
+void ReceiveSeeds(SeedFolder& out) {
+    std::string frames;
+    for (const std::string& body : {std::string("\x05\x06hello"), std::string("\x02\x03") + Number(12345, 3)})
+        frames += Number(static_cast<unsigned>(body.size()), 2) + body;
+    out.Add("plain", std::string{'\0', '\x07'} + frames);
+    out.Add("scrambled", std::string{'\x06', '\x01'} + frames);
+}
+
+void SettingsSeeds(SeedFolder& out) {
+    out.Add("setup.ini", SettingsWriter()
+                             .Line("# settings")
+                             .Set("HOST", "127.0.0.1")
+                             .Set("PORT", "8078")
+                             .Set("MUSIC", "10")
+                             .Set("SOUND", "20")
+                             .Set("FILTER", "ON")
+                             .Set("FILTERALL", "OFF")
+                             .Set("LANGUAGE", "1")
+                             .Text());
+    out.Add("crlf.ini", SettingsWriter().Ending("\r\n").Set("SOUND", "5").Set("Filter", "on").NoFinalEnding().Text());
+}
+
+void ThemeSeeds(SeedFolder& out) {
+    out.Add("dark.ini", ThemeWriter("fuzz").Header().Colour("CHATWARNING", "#00FF00").Text());
+    out.Add("named.ini", ThemeWriter("fuzz").Header("My_Super__Dark Theme!!!", "Some Author").Text());
+}
+
+void RegistrySeeds(SeedFolder& out) {
+    out.Add("values", RegistryWriter()
+                          .Integer("hkey_current_user\\software\\layout\tslot1", 33)
+                          .String("hkey_current_user\\software\\layout\tname", "bob")
+                          .Integer("k", 1)
+                          .Text());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzzseeds FOLDER\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    bool ok = true;
+    auto seeds = [&](std::string_view target, auto write) {
+        SeedFolder folder(root, target);
+        write(folder);
+        ok = ok && folder.Ok();
+    };
+    seeds("DibReader", DibSeeds);
+    seeds("PeReader", PeSeeds);
+    seeds("DecodeWave", WaveSeeds);
+    seeds("MidiFile", MidiSeeds);
+    seeds("DlsConversion", DlsSeeds);
+    seeds("SoundFontBank", SoundFontSeeds);
+    seeds("FontText", FontSeeds);
+    seeds("TextDataReader", TextDataSeeds);
+    seeds("WordFilterFile", WordFilterSeeds);
+    seeds("QuestMarkerReply", QuestMarkerSeeds);
+    seeds("NumberDecoder", NumberSeeds);
+    seeds("ReceivePath", ReceiveSeeds);
+    seeds("SettingsReader", SettingsSeeds);
+    seeds("ThemeReader", ThemeSeeds);
+    seeds("RegistryReader", RegistrySeeds);
+    SeedFolder parts(root, "PubPartReader"), files(root, "PubPartFiles");
+    PubSeeds(parts, files);
+    ok = ok && parts.Ok() && files.Ok();
+    if (!ok) std::fprintf(stderr, "fuzzseeds: cannot write the seeds under %s\n", argv[1]);
+    return ok ? 0 : 1;
+}
