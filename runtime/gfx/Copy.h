@@ -5,6 +5,7 @@
 #include "runtime/gfx/ColorKey.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Rect.h"
+#include "runtime/gfx/SurfaceView.h"
 
 namespace morvane::gfx {
 
@@ -13,6 +14,15 @@ namespace morvane::gfx {
 // copied and both buffers must have the same bytes per pixel; with a key,
 // raw values inside it are skipped and the others written unconverted.
 void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
+          const std::optional<ColorKey>& key = std::nullopt);
+
+// The same on views, clipped on both sides: only pixels inside src's clip
+// are read and only pixels inside dst's clip written, each where it would
+// have gone without clipping. A copy within one buffer may overlap itself;
+// it gives what copying from a separate copy of the source would. Raw
+// values are written unconverted, through their low bytes when the sizes
+// differ.
+void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
           const std::optional<ColorKey>& key = std::nullopt);
 
 }  // namespace morvane::gfx
