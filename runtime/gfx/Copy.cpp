@@ -119,9 +119,7 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
         if (!plan.staged && rowBytes == static_cast<size_t>(dst.Stride()) &&
             rowBytes == static_cast<size_t>(src.Stride()))
             return CopyBytes(plan.dst, plan.src, rowBytes * static_cast<size_t>(plan.rows));
-        return ForEachCopiedRow(dst, x, y, src, srcRect, [rowBytes](uint8_t* d, const uint8_t* s, int) {
-            CopyBytes(d, s, rowBytes);
-        });
+        return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
     }
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -115,10 +116,35 @@ inline ConstSurfaceView View(const PixelBuffer& b) {
 // Writes value into the part of r (view coordinates) inside dst's clip.
 void Fill(const SurfaceView& dst, const Rect& r, uint32_t value);
 
-// Copies n bytes between two blocks that do not overlap, in fixed chunks the
-// compiler keeps in vector registers: one call per row costs no library call,
-// and no block size falls into a slow path of the C library's copy.
-void CopyBytes(uint8_t* dst, const uint8_t* src, size_t n);
+// Copies n bytes between two blocks that do not overlap, in pieces of sizes
+// known here, which the compiler expands into plain vector moves: a row
+// costs no library call, and no block size falls into a slow path of the C
+// library's copy. (A loop of element copies would be turned back into a
+// call of that copy.)
+inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= 32) {
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) std::memcpy(d + i, s + i, 64);
+        if (i + 32 <= n) {
+            std::memcpy(d + i, s + i, 32);
+            i += 32;
+        }
+        // The last 32 bytes again, ending at the end: the blocks do not
+        // overlap, so bytes written twice get the same value.
+        if (i < n) std::memcpy(d + n - 32, s + n - 32, 32);
+    } else if (n >= 16) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
 
 // How a copy of srcRect of src to (x, y) of dst falls once both sides are
 // clipped: the rows to visit, in the order that keeps an overlapping copy
@@ -137,9 +163,85 @@ struct CopyRows {
     int x = 0;
     int y = 0;
 };
-CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect);
+namespace detail {
+inline bool Overlap(const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
+    const auto pa = reinterpret_cast<uintptr_t>(a);
+    const auto pb = reinterpret_cast<uintptr_t>(b);
+    return pa < pb + bBytes && pb < pa + aBytes;
+}
+}  // namespace detail
+
+// Inline: sprites are small, and this runs once for every one of them.
+inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect) {
+    CopyRows plan;
+    if (dst.Empty() || src.Empty()) return plan;
+    // The source side first: what of srcRect may be read, moving the landing
+    // point with it.
+    const Rect from = Intersect(srcRect, src.Clip());
+    if (from.Width() <= 0) return plan;
+    // 64 bits: a landing point near the ends of int must not wrap round.
+    const int64_t left = int64_t{x} + (from.left - srcRect.left);
+    const int64_t top = int64_t{y} + (from.top - srcRect.top);
+    const Rect& clip = dst.Clip();
+    const int64_t toLeft = std::max<int64_t>(left, clip.left);
+    const int64_t toTop = std::max<int64_t>(top, clip.top);
+    const int64_t toRight = std::min<int64_t>(left + from.Width(), clip.right);
+    const int64_t toBottom = std::min<int64_t>(top + from.Height(), clip.bottom);
+    if (toRight <= toLeft || toBottom <= toTop) return plan;
+
+    plan.x = static_cast<int>(toLeft);
+    plan.y = static_cast<int>(toTop);
+    plan.from.left = from.left + static_cast<int>(toLeft - left);
+    plan.from.top = from.top + static_cast<int>(toTop - top);
+    plan.from.right = plan.from.left + static_cast<int>(toRight - toLeft);
+    plan.from.bottom = plan.from.top + static_cast<int>(toBottom - toTop);
+    plan.rows = plan.from.Height();
+    plan.pixels = plan.from.Width();
+
+    uint8_t* d = dst.At(plan.x, plan.y);
+    const uint8_t* s = src.At(plan.from.left, plan.from.top);
+    const size_t dstSpan = static_cast<size_t>(plan.rows - 1) * static_cast<size_t>(dst.Stride()) +
+                           static_cast<size_t>(plan.pixels) * static_cast<size_t>(dst.BytesPerPixel());
+    const size_t srcSpan = static_cast<size_t>(plan.rows - 1) * static_cast<size_t>(src.Stride()) +
+                           static_cast<size_t>(plan.pixels) * static_cast<size_t>(src.BytesPerPixel());
+    plan.staged = detail::Overlap(d, dstSpan, s, srcSpan);
+    // A destination lower in memory than its source is written top down and
+    // one higher bottom up, so that no source row is overwritten before it
+    // has been read.
+    if (plan.staged && reinterpret_cast<uintptr_t>(d) > reinterpret_cast<uintptr_t>(s)) {
+        plan.dst = d + static_cast<ptrdiff_t>(plan.rows - 1) * dst.Stride();
+        plan.src = s + static_cast<ptrdiff_t>(plan.rows - 1) * src.Stride();
+        plan.dstStep = -static_cast<ptrdiff_t>(dst.Stride());
+        plan.srcStep = -static_cast<ptrdiff_t>(src.Stride());
+    } else {
+        plan.dst = d;
+        plan.src = s;
+        plan.dstStep = dst.Stride();
+        plan.srcStep = src.Stride();
+    }
+    return plan;
+}
+
 // A per-thread row of at least n bytes, for staging.
 uint8_t* StagingRow(size_t n);
+
+// Calls row(dstRow, srcRow, pixels) for each pair of rows of a plan, the
+// source row read whole first where the plan says so.
+template <typename RowFn>
+void ForEachRow(const CopyRows& plan, int srcBytesPerPixel, RowFn&& row) {
+    uint8_t* d = plan.dst;
+    const uint8_t* s = plan.src;
+    const size_t bytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytesPerPixel);
+    if (!plan.staged) {
+        for (int i = 0; i < plan.rows; ++i, d += plan.dstStep, s += plan.srcStep) row(d, s, plan.pixels);
+        return;
+    }
+    uint8_t* copy = StagingRow(bytes);
+    for (int i = 0; i < plan.rows; ++i, d += plan.dstStep, s += plan.srcStep) {
+        std::memcpy(copy, s, bytes);
+        row(d, static_cast<const uint8_t*>(copy), plan.pixels);
+    }
+}
 
 // The hook every row-wise copy and blend is built on: calls
 // row(dstRow, srcRow, pixels) for each pair of rows of the clipped copy,
@@ -148,19 +250,7 @@ uint8_t* StagingRow(size_t n);
 template <typename RowFn>
 void ForEachCopiedRow(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
                       RowFn&& row) {
-    const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
-    uint8_t* d = plan.dst;
-    const uint8_t* s = plan.src;
-    const size_t bytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(src.BytesPerPixel());
-    for (int i = 0; i < plan.rows; ++i, d += plan.dstStep, s += plan.srcStep) {
-        if (plan.staged) {
-            uint8_t* copy = StagingRow(bytes);
-            std::memcpy(copy, s, bytes);
-            row(d, static_cast<const uint8_t*>(copy), plan.pixels);
-        } else {
-            row(d, s, plan.pixels);
-        }
-    }
+    ForEachRow(PlanCopy(dst, x, y, src, srcRect), src.BytesPerPixel(), row);
 }
 
 }  // namespace morvane::gfx
