@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace morvane::gfx {
@@ -17,9 +18,17 @@ std::vector<int>& StretchRows() {
     return columns;
 }
 
-// 64 bits throughout: rectangles come from callers and may be extreme.
+// Rectangles come from callers and may be extreme: extents reach 2^32, so
+// their products need more than 64 bits, and an index beyond int is held
+// at int's ends, where it stays outside every buffer and keeps its order.
+using Wide = __int128;
+
+int HeldIndex(int64_t index) {
+    return static_cast<int>(std::clamp<int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int SourceIndex(int64_t srcStart, int64_t srcExtent, int64_t dstFrom, int64_t dstExtent) {
-    return static_cast<int>(srcStart + srcExtent * dstFrom / dstExtent);
+    return HeldIndex(srcStart + static_cast<int64_t>(Wide{srcExtent} * dstFrom / dstExtent));
 }
 
 // Samples of destination positions first .. last - 1 along one axis, and
@@ -30,13 +39,45 @@ struct Axis {
     int last = 0;
 };
 
+// srcStart + srcExtent * from / dstExtent for `count` values of from
+// starting at from0, each written at out[at(k)]. The quotient is carried
+// from one value to the next instead of dividing for every pixel; a
+// negative extent (an inverted rectangle) divides, to keep the truncation
+// towards zero.
+template <typename At>
+void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart, int64_t srcExtent,
+               int64_t dstExtent, At at) {
+    if (srcExtent < 0) {
+        for (int k = 0; k < count; ++k) out[at(k)] = SourceIndex(srcStart, srcExtent, from0 + k, dstExtent);
+        return;
+    }
+    const int64_t whole = srcExtent / dstExtent;
+    const int64_t part = srcExtent % dstExtent;
+    const Wide numerator = Wide{srcExtent} * from0;
+    int64_t q = srcStart + static_cast<int64_t>(numerator / dstExtent);
+    int64_t r = static_cast<int64_t>(numerator % dstExtent);
+    for (int k = 0; k < count; ++k) {
+        out[at(k)] = HeldIndex(q);
+        q += whole;
+        r += part;
+        if (r >= dstExtent) {
+            ++q;
+            r -= dstExtent;
+        }
+    }
+}
+
 Axis Sample(std::vector<int>& out, int first, int last, int64_t dstStart, int64_t dstEnd, int64_t srcStart,
             int64_t srcEnd, bool mirror, int low, int high) {
-    out.resize(static_cast<size_t>(last - first));
-    for (int p = first; p < last; ++p) {
-        const int64_t from = mirror ? dstEnd - 1 - p : p - dstStart;
-        out[static_cast<size_t>(p - first)] = SourceIndex(srcStart, srcEnd - srcStart, from, dstEnd - dstStart);
-    }
+    const int count = last - first;
+    out.resize(static_cast<size_t>(count));
+    const int64_t srcExtent = srcEnd - srcStart;
+    const int64_t dstExtent = dstEnd - dstStart;
+    // Mirrored, position p samples at dstEnd - 1 - p, which falls as p rises.
+    if (mirror)
+        Quotients(out, dstEnd - last, count, srcStart, srcExtent, dstExtent, [count](int k) { return count - 1 - k; });
+    else
+        Quotients(out, first - dstStart, count, srcStart, srcExtent, dstExtent, [](int k) { return k; });
     size_t lo = 0, hi = out.size();
     while (lo < hi && (out[lo] < low || out[lo] >= high)) ++lo;
     while (hi > lo && (out[hi - 1] < low || out[hi - 1] >= high)) --hi;

@@ -246,8 +246,9 @@ PixelBuffer ModelStretch(const PixelBuffer& before, const Rect& dstClip, const R
         for (int x = area.left; x < area.right; ++x) {
             const int64_t fx = o.mirrorX ? dstRect.right - 1 - int64_t{x} : x - int64_t{dstRect.left};
             const int64_t fy = o.mirrorY ? dstRect.bottom - 1 - int64_t{y} : y - int64_t{dstRect.top};
-            const int64_t sx = srcRect.left + (int64_t{srcRect.right} - srcRect.left) * fx / w;
-            const int64_t sy = srcRect.top + (int64_t{srcRect.bottom} - srcRect.top) * fy / h;
+            // 128 bits: extents of extreme rectangles reach 2^32.
+            const int64_t sx = srcRect.left + static_cast<int64_t>(__int128{int64_t{srcRect.right} - srcRect.left} * fx / w);
+            const int64_t sy = srcRect.top + static_cast<int64_t>(__int128{int64_t{srcRect.bottom} - srcRect.top} * fy / h);
             const Rect readable = Intersect(srcClip, Bounds(src));
             if (sx < readable.left || sx >= readable.right || sy < readable.top || sy >= readable.bottom) continue;
             const uint32_t v = src.Get(static_cast<int>(sx), static_cast<int>(sy));
@@ -278,6 +279,9 @@ TEST(SurfaceView, StretchClipsAndSkipsSamplesOutsideTheSource) {
         {"destination wholly outside", all, {7, 0, 12, 6}, all, {0, 0, 9, 7}, false, false},
         {"extreme rectangles", all, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, all, {INT_MIN, 0, INT_MAX, 7}, true, false},
         {"shrunk", all, {1, 1, 4, 3}, all, {0, 0, 9, 7}, false, false},
+        {"shrunk by more than the size", all, {0, 0, 2, 2}, all, {-40, -30, 9, 7}, true, false},
+        {"enlarged by an uneven factor", all, {-5, 0, 6, 6}, all, {1, 2, 8, 5}, false, false},
+        {"inverted source rectangle", all, {0, 0, 7, 6}, all, {8, 6, 1, 1}, false, true},
     };
     for (const Row& r : rows)
         for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24})
