@@ -11,8 +11,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -69,7 +72,17 @@ struct Scene {
           src(Source(size, size)),
           dst(into ? kFrameWidth : size, into ? kFrameHeight : size, gfx::kFormatXrgb32),
           x(into ? kSpriteX : 0),
-          y(into ? kSpriteY : 0) {}
+          y(into ? kSpriteY : 0),
+          from(SurfaceOf(src)),
+          to(SurfaceOf(dst)) {
+        if (keyed) SDL_SetColorKey(from, SDL_TRUE, 0);
+    }
+    ~Scene() {
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     int size;
     bool keyed;
@@ -77,154 +90,119 @@ struct Scene {
     gfx::PixelBuffer src;
     gfx::PixelBuffer dst;
     int x, y;
+    SDL_Surface* from;
+    SDL_Surface* to;
 };
 
-void BM_Copy(benchmark::State& state) {
+// Runs ours and theirs in alternating rounds of the same number of calls,
+// so that whatever else the machine does slows both alike, and reports the
+// best round of each and their ratio: "theirs/ours" above 1 is ours faster.
+template <typename Ours, typename Theirs>
+void Versus(benchmark::State& state, int pixels, Ours ours, Theirs theirs) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kCalls = 32;
+    const auto perCall = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / kCalls; };
+    double bestOurs = 1e300, bestTheirs = 1e300;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            ours();
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            theirs();
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = Clock::now();
+        bestOurs = std::min(bestOurs, perCall(t1 - t0));
+        bestTheirs = std::min(bestTheirs, perCall(t2 - t1));
+    }
+    state.counters["ours_ns"] = bestOurs;
+    state.counters["theirs_ns"] = bestTheirs;
+    state.counters["theirs/ours"] = bestTheirs / bestOurs;
+    state.SetItemsProcessed(state.iterations() * kCalls * pixels);
+}
+
+// Our copy against SDL_BlitSurface, keyed through SDL_SetColorKey.
+void BM_CopyVsSdl(benchmark::State& state) {
     Scene s(state);
     const std::optional<gfx::ColorKey> key =
         s.keyed ? std::optional<gfx::ColorKey>{gfx::ColorKey{0, 0}} : std::nullopt;
     const gfx::SurfaceView to = gfx::View(s.dst);
     const gfx::ConstSurfaceView from = gfx::View(s.src);
-    for (auto _ : state) {
-        gfx::Copy(to, s.x, s.y, from, gfx::Bounds(s.src), key);
-        benchmark::DoNotOptimize(s.dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetPixelsProcessed(state, s.size, s.size);
+    Versus(
+        state, s.size * s.size, [&] { gfx::Copy(to, s.x, s.y, from, gfx::Bounds(s.src), key); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_BlitSurface(s.from, nullptr, s.to, &at);
+        });
 }
 
-void BM_SdlBlit(benchmark::State& state) {
-    Scene s(state);
-    SDL_Surface* from = SurfaceOf(s.src);
-    SDL_Surface* to = SurfaceOf(s.dst);
-    if (s.keyed) SDL_SetColorKey(from, SDL_TRUE, 0);
-    for (auto _ : state) {
-        SDL_Rect at{s.x, s.y, s.size, s.size};
-        SDL_BlitSurface(from, nullptr, to, &at);
-        benchmark::DoNotOptimize(s.dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    SetPixelsProcessed(state, s.size, s.size);
-}
-
-void BM_Fill(benchmark::State& state) {
+void BM_FillVsSdl(benchmark::State& state) {
     Scene s(state);
     const gfx::SurfaceView to = gfx::View(s.dst);
-    for (auto _ : state) {
-        gfx::Fill(to, gfx::Rect{s.x, s.y, s.x + s.size, s.y + s.size}, 0x00123456);
-        benchmark::DoNotOptimize(s.dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetPixelsProcessed(state, s.size, s.size);
+    Versus(
+        state, s.size * s.size,
+        [&] { gfx::Fill(to, gfx::Rect{s.x, s.y, s.x + s.size, s.y + s.size}, 0x00123456); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_FillRect(s.to, &at, 0x00123456);
+        });
 }
 
-void BM_SdlFillRect(benchmark::State& state) {
+// A sprite scaled to twice its side into the frame, every destination
+// pixel sampled, against SDL_BlitScaled (nearest sampling too).
+void BM_StretchVsSdl(benchmark::State& state) {
     Scene s(state);
-    SDL_Surface* to = SurfaceOf(s.dst);
-    for (auto _ : state) {
-        SDL_Rect at{s.x, s.y, s.size, s.size};
-        SDL_FillRect(to, &at, 0x00123456);
-        benchmark::DoNotOptimize(s.dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(to);
-    SetPixelsProcessed(state, s.size, s.size);
+    const gfx::Rect to{s.x, s.y, s.x + 2 * s.size, s.y + 2 * s.size};
+    const gfx::StretchOptions options;
+    Versus(
+        state, 4 * s.size * s.size,
+        [&] { gfx::Stretch(gfx::View(s.dst), to, gfx::View(s.src), gfx::Bounds(s.src), options); },
+        [&] {
+            SDL_Rect at{s.x, s.y, 2 * s.size, 2 * s.size};
+            SDL_BlitScaled(s.from, nullptr, s.to, &at);
+        });
 }
 
-// A whole frame onto another: ours, the C library's copy, and a plain
-// vector loop as what a fast copy of this many bytes costs.
-void CopyFrameWith(benchmark::State& state, void (*copy)(gfx::PixelBuffer&, const gfx::PixelBuffer&)) {
-    const gfx::PixelBuffer src = Source(kFrameWidth, kFrameHeight);
-    gfx::PixelBuffer dst(kFrameWidth, kFrameHeight, gfx::kFormatXrgb32);
-    for (auto _ : state) {
-        copy(dst, src);
-        benchmark::DoNotOptimize(dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetPixelsProcessed(state, kFrameWidth, kFrameHeight);
+// A whole frame onto another: ours against the C library's copy, a plain
+// vector loop as what a fast copy of this many bytes costs, and SDL.
+void CopyFrame(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
+    gfx::Copy(gfx::View(d), 0, 0, gfx::View(s), gfx::Bounds(s));
 }
 
-void BM_FrameCopy(benchmark::State& state) {
-    CopyFrameWith(state, [](gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
-        gfx::Copy(gfx::View(d), 0, 0, gfx::View(s), gfx::Bounds(s));
-    });
-}
-
-void BM_FrameMemcpy(benchmark::State& state) {
-    CopyFrameWith(state, [](gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
-        std::memcpy(d.pixels.data(), s.pixels.data(), s.pixels.size());
-    });
-}
-
-void BM_FrameVectorLoop(benchmark::State& state) {
-    CopyFrameWith(state, [](gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
-        const size_t n = s.pixels.size();
-        size_t i = 0;
+void VectorLoop(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
+    const size_t n = s.pixels.size();
+    size_t i = 0;
 #if defined(__SSE2__)
-        for (; i + 64 <= n; i += 64) {
-            const auto* from = reinterpret_cast<const __m128i*>(s.pixels.data() + i);
-            auto* to = reinterpret_cast<__m128i*>(d.pixels.data() + i);
-            const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-            const __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
-            _mm_storeu_si128(to, a);
-            _mm_storeu_si128(to + 1, b);
-            _mm_storeu_si128(to + 2, c);
-            _mm_storeu_si128(to + 3, e);
-        }
+    for (; i + 64 <= n; i += 64) {
+        const auto* from = reinterpret_cast<const __m128i*>(s.pixels.data() + i);
+        auto* to = reinterpret_cast<__m128i*>(d.pixels.data() + i);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
+        _mm_storeu_si128(to, a);
+        _mm_storeu_si128(to + 1, b);
+        _mm_storeu_si128(to + 2, c);
+        _mm_storeu_si128(to + 3, e);
+    }
 #endif
-        for (; i < n; ++i) d.pixels[i] = s.pixels[i];
-    });
+    for (; i < n; ++i) d.pixels[i] = s.pixels[i];
 }
 
-void BM_FrameSdlBlit(benchmark::State& state) {
+void BM_FrameVs(benchmark::State& state) {
     gfx::PixelBuffer src = Source(kFrameWidth, kFrameHeight);
     gfx::PixelBuffer dst(kFrameWidth, kFrameHeight, gfx::kFormatXrgb32);
     SDL_Surface* from = SurfaceOf(src);
     SDL_Surface* to = SurfaceOf(dst);
-    for (auto _ : state) {
-        SDL_BlitSurface(from, nullptr, to, nullptr);
-        benchmark::DoNotOptimize(dst.pixels.data());
-        benchmark::ClobberMemory();
+    const auto ours = [&] { CopyFrame(dst, src); };
+    switch (state.range(0)) {
+        case 0: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size()); }); break;
+        case 1: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { VectorLoop(dst, src); }); break;
+        default: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { SDL_BlitSurface(from, nullptr, to, nullptr); }); break;
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
-    SetPixelsProcessed(state, kFrameWidth, kFrameHeight);
-}
-
-// A sprite scaled to twice its size into the frame, every destination
-// pixel sampled; mirrored as the game mirrors walking sprites.
-void BM_Stretch(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    const gfx::PixelBuffer src = Source(size, size);
-    gfx::PixelBuffer dst(kFrameWidth, kFrameHeight, gfx::kFormatXrgb32);
-    gfx::StretchOptions options;
-    options.mirrorX = state.range(1) != 0;
-    const gfx::Rect to{kSpriteX, kSpriteY, kSpriteX + 2 * size, kSpriteY + 2 * size};
-    for (auto _ : state) {
-        gfx::Stretch(gfx::View(dst), to, gfx::View(src), gfx::Bounds(src), options);
-        benchmark::DoNotOptimize(dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetPixelsProcessed(state, 2 * size, 2 * size);
-}
-
-void BM_SdlBlitScaled(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    gfx::PixelBuffer src = Source(size, size);
-    gfx::PixelBuffer dst(kFrameWidth, kFrameHeight, gfx::kFormatXrgb32);
-    SDL_Surface* from = SurfaceOf(src);
-    SDL_Surface* to = SurfaceOf(dst);
-    for (auto _ : state) {
-        SDL_Rect at{kSpriteX, kSpriteY, 2 * size, 2 * size};
-        SDL_BlitScaled(from, nullptr, to, &at);
-        benchmark::DoNotOptimize(dst.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    SetPixelsProcessed(state, 2 * size, 2 * size);
 }
 
 // The whole present under the dummy driver: the copy into the frame, the
@@ -263,8 +241,7 @@ void BM_SdlUpdateTexture(benchmark::State& state) {
     SetPixelsProcessed(state, 640, 480);
 }
 
-// Sprite sides, keyed or not, into the frame or onto their own size; ours
-// and SDL's of each side one after the other.
+// Sprite sides, keyed or not, into the frame or onto their own size.
 void SpriteArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"side", "keyed", "into"});
     for (int into : {1, 0})
@@ -272,23 +249,18 @@ void SpriteArgs(benchmark::internal::Benchmark* b) {
             for (int side : {8, 32, 64, 128}) b->Args({side, keyed, into});
 }
 
-void FillArgs(benchmark::internal::Benchmark* b) {
+void IntoFrameArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"side", "keyed", "into"});
     for (int side : {8, 32, 64, 128}) b->Args({side, 0, 1});
 }
 
 }  // namespace
 
-BENCHMARK(BM_Copy)->Apply(SpriteArgs);
-BENCHMARK(BM_SdlBlit)->Apply(SpriteArgs);
-BENCHMARK(BM_Fill)->Apply(FillArgs);
-BENCHMARK(BM_SdlFillRect)->Apply(FillArgs);
-BENCHMARK(BM_FrameCopy);
-BENCHMARK(BM_FrameMemcpy);
-BENCHMARK(BM_FrameVectorLoop);
-BENCHMARK(BM_FrameSdlBlit);
-BENCHMARK(BM_Stretch)->ArgNames({"side", "mirrored"})->Args({32, 0})->Args({64, 0})->Args({64, 1});
-BENCHMARK(BM_SdlBlitScaled)->ArgName("side")->Arg(32)->Arg(64);
+BENCHMARK(BM_CopyVsSdl)->Apply(SpriteArgs);
+BENCHMARK(BM_FillVsSdl)->Apply(IntoFrameArgs);
+BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
+// Against memcpy (0), a plain vector loop (1) and SDL_BlitSurface (2).
+BENCHMARK(BM_FrameVs)->ArgName("against")->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Present);
 BENCHMARK(BM_SdlUpdateTexture);
 

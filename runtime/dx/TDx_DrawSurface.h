@@ -54,9 +54,9 @@ public:
     bool ReleaseDC(HDC handle);
     // Writes the surface as a 32-bit bottom-up BMP; never overwrites a file.
     bool SaveToFile(TDx_Draw* draw, const System::AnsiString& path);
-    // The surface's pixels for drawing code of its own, which then clips
-    // itself; empty while the surface is not created. Nothing is locked and
-    // the display is not marked: the caller marks what it changed.
+    // The surface's pixels as a view, for drawing code built on views; empty
+    // while the surface is not created. It neither locks the surface nor
+    // marks the display changed, as the blits do.
     morvane::gfx::SurfaceView View() const;
 
     Classes::TNotifyEvent OnCreate;

@@ -9,10 +9,11 @@
 
 namespace morvane::gfx {
 
-// Copies srcRect of src to dst with its top-left corner at (x, y). Neither
-// side is clipped: the callers clip first. Without a key whole rows are
-// copied and both buffers must have the same bytes per pixel; with a key,
-// raw values inside it are skipped and the others written unconverted.
+// Copies srcRect of src to dst with its top-left corner at (x, y). The
+// callers clip first; a rectangle they get wrong is cut to both buffers
+// rather than reaching past them. Without a key whole rows are copied and
+// both buffers must have the same bytes per pixel; with a key, raw values
+// inside it are skipped and the others written unconverted.
 void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
           const std::optional<ColorKey>& key = std::nullopt);
 

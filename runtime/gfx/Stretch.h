@@ -16,8 +16,9 @@ struct StretchOptions {
 };
 
 // Scales srcRect of src onto dstRect of dst with nearest-lower sampling,
-// writing only inside clip and dst. The source is not clipped: srcRect lies
-// inside src. Raw values are written unconverted.
+// writing only inside clip and dst. srcRect lies inside src; a sample that
+// would fall outside is skipped rather than read. Raw values are written
+// unconverted.
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
              const StretchOptions& options, const Rect& clip);
 

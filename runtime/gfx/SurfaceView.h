@@ -122,7 +122,12 @@ void Fill(const SurfaceView& dst, const Rect& r, uint32_t value);
 // library's copy. (A loop of element copies would be turned back into a
 // call of that copy.)
 inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n >= 32) {
+    // Whole frames and more: there the library's copy is the fastest there
+    // is, its slow sizes lie far below.
+    constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
+    if (n >= kLibraryCopyFrom) {
+        std::memcpy(d, s, n);
+    } else if (n >= 32) {
         size_t i = 0;
         for (; i + 64 <= n; i += 64) std::memcpy(d + i, s + i, 64);
         if (i + 32 <= n) {
