@@ -185,8 +185,8 @@ inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfac
     const Rect from = Intersect(srcRect, src.Clip());
     if (from.Width() <= 0) return plan;
     // 64 bits: a landing point near the ends of int must not wrap round.
-    const int64_t left = int64_t{x} + (from.left - srcRect.left);
-    const int64_t top = int64_t{y} + (from.top - srcRect.top);
+    const int64_t left = int64_t{x} + from.left - srcRect.left;
+    const int64_t top = int64_t{y} + from.top - srcRect.top;
     const Rect& clip = dst.Clip();
     const int64_t toLeft = std::max<int64_t>(left, clip.left);
     const int64_t toTop = std::max<int64_t>(top, clip.top);

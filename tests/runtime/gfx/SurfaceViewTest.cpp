@@ -57,9 +57,9 @@ PixelBuffer ModelCopy(const PixelBuffer& before, const Place& to, int x, int y, 
     const Rect dstClip = Intersect(to.clip, Rect{0, 0, dstExtent.Width(), dstExtent.Height()});
     const Rect srcExtent = Intersect(from.sub, Bounds(src));
     const Rect srcClip = Intersect(from.clip, Rect{0, 0, srcExtent.Width(), srcExtent.Height()});
-    for (int sy = srcRect.top; sy < srcRect.bottom; ++sy)
-        for (int sx = srcRect.left; sx < srcRect.right; ++sx) {
-            if (sx < srcClip.left || sx >= srcClip.right || sy < srcClip.top || sy >= srcClip.bottom) continue;
+    const Rect read = Intersect(srcRect, srcClip);
+    for (int sy = read.top; sy < read.bottom; ++sy)
+        for (int sx = read.left; sx < read.right; ++sx) {
             const int64_t tx = int64_t{x} + sx - srcRect.left, ty = int64_t{y} + sy - srcRect.top;
             if (tx < dstClip.left || tx >= dstClip.right || ty < dstClip.top || ty >= dstClip.bottom) continue;
             const uint32_t v = src.Get(srcExtent.left + sx, srcExtent.top + sy);
@@ -115,6 +115,8 @@ TEST(SurfaceView, CopyClipsBothSides) {
         {"inverted source rectangle", kWhole, 0, 0, kWhole, {4, 4, 1, 1}},
         {"source rectangle starting before the source", kWhole, 3, 2, kWhole, {-2, -1, 3, 3}},
         {"source rectangle ending after the source", kWhole, 0, 0, kWhole, {6, 4, 20, 20}},
+        {"source rectangle from the near end of int", kWhole, INT_MAX, INT_MAX, kWhole, {INT_MIN, INT_MIN, 5, 4}},
+        {"source rectangle to the far end of int", kWhole, -3, -2, kWhole, {2, 1, INT_MAX, INT_MAX}},
         {"sub-view origin", {{2, 1, 8, 6}, {-100, -100, 100, 100}}, 1, 1, kWhole, {0, 0, 9, 9}},
         {"clip inside a sub-view", {{1, 1, 7, 5}, {1, 1, 4, 3}}, 0, 0, kWhole, {0, 0, 9, 9}},
         {"source sub-view and clip", kWhole, 0, 0, {{3, 2, 9, 7}, {1, 0, 3, 2}}, {0, 0, 9, 9}},
