@@ -58,16 +58,6 @@ uint32_t BasicSurfaceView<Byte>::Get(int x, int y) const {
     }
 }
 
-template <typename Byte>
-void BasicSurfaceView<Byte>::Set(int x, int y, uint32_t value) const
-    requires(!std::is_const_v<Byte>)
-{
-    const int n = BytesPerPixel();
-    if (n < 1 || !Inside(x, y)) return;
-    uint8_t* p = At(x, y);
-    for (int i = 0; i < n; ++i) p[i] = i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0;
-}
-
 template class BasicSurfaceView<uint8_t>;
 template class BasicSurfaceView<const uint8_t>;
 

@@ -80,9 +80,16 @@ public:
     Byte* At(int x, int y) const { return Row(y) + static_cast<ptrdiff_t>(x) * BytesPerPixel(); }
     // The raw value at (x, y), read as PixelBuffer::Get reads it; 0 outside the clip.
     uint32_t Get(int x, int y) const;
-    // Writes as PixelBuffer::Set writes; nothing outside the clip.
-    void Set(int x, int y, uint32_t value) const
-        requires(!std::is_const_v<Byte>);
+    // Writes as PixelBuffer::Set writes; nothing outside the clip. A template
+    // of its own, so that the read-only view, instantiated whole, has none.
+    template <typename B = Byte>
+        requires(!std::is_const_v<B>)
+    void Set(int x, int y, uint32_t value) const {
+        const int n = BytesPerPixel();
+        if (n < 1 || !Inside(x, y)) return;
+        uint8_t* p = At(x, y);
+        for (int i = 0; i < n; ++i) p[i] = i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0;
+    }
 
 private:
     template <typename>
