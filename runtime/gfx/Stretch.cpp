@@ -137,12 +137,6 @@ void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int
     }
 }
 
-bool Overlap(const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
-    const auto pa = reinterpret_cast<uintptr_t>(a);
-    const auto pb = reinterpret_cast<uintptr_t>(b);
-    return pa < pb + bBytes && pb < pa + aBytes;
-}
-
 }  // namespace
 
 void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
@@ -176,7 +170,7 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     const size_t writeBytes =
         static_cast<size_t>(area.Height() - 1) * static_cast<size_t>(dst.Stride()) +
         static_cast<size_t>(area.Width()) * static_cast<size_t>(dstBytes);
-    if (Overlap(first, readBytes, dst.At(area.left, area.top), writeBytes)) {
+    if (detail::Overlap(first, readBytes, dst.At(area.left, area.top), writeBytes)) {
         thread_local std::vector<uint8_t> copy;
         const size_t rowBytes = static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);
         copy.resize(rowBytes * static_cast<size_t>(maxRow - minRow + 1));

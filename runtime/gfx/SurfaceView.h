@@ -5,9 +5,9 @@
 // views, so that no rectangle handed in from outside can reach memory beyond
 // the view, and so that drawing code can be tried on a small buffer.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -25,8 +25,9 @@ class BasicSurfaceView {
 
 public:
     BasicSurfaceView() = default;
-    // width x height pixels from base, rows stride bytes apart; all of them
-    // may be touched. Sizes below 1 make an empty view.
+    // width x height pixels from base, rows stride bytes apart (at least a
+    // row's bytes); all of them may be touched. Sizes below 1 make an empty
+    // view.
     BasicSurfaceView(Byte* base, int width, int height, int stride, PixelFormat format)
         : base_(base),
           stride_(stride),
@@ -37,7 +38,7 @@ public:
 
     template <typename Other>
         requires(std::is_const_v<Byte> && !std::is_const_v<Other>)
-    BasicSurfaceView(const BasicSurfaceView<Other>& other)  // NOLINT: drawable to read-only
+    BasicSurfaceView(const BasicSurfaceView<Other>& other)  // implicit: a drawable view reads too
         : base_(other.base_),
           stride_(other.stride_),
           width_(other.width_),
@@ -175,6 +176,7 @@ struct CopyRows {
     int x = 0;
     int y = 0;
 };
+
 namespace detail {
 inline bool Overlap(const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
     const auto pa = reinterpret_cast<uintptr_t>(a);
