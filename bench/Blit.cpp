@@ -166,6 +166,24 @@ void BM_StretchVsSdl(benchmark::State& state) {
         });
 }
 
+// The game's mirrored blit: a sprite flipped left to right at its own size,
+// keyed or not, against SDL_BlitScaled at the same size, which SDL cannot
+// mirror and so only copies.
+void BM_MirrorVsSdl(benchmark::State& state) {
+    Scene s(state);
+    const gfx::Rect to{s.x, s.y, s.x + s.size, s.y + s.size};
+    gfx::StretchOptions options;
+    options.mirrorX = true;
+    if (s.keyed) options.key = gfx::ColorKey{0, 0};
+    Versus(
+        state, s.size * s.size,
+        [&] { gfx::Stretch(gfx::View(s.dst), to, gfx::View(s.src), gfx::Bounds(s.src), options); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_BlitScaled(s.from, nullptr, s.to, &at);
+        });
+}
+
 // A whole frame onto another: ours against the C library's copy, a plain
 // vector loop as what a fast copy of this many bytes costs, and SDL.
 void CopyFrame(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
@@ -254,11 +272,18 @@ void IntoFrameArgs(benchmark::internal::Benchmark* b) {
     for (int side : {8, 32, 64, 128}) b->Args({side, 0, 1});
 }
 
+void KeyedIntoFrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "keyed", "into"});
+    for (int keyed : {0, 1})
+        for (int side : {8, 32, 64, 128}) b->Args({side, keyed, 1});
+}
+
 }  // namespace
 
 BENCHMARK(BM_CopyVsSdl)->Apply(SpriteArgs);
 BENCHMARK(BM_FillVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
+BENCHMARK(BM_MirrorVsSdl)->Apply(KeyedIntoFrameArgs);
 // Against memcpy (0), a plain vector loop (1) and SDL_BlitSurface (2).
 BENCHMARK(BM_FrameVs)->ArgName("against")->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Present);

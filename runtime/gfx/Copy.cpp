@@ -8,12 +8,10 @@
 
 namespace morvane::gfx {
 
-namespace {
-
 // Sprites mix keyed and opaque pixels too finely for branches to guess, so
-// the word paths blend by a mask, eight or sixteen pixels at a time.
+// the word paths blend by a mask, eight pixels at a time.
 
-void KeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key) {
+void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key) {
     const uint32_t low = key.low;
     const uint32_t span = key.high - key.low;
     int j = 0;
@@ -57,9 +55,7 @@ void KeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key) {
     }
 }
 
-// Only the part of the key a 16-bit value can reach counts; callers have
-// made sure that part is not empty.
-void KeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high) {
+void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high) {
     int j = 0;
 #if defined(__SSE2__)
     // v lies in [low, high] exactly when neither saturating difference
@@ -84,6 +80,8 @@ void KeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t 
         }
     }
 }
+
+namespace {
 
 uint32_t ReadRaw(const uint8_t* p, int bytes) {
     uint32_t v = 0;
@@ -124,14 +122,14 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;
         return ForEachCopiedRow(dst, x, y, src, srcRect,
-                                [k](uint8_t* d, const uint8_t* s, int n) { KeyedRow32(d, s, n, k); });
+                                [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
     }
     if (keyed && srcBytes == 2 && dstBytes == 2) {
         if (key->low > 0xFFFF) return Copy(dst, x, y, src, srcRect);
         const uint16_t low = static_cast<uint16_t>(key->low);
         const uint16_t high = static_cast<uint16_t>(key->high > 0xFFFF ? 0xFFFF : key->high);
         return ForEachCopiedRow(dst, x, y, src, srcRect, [low, high](uint8_t* d, const uint8_t* s, int n) {
-            KeyedRow16(d, s, n, low, high);
+            CopyKeyedRow16(d, s, n, low, high);
         });
     }
     const std::optional<ColorKey> k = keyed ? key : std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "runtime/gfx/ColorKey.h"
@@ -25,5 +26,11 @@ void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& sr
 // differ.
 void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
           const std::optional<ColorKey>& key = std::nullopt);
+
+// The rows of the keyed copy, for other drawing on views: n pixels from src
+// to dst, each the key hides left alone. The 32-bit key is not empty
+// (low <= high); the 16-bit one is what of a key a 16-bit value can reach.
+void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key);
+void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high);
 
 }  // namespace morvane::gfx

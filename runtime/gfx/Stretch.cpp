@@ -6,6 +6,12 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "runtime/gfx/Copy.h"
+
 namespace morvane::gfx {
 
 namespace {
@@ -53,9 +59,19 @@ void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart
     }
     const int64_t whole = srcExtent / dstExtent;
     const int64_t part = srcExtent % dstExtent;
-    const Wide numerator = Wide{srcExtent} * from0;
-    int64_t q = srcStart + static_cast<int64_t>(numerator / dstExtent);
-    int64_t r = static_cast<int64_t>(numerator % dstExtent);
+    int64_t q = srcStart;
+    int64_t r = 0;
+    // Sizes of real buffers keep the product inside 64 bits, where dividing
+    // is no library call.
+    if (srcExtent <= std::numeric_limits<int32_t>::max() && from0 <= std::numeric_limits<int32_t>::max()) {
+        const int64_t numerator = srcExtent * from0;
+        q += numerator / dstExtent;
+        r = numerator % dstExtent;
+    } else {
+        const Wide numerator = Wide{srcExtent} * from0;
+        q += static_cast<int64_t>(numerator / dstExtent);
+        r = static_cast<int64_t>(numerator % dstExtent);
+    }
     for (int k = 0; k < count; ++k) {
         out[at(k)] = HeldIndex(q);
         q += whole;
@@ -94,9 +110,39 @@ struct SourceRows {
     ptrdiff_t stride;
 };
 
+// n pixels from the one at `last` leftwards, as a mirrored stretch of the
+// same width takes them.
+template <typename Word>
+void ReverseRow(uint8_t* dst, const uint8_t* last, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Word) == 4) {
+        for (; j + 4 <= n; j += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last - 4 * (j + 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * j), _mm_shuffle_epi32(v, 0x1B));
+        }
+    }
+#endif
+    for (; j < n; ++j) std::memcpy(dst + sizeof(Word) * j, last - sizeof(Word) * j, sizeof(Word));
+}
+
+template <typename Word>
+void KeyedWords(uint8_t* dst, const uint8_t* src, int n, const ColorKey& key) {
+    if constexpr (sizeof(Word) == 4) {
+        CopyKeyedRow32(dst, src, n, key);
+    } else {
+        if (key.low > 0xFFFF) return CopyBytes(dst, src, static_cast<size_t>(n) * 2);
+        CopyKeyedRow16(dst, src, n, static_cast<uint16_t>(key.low),
+                       static_cast<uint16_t>(key.high > 0xFFFF ? 0xFFFF : key.high));
+    }
+}
+
+// step is 1 when source columns follow one another (the same width), -1
+// when they run backwards (the same width mirrored): those rows are plain
+// or reversed copies. Otherwise every pixel is looked up.
 template <typename Word>
 void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, const std::vector<int>& columns,
-                  const std::vector<int>& rows, const std::optional<ColorKey>& key) {
+                  const std::vector<int>& rows, const std::optional<ColorKey>& key, int step) {
     const int width = area.Width();
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(Word);
     for (int i = 0; i < area.Height(); ++i) {
@@ -107,7 +153,24 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
             CopyBytes(out, dst.At(area.left, area.top + i - 1), rowBytes);
             continue;
         }
-        const Word* s = reinterpret_cast<const Word*>(src.origin + rows[i] * src.stride);
+        const uint8_t* row = src.origin + rows[i] * src.stride;
+        const uint8_t* first = row + static_cast<ptrdiff_t>(columns[0]) * static_cast<ptrdiff_t>(sizeof(Word));
+        if (step == 1) {
+            if (key) KeyedWords<Word>(out, first, width, *key);
+            else CopyBytes(out, first, rowBytes);
+            continue;
+        }
+        if (step == -1) {
+            if (!key) {
+                ReverseRow<Word>(out, first, width);
+                continue;
+            }
+            uint8_t* reversed = StagingRow(rowBytes);
+            ReverseRow<Word>(reversed, first, width);
+            KeyedWords<Word>(out, reversed, width, *key);
+            continue;
+        }
+        const Word* s = reinterpret_cast<const Word*>(row);
         Word* d = reinterpret_cast<Word*>(out);
         if (key) {
             for (int j = 0; j < width; ++j) {
@@ -181,11 +244,13 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
         from = SourceRows{copy.data(), static_cast<ptrdiff_t>(rowBytes)};
     }
 
-    if (srcBytes == 2 && dstBytes == 2)
-        return StretchWords<uint16_t>(dst, area, from, columns, rows, options.key);
-    if (srcBytes == 4 && dstBytes == 4)
-        return StretchWords<uint32_t>(dst, area, from, columns, rows, options.key);
-    StretchPixels(dst, area, from, srcBytes, columns, rows, options.key);
+    // An empty range hides nothing, which is what no key does, quicker.
+    std::optional<ColorKey> key = options.key;
+    if (key && key->low > key->high) key.reset();
+    const int step = int64_t{srcRect.right} - srcRect.left != dstW ? 0 : options.mirrorX ? -1 : 1;
+    if (srcBytes == 2 && dstBytes == 2) return StretchWords<uint16_t>(dst, area, from, columns, rows, key, step);
+    if (srcBytes == 4 && dstBytes == 4) return StretchWords<uint32_t>(dst, area, from, columns, rows, key, step);
+    StretchPixels(dst, area, from, srcBytes, columns, rows, key);
 }
 
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,

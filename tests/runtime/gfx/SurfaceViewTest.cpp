@@ -284,6 +284,10 @@ TEST(SurfaceView, StretchClipsAndSkipsSamplesOutsideTheSource) {
         {"shrunk by more than the size", all, {0, 0, 2, 2}, all, {-40, -30, 9, 7}, true, false},
         {"enlarged by an uneven factor", all, {-5, 0, 6, 6}, all, {1, 2, 8, 5}, false, false},
         {"inverted source rectangle", all, {0, 0, 7, 6}, all, {8, 6, 1, 1}, false, true},
+        {"same size", all, {-1, 0, 8, 7}, all, {0, 0, 9, 7}, false, false},
+        {"same size mirrored", all, {-1, -1, 8, 6}, all, {0, 0, 9, 7}, true, true},
+        {"same size mirrored under both clips", {1, 1, 6, 5}, {0, 0, 9, 7}, {1, 0, 8, 7}, {0, 0, 9, 7}, true, false},
+        {"same width, taller", all, {0, 0, 6, 6}, all, {2, 1, 8, 4}, true, false},
     };
     for (const Row& r : rows)
         for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24})
