@@ -57,16 +57,21 @@ void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart
         for (int k = 0; k < count; ++k) out[at(k)] = SourceIndex(srcStart, srcExtent, from0 + k, dstExtent);
         return;
     }
+    // Divisions cost more than a small sprite's whole row here: the same
+    // extent on both sides, a mirrored blit at its own size, needs none,
+    // and sizes of real buffers keep to unsigned 64 bits.
+    if (srcExtent == dstExtent) {
+        for (int k = 0; k < count; ++k) out[at(k)] = HeldIndex(srcStart + from0 + k);
+        return;
+    }
     const int64_t whole = srcExtent / dstExtent;
     const int64_t part = srcExtent % dstExtent;
     int64_t q = srcStart;
     int64_t r = 0;
-    // Sizes of real buffers keep the product inside 64 bits, where dividing
-    // is no library call.
     if (srcExtent <= std::numeric_limits<int32_t>::max() && from0 <= std::numeric_limits<int32_t>::max()) {
-        const int64_t numerator = srcExtent * from0;
-        q += numerator / dstExtent;
-        r = numerator % dstExtent;
+        const uint64_t numerator = static_cast<uint64_t>(srcExtent) * static_cast<uint64_t>(from0);
+        q += static_cast<int64_t>(numerator / static_cast<uint64_t>(dstExtent));
+        r = static_cast<int64_t>(numerator % static_cast<uint64_t>(dstExtent));
     } else {
         const Wide numerator = Wide{srcExtent} * from0;
         q += static_cast<int64_t>(numerator / dstExtent);
