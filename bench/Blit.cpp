@@ -1,21 +1,42 @@
-// Blitters and the present path against memcpy and SDL's own blitters doing
-// the same work in the same run.
+// Blitters and the present path beside SDL's own blitters and a plain
+// vector copy doing the same work on the same pixels in the same run, so
+// that ratios, not times, are what is read. Run it once as it is and once
+// with GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=100000000: the C
+// library's copy changes strategy with block size, ours must not care.
+//
+// Sprites are drawn the way the game draws them: from a sprite-sized
+// surface into the 640 by 480 frame (argument "into" 1), or onto a surface
+// of their own size (0), where whole rows lie end to end as one block.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/gfx/Copy.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Stretch.h"
+#include "runtime/gfx/SurfaceView.h"
 #include "runtime/host/SdlHost.h"
 
 namespace {
 
 using namespace morvane;
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+// Where a sprite lands in the frame: off every alignment that matters.
+constexpr int kSpriteX = 101;
+constexpr int kSpriteY = 57;
 
 // A sprite-like source: a quarter of its pixels are the key colour 0.
 gfx::PixelBuffer Source(int w, int h) {
@@ -29,6 +50,7 @@ gfx::PixelBuffer Source(int w, int h) {
     return b;
 }
 
+// The game's pixel format, 0x00RRGGBB in 32 bits, is SDL's RGB888.
 SDL_Surface* SurfaceOf(gfx::PixelBuffer& b) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32, b.stride,
                                                         SDL_PIXELFORMAT_RGB888);
@@ -41,82 +63,164 @@ void SetPixelsProcessed(benchmark::State& state, int w, int h) {
     state.SetBytesProcessed(state.iterations() * w * h * 4);
 }
 
-void BM_CopyUnkeyed(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const gfx::PixelBuffer src = Source(w, h);
-    gfx::PixelBuffer dst(w, h, gfx::kFormatXrgb32);
-    for (auto _ : state) {
-        gfx::Copy(dst, 0, 0, src, gfx::Bounds(src));
-        benchmark::DoNotOptimize(dst.pixels.data());
+// A sprite copy: source, destination and where it lands.
+struct Scene {
+    explicit Scene(const benchmark::State& state)
+        : size(static_cast<int>(state.range(0))),
+          keyed(state.range(1) != 0),
+          into(state.range(2) != 0),
+          src(Source(size, size)),
+          dst(into ? kFrameWidth : size, into ? kFrameHeight : size, gfx::kFormatXrgb32),
+          x(into ? kSpriteX : 0),
+          y(into ? kSpriteY : 0),
+          from(SurfaceOf(src)),
+          to(SurfaceOf(dst)) {
+        if (keyed) SDL_SetColorKey(from, SDL_TRUE, 0);
     }
-    SetPixelsProcessed(state, w, h);
+    ~Scene() {
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int size;
+    bool keyed;
+    bool into;
+    gfx::PixelBuffer src;
+    gfx::PixelBuffer dst;
+    int x, y;
+    SDL_Surface* from;
+    SDL_Surface* to;
+};
+
+// Runs ours and theirs in alternating rounds of the same number of calls,
+// so that whatever else the machine does slows both alike, and reports the
+// best round of each and their ratio: "theirs/ours" above 1 is ours faster.
+template <typename Ours, typename Theirs>
+void Versus(benchmark::State& state, int pixels, Ours ours, Theirs theirs) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kCalls = 32;
+    const auto perCall = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / kCalls; };
+    double bestOurs = 1e300, bestTheirs = 1e300;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            ours();
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            theirs();
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = Clock::now();
+        bestOurs = std::min(bestOurs, perCall(t1 - t0));
+        bestTheirs = std::min(bestTheirs, perCall(t2 - t1));
+    }
+    state.counters["ours_ns"] = bestOurs;
+    state.counters["theirs_ns"] = bestTheirs;
+    state.counters["theirs/ours"] = bestTheirs / bestOurs;
+    state.SetItemsProcessed(state.iterations() * kCalls * pixels);
 }
 
-void BM_CopyKeyed(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const gfx::PixelBuffer src = Source(w, h);
-    gfx::PixelBuffer dst(w, h, gfx::kFormatXrgb32);
-    for (auto _ : state) {
-        gfx::Copy(dst, 0, 0, src, gfx::Bounds(src), gfx::ColorKey{0, 0});
-        benchmark::DoNotOptimize(dst.pixels.data());
-    }
-    SetPixelsProcessed(state, w, h);
+// Our copy against SDL_BlitSurface, keyed through SDL_SetColorKey.
+void BM_CopyVsSdl(benchmark::State& state) {
+    Scene s(state);
+    const std::optional<gfx::ColorKey> key =
+        s.keyed ? std::optional<gfx::ColorKey>{gfx::ColorKey{0, 0}} : std::nullopt;
+    const gfx::SurfaceView to = gfx::View(s.dst);
+    const gfx::ConstSurfaceView from = gfx::View(s.src);
+    Versus(
+        state, s.size * s.size, [&] { gfx::Copy(to, s.x, s.y, from, gfx::Bounds(s.src), key); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_BlitSurface(s.from, nullptr, s.to, &at);
+        });
 }
 
-void BM_Memcpy(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const gfx::PixelBuffer src = Source(w, h);
-    gfx::PixelBuffer dst(w, h, gfx::kFormatXrgb32);
-    for (auto _ : state) {
-        std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size());
-        benchmark::DoNotOptimize(dst.pixels.data());
-    }
-    SetPixelsProcessed(state, w, h);
+void BM_FillVsSdl(benchmark::State& state) {
+    Scene s(state);
+    const gfx::SurfaceView to = gfx::View(s.dst);
+    Versus(
+        state, s.size * s.size,
+        [&] { gfx::Fill(to, gfx::Rect{s.x, s.y, s.x + s.size, s.y + s.size}, 0x00123456); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_FillRect(s.to, &at, 0x00123456);
+        });
 }
 
-void BM_SdlBlit(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const bool keyed = state.range(2) != 0;
-    gfx::PixelBuffer src = Source(w, h);
-    gfx::PixelBuffer dst(w, h, gfx::kFormatXrgb32);
-    SDL_Surface* s = SurfaceOf(src);
-    SDL_Surface* d = SurfaceOf(dst);
-    if (keyed) SDL_SetColorKey(s, SDL_TRUE, 0);
-    for (auto _ : state) {
-        SDL_BlitSurface(s, nullptr, d, nullptr);
-        benchmark::DoNotOptimize(dst.pixels.data());
-    }
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(d);
-    SetPixelsProcessed(state, w, h);
+// A sprite scaled to twice its side into the frame, every destination
+// pixel sampled, against SDL_BlitScaled (nearest sampling too).
+void BM_StretchVsSdl(benchmark::State& state) {
+    Scene s(state);
+    const gfx::Rect to{s.x, s.y, s.x + 2 * s.size, s.y + 2 * s.size};
+    const gfx::StretchOptions options;
+    Versus(
+        state, 4 * s.size * s.size,
+        [&] { gfx::Stretch(gfx::View(s.dst), to, gfx::View(s.src), gfx::Bounds(s.src), options); },
+        [&] {
+            SDL_Rect at{s.x, s.y, 2 * s.size, 2 * s.size};
+            SDL_BlitScaled(s.from, nullptr, s.to, &at);
+        });
 }
 
-// 64 by 64 onto 128 by 128: every destination pixel sampled.
-void BM_Stretch(benchmark::State& state) {
-    const bool mirrored = state.range(0) != 0;
-    const gfx::PixelBuffer src = Source(64, 64);
-    gfx::PixelBuffer dst(128, 128, gfx::kFormatXrgb32);
+// The game's mirrored blit: a sprite flipped left to right at its own size,
+// keyed or not, against SDL_BlitScaled at the same size, which SDL cannot
+// mirror and so only copies.
+void BM_MirrorVsSdl(benchmark::State& state) {
+    Scene s(state);
+    const gfx::Rect to{s.x, s.y, s.x + s.size, s.y + s.size};
     gfx::StretchOptions options;
-    options.mirrorX = mirrored;
-    for (auto _ : state) {
-        gfx::Stretch(dst, gfx::Bounds(dst), src, gfx::Bounds(src), options, gfx::Bounds(dst));
-        benchmark::DoNotOptimize(dst.pixels.data());
-    }
-    SetPixelsProcessed(state, 128, 128);
+    options.mirrorX = true;
+    if (s.keyed) options.key = gfx::ColorKey{0, 0};
+    Versus(
+        state, s.size * s.size,
+        [&] { gfx::Stretch(gfx::View(s.dst), to, gfx::View(s.src), gfx::Bounds(s.src), options); },
+        [&] {
+            SDL_Rect at{s.x, s.y, s.size, s.size};
+            SDL_BlitScaled(s.from, nullptr, s.to, &at);
+        });
 }
 
-void BM_SdlBlitScaled(benchmark::State& state) {
-    gfx::PixelBuffer src = Source(64, 64);
-    gfx::PixelBuffer dst(128, 128, gfx::kFormatXrgb32);
-    SDL_Surface* s = SurfaceOf(src);
-    SDL_Surface* d = SurfaceOf(dst);
-    for (auto _ : state) {
-        SDL_BlitScaled(s, nullptr, d, nullptr);
-        benchmark::DoNotOptimize(dst.pixels.data());
+// A whole frame onto another: ours against the C library's copy, a plain
+// vector loop as what a fast copy of this many bytes costs, and SDL.
+void CopyFrame(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
+    gfx::Copy(gfx::View(d), 0, 0, gfx::View(s), gfx::Bounds(s));
+}
+
+void VectorLoop(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
+    const size_t n = s.pixels.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= n; i += 64) {
+        const auto* from = reinterpret_cast<const __m128i*>(s.pixels.data() + i);
+        auto* to = reinterpret_cast<__m128i*>(d.pixels.data() + i);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
+        _mm_storeu_si128(to, a);
+        _mm_storeu_si128(to + 1, b);
+        _mm_storeu_si128(to + 2, c);
+        _mm_storeu_si128(to + 3, e);
     }
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(d);
-    SetPixelsProcessed(state, 128, 128);
+#endif
+    for (; i < n; ++i) d.pixels[i] = s.pixels[i];
+}
+
+void BM_FrameVs(benchmark::State& state) {
+    gfx::PixelBuffer src = Source(kFrameWidth, kFrameHeight);
+    gfx::PixelBuffer dst(kFrameWidth, kFrameHeight, gfx::kFormatXrgb32);
+    SDL_Surface* from = SurfaceOf(src);
+    SDL_Surface* to = SurfaceOf(dst);
+    const auto ours = [&] { CopyFrame(dst, src); };
+    switch (state.range(0)) {
+        case 0: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size()); }); break;
+        case 1: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { VectorLoop(dst, src); }); break;
+        default: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { SDL_BlitSurface(from, nullptr, to, nullptr); }); break;
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
 }
 
 // The whole present under the dummy driver: the copy into the frame, the
@@ -155,17 +259,34 @@ void BM_SdlUpdateTexture(benchmark::State& state) {
     SetPixelsProcessed(state, 640, 480);
 }
 
+// Sprite sides, keyed or not, into the frame or onto their own size.
+void SpriteArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "keyed", "into"});
+    for (int into : {1, 0})
+        for (int keyed : {0, 1})
+            for (int side : {8, 32, 64, 128}) b->Args({side, keyed, into});
+}
+
+void IntoFrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "keyed", "into"});
+    for (int side : {8, 32, 64, 128}) b->Args({side, 0, 1});
+}
+
+void KeyedIntoFrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "keyed", "into"});
+    for (int keyed : {0, 1})
+        for (int side : {8, 32, 64, 128}) b->Args({side, keyed, 1});
+}
+
 }  // namespace
 
-BENCHMARK(BM_CopyUnkeyed)->Args({64, 64})->Args({640, 480});
-BENCHMARK(BM_Memcpy)->Args({64, 64})->Args({640, 480});
-BENCHMARK(BM_SdlBlit)->Args({64, 64, 0})->Args({640, 480, 0});
-BENCHMARK(BM_CopyKeyed)->Args({64, 64})->Args({640, 480});
-BENCHMARK(BM_SdlBlit)->Args({64, 64, 1})->Args({640, 480, 1});
-BENCHMARK(BM_Stretch)->Arg(0)->Arg(1);
-BENCHMARK(BM_SdlBlitScaled);
+BENCHMARK(BM_CopyVsSdl)->Apply(SpriteArgs);
+BENCHMARK(BM_FillVsSdl)->Apply(IntoFrameArgs);
+BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
+BENCHMARK(BM_MirrorVsSdl)->Apply(KeyedIntoFrameArgs);
+// Against memcpy (0), a plain vector loop (1) and SDL_BlitSurface (2).
+BENCHMARK(BM_FrameVs)->ArgName("against")->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Present);
-BENCHMARK(BM_Memcpy)->Args({640, 480})->Name("BM_Memcpy_frame");
 BENCHMARK(BM_SdlUpdateTexture);
 
 BENCHMARK_MAIN();

@@ -43,6 +43,10 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 
 TDx_DrawSurface::~TDx_DrawSurface() { Destroy(); }
 
+gfx::SurfaceView TDx_DrawSurface::View() const {
+    return Created && Buffer ? gfx::View(*Buffer) : gfx::SurfaceView{};
+}
+
 void TDx_DrawSurface::Touched() {
     if (Primary) legacy::Display::Instance().SetDirty();
 }
@@ -207,7 +211,7 @@ bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rec
         if (!src->ColorKeySet) return fail(dx::kNoColorKey);
         key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
     }
-    gfx::Copy(*Buffer, x, y, *src->Buffer, from, key);
+    gfx::Copy(View(), x, y, src->View(), from, key);
     Touched();
     LastResult = dx::kOk;
     return true;
@@ -228,10 +232,10 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
     else if (!gfx::Contains(*Buffer, to))
         return fail(dx::kOutsideSurface);
 
+    const gfx::SurfaceView target = View().Clipped(clip);
     if (flags & kBltColorFill) {
         if (fx == nullptr) return fail(dx::kInvalidArgument);
-        const gfx::Rect area = gfx::Intersect(to, clip);
-        Buffer->Fill(area.left, area.top, area.right, area.bottom, fx->fillColor);
+        gfx::Fill(target, to, fx->fillColor);
     } else {
         if (src == nullptr || !src->Created) return fail(dx::kInvalidArgument);
         if (!(Buffer->format == src->Buffer->format)) return fail(dx::kFormatsDiffer);
@@ -246,7 +250,7 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
             if (!src->ColorKeySet) return fail(dx::kNoColorKey);
             options.key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
         }
-        gfx::Stretch(*Buffer, to, *src->Buffer, from, options, clip);
+        gfx::Stretch(target, to, src->View(), from, options);
     }
     Touched();
     LastResult = dx::kOk;

@@ -8,6 +8,7 @@
 #include "runtime/classes/TComponent.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Rect.h"
+#include "runtime/gfx/SurfaceView.h"
 #include "runtime/system/AnsiString.h"
 #include "runtime/win32/Win32Types.h"
 
@@ -53,6 +54,10 @@ public:
     bool ReleaseDC(HDC handle);
     // Writes the surface as a 32-bit bottom-up BMP; never overwrites a file.
     bool SaveToFile(TDx_Draw* draw, const System::AnsiString& path);
+    // The surface's pixels as a view, for drawing code built on views; empty
+    // while the surface is not created. It neither locks the surface nor
+    // marks the display changed, as the blits do.
+    morvane::gfx::SurfaceView View() const;
 
     Classes::TNotifyEvent OnCreate;
     Classes::TNotifyEvent OnDestroy;

@@ -8,75 +8,139 @@
 
 namespace morvane::gfx {
 
-namespace {
+// Sprites mix keyed and opaque pixels too finely for branches to guess, so
+// the word paths blend by a mask, eight pixels at a time.
 
-template <typename Word>
-void CopyKeyedWords(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& r, ColorKey key) {
-    const int columns = r.Width();
-    const bool none = key.low > key.high;  // an empty range hides nothing
+void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key) {
     const uint32_t low = key.low;
     const uint32_t span = key.high - key.low;
-    for (int i = 0; i < r.Height(); ++i) {
-        const Word* s = reinterpret_cast<const Word*>(src.At(r.left, r.top + i));
-        Word* d = reinterpret_cast<Word*>(dst.At(x, y + i));
-        int j = 0;
+    int j = 0;
 #if defined(__SSE2__)
-        if constexpr (sizeof(Word) == 4) {
-            // Sprites mix keyed and opaque pixels too finely for branches to
-            // guess, so four pixels at a time are blended by a mask. SSE2
-            // compares signed only: flipping the top bit makes the unsigned
-            // range test v - low <= span a signed one.
-            const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
-            const __m128i lowV = _mm_set1_epi32(static_cast<int>(low));
-            const __m128i spanV = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(span)), bias);
-            const __m128i all = _mm_set1_epi32(-1);
-            const __m128i visibleAlways = none ? all : _mm_setzero_si128();
-            for (; j + 4 <= columns; j += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-                const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
-                const __m128i offset = _mm_xor_si128(_mm_sub_epi32(v, lowV), bias);
-                const __m128i visible = _mm_or_si128(_mm_cmpgt_epi32(offset, spanV), visibleAlways);
-                const __m128i out = _mm_or_si128(_mm_and_si128(visible, v), _mm_andnot_si128(visible, old));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), out);
-            }
+    const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const auto pick = [](__m128i hidden, __m128i old, __m128i v) {
+        return _mm_or_si128(_mm_and_si128(hidden, old), _mm_andnot_si128(hidden, v));
+    };
+    if (span == 0) {
+        // One colour: an equality test is all it takes.
+        const __m128i k = _mm_set1_epi32(static_cast<int>(low));
+        for (; j + 8 <= n; j += 8) {
+            const __m128i a = load(src + 4 * j), b = load(src + 4 * j + 16);
+            const __m128i oa = load(dst + 4 * j), ob = load(dst + 4 * j + 16);
+            store(dst + 4 * j, pick(_mm_cmpeq_epi32(a, k), oa, a));
+            store(dst + 4 * j + 16, pick(_mm_cmpeq_epi32(b, k), ob, b));
         }
+    } else {
+        // SSE2 compares signed only: flipping the top bit makes the unsigned
+        // range test v - low <= span a signed one.
+        const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i lowV = _mm_set1_epi32(static_cast<int>(low));
+        const __m128i spanV = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(span)), bias);
+        const auto hides = [&](__m128i v) {
+            const __m128i offset = _mm_xor_si128(_mm_sub_epi32(v, lowV), bias);
+            return _mm_xor_si128(_mm_cmpgt_epi32(offset, spanV), _mm_set1_epi32(-1));
+        };
+        for (; j + 8 <= n; j += 8) {
+            const __m128i a = load(src + 4 * j), b = load(src + 4 * j + 16);
+            const __m128i oa = load(dst + 4 * j), ob = load(dst + 4 * j + 16);
+            store(dst + 4 * j, pick(hides(a), oa, a));
+            store(dst + 4 * j + 16, pick(hides(b), ob, b));
+        }
+    }
 #endif
-        for (; j < columns; ++j) {
-            const Word v = s[j];
-            if (none || static_cast<uint32_t>(v) - low > span) d[j] = v;
+    for (; j < n; ++j) {
+        uint32_t v;
+        std::memcpy(&v, src + 4 * j, 4);
+        if (v - low > span) std::memcpy(dst + 4 * j, &v, 4);
+    }
+}
+
+void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high) {
+    int j = 0;
+#if defined(__SSE2__)
+    // v lies in [low, high] exactly when neither saturating difference
+    // v - high nor low - v is above 0.
+    const __m128i lowV = _mm_set1_epi16(static_cast<short>(low));
+    const __m128i highV = _mm_set1_epi16(static_cast<short>(high));
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 8 <= n; j += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * j));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 2 * j));
+        const __m128i hidden =
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_subs_epu16(v, highV), _mm_subs_epu16(lowV, v)), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * j),
+                         _mm_or_si128(_mm_and_si128(hidden, old), _mm_andnot_si128(hidden, v)));
+    }
+#endif
+    for (; j < n; ++j) {
+        const uint16_t v = static_cast<uint16_t>(src[2 * j] | src[2 * j + 1] << 8);
+        if (v < low || v > high) {
+            dst[2 * j] = static_cast<uint8_t>(v);
+            dst[2 * j + 1] = static_cast<uint8_t>(v >> 8);
         }
+    }
+}
+
+namespace {
+
+uint32_t ReadRaw(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes && i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+
+void WriteRaw(uint8_t* p, int bytes, uint32_t v) {
+    for (int i = 0; i < bytes; ++i) p[i] = i < 4 ? static_cast<uint8_t>(v >> (8 * i)) : 0;
+}
+
+// Differing pixel sizes, and 3-byte pixels: one value at a time.
+void PixelRow(uint8_t* dst, int dstBytes, const uint8_t* src, int srcBytes, int n, const std::optional<ColorKey>& key) {
+    for (int j = 0; j < n; ++j) {
+        const uint32_t v = srcBytes <= 4 && srcBytes != 1 ? ReadRaw(src + j * srcBytes, srcBytes) : 0;
+        if (!key || !key->Hides(v)) WriteRaw(dst + j * dstBytes, dstBytes, v);
     }
 }
 
 }  // namespace
 
+void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
+          const std::optional<ColorKey>& key) {
+    const int srcBytes = src.BytesPerPixel();
+    const int dstBytes = dst.BytesPerPixel();
+    // An empty range hides nothing.
+    const bool keyed = key && key->low <= key->high;
+    if (!keyed && srcBytes == dstBytes) {
+        const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
+        const size_t rowBytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytes);
+        if (plan.rows == 0) return;
+        // Whole rows of unpadded memory lie end to end: one block.
+        if (!plan.staged && rowBytes == static_cast<size_t>(dst.Stride()) &&
+            rowBytes == static_cast<size_t>(src.Stride()))
+            return CopyBytes(plan.dst, plan.src, rowBytes * static_cast<size_t>(plan.rows));
+        return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+    }
+    if (keyed && srcBytes == 4 && dstBytes == 4) {
+        const ColorKey k = *key;
+        return ForEachCopiedRow(dst, x, y, src, srcRect,
+                                [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
+    }
+    if (keyed && srcBytes == 2 && dstBytes == 2) {
+        if (key->low > 0xFFFF) return Copy(dst, x, y, src, srcRect);
+        const uint16_t low = static_cast<uint16_t>(key->low);
+        const uint16_t high = static_cast<uint16_t>(key->high > 0xFFFF ? 0xFFFF : key->high);
+        return ForEachCopiedRow(dst, x, y, src, srcRect, [low, high](uint8_t* d, const uint8_t* s, int n) {
+            CopyKeyedRow16(d, s, n, low, high);
+        });
+    }
+    const std::optional<ColorKey> k = keyed ? key : std::nullopt;
+    ForEachCopiedRow(dst, x, y, src, srcRect, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
+        PixelRow(d, dstBytes, s, srcBytes, n, k);
+    });
+}
+
 void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& r,
           const std::optional<ColorKey>& key) {
-    const int rows = r.Height();
-    const int columns = r.Width();
-    if (rows < 1 || columns < 1) return;
-    const int srcBytes = src.format.BytesPerPixel();
-    if (!key) {
-        const size_t rowBytes = static_cast<size_t>(columns) * srcBytes;
-        if (rowBytes == 0) return;
-        // Whole rows of unpadded buffers lie end to end: one block.
-        if (x == 0 && r.left == 0 && rowBytes == static_cast<size_t>(src.stride) && src.stride == dst.stride) {
-            std::memmove(dst.Row(y), src.Row(r.top), rowBytes * static_cast<size_t>(rows));
-            return;
-        }
-        for (int i = 0; i < rows; ++i)
-            std::memmove(dst.Row(y + i) + static_cast<size_t>(x) * srcBytes,
-                         src.Row(r.top + i) + static_cast<size_t>(r.left) * srcBytes, rowBytes);
-        return;
-    }
-    const int dstBytes = dst.format.BytesPerPixel();
-    if (dstBytes == srcBytes && srcBytes == 4) return CopyKeyedWords<uint32_t>(dst, x, y, src, r, *key);
-    if (dstBytes == srcBytes && srcBytes == 2) return CopyKeyedWords<uint16_t>(dst, x, y, src, r, *key);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j) {
-            const uint32_t v = src.Get(r.left + j, r.top + i);
-            if (!key->Hides(v)) dst.Set(x + j, y + i, v);
-        }
+    Copy(View(dst), x, y, View(src), r, key);
 }
 
 }  // namespace morvane::gfx

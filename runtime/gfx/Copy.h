@@ -1,18 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "runtime/gfx/ColorKey.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Rect.h"
+#include "runtime/gfx/SurfaceView.h"
 
 namespace morvane::gfx {
 
-// Copies srcRect of src to dst with its top-left corner at (x, y). Neither
-// side is clipped: the callers clip first. Without a key whole rows are
-// copied and both buffers must have the same bytes per pixel; with a key,
-// raw values inside it are skipped and the others written unconverted.
+// Copies srcRect of src to dst with its top-left corner at (x, y). The
+// callers clip first; a rectangle they get wrong is cut to both buffers
+// rather than reaching past them. Without a key whole rows are copied and
+// both buffers must have the same bytes per pixel; with a key, raw values
+// inside it are skipped and the others written unconverted.
 void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
           const std::optional<ColorKey>& key = std::nullopt);
+
+// The same on views, clipped on both sides: only pixels inside src's clip
+// are read and only pixels inside dst's clip written, each where it would
+// have gone without clipping. A copy within one buffer may overlap itself;
+// it gives what copying from a separate copy of the source would. Raw
+// values are written unconverted, through their low bytes when the sizes
+// differ.
+void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
+          const std::optional<ColorKey>& key = std::nullopt);
+
+// The rows of the keyed copy, for other drawing on views: n pixels from src
+// to dst, each the key hides left alone. The 32-bit key is not empty
+// (low <= high); the 16-bit one is what of a key a 16-bit value can reach.
+void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key);
+void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high);
 
 }  // namespace morvane::gfx

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "runtime/gfx/SurfaceView.h"
+
 namespace morvane::gfx {
 
 PixelBuffer::PixelBuffer(int w, int h, PixelFormat f)
@@ -43,22 +45,7 @@ void PixelBuffer::Set(int x, int y, uint32_t value) {
 }
 
 void PixelBuffer::Fill(int left, int top, int right, int bottom, uint32_t value) {
-    if (format.BytesPerPixel() < 1) return;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width);
-    bottom = std::min(bottom, height);
-    if (left >= right || top >= bottom) return;
-    if (format.BytesPerPixel() == 4) {
-        for (int y = top; y < bottom; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(At(left, y));
-            std::fill(row, row + (right - left), value);
-        }
-        return;
-    }
-    for (int x = left; x < right; ++x) Set(x, top, value);
-    const size_t span = static_cast<size_t>(right - left) * format.BytesPerPixel();
-    for (int y = top + 1; y < bottom; ++y) std::memcpy(At(left, y), At(left, top), span);
+    gfx::Fill(View(*this), Rect{left, top, right, bottom}, value);
 }
 
 }  // namespace morvane::gfx

@@ -1,7 +1,16 @@
 #include "runtime/gfx/Stretch.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "runtime/gfx/Copy.h"
 
 namespace morvane::gfx {
 
@@ -15,17 +24,159 @@ std::vector<int>& StretchRows() {
     return columns;
 }
 
-int SourceIndex(int srcStart, int srcExtent, int dstFrom, int dstExtent) {
-    return srcStart + static_cast<int>(static_cast<int64_t>(srcExtent) * dstFrom / dstExtent);
+// Rectangles come from callers and may be extreme: extents reach 2^32, so
+// their products need more than 64 bits, and an index beyond int is held
+// at int's ends, where it stays outside every buffer and keeps its order.
+using Wide = __int128;
+
+int HeldIndex(int64_t index) {
+    return static_cast<int>(std::clamp<int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int SourceIndex(int64_t srcStart, int64_t srcExtent, int64_t dstFrom, int64_t dstExtent) {
+    return HeldIndex(srcStart + static_cast<int64_t>(Wide{srcExtent} * dstFrom / dstExtent));
+}
+
+// Samples of destination positions first .. last - 1 along one axis, and
+// the run of them inside [low, high). Sampling is monotonic, mirrored or
+// not, so the samples inside form one run.
+struct Axis {
+    int first = 0;  // destination positions kept
+    int last = 0;
+};
+
+// srcStart + srcExtent * from / dstExtent for `count` values of from
+// starting at from0, each written at out[at(k)]. The quotient is carried
+// from one value to the next instead of dividing for every pixel; a
+// negative extent (an inverted rectangle) divides, to keep the truncation
+// towards zero.
+template <typename At>
+void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart, int64_t srcExtent,
+               int64_t dstExtent, At at) {
+    if (srcExtent < 0) {
+        for (int k = 0; k < count; ++k) out[at(k)] = SourceIndex(srcStart, srcExtent, from0 + k, dstExtent);
+        return;
+    }
+    // Divisions cost more than a small sprite's whole row here: the same
+    // extent on both sides, a mirrored blit at its own size, needs none,
+    // and sizes of real buffers keep to unsigned 64 bits.
+    if (srcExtent == dstExtent) {
+        for (int k = 0; k < count; ++k) out[at(k)] = HeldIndex(srcStart + from0 + k);
+        return;
+    }
+    const int64_t whole = srcExtent / dstExtent;
+    const int64_t part = srcExtent % dstExtent;
+    int64_t q = srcStart;
+    int64_t r = 0;
+    if (srcExtent <= std::numeric_limits<int32_t>::max() && from0 <= std::numeric_limits<int32_t>::max()) {
+        const uint64_t numerator = static_cast<uint64_t>(srcExtent) * static_cast<uint64_t>(from0);
+        q += static_cast<int64_t>(numerator / static_cast<uint64_t>(dstExtent));
+        r = static_cast<int64_t>(numerator % static_cast<uint64_t>(dstExtent));
+    } else {
+        const Wide numerator = Wide{srcExtent} * from0;
+        q += static_cast<int64_t>(numerator / dstExtent);
+        r = static_cast<int64_t>(numerator % dstExtent);
+    }
+    for (int k = 0; k < count; ++k) {
+        out[at(k)] = HeldIndex(q);
+        q += whole;
+        r += part;
+        if (r >= dstExtent) {
+            ++q;
+            r -= dstExtent;
+        }
+    }
+}
+
+Axis Sample(std::vector<int>& out, int first, int last, int64_t dstStart, int64_t dstEnd, int64_t srcStart,
+            int64_t srcEnd, bool mirror, int low, int high) {
+    const int count = last - first;
+    out.resize(static_cast<size_t>(count));
+    const int64_t srcExtent = srcEnd - srcStart;
+    const int64_t dstExtent = dstEnd - dstStart;
+    // Mirrored, position p samples at dstEnd - 1 - p, which falls as p rises.
+    if (mirror)
+        Quotients(out, dstEnd - last, count, srcStart, srcExtent, dstExtent, [count](int k) { return count - 1 - k; });
+    else
+        Quotients(out, first - dstStart, count, srcStart, srcExtent, dstExtent, [](int k) { return k; });
+    size_t lo = 0, hi = out.size();
+    while (lo < hi && (out[lo] < low || out[lo] >= high)) ++lo;
+    while (hi > lo && (out[hi - 1] < low || out[hi - 1] >= high)) --hi;
+    out.erase(out.begin() + static_cast<ptrdiff_t>(hi), out.end());
+    out.erase(out.begin(), out.begin() + static_cast<ptrdiff_t>(lo));
+    return Axis{first + static_cast<int>(lo), first + static_cast<int>(hi)};
+}
+
+// The source pixels a stretch reads, as rows of their own: the source view
+// itself, or a per-thread copy of the part read when it shares memory with
+// the destination.
+struct SourceRows {
+    const uint8_t* origin;  // pixel (0, 0) of the source view's coordinates
+    ptrdiff_t stride;
+};
+
+// n pixels from the one at `last` leftwards, as a mirrored stretch of the
+// same width takes them.
+template <typename Word>
+void ReverseRow(uint8_t* dst, const uint8_t* last, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Word) == 4) {
+        for (; j + 4 <= n; j += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last - 4 * (j + 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * j), _mm_shuffle_epi32(v, 0x1B));
+        }
+    }
+#endif
+    for (; j < n; ++j) std::memcpy(dst + sizeof(Word) * j, last - sizeof(Word) * j, sizeof(Word));
 }
 
 template <typename Word>
-void StretchWords(PixelBuffer& dst, const Rect& area, const PixelBuffer& src, const std::vector<int>& columns,
-                  const std::vector<int>& rows, const std::optional<ColorKey>& key) {
+void KeyedWords(uint8_t* dst, const uint8_t* src, int n, const ColorKey& key) {
+    if constexpr (sizeof(Word) == 4) {
+        CopyKeyedRow32(dst, src, n, key);
+    } else {
+        if (key.low > 0xFFFF) return CopyBytes(dst, src, static_cast<size_t>(n) * 2);
+        CopyKeyedRow16(dst, src, n, static_cast<uint16_t>(key.low),
+                       static_cast<uint16_t>(key.high > 0xFFFF ? 0xFFFF : key.high));
+    }
+}
+
+// step is 1 when source columns follow one another (the same width), -1
+// when they run backwards (the same width mirrored): those rows are plain
+// or reversed copies. Otherwise every pixel is looked up.
+template <typename Word>
+void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, const std::vector<int>& columns,
+                  const std::vector<int>& rows, const std::optional<ColorKey>& key, int step) {
     const int width = area.Width();
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(Word);
     for (int i = 0; i < area.Height(); ++i) {
-        const Word* s = reinterpret_cast<const Word*>(src.Row(rows[i]));
-        Word* d = reinterpret_cast<Word*>(dst.At(area.left, area.top + i));
+        uint8_t* out = dst.At(area.left, area.top + i);
+        // Enlarging repeats source rows; without a key the row already made
+        // is the row wanted.
+        if (!key && i > 0 && rows[i] == rows[i - 1]) {
+            CopyBytes(out, dst.At(area.left, area.top + i - 1), rowBytes);
+            continue;
+        }
+        const uint8_t* row = src.origin + rows[i] * src.stride;
+        const uint8_t* first = row + static_cast<ptrdiff_t>(columns[0]) * static_cast<ptrdiff_t>(sizeof(Word));
+        if (step == 1) {
+            if (key) KeyedWords<Word>(out, first, width, *key);
+            else CopyBytes(out, first, rowBytes);
+            continue;
+        }
+        if (step == -1) {
+            if (!key) {
+                ReverseRow<Word>(out, first, width);
+                continue;
+            }
+            uint8_t* reversed = StagingRow(rowBytes);
+            ReverseRow<Word>(reversed, first, width);
+            KeyedWords<Word>(out, reversed, width, *key);
+            continue;
+        }
+        const Word* s = reinterpret_cast<const Word*>(row);
+        Word* d = reinterpret_cast<Word*>(out);
         if (key) {
             for (int j = 0; j < width; ++j) {
                 const Word v = s[columns[j]];
@@ -37,39 +188,79 @@ void StretchWords(PixelBuffer& dst, const Rect& area, const PixelBuffer& src, co
     }
 }
 
+void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int srcBytes,
+                   const std::vector<int>& columns, const std::vector<int>& rows, const std::optional<ColorKey>& key) {
+    const int dstBytes = dst.BytesPerPixel();
+    for (int i = 0; i < area.Height(); ++i) {
+        const uint8_t* s = src.origin + rows[i] * src.stride;
+        uint8_t* d = dst.At(area.left, area.top + i);
+        for (int j = 0; j < area.Width(); ++j) {
+            const uint8_t* p = s + static_cast<ptrdiff_t>(columns[j]) * srcBytes;
+            uint32_t v = 0;
+            if (srcBytes >= 2 && srcBytes <= 4)
+                for (int b = 0; b < srcBytes; ++b) v |= static_cast<uint32_t>(p[b]) << (8 * b);
+            if (key && key->Hides(v)) continue;
+            for (int b = 0; b < dstBytes; ++b) d[j * dstBytes + b] = b < 4 ? static_cast<uint8_t>(v >> (8 * b)) : 0;
+        }
+    }
+}
+
 }  // namespace
+
+void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+             const StretchOptions& options) {
+    const int64_t dstW = int64_t{dstRect.right} - dstRect.left;
+    const int64_t dstH = int64_t{dstRect.bottom} - dstRect.top;
+    if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
+    Rect area = Intersect(dstRect, dst.Clip());
+    if (area.Width() <= 0) return;
+
+    const int srcBytes = src.BytesPerPixel();
+    const int dstBytes = dst.BytesPerPixel();
+    std::vector<int>& columns =
+        srcBytes == 2 && dstBytes == 2 ? StretchRows<unsigned short>() : StretchRows<unsigned int>();
+    thread_local std::vector<int> rows;
+    const Rect& readable = src.Clip();
+    const Axis across = Sample(columns, area.left, area.right, dstRect.left, dstRect.right, srcRect.left,
+                               srcRect.right, options.mirrorX, readable.left, readable.right);
+    const Axis down = Sample(rows, area.top, area.bottom, dstRect.top, dstRect.bottom, srcRect.top,
+                             srcRect.bottom, options.mirrorY, readable.top, readable.bottom);
+    area = Rect{across.first, down.first, across.last, down.last};
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+
+    SourceRows from{src.Row(0), src.Stride()};
+    // The part of the source read, by its corners.
+    const auto [minColumn, maxColumn] = std::minmax(columns.front(), columns.back());
+    const auto [minRow, maxRow] = std::minmax(rows.front(), rows.back());
+    const uint8_t* first = src.At(minColumn, minRow);
+    const size_t readBytes = static_cast<size_t>(maxRow - minRow) * static_cast<size_t>(src.Stride()) +
+                             static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);
+    const size_t writeBytes =
+        static_cast<size_t>(area.Height() - 1) * static_cast<size_t>(dst.Stride()) +
+        static_cast<size_t>(area.Width()) * static_cast<size_t>(dstBytes);
+    if (detail::Overlap(first, readBytes, dst.At(area.left, area.top), writeBytes)) {
+        thread_local std::vector<uint8_t> copy;
+        const size_t rowBytes = static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);
+        copy.resize(rowBytes * static_cast<size_t>(maxRow - minRow + 1));
+        for (int y = minRow; y <= maxRow; ++y)
+            std::memcpy(copy.data() + static_cast<size_t>(y - minRow) * rowBytes, src.At(minColumn, y), rowBytes);
+        for (int& c : columns) c -= minColumn;
+        for (int& r : rows) r -= minRow;
+        from = SourceRows{copy.data(), static_cast<ptrdiff_t>(rowBytes)};
+    }
+
+    // An empty range hides nothing, which is what no key does, quicker.
+    std::optional<ColorKey> key = options.key;
+    if (key && key->low > key->high) key.reset();
+    const int step = int64_t{srcRect.right} - srcRect.left != dstW ? 0 : options.mirrorX ? -1 : 1;
+    if (srcBytes == 2 && dstBytes == 2) return StretchWords<uint16_t>(dst, area, from, columns, rows, key, step);
+    if (srcBytes == 4 && dstBytes == 4) return StretchWords<uint32_t>(dst, area, from, columns, rows, key, step);
+    StretchPixels(dst, area, from, srcBytes, columns, rows, key);
+}
 
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
              const StretchOptions& options, const Rect& clip) {
-    const int dstW = dstRect.Width();
-    const int dstH = dstRect.Height();
-    if (dstW <= 0 || dstH <= 0) return;
-    const Rect area = Intersect(Intersect(dstRect, clip), Bounds(dst));
-    if (area.Width() <= 0 || area.Height() <= 0) return;
-
-    const int srcBytes = src.format.BytesPerPixel();
-    const int dstBytes = dst.format.BytesPerPixel();
-    std::vector<int>& columns =
-        srcBytes == 2 && dstBytes == 2 ? StretchRows<uint16_t>() : StretchRows<uint32_t>();
-    columns.resize(static_cast<size_t>(area.Width()));
-    for (int x = area.left; x < area.right; ++x) {
-        const int from = options.mirrorX ? dstRect.right - 1 - x : x - dstRect.left;
-        columns[x - area.left] = SourceIndex(srcRect.left, srcRect.Width(), from, dstW);
-    }
-    thread_local std::vector<int> rows;
-    rows.resize(static_cast<size_t>(area.Height()));
-    for (int y = area.top; y < area.bottom; ++y) {
-        const int from = options.mirrorY ? dstRect.bottom - 1 - y : y - dstRect.top;
-        rows[y - area.top] = SourceIndex(srcRect.top, srcRect.Height(), from, dstH);
-    }
-
-    if (srcBytes == 2 && dstBytes == 2) return StretchWords<uint16_t>(dst, area, src, columns, rows, options.key);
-    if (srcBytes == 4 && dstBytes == 4) return StretchWords<uint32_t>(dst, area, src, columns, rows, options.key);
-    for (int i = 0; i < area.Height(); ++i)
-        for (int j = 0; j < area.Width(); ++j) {
-            const uint32_t v = src.Get(columns[j], rows[i]);
-            if (!(options.key && options.key->Hides(v))) dst.Set(area.left + j, area.top + i, v);
-        }
+    Stretch(View(dst).Clipped(clip), dstRect, View(src), srcRect, options);
 }
 
 }  // namespace morvane::gfx

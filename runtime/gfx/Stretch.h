@@ -5,6 +5,7 @@
 #include "runtime/gfx/ColorKey.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Rect.h"
+#include "runtime/gfx/SurfaceView.h"
 
 namespace morvane::gfx {
 
@@ -15,9 +16,17 @@ struct StretchOptions {
 };
 
 // Scales srcRect of src onto dstRect of dst with nearest-lower sampling,
-// writing only inside clip and dst. The source is not clipped: srcRect lies
-// inside src. Raw values are written unconverted.
+// writing only inside clip and dst. srcRect lies inside src; a sample that
+// would fall outside is skipped rather than read. Raw values are written
+// unconverted.
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
              const StretchOptions& options, const Rect& clip);
+
+// The same on views: only dst's clip is written, and a destination pixel
+// whose sample falls outside src's clip is left alone, so the scale stays
+// that of the whole rectangles. Source and destination may share memory;
+// the source is then read whole first.
+void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+             const StretchOptions& options);
 
 }  // namespace morvane::gfx
