@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/NumberCodec.h"
+#include "data/NumberCodec.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/DlsWriter.h"
 #include "tests/support/FontWriter.h"
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace morvane::test;
 using Bytes = std::vector<std::uint8_t>;
-using morvane::net::NumberCodec;
+using morvane::pub::NumberCodec;
 
 class SeedFolder {
 public:
@@ -218,6 +218,14 @@ void NumberSeeds(SeedFolder& out) {
     out.Add("padded", Number(5, 3) + "\x02");
 }
 
+// Reads to make, then a payload: a one-place number (op 1<<3), a two-place
+// number (op 2<<3), a text to the separator (op 2) and the rest (op 5).
+void PayloadSeeds(SeedFolder& out) {
+    const std::string reads{'\x04', '\x08', '\x10', '\x02', '\x05'};
+    out.Add("fields", reads + Number(7, 1) + Number(300, 2) + "Morvane\xFF" + "rest");
+    out.Add("short", reads + Number(7, 1));
+}
+
 // The receive multiple, the read size, then frames: a two-place length and the body.
 void ReceiveSeeds(SeedFolder& out) {
     std::string frames;
@@ -280,6 +288,7 @@ int main(int argc, char** argv) {
     seeds("QuestMarkerReply", QuestMarkerSeeds);
     seeds("NumberDecoder", NumberSeeds);
     seeds("ReceivePath", ReceiveSeeds);
+    seeds("PayloadReader", PayloadSeeds);
     seeds("SettingsReader", SettingsSeeds);
     seeds("ThemeReader", ThemeSeeds);
     seeds("RegistryReader", RegistrySeeds);
