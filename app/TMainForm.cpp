@@ -1,7 +1,6 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
-#include <ranges>
 #include <span>
 #include <vector>
 
@@ -826,8 +825,10 @@ void TMainForm::Dx_Sound1Create(System::TObject*) { Dx_Sound1->SetCooperativeLev
 
 void TMainForm::Dx_Sound1Destroy(System::TObject*) {
     if (SfxController != nullptr) SfxController->StopAmbientSounds();
-    for (auto buffer : kSoundBuffers | std::views::reverse)
-        if ((this->*buffer)->Created) (this->*buffer)->Destroy();
+    // Last made, first destroyed. (An index loop: clang 14's ranges cannot
+    // reverse an array of member pointers.)
+    for (std::size_t i = std::size(kSoundBuffers); i-- > 0;)
+        if ((this->*kSoundBuffers[i])->Created) (this->*kSoundBuffers[i])->Destroy();
 }
 
 void TMainForm::Dx_Sound1DSEnumerate(System::TObject*, GUID* guid, const AnsiString& description,
