@@ -15,6 +15,7 @@
 #include "data/FileThemes.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/ColorRef.h"
+#include "runtime/res/DibReader.h"
 #include "runtime/win32/HandleTable.h"
 #include "runtime/win32/Modules.h"
 #include "tests/support/DibWriter.h"
@@ -512,6 +513,22 @@ TEST_F(InterfaceGraphicsScreenshot, TheFrameGoesUnderTheFirstFreeName) {
         EXPECT_EQ(u32(54), 0x00FF0000u) << c.name << ": blue, green, red, 0 of the bottom-left pixel";
         EXPECT_EQ(u32(58), 0x00332211u) << c.name;
         EXPECT_EQ(u32(bytes.size() - 4), 0x000000FFu) << c.name;
+        // Read back whole, it is the frame.
+        morvane::res::DibImage image;
+        ASSERT_EQ(morvane::res::ParseBmpFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image),
+                  morvane::res::DibError::Ok)
+            << c.name;
+        ASSERT_EQ(image.width, 640u);
+        ASSERT_EQ(image.height, 480u);
+        int differing = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const std::uint8_t* p = image.pixels.data() + y * image.stride + 4 * x;
+                const std::uint32_t colour = p[0] << 16 | p[1] << 8 | p[2];  // as 0x00BBGGRR
+                if (colour != At(&frame, x, y)) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
         for (int n : c.present) EXPECT_EQ(form.Folder().Read(fs::relative(Shot(n), form.Folder().Path()).string()), "old");
         EXPECT_FALSE(fs::exists(form.Folder().PathOf("nowhere.bmp"))) << c.name;
         EXPECT_TRUE(Owner().IsScreenshotCooldown()) << c.name;
