@@ -287,6 +287,30 @@ TEST_F(InterfaceGraphicsSheets, AMissingOrDamagedBitmapLeavesItsSheetAlone) {
     EXPECT_FALSE(graphics->LoadSurfaceAt(nullptr, file2, 126, 3, 4));
 }
 
+// A bitmap of another size than its sheet is drawn from the top left and cut
+// at the sheet's edges, in either drawing mode.
+TEST_F(InterfaceGraphicsSheets, ABitmapOfAnotherSizeIsCutToItsSheet) {
+    DibWriter large(60, 50, 24), small(10, 8, 24);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) large.Pixel(x, y, 0x00A0B0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) small.Pixel(x, y, 0xC0D0E0);
+    WriteGraphicsFile2(PeWriter().AddBitmap(1, large.Packed()).AddBitmap(2, small.Packed()).Write());
+    HMODULE file2 = form->GfxVault->OpenLibrary(2);
+    for (bool blockTransfer : {false, true}) {
+        form.Settings().SetUseBitBltDraw(blockTransfer);
+        TDx_DrawSurface* box = graphics->mapLoadingBox;  // 40 x 40
+        Paint(box, {0, 0, 40, 40}, kGround);
+        EXPECT_TRUE(graphics->LoadMapLoadingBox(file2, 2)) << blockTransfer;
+        EXPECT_NE(At(box, 9, 7), kGround) << blockTransfer;
+        EXPECT_EQ(At(box, 10, 7), kGround) << blockTransfer;
+        EXPECT_EQ(At(box, 39, 39), kGround) << blockTransfer;
+        EXPECT_TRUE(graphics->LoadMapLoadingBox(file2, 1)) << blockTransfer;
+        EXPECT_NE(At(box, 39, 39), kGround) << blockTransfer;
+        EXPECT_EQ(box->Buffer->width, 40) << blockTransfer;
+    }
+}
+
 TEST_F(InterfaceGraphicsSheets, TheRaceWinnerRowFollowsTheSmallIconsHeight) {
     WriteGraphicsFile2(PeWriter()
                            .AddBitmap(1, DibWriter(13, 339, 24).Packed())
@@ -566,6 +590,14 @@ TEST(InterfaceGraphicsScreenshotFolder, NothingHappensWhenNoScreenFolderWasThere
     graphics.SaveScreenshot();
     EXPECT_FALSE(form.Folder().Exists("screen/MORV001.BMP"));
     EXPECT_FALSE(form->AnimationController->panelOwner->IsScreenshotCooldown());
+}
+
+// The folder gone since start-up: the write fails quietly, the cooldown runs.
+TEST_F(InterfaceGraphicsScreenshot, AFailedWriteIsSilent) {
+    fs::remove_all(form.Folder().PathOf("screen"));
+    graphics->SaveScreenshot();
+    EXPECT_FALSE(fs::exists(form.Folder().PathOf("screen")));
+    EXPECT_TRUE(Owner().IsScreenshotCooldown());
 }
 
 TEST_F(InterfaceGraphicsScreenshot, AFullFolderTakesNoShotButStartsTheCooldown) {
