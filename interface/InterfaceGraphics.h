@@ -205,6 +205,7 @@ public:
     void DrawCornerButton();
     void DrawTabButtons();
 
+    // The dragged icon and what it covers; drawn with the panels' dragging.
     void DrawDraggedItem();
     void DrawDraggedSpell();
     void DrawDraggedSkill();
