@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "data/FileController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
-#include "runtime/win32/Modules.h"
-#include "tests/support/DibWriter.h"
-#include "tests/support/FileBytes.h"
+#include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
-#include "tests/support/PeWriter.h"
 #include "world/EffectGraphics.h"
-#include "world/GfxTransfers.h"
-#include "world/GfxVault.h"
 #include "world/IconGraphics.h"
 #include "world/ItemGraphics.h"
 #include "world/NpcGraphics.h"
@@ -32,62 +26,21 @@
 namespace {
 
 using morvane::gfx::Rect;
-using morvane::test::DibWriter;
-using morvane::test::FileBytes;
 using morvane::test::HeadlessForm;
-using morvane::test::PeWriter;
 
 constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kGrey = 0x808080;
 
-// A bitmap of one colour, optionally with one pixel of another.
-struct Bitmap {
-    int width = 8;
-    int height = 8;
-    std::uint32_t fill = kGrey;
-    int dotX = -1;
-    int dotY = -1;
-    std::uint32_t dot = kRed;
-};
+using Bitmap = morvane::test::GraphicsFiles::Bitmap;
 
 // A form with surfaces whose graphics files are the ones a test writes.
 class CachesOnFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        morvane::legacy::ResetModulesForTests();
-        form.WithSurfaces();
-        form->GfxVault = &vault;
-        form->GfxTransfers = &transfers;
-    }
-    void TearDown() override {
-        vault.CloseAllLibraries();
-        form->GfxVault = nullptr;
-        form->GfxTransfers = nullptr;
-        morvane::legacy::ResetModulesForTests();
-    }
-
-    // Writes graphics file n, closing the files and forgetting the loaded
-    // images first, so that the next request reads the new one.
-    void WriteFile(int n, const std::map<int, Bitmap>& bitmaps) {
-        vault.CloseAllLibraries();
-        morvane::legacy::ResetModulesForTests();
-        PeWriter pe;
-        for (const auto& [id, b] : bitmaps) {
-            DibWriter dib(b.width, b.height, 24);
-            for (int y = 0; y < b.height; ++y)
-                for (int x = 0; x < b.width; ++x) dib.Pixel(x, y, x == b.dotX && y == b.dotY ? b.dot : b.fill);
-            pe.AddBitmap(static_cast<std::uint16_t>(id), dib.Packed());
-        }
-        std::string bytes;
-        for (std::uint8_t c : pe.Write()) bytes += static_cast<char>(c);
-        form.Folder().Write(FileBytes::HostPath(FileController::GetGfxPath(n).str()), bytes);
-    }
-
+    void SetUp() override { form.WithSurfaces(); }
+    void WriteFile(int n, const std::map<int, Bitmap>& bitmaps) { files.Write(n, bitmaps); }
     static std::uint32_t At(const TDx_DrawSurface* s, int x, int y) { return s->Buffer->Get(x, y) & 0xFFFFFF; }
 
     HeadlessForm form;
-    GfxVault vault{static_cast<const Config*>(nullptr)};
-    GfxTransfers transfers;
+    morvane::test::GraphicsFiles files{form};
 };
 
 // The 18 bitmaps of NPC graphic g but those at the offsets given.
