@@ -1,9 +1,12 @@
 #include "world/GfxController.h"
 
+#include <algorithm>
+
 #include "app/AnimationController.h"
 #include "app/MenuController.h"
 #include "app/TMainForm.h"
 #include "interface/InterfaceGraphics.h"
+#include "runtime/ProjectValues.h"
 #include "runtime/compat/RandomState.h"
 #include "windows/BankGraphics.h"
 #include "windows/BarberGraphics.h"
@@ -434,4 +437,25 @@ void GfxController::LoadCharacterSelectScreen() {
     // A new artwork each time, not kept.
     menuGraphics->LoadArtwork(OpenGraphicsFile(kMenuFile), kFirstAccountArtwork + Random(kAccountArtworks));
     menuGraphics->DrawArtworkOnBackground(kAccountArtworkX, kAccountArtworkY);
+}
+
+std::string GfxController::DecodePath(std::string compact) {
+    namespace v = morvane::values;
+    for (std::size_t i = compact.size(); i-- > 0;) {
+        if (compact[i] == v::kCompactGfxMarker1)
+            compact.insert(i + 1, v::kCompactGfxPiece1);
+        else if (compact[i] == v::kCompactGfxMarker2)
+            compact.insert(i + 1, v::kCompactGfxPiece2);
+        else if (compact[i] == v::kCompactGfxMarker3)
+            compact[i] = v::kCompactGfxPiece3;
+    }
+    return compact;
+}
+
+System::AnsiString GfxController::GetGfxFileName(int n) {
+    std::string path = DecodePath(morvane::values::kCompactGfxPath);
+    std::string number = std::to_string(n);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    path.insert(std::min<std::size_t>(morvane::values::kCompactGfxNumberAt, path.size()), number);
+    return System::AnsiString(path);
 }

@@ -5,6 +5,7 @@
 // exactly while their flag is set; the loaders open the graphics files they
 // need and hand each object its bitmaps.
 
+#include <string>
 #include <utility>
 
 #include "runtime/system/AnsiString.h"
@@ -128,6 +129,11 @@ public:
     void LoadSignupCodeScreen(int variant, bool newArtwork);
     void LoadPasswordResetScreen(int variant, bool newArtwork);
     void LoadCharacterSelectScreen();
+
+    // The path of graphics file n from the controller's compact template;
+    // the vault takes its paths from the file catalogue instead.
+    static System::AnsiString GetGfxFileName(int n);
+    static std::string DecodePath(std::string compact);
 
     unsigned char preloadTiles;
     unsigned char preloadMap;

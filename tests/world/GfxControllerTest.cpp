@@ -6,6 +6,7 @@
 
 #include "app/AnimationController.h"
 #include "app/MenuController.h"
+#include "data/FileController.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "tests/support/GraphicsFiles.h"
@@ -196,6 +197,10 @@ TEST_F(GfxControllerTest, APictureDocumentIsReadAndItsFileClosed) {
     EXPECT_EQ(files.vault.GetLibrary(26), nullptr);
     EXPECT_EQ(gfx.LoadVisualDocGraphics(4), (std::pair<int, int>{-1, -1})) << "missing from the file";
     EXPECT_EQ(gfx.LoadVisualDocGraphics(70000), (std::pair<int, int>{-1, -1})) << "no resource id";
+}
+
+TEST(GfxControllerPaths, TheCompactTemplateDecodesToTheCataloguesPath) {
+    for (int n : {1, 9, 28, 99, 100, 1234}) EXPECT_EQ(GfxController::GetGfxFileName(n), FileController::GetGfxPath(n)) << n;
 }
 
 }  // namespace
