@@ -1,6 +1,7 @@
 #pragma once
 // The NPCs in view. So far only the list of redraw flags the drawing pass
-// and the draw-rate unit use, and the steps the timers call.
+// and the draw-rate unit use, the steps the timers call, and the placement
+// of each NPC graphic that its sheets are loaded by.
 
 #include <unordered_map>
 #include <vector>

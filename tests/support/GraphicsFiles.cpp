@@ -29,9 +29,15 @@ void GraphicsFiles::Write(int n, const std::map<int, Bitmap>& bitmaps) {
     legacy::ResetModulesForTests();
     PeWriter pe;
     for (const auto& [id, b] : bitmaps) {
-        DibWriter dib(b.width, b.height, 24);
+        DibWriter dib(b.width, b.height, b.bits);
+        const bool paletted = b.bits <= 8;
+        if (paletted) dib.Palette({0, b.fill, b.dot});
         for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) dib.Pixel(x, y, x == b.dotX && y == b.dotY ? b.dot : b.fill);
+            for (int x = 0; x < b.width; ++x) {
+                const bool dot = x == b.dotX && y == b.dotY;
+                dib.Pixel(x, y, paletted ? (dot ? 2u : 1u) : (dot ? b.dot : b.fill));
+            }
+        dib.DropRows(b.droppedRows);
         pe.AddBitmap(static_cast<std::uint16_t>(id), dib.Packed());
     }
     std::string bytes;

@@ -28,6 +28,8 @@ public:
         int dotX = -1;
         int dotY = -1;
         std::uint32_t dot = 0xFF0000;
+        std::uint16_t bits = 24;  // 8 gives a two-colour palette, fill index 1
+        int droppedRows = 0;      // stored rows left out: a damaged file
     };
 
     explicit GraphicsFiles(HeadlessForm& form);

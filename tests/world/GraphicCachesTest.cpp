@@ -255,6 +255,35 @@ TEST_F(CachesOnFiles, EffectsLoadTheirMarkedLayersAndSliceFrames) {
     }
 }
 
+TEST_F(CachesOnFiles, DamagedBitmapsAreMissingPictures) {
+    struct Row {
+        const char* what;
+        Bitmap bitmap;
+        bool loads;
+    };
+    Bitmap cut;
+    cut.droppedRows = 3;
+    Bitmap paletted;
+    paletted.bits = 8;
+    Bitmap empty;
+    empty.width = 0;
+    const Row rows[] = {
+        {"a whole bitmap loads", Bitmap{}, true},
+        {"rows cut off", cut, false},
+        {"8 bits a pixel", paletted, false},
+        {"no width", empty, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFile(TileGraphics::kGraphicsFile, {{101, row.bitmap}});
+        TileGraphics cache;
+        cache.RequestGraphic(1);
+        for (int step = 0; step < 3; ++step) cache.LoadPendingGraphic();
+        EXPECT_EQ(cache.RequestGraphic(1), row.loads);
+        EXPECT_EQ(cache.PendingCount(), 0);
+    }
+}
+
 TEST(IconResource, OnlyTheFirstTwoCellsAreToldApart) {
     const std::pair<int, Rect> rows[] = {{0, {0, 0, 34, 32}}, {1, {34, 0, 68, 32}}, {2, {0, 0, 34, 32}}, {9, {0, 0, 34, 32}}};
     for (const auto& [icon, rect] : rows) EXPECT_EQ(IconResource::GetIconRect(icon), rect) << icon;
