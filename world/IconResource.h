@@ -10,8 +10,8 @@ public:
     // Fills the resource from a bitmap of a graphics file and answers its
     // width and height, (-1, -1) when the bitmap is missing.
     std::pair<int, int> LoadSurface(int file, int id) { return picture.Load(file, id); }
-    // Only the first two cells are told apart; every later icon shows the
-    // first cell, as the sheets have always been drawn.
+    // Icons 0 and 1 have cells of their own; any other number shows the
+    // first cell.
     static morvane::gfx::Rect GetIconRect(int icon) {
         const int left = (icon == 0 || icon == 1) ? 34 * icon : 0;
         return {left, 0, left + 34, 32};
