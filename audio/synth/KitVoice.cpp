@@ -53,7 +53,7 @@ void KitVoice::UpdateFilter(float cents) {
 }
 
 template <bool kFiltered, bool kLooping>
-bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep) {
+bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep) {
     std::uint64_t p = position;
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
@@ -79,8 +79,10 @@ bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, fl
         for (; i < stop; ++i) {
             auto idx = static_cast<std::uint32_t>(p >> 32);
             float frac = static_cast<float>(static_cast<std::int32_t>((p >> 9) & 0x7FFFFF)) * (1.0f / 8388608.0f);
-            float s0 = data[idx];
-            float s = s0 + (data[idx + 1] - s0) * frac;
+            // Converted here rather than at load, so the bank stays in its 16-bit form.
+            float s0 = static_cast<float>(data[idx]) * (1.0f / 32768.0f);
+            float s1 = static_cast<float>(data[idx + 1]) * (1.0f / 32768.0f);
+            float s = s0 + (s1 - s0) * frac;
             if constexpr (kFiltered) {
                 float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
                 x2 = x1;
@@ -104,7 +106,7 @@ bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, fl
     return alive;
 }
 
-bool KitVoice::Render(float* out, int n, const float* data) {
+bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
     if (preset < 0) return false;
     float modLfoValue = modLfo.Value();
     float vibLfoValue = vibLfo.Value();

@@ -33,9 +33,10 @@ struct KitLfo {
 
 class KitVoice {
 public:
-    // Renders n frames (n <= 64) of interleaved stereo, adding into out.
+    // Renders n frames (n <= 64) of interleaved stereo from the bank's
+    // 16-bit sample data, adding into out.
     // Answers false when the voice has finished and is free again.
-    bool Render(float* out, int n, const float* data);
+    bool Render(float* out, int n, const std::int16_t* data);
     // Updates the step from the channel's pitch, in cents above the key's.
     void SetChannelPitch(float cents) { channelCents = cents; }
     void SetPan(float channelPan);
@@ -76,7 +77,7 @@ public:
 
 private:
     template <bool kFiltered, bool kLooping>
-    bool Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep);
+    bool Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep);
     void UpdateFilter(float cents);
 
     float lastFilterCents_ = -1.0f;

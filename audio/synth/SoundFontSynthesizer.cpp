@@ -64,16 +64,30 @@ void BuildTrims(SoundFontSynthesizer::State& s) {
 std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::Create(std::span<const std::uint8_t> bytes,
                                                                    const SoundFontVoicing& voicing) {
     if (bytes.empty()) return nullptr;
-    DlsConversion converted;
-    std::span<const std::uint8_t> soundFont = bytes;
-    if (IsDls(bytes)) {
-        converted = SoundFontFromDls(bytes);
-        if (converted.soundFont.empty()) return nullptr;
-        soundFont = converted.soundFont;
-    }
-    auto bank = synth::SoundFontBank::Load(soundFont);
-    if (!bank) return nullptr;
+    if (IsDls(bytes)) return FromDls(bytes, voicing);
+    return FromBank(synth::SoundFontBank::Load(bytes), {}, voicing);
+}
 
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::CreateOwning(std::vector<std::uint8_t>&& bytes,
+                                                                   const SoundFontVoicing& voicing) {
+    if (bytes.empty()) return nullptr;
+    if (IsDls(bytes)) return FromDls(bytes, voicing);
+    return FromBank(synth::SoundFontBank::LoadOwning(std::move(bytes)), {}, voicing);
+}
+
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromDls(std::span<const std::uint8_t> bytes,
+                                                                    const SoundFontVoicing& voicing) {
+    DlsConversion converted = SoundFontFromDls(bytes);
+    if (converted.soundFont.empty()) return nullptr;
+    // The converted bank is ours alone, so its samples are played where they lie.
+    auto bank = synth::SoundFontBank::LoadOwning(std::move(converted.soundFont));
+    return FromBank(std::move(bank), std::move(converted.extras), voicing);
+}
+
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromBank(std::unique_ptr<synth::SoundFontBank> bank,
+                                                                     std::vector<DlsPresetExtras> extras,
+                                                                     const SoundFontVoicing& voicing) {
+    if (!bank) return nullptr;
     auto state = std::make_unique<State>();
     state->voicing = voicing;
     state->renderRate = voicing.renderRate > 0 ? voicing.renderRate : 44100;
@@ -81,10 +95,10 @@ std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::Create(std::span<con
     state->kit->SetOutput(state->renderRate, voicing.gain);
     state->kit->SetMaxVoices(std::max(voicing.voiceCount, state->kit->MaxVoices()));
 
-    if (!converted.extras.empty()) {
+    if (!extras.empty()) {
         const auto& presets = state->kit->Bank().presets;
         state->extras.resize(presets.size());
-        for (DlsPresetExtras& e : converted.extras) {
+        for (DlsPresetExtras& e : extras) {
             int p = state->kit->Bank().FindPreset(e.bank, e.program);
             if (p >= 0 && !state->extras[static_cast<std::size_t>(p)]) state->extras[static_cast<std::size_t>(p)] = std::move(e);
         }
