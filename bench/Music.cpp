@@ -98,44 +98,49 @@ morvane::audio::SoundFontVoicing BenchVoicing() {
 }
 
 // The whole song, pulled as the mixer pulls: 1024 frames at the output rate.
-Render RenderOurs(const std::vector<std::uint8_t>& bank, const std::vector<std::uint8_t>& song, double seconds,
-                  int outputRate) {
-    using morvane::audio::SoundFontSynthesizer;
-    Render r;
-    auto synth = SoundFontSynthesizer::Create(bank, BenchVoicing());
-    if (!synth) {
-        std::fprintf(stderr, "bench_Music: the bank did not load\n");
-        std::exit(1);
-    }
-    synth->Start(song, 0.0);
-    std::vector<float> out(2 * kPullFrames);
-    long pulls = static_cast<long>(seconds * outputRate / kPullFrames) + 1;
-    r.audioSeconds = static_cast<double>(pulls) * kPullFrames / outputRate;
-    // One pull first, as the mixer makes before the steady state.
-    synth->MixInto(out, outputRate);
-    long before = gAllocations.load();
-    double voices = 0.0;
-    for (long i = 0; i < pulls; ++i) {
-        std::fill(out.begin(), out.end(), 0.0f);
-        double t0 = ThreadCpuSeconds();
-        synth->MixInto(out, outputRate);
-        double pull = ThreadCpuSeconds() - t0;
-        // Only the pulls count: the hash and the voice count are the bench's own work.
-        r.cpu += pull;
-        r.worstPullUs = std::max(r.worstPullUs, pull * 1e6);
-        for (float f : out) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            r.hash = (r.hash ^ bits) * 1099511628211ull;
+class OursRun {
+public:
+    OursRun(const std::vector<std::uint8_t>& bank, const std::vector<std::uint8_t>& song, int outputRate)
+        : rate_(outputRate), out_(2 * kPullFrames) {
+        synth_ = morvane::audio::SoundFontSynthesizer::Create(bank, BenchVoicing());
+        if (!synth_) {
+            std::fprintf(stderr, "bench_Music: the bank did not load\n");
+            std::exit(1);
         }
-        int active = synth->state().kit->ActiveVoices();
-        voices += active;
+        synth_->Start(song, 0.0);
+        // One pull first, as the mixer makes before the steady state.
+        synth_->MixInto(out_, rate_);
+    }
+
+    // One pull's worth of audio at the render rate.
+    void Step(Render& r) {
+        for (int i = 0; i < rate_ / kRenderRate; ++i) {
+            std::fill(out_.begin(), out_.end(), 0.0f);
+            long before = gAllocations.load();
+            double t0 = ThreadCpuSeconds();
+            synth_->MixInto(out_, rate_);
+            double pull = ThreadCpuSeconds() - t0;
+            r.allocations += gAllocations.load() - before;
+            // Only the pulls count: the hash and the voice count are the bench's own work.
+            r.cpu += pull;
+            r.worstPullUs = std::max(r.worstPullUs, pull * 1e6);
+            for (float f : out_) {
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                r.hash = (r.hash ^ bits) * 1099511628211ull;
+            }
+            r.audioSeconds += static_cast<double>(kPullFrames) / rate_;
+        }
+        int active = synth_->state().kit->ActiveVoices();
+        r.meanVoices += active;
         r.maxVoices = std::max(r.maxVoices, active);
     }
-    r.allocations = gAllocations.load() - before;
-    r.meanVoices = voices / static_cast<double>(pulls);
-    return r;
-}
+
+private:
+    int rate_;
+    std::vector<float> out_;
+    std::shared_ptr<morvane::audio::SoundFontSynthesizer> synth_;
+};
 
 #ifdef MORVANE_HAVE_FLUIDSYNTH
 fluid_settings_t* FluidSettings(int rate) {
@@ -149,33 +154,41 @@ fluid_settings_t* FluidSettings(int rate) {
     return settings;
 }
 
-Render RenderFluidSynth(const std::string& bank, const std::string& song, double seconds) {
-    Render r;
-    fluid_settings_t* settings = FluidSettings(kRenderRate);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    fluid_synth_sfload(synth, bank.c_str(), 1);
-    fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-    fluid_player_t* player = new_fluid_player(synth);
-    fluid_player_add(player, song.c_str());
-    fluid_player_play(player);
-    std::vector<float> left(kPullFrames), right(kPullFrames);
-    long pulls = static_cast<long>(seconds * kRenderRate / kPullFrames) + 1;
-    r.audioSeconds = static_cast<double>(pulls) * kPullFrames / kRenderRate;
-    double voices = 0.0;
-    for (long i = 0; i < pulls; ++i) {
+class FluidRun {
+public:
+    FluidRun(const std::string& bank, const std::string& song) : left_(kPullFrames), right_(kPullFrames) {
+        settings_ = FluidSettings(kRenderRate);
+        synth_ = new_fluid_synth(settings_);
+        fluid_synth_sfload(synth_, bank.c_str(), 1);
+        fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+        player_ = new_fluid_player(synth_);
+        fluid_player_add(player_, song.c_str());
+        fluid_player_play(player_);
+    }
+    ~FluidRun() {
+        delete_fluid_player(player_);
+        delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+    }
+    FluidRun(const FluidRun&) = delete;
+    FluidRun& operator=(const FluidRun&) = delete;
+
+    void Step(Render& r) {
         double t0 = ThreadCpuSeconds();
-        fluid_synth_write_float(synth, kPullFrames, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_synth_write_float(synth_, kPullFrames, left_.data(), 0, 1, right_.data(), 0, 1);
         r.cpu += ThreadCpuSeconds() - t0;
-        int active = fluid_synth_get_active_voice_count(synth);
-        voices += active;
+        r.audioSeconds += static_cast<double>(kPullFrames) / kRenderRate;
+        int active = fluid_synth_get_active_voice_count(synth_);
+        r.meanVoices += active;
         r.maxVoices = std::max(r.maxVoices, active);
     }
-    r.meanVoices = voices / static_cast<double>(pulls);
-    delete_fluid_player(player);
-    delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    return r;
-}
+
+private:
+    fluid_settings_t* settings_;
+    fluid_synth_t* synth_;
+    fluid_player_t* player_;
+    std::vector<float> left_, right_;
+};
 #endif
 
 void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& bank, const std::string& songPath) {
@@ -186,8 +199,22 @@ void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& b
         return;
     }
     std::string name = std::filesystem::path(songPath).filename().string();
-    Render equal = RenderOurs(bank, song, seconds, kRenderRate);
-    Render player = RenderOurs(bank, song, seconds, kPlayerRate);
+    // All sides in step, a pull at a time, so that a machine busy with other
+    // work slows each of them alike.
+    Render equal, player, fluid;
+    OursRun oursEqual(bank, song, kRenderRate), oursPlayer(bank, song, kPlayerRate);
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+    FluidRun theirs(bankPath, songPath);
+#endif
+    long steps = static_cast<long>(seconds * kRenderRate / kPullFrames) + 1;
+    for (long i = 0; i < steps; ++i) {
+        oursEqual.Step(equal);
+        oursPlayer.Step(player);
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+        theirs.Step(fluid);
+#endif
+    }
+    for (Render* r : {&equal, &player, &fluid}) r->meanVoices /= static_cast<double>(steps);
     std::printf("%s: %.1f s, %zu messages\n", name.c_str(), seconds,
                 morvane::audio::synth::LoadMidiMessages(song).size());
     std::printf("  ours 22050 Hz out:          %7.3f s CPU, real-time factor %6.1f, voices mean %.1f max %d, "
@@ -198,7 +225,6 @@ void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& b
                 player.cpu, player.Rtf(), player.worstPullUs, player.allocations,
                 static_cast<unsigned long long>(player.hash));
 #ifdef MORVANE_HAVE_FLUIDSYNTH
-    Render fluid = RenderFluidSynth(bankPath, songPath, seconds);
     std::printf("  FluidSynth 22050 Hz linear: %7.3f s CPU, real-time factor %6.1f, voices mean %.1f max %d\n",
                 fluid.cpu, fluid.Rtf(), fluid.meanVoices, fluid.maxVoices);
     std::printf("  ours / FluidSynth: %.2f at equal work, %.2f as the player hears it\n", equal.Rtf() / fluid.Rtf(),

@@ -58,6 +58,9 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
     float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    // Held in locals: out may alias nothing of ours, but the compiler cannot
+    // tell, and would reload every coefficient after each store.
+    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
     float ampL = amp * panLeft, ampR = amp * panRight;
     const float stepL = ampStep * panLeft, stepR = ampStep * panRight;
     bool alive = true;
@@ -84,7 +87,9 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
             float s1 = static_cast<float>(data[idx + 1]) * (1.0f / 32768.0f);
             float s = s0 + (s1 - s0) * frac;
             if constexpr (kFiltered) {
-                float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+                // The last output comes in last, so that only one multiply and
+                // one subtraction lie on the chain from one sample to the next.
+                float y = (b0 * s + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
                 x2 = x1;
                 x1 = s;
                 y2 = y1;

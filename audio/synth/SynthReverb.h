@@ -30,6 +30,13 @@ public:
         std::array<AllPass, 4> allPasses;
     };
     std::array<Side, 2> sides;
+
+private:
+    static constexpr int kMaxStretch = 64;
+    static void DampAndFeed(float (*taps)[16], int n, const float* input, float* store, const float* keep,
+                            const float* damping, const float* feedback);
+
+    int stretch_ = 1;  // frames taken at a time: at most the shortest delay line
 };
 
 }  // namespace morvane::audio::synth
