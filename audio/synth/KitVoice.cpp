@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace morvane::audio::synth {
 namespace {
@@ -52,18 +53,11 @@ void KitVoice::UpdateFilter(float cents) {
     a2_ = (1.0f - alpha) / a0;
 }
 
-template <bool kFiltered, bool kLooping>
-bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep) {
+template <bool kLooping>
+int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t step) {
     std::uint64_t p = position;
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
-    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    // Held in locals: out may alias nothing of ours, but the compiler cannot
-    // tell, and would reload every coefficient after each store.
-    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    float ampL = amp * panLeft, ampR = amp * panRight;
-    const float stepL = ampStep * panLeft, stepR = ampStep * panRight;
-    bool alive = true;
     int i = 0;
     while (i < n) {
         if (p >= limit) {
@@ -72,7 +66,6 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
                 const std::uint64_t start = static_cast<std::uint64_t>(loopStart) << 32;
                 p = start + (p - start) % loopLength;
             } else {
-                alive = false;
                 break;
             }
         }
@@ -81,34 +74,70 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
         int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
         for (; i < stop; ++i) {
             auto idx = static_cast<std::uint32_t>(p >> 32);
-            float frac = static_cast<float>(static_cast<std::int32_t>((p >> 9) & 0x7FFFFF)) * (1.0f / 8388608.0f);
-            // Converted here rather than at load, so the bank stays in its 16-bit form.
-            float s0 = static_cast<float>(data[idx]) * (1.0f / 32768.0f);
-            float s1 = static_cast<float>(data[idx + 1]) * (1.0f / 32768.0f);
-            float s = s0 + (s1 - s0) * frac;
-            if constexpr (kFiltered) {
-                // The last output comes in last, so that only one multiply and
-                // one subtraction lie on the chain from one sample to the next.
-                float y = (b0 * s + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-                x2 = x1;
-                x1 = s;
-                y2 = y1;
-                y1 = y;
-                s = y;
-            }
-            out[2 * i] += s * ampL;
-            out[2 * i + 1] += s * ampR;
-            ampL += stepL;
-            ampR += stepR;
+            float frac = static_cast<float>(static_cast<std::uint32_t>(p)) * (1.0f / 4294967296.0f);
+            // In the bank's 16-bit units: the scale to -1..1 rides on the amplitude.
+            float s0 = static_cast<float>(data[idx]);
+            float s1 = static_cast<float>(data[idx + 1]);
+            mono[i] = s0 + (s1 - s0) * frac;
             p += step;
         }
     }
     position = p;
+    return i;
+}
+
+void KitVoice::Filter(float* mono, int n) {
+    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
+    for (int i = 0; i < n; ++i) {
+        float s = mono[i];
+        // The last output comes in last, so that only one multiply and one
+        // subtraction lie on the chain from one sample to the next.
+        float y = (b0 * s + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        x2 = x1;
+        x1 = s;
+        y2 = y1;
+        y1 = y;
+        mono[i] = y;
+    }
     x1_ = x1;
     x2_ = x2;
     y1_ = y1;
     y2_ = y2;
-    return alive;
+}
+
+void KitVoice::Mix(float* out, const float* mono, int n, float amp, float ampStep) const {
+    // Two frames at a time: (left, right, left, right) of the output against
+    // the two samples, each twice, and the gains ramping along.
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes gain = {amp * panLeft, amp * panRight, (amp + ampStep) * panLeft, (amp + ampStep) * panRight};
+    const Lanes ramp = {2.0f * ampStep * panLeft, 2.0f * ampStep * panRight, 2.0f * ampStep * panLeft,
+                        2.0f * ampStep * panRight};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Lanes s = {mono[i], mono[i], mono[i + 1], mono[i + 1]};
+        Lanes o;
+        std::memcpy(&o, out + 2 * i, sizeof o);
+        o += s * gain;
+        std::memcpy(out + 2 * i, &o, sizeof o);
+        gain += ramp;
+    }
+    if (i < n) {
+        out[2 * i] += mono[i] * gain[0];
+        out[2 * i + 1] += mono[i] * gain[1];
+    }
+}
+
+template <bool kFiltered, bool kLooping>
+bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep) {
+    // The voice's own samples first, then the filter over them, then the mix:
+    // three short loops rather than one long one, the mix two frames at a time.
+    alignas(16) float mono[kMaxFrames];
+    int made = Fetch<kLooping>(mono, n, data, step);
+    if constexpr (kFiltered) Filter(mono, made);
+    constexpr float kScale = 1.0f / 32768.0f;
+    Mix(out, mono, made, amp * kScale, ampStep * kScale);
+    return kLooping || made == n;
 }
 
 bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
@@ -122,14 +151,25 @@ bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
 
     float cents = keyCents + channelCents + modLfoValue * modLfoToPitch + vibLfoValue * vibLfoToPitch +
                   modEnvValue * modEnvToPitch;
-    double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
-    auto step = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0));
+    // Most voices hold their pitch and level from block to block: the powers
+    // are worked out again only when what goes into them changes.
+    if (cents != lastCents_) {
+        lastCents_ = cents;
+        double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
+        lastStep_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0));
+    }
+    const std::uint64_t step = lastStep_;
 
     UpdateFilter(std::round(filterCents + modLfoValue * modLfoToFilter + modEnvValue * modEnvToFilter));
 
     float envStart = volEnv.level;
     float envEnd = volEnv.Advance(n);
-    float gain = std::pow(10.0f, (levelDb + modLfoValue * modLfoToVolume * 0.1f) * 0.05f);
+    float db = levelDb + modLfoValue * modLfoToVolume * 0.1f;
+    if (db != lastDb_) {
+        lastDb_ = db;
+        lastGain_ = std::pow(10.0f, db * 0.05f);
+    }
+    const float gain = lastGain_;
     float amp = gain * envStart;
     float ampStep = (gain * envEnd - amp) / static_cast<float>(n);
 
