@@ -55,6 +55,10 @@ void KitVoice::UpdateFilter(float cents) {
 
 template <bool kLooping>
 int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t step) {
+    // The positions walk in whole numbers first: each frame's two samples and
+    // its fraction (31 bits), kept as integers; the conversion and the
+    // interpolation then run four frames at a time.
+    alignas(16) std::int32_t first[kMaxFrames], second[kMaxFrames], fraction[kMaxFrames];
     std::uint64_t p = position;
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
@@ -74,25 +78,56 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
         int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
         for (; i < stop; ++i) {
             auto idx = static_cast<std::uint32_t>(p >> 32);
-            float frac = static_cast<float>(static_cast<std::uint32_t>(p)) * (1.0f / 4294967296.0f);
-            // In the bank's 16-bit units: the scale to -1..1 rides on the amplitude.
-            float s0 = static_cast<float>(data[idx]);
-            float s1 = static_cast<float>(data[idx + 1]);
-            mono[i] = s0 + (s1 - s0) * frac;
+            first[i] = data[idx];
+            second[i] = data[idx + 1];
+            fraction[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p) >> 1);
             p += step;
         }
     }
     position = p;
-    return i;
+    const int made = i;
+    for (; i % 4 != 0; ++i) first[i] = second[i] = fraction[i] = 0;
+
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    using Lanes = float __attribute__((vector_size(16)));
+    for (int k = 0; k < i; k += 4) {
+        Ints a, b, f;
+        std::memcpy(&a, first + k, sizeof a);
+        std::memcpy(&b, second + k, sizeof b);
+        std::memcpy(&f, fraction + k, sizeof f);
+        // In the bank's 16-bit units: the scale to -1..1 rides on the amplitude.
+        Lanes s0 = __builtin_convertvector(a, Lanes), s1 = __builtin_convertvector(b, Lanes);
+        Lanes t = __builtin_convertvector(f, Lanes) * (1.0f / 2147483648.0f);
+        Lanes m = s0 + (s1 - s0) * t;
+        std::memcpy(mono + k, &m, sizeof m);
+    }
+    return made;
 }
 
 void KitVoice::Filter(float* mono, int n) {
     float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
     const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    for (int i = 0; i < n; ++i) {
+    // Two outputs a step, both from the two outputs before them, so that the
+    // chain of multiplies and additions from step to step serves two samples:
+    // y[n+1] = u[n+1] - a1 u[n] + (a1 a1 - a2) y[n-1] + a1 a2 y[n-2],
+    // where u is the filter's feed-forward part.
+    const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        float s0 = mono[i], s1 = mono[i + 1];
+        float u0 = b0 * s0 + b1 * x1 + b2 * x2;
+        float u1 = b0 * s1 + b1 * s0 + b2 * x1;
+        float y0 = (u0 - a2 * y2) - a1 * y1;
+        float yn = ((u1 - a1 * u0) + c2 * y2) + c1 * y1;
+        x2 = s0;
+        x1 = s1;
+        y2 = y0;
+        y1 = yn;
+        mono[i] = y0;
+        mono[i + 1] = yn;
+    }
+    if (i < n) {
         float s = mono[i];
-        // The last output comes in last, so that only one multiply and one
-        // subtraction lie on the chain from one sample to the next.
         float y = (b0 * s + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = s;
