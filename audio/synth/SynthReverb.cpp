@@ -68,83 +68,150 @@ void SynthReverb::Process(float* stereo, int frames, float wet) {
     // No filter feeds back into another, and within a stretch no longer than
     // the shortest delay line no filter reads what it writes there; so each
     // filter takes a whole stretch at a time, reading its line first and
-    // writing it back after, with every sample worked out as frame by frame.
-    constexpr int kCombs = 16;  // both sides' eight
-    float input[kMaxStretch], sum[2][kMaxStretch], line[kMaxStretch];
-    alignas(16) float taps[kMaxStretch][kCombs];
+    // writing it back after.
+    alignas(16) float input[kMaxStretch], sum[2][kMaxStretch], lines[16][kMaxStretch];
     for (int at = 0; at < frames; at += stretch_) {
         int n = std::min(stretch_, frames - at);
         float* block = stereo + 2 * at;
         for (int f = 0; f < n; ++f) input[f] = (block[2 * f] + block[2 * f + 1]) * 0.5f;
-        alignas(16) float store[kCombs], feedback[kCombs], damping[kCombs], keep[kCombs];
-        for (int k = 0; k < kCombs; ++k) {
+        for (int k = 0; k < 16; ++k) {
             const Comb& c = sides[k / 8].combs[k % 8];
-            ReadRing(c.line, c.pos, n, line);
-            for (int f = 0; f < n; ++f) taps[f][k] = line[f];
-            store[k] = c.store;
-            feedback[k] = c.feedback;
-            damping[k] = c.damping;
-            keep[k] = 1.0f - c.damping;
+            ReadRing(c.line, c.pos, n, lines[k]);
         }
-        for (int s = 0; s < 2; ++s) {
-            for (int f = 0; f < n; ++f) {
-                float total = 0.0f;
-                for (int k = 0; k < 8; ++k) total += taps[f][8 * s + k];
-                sum[s][f] = total;
-            }
-        }
-        DampAndFeed(taps, n, input, store, keep, damping, feedback);
-        for (int k = 0; k < kCombs; ++k) {
+        for (int s = 0; s < 2; ++s) SumCombs(lines + 8 * s, n, sum[s]);
+        DampAndFeed(lines, n, input);
+        for (int k = 0; k < 16; ++k) {
             Comb& c = sides[k / 8].combs[k % 8];
-            for (int f = 0; f < n; ++f) line[f] = taps[f][k];
-            WriteRing(c.line, c.pos, n, line);
+            WriteRing(c.line, c.pos, n, lines[k]);
             c.pos = Advance(c.pos, n, c.line.size());
-            c.store = store[k];
         }
         for (int s = 0; s < 2; ++s) {
-            float* out = sum[s];
-            for (AllPass& p : sides[s].allPasses) {
-                ReadRing(p.line, p.pos, n, line);
-                for (int f = 0; f < n; ++f) {
-                    float a = out[f];
-                    out[f] = line[f] - a;
-                    line[f] = a + line[f] * 0.5f;
-                }
-                WriteRing(p.line, p.pos, n, line);
-                p.pos = Advance(p.pos, n, p.line.size());
-            }
-            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * out[f];
+            for (AllPass& p : sides[s].allPasses) AllPassStretch(p, sum[s], n);
+            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * sum[s][f];
         }
     }
 }
 
-void SynthReverb::DampAndFeed(float (*taps)[16], int n, const float* input, float* store, const float* keep,
-                              const float* damping, const float* feedback) {
-    // Sixteen damping stores, each a chain from frame to frame: four at a
-    // time in vector registers, so that the chains overlap instead of
-    // waiting on memory. Each lane works exactly as the scalar formula.
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace
+
+void SynthReverb::SumCombs(const float (*lines)[kMaxStretch], int n, float* sum) {
+    // Four frames at a time, the combs added in their order.
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 8; ++k) total += Load(lines[k] + f);
+        Store(sum + f, total);
+    }
+    for (; f < n; ++f) {
+        float total = 0.0f;
+        for (int k = 0; k < 8; ++k) total += lines[k][f];
+        sum[f] = total;
+    }
+}
+
+void SynthReverb::AllPassStretch(AllPass& p, float* signal, int n) {
+    // In place on the line, in at most two runs (it may wrap once), four
+    // frames at a time where it can.
+    int done = 0;
+    while (done < n) {
+        float* line = p.line.data() + p.pos;
+        int run = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n - done), p.line.size() - p.pos));
+        float* x = signal + done;
+        int f = 0;
+        for (; f + 4 <= run; f += 4) {
+            Lanes a = Load(x + f), b = Load(line + f);
+            Store(line + f, a + b * 0.5f);
+            Store(x + f, b - a);
+        }
+        for (; f < run; ++f) {
+            float a = x[f], b = line[f];
+            line[f] = a + b * 0.5f;
+            x[f] = b - a;
+        }
+        done += run;
+        p.pos = Advance(p.pos, run, p.line.size());
+    }
+}
+
+void SynthReverb::DampAndFeed(float (*lines)[kMaxStretch], int n, const float* input) {
+    // Sixteen damping stores, each a chain from frame to frame, run four
+    // combs to a vector so that the chains overlap in registers. Four frames
+    // of four combs are turned about (frames to combs) on the way in, and
+    // back on the way out. Every lane works exactly as the scalar formula.
     using Lanes = float __attribute__((vector_size(16)));
+    auto load = [](const float* p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto store = [](float* p, Lanes v) { std::memcpy(p, &v, sizeof v); };
+    auto turn = [](Lanes& r0, Lanes& r1, Lanes& r2, Lanes& r3) {
+        Lanes t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        Lanes t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    };
     Lanes st[4], kp[4], dm[4], fb[4];
 #pragma GCC unroll 4
-    for (int v = 0; v < 4; ++v) {
-        std::memcpy(&st[v], store + 4 * v, sizeof(Lanes));
-        std::memcpy(&kp[v], keep + 4 * v, sizeof(Lanes));
-        std::memcpy(&dm[v], damping + 4 * v, sizeof(Lanes));
-        std::memcpy(&fb[v], feedback + 4 * v, sizeof(Lanes));
-    }
-    for (int f = 0; f < n; ++f) {
-        Lanes in = {input[f], input[f], input[f], input[f]};
-#pragma GCC unroll 4
-        for (int v = 0; v < 4; ++v) {
-            Lanes y;
-            std::memcpy(&y, taps[f] + 4 * v, sizeof(Lanes));
-            st[v] = y * kp[v] + st[v] * dm[v];
-            Lanes w = in + st[v] * fb[v];
-            std::memcpy(taps[f] + 4 * v, &w, sizeof(Lanes));
+    for (int g = 0; g < 4; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            const Comb& c = sides[(4 * g + j) / 8].combs[(4 * g + j) % 8];
+            st[g][j] = c.store;
+            kp[g][j] = 1.0f - c.damping;
+            dm[g][j] = c.damping;
+            fb[g][j] = c.feedback;
         }
     }
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Lanes in[4];
+        for (int i = 0; i < 4; ++i) in[i] = Lanes{input[f + i], input[f + i], input[f + i], input[f + i]};
 #pragma GCC unroll 4
-    for (int v = 0; v < 4; ++v) std::memcpy(store + 4 * v, &st[v], sizeof(Lanes));
+        for (int g = 0; g < 4; ++g) {
+            float* r = lines[4 * g];
+            Lanes y0 = load(r + f), y1 = load(r + kMaxStretch + f), y2 = load(r + 2 * kMaxStretch + f),
+                  y3 = load(r + 3 * kMaxStretch + f);
+            turn(y0, y1, y2, y3);
+            st[g] = y0 * kp[g] + st[g] * dm[g];
+            y0 = in[0] + st[g] * fb[g];
+            st[g] = y1 * kp[g] + st[g] * dm[g];
+            y1 = in[1] + st[g] * fb[g];
+            st[g] = y2 * kp[g] + st[g] * dm[g];
+            y2 = in[2] + st[g] * fb[g];
+            st[g] = y3 * kp[g] + st[g] * dm[g];
+            y3 = in[3] + st[g] * fb[g];
+            turn(y0, y1, y2, y3);
+            store(r + f, y0);
+            store(r + kMaxStretch + f, y1);
+            store(r + 2 * kMaxStretch + f, y2);
+            store(r + 3 * kMaxStretch + f, y3);
+        }
+    }
+    for (int g = 0; g < 4; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            float* r = lines[4 * g + j];
+            float v = st[g][j];
+            for (int t = f; t < n; ++t) {
+                v = r[t] * kp[g][j] + v * dm[g][j];
+                r[t] = input[t] + v * fb[g][j];
+            }
+            sides[(4 * g + j) / 8].combs[(4 * g + j) % 8].store = v;
+        }
+    }
 }
 
 }  // namespace morvane::audio::synth

@@ -33,8 +33,9 @@ public:
 
 private:
     static constexpr int kMaxStretch = 64;
-    static void DampAndFeed(float (*taps)[16], int n, const float* input, float* store, const float* keep,
-                            const float* damping, const float* feedback);
+    void DampAndFeed(float (*lines)[kMaxStretch], int n, const float* input);
+    static void AllPassStretch(AllPass& p, float* signal, int n);
+    static void SumCombs(const float (*lines)[kMaxStretch], int n, float* sum);
 
     int stretch_ = 1;  // frames taken at a time: at most the shortest delay line
 };
