@@ -107,30 +107,47 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
 void KitVoice::Filter(float* mono, int n) {
     float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
     const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    // Two outputs a step, both from the two outputs before them, so that the
-    // chain of multiplies and additions from step to step serves two samples:
-    // y[n+1] = u[n+1] - a1 u[n] + (a1 a1 - a2) y[n-1] + a1 a2 y[n-2],
-    // where u is the filter's feed-forward part.
-    const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+    // The feed-forward part first, four samples at a time: u[i] from the
+    // input and the two inputs before it (kept across blocks in x1, x2).
+    using Lanes = float __attribute__((vector_size(16)));
+    alignas(16) float input[kMaxFrames + 2], u[kMaxFrames];
+    input[0] = x2;
+    input[1] = x1;
+    std::memcpy(input + 2, mono, sizeof(float) * static_cast<std::size_t>(n));
     int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes s0, s1, s2;
+        std::memcpy(&s0, input + i + 2, sizeof s0);
+        std::memcpy(&s1, input + i + 1, sizeof s1);
+        std::memcpy(&s2, input + i, sizeof s2);
+        Lanes v = b0 * s0 + b1 * s1 + b2 * s2;
+        std::memcpy(u + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) u[i] = b0 * input[i + 2] + b1 * input[i + 1] + b2 * input[i];
+    if (n >= 2) {
+        x1 = input[n + 1];
+        x2 = input[n];
+    } else if (n == 1) {
+        x2 = x1;
+        x1 = input[2];
+    }
+    // Then the feedback, two outputs a step, both from the two outputs
+    // before them, so that the chain of multiplies and additions from step
+    // to step serves two samples:
+    // y[n+1] = u[n+1] - a1 u[n] + (a1 a1 - a2) y[n-1] + a1 a2 y[n-2].
+    const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+    i = 0;
     for (; i + 2 <= n; i += 2) {
-        float s0 = mono[i], s1 = mono[i + 1];
-        float u0 = b0 * s0 + b1 * x1 + b2 * x2;
-        float u1 = b0 * s1 + b1 * s0 + b2 * x1;
+        float u0 = u[i], u1 = u[i + 1];
         float y0 = (u0 - a2 * y2) - a1 * y1;
         float yn = ((u1 - a1 * u0) + c2 * y2) + c1 * y1;
-        x2 = s0;
-        x1 = s1;
         y2 = y0;
         y1 = yn;
         mono[i] = y0;
         mono[i + 1] = yn;
     }
     if (i < n) {
-        float s = mono[i];
-        float y = (b0 * s + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-        x2 = x1;
-        x1 = s;
+        float y = (u[i] - a2 * y2) - a1 * y1;
         y2 = y1;
         y1 = y;
         mono[i] = y;

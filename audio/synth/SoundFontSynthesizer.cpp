@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "audio/synth/DlsConversion.h"
@@ -15,6 +16,29 @@ using synth::MidiMessage;
 using synth::SoundFontKit;
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// Adds count floats of from into to and answers the peak raised to the
+// largest of their magnitudes, four at a time where it can.
+float AddAndMeter(float* to, const float* from, std::size_t count, float peak) {
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes top = {peak, peak, peak, peak};
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes a, b;
+        std::memcpy(&a, from + k, sizeof a);
+        std::memcpy(&b, to + k, sizeof b);
+        b += a;
+        std::memcpy(to + k, &b, sizeof b);
+        Lanes size = a < 0.0f ? -a : a;
+        top = top < size ? size : top;
+    }
+    for (int lane = 0; lane < 4; ++lane) peak = std::max(peak, top[lane]);
+    for (; k < count; ++k) {
+        to[k] += from[k];
+        peak = std::max(peak, std::fabs(from[k]));
+    }
+    return peak;
+}
 
 // Level by key from a preset's sorted trim points: flat outside them,
 // straight between neighbours.
@@ -295,11 +319,7 @@ void SoundFontSynthesizer::MixInto(std::span<float> out, int outputRate) {
             s.Produce(outputRate);
         }
         std::size_t take = std::min(s.queue.size() - s.readPos, out.size() - i);
-        const float* q = s.queue.data() + s.readPos;
-        for (std::size_t k = 0; k < take; ++k) {
-            out[i + k] += q[k];
-            peak = std::max(peak, std::fabs(q[k]));
-        }
+        peak = AddAndMeter(out.data() + i, s.queue.data() + s.readPos, take, peak);
         i += take;
         s.readPos += take;
     }
