@@ -1,6 +1,7 @@
 #include "audio/synth/KitVoice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -55,11 +56,14 @@ void KitVoice::UpdateFilter(float cents) {
 
 template <bool kLooping>
 int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t step) {
-    // The positions walk in whole numbers first: each frame's two samples and
-    // its fraction (31 bits), kept as integers; the conversion and the
-    // interpolation then run four frames at a time.
-    alignas(16) std::int32_t first[kMaxFrames], second[kMaxFrames], fraction[kMaxFrames];
+    // The positions walk in whole numbers first, keeping each frame's two
+    // neighbouring samples as one 32-bit pair; the fractions, the conversion
+    // and the interpolation then run four frames at a time. A loop's wrap
+    // moves a position by whole samples only, so the fractions follow from
+    // the first one and the step alone.
+    alignas(16) std::int32_t pairs[kMaxFrames];
     std::uint64_t p = position;
+    const auto firstFraction = static_cast<std::uint32_t>(p);
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
     int i = 0;
@@ -77,29 +81,33 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
         std::uint64_t room = (limit - p + step - 1) / step;
         int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
         for (; i < stop; ++i) {
-            auto idx = static_cast<std::uint32_t>(p >> 32);
-            first[i] = data[idx];
-            second[i] = data[idx + 1];
-            fraction[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p) >> 1);
+            std::memcpy(&pairs[i], data + (p >> 32), sizeof pairs[i]);
             p += step;
         }
     }
     position = p;
     const int made = i;
-    for (; i % 4 != 0; ++i) first[i] = second[i] = fraction[i] = 0;
+    for (; i % 4 != 0; ++i) pairs[i] = 0;
 
     using Ints = std::int32_t __attribute__((vector_size(16)));
+    using Words = std::uint32_t __attribute__((vector_size(16)));
     using Lanes = float __attribute__((vector_size(16)));
+    const auto stepFraction = static_cast<std::uint32_t>(step);
+    Words fraction = Words{0, 1, 2, 3} * stepFraction + firstFraction;
+    const Words fractionStep = Words{4, 4, 4, 4} * stepFraction;
     for (int k = 0; k < i; k += 4) {
-        Ints a, b, f;
-        std::memcpy(&a, first + k, sizeof a);
-        std::memcpy(&b, second + k, sizeof b);
-        std::memcpy(&f, fraction + k, sizeof f);
+        Ints pair;
+        std::memcpy(&pair, pairs + k, sizeof pair);
+        // The sample at the position and the one after it, in memory order.
+        Ints low = (pair << 16) >> 16, high = pair >> 16;
+        Ints a = std::endian::native == std::endian::little ? low : high;
+        Ints b = std::endian::native == std::endian::little ? high : low;
         // In the bank's 16-bit units: the scale to -1..1 rides on the amplitude.
         Lanes s0 = __builtin_convertvector(a, Lanes), s1 = __builtin_convertvector(b, Lanes);
-        Lanes t = __builtin_convertvector(f, Lanes) * (1.0f / 2147483648.0f);
+        Lanes t = __builtin_convertvector(__builtin_convertvector(fraction >> 1, Ints), Lanes) * (1.0f / 2147483648.0f);
         Lanes m = s0 + (s1 - s0) * t;
         std::memcpy(mono + k, &m, sizeof m);
+        fraction += fractionStep;
     }
     return made;
 }
