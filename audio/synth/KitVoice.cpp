@@ -139,22 +139,27 @@ void KitVoice::Filter(float* mono, int n) {
         x2 = x1;
         x1 = input[2];
     }
-    // Then the feedback, two outputs a step, both from the two outputs
+    // Then the feedback, four outputs a step, all from the two outputs
     // before them, so that the chain of multiplies and additions from step
-    // to step serves two samples:
-    // y[n+1] = u[n+1] - a1 u[n] + (a1 a1 - a2) y[n-1] + a1 a2 y[n-2].
-    const float c1 = a1 * a1 - a2, c2 = a1 * a2;
+    // to step serves four samples: y[k] = w[k] + p[k] y[-1] + q[k] y[-2],
+    // where w is the step's own part of the recursion, from u alone.
+    const float p0 = -a1, q0 = -a2;
+    const float p1 = -a1 * p0 - a2, q1 = -a1 * q0;
+    const float p2 = -a1 * p1 - a2 * p0, q2 = -a1 * q1 - a2 * q0;
+    const float p3 = -a1 * p2 - a2 * p1, q3 = -a1 * q2 - a2 * q1;
+    const Lanes pk = {p0, p1, p2, p3}, qk = {q0, q1, q2, q3};
     i = 0;
-    for (; i + 2 <= n; i += 2) {
-        float u0 = u[i], u1 = u[i + 1];
-        float y0 = (u0 - a2 * y2) - a1 * y1;
-        float yn = ((u1 - a1 * u0) + c2 * y2) + c1 * y1;
-        y2 = y0;
-        y1 = yn;
-        mono[i] = y0;
-        mono[i + 1] = yn;
+    for (; i + 4 <= n; i += 4) {
+        float w0 = u[i];
+        float w1 = u[i + 1] - a1 * w0;
+        float w2 = (u[i + 2] - a2 * w0) - a1 * w1;
+        float w3 = (u[i + 3] - a2 * w1) - a1 * w2;
+        Lanes y = (Lanes{w0, w1, w2, w3} + qk * y2) + pk * y1;
+        std::memcpy(mono + i, &y, sizeof y);
+        y2 = y[2];
+        y1 = y[3];
     }
-    if (i < n) {
+    for (; i < n; ++i) {
         float y = (u[i] - a2 * y2) - a1 * y1;
         y2 = y1;
         y1 = y;
