@@ -172,24 +172,30 @@ void KitVoice::Filter(float* mono, int n) {
 }
 
 void KitVoice::Mix(float* out, const float* mono, int n, float amp, float ampStep) const {
-    // Two frames at a time: (left, right, left, right) of the output against
-    // the two samples, each twice, and the gains ramping along.
+    // Four frames at a time: the samples spread to (left, right) pairs and
+    // multiplied by the two channels' gains, ramping along.
     using Lanes = float __attribute__((vector_size(16)));
-    Lanes gain = {amp * panLeft, amp * panRight, (amp + ampStep) * panLeft, (amp + ampStep) * panRight};
-    const Lanes ramp = {2.0f * ampStep * panLeft, 2.0f * ampStep * panRight, 2.0f * ampStep * panLeft,
-                        2.0f * ampStep * panRight};
+    const Lanes pan = {panLeft, panRight, panLeft, panRight};
+    Lanes near = Lanes{amp, amp, amp + ampStep, amp + ampStep} * pan;
+    Lanes far = Lanes{amp + 2.0f * ampStep, amp + 2.0f * ampStep, amp + 3.0f * ampStep, amp + 3.0f * ampStep} * pan;
+    const Lanes ramp = (4.0f * ampStep) * pan;
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        Lanes s = {mono[i], mono[i], mono[i + 1], mono[i + 1]};
-        Lanes o;
-        std::memcpy(&o, out + 2 * i, sizeof o);
-        o += s * gain;
-        std::memcpy(out + 2 * i, &o, sizeof o);
-        gain += ramp;
+    for (; i + 4 <= n; i += 4) {
+        Lanes m, o0, o1;
+        std::memcpy(&m, mono + i, sizeof m);
+        std::memcpy(&o0, out + 2 * i, sizeof o0);
+        std::memcpy(&o1, out + 2 * i + 4, sizeof o1);
+        o0 += __builtin_shufflevector(m, m, 0, 0, 1, 1) * near;
+        o1 += __builtin_shufflevector(m, m, 2, 2, 3, 3) * far;
+        std::memcpy(out + 2 * i, &o0, sizeof o0);
+        std::memcpy(out + 2 * i + 4, &o1, sizeof o1);
+        near += ramp;
+        far += ramp;
     }
-    if (i < n) {
-        out[2 * i] += mono[i] * gain[0];
-        out[2 * i + 1] += mono[i] * gain[1];
+    for (; i < n; ++i) {
+        float g = amp + static_cast<float>(i) * ampStep;
+        out[2 * i] += mono[i] * g * panLeft;
+        out[2 * i + 1] += mono[i] * g * panRight;
     }
 }
 
