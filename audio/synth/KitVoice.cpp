@@ -80,8 +80,14 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
         // Frames that stay before the limit run without a test each.
         std::uint64_t room = (limit - p + step - 1) / step;
         int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
-        for (; i < stop; ++i) {
+        for (; i + 2 <= stop; i += 2) {
+            const std::uint64_t q = p + step;
             std::memcpy(&pairs[i], data + (p >> 32), sizeof pairs[i]);
+            std::memcpy(&pairs[i + 1], data + (q >> 32), sizeof pairs[i]);
+            p = q + step;
+        }
+        if (i < stop) {
+            std::memcpy(&pairs[i++], data + (p >> 32), sizeof pairs[0]);
             p += step;
         }
     }
