@@ -74,15 +74,23 @@ void SynthReverb::Process(float* stereo, int frames, float wet) {
         int n = std::min(stretch_, frames - at);
         float* block = stereo + 2 * at;
         for (int f = 0; f < n; ++f) input[f] = (block[2 * f] + block[2 * f + 1]) * 0.5f;
-        for (int k = 0; k < 16; ++k) {
-            const Comb& c = sides[k / 8].combs[k % 8];
-            ReadRing(c.line, c.pos, n, lines[k]);
-        }
-        for (int s = 0; s < 2; ++s) SumCombs(lines + 8 * s, n, sum[s]);
-        DampAndFeed(lines, n, input);
+        // Each comb works on its line where it lies, or on a copy when the
+        // stretch wraps round the line's end.
+        float* rows[16];
         for (int k = 0; k < 16; ++k) {
             Comb& c = sides[k / 8].combs[k % 8];
-            WriteRing(c.line, c.pos, n, lines[k]);
+            if (c.pos + static_cast<std::size_t>(n) <= c.line.size()) {
+                rows[k] = c.line.data() + c.pos;
+            } else {
+                ReadRing(c.line, c.pos, n, lines[k]);
+                rows[k] = lines[k];
+            }
+        }
+        for (int s = 0; s < 2; ++s) SumCombs(rows + 8 * s, n, sum[s]);
+        DampAndFeed(rows, n, input);
+        for (int k = 0; k < 16; ++k) {
+            Comb& c = sides[k / 8].combs[k % 8];
+            if (rows[k] == lines[k]) WriteRing(c.line, c.pos, n, lines[k]);
             c.pos = Advance(c.pos, n, c.line.size());
         }
         for (int s = 0; s < 2; ++s) {
@@ -106,7 +114,7 @@ void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
-void SynthReverb::SumCombs(const float (*lines)[kMaxStretch], int n, float* sum) {
+void SynthReverb::SumCombs(float* const* lines, int n, float* sum) {
     // Four frames at a time, the combs added in their order.
     int f = 0;
     for (; f + 4 <= n; f += 4) {
@@ -145,7 +153,7 @@ void SynthReverb::AllPassStretch(AllPass& p, float* signal, int n) {
     }
 }
 
-void SynthReverb::DampAndFeed(float (*lines)[kMaxStretch], int n, const float* input) {
+void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
     // Sixteen damping stores, each a chain from frame to frame, run four
     // combs to a vector so that the chains overlap in registers. Four frames
     // of four combs are turned about (frames to combs) on the way in, and
@@ -182,9 +190,8 @@ void SynthReverb::DampAndFeed(float (*lines)[kMaxStretch], int n, const float* i
         for (int i = 0; i < 4; ++i) in[i] = Lanes{input[f + i], input[f + i], input[f + i], input[f + i]};
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
-            float* r = lines[4 * g];
-            Lanes y0 = load(r + f), y1 = load(r + kMaxStretch + f), y2 = load(r + 2 * kMaxStretch + f),
-                  y3 = load(r + 3 * kMaxStretch + f);
+            float* const* r = rows + 4 * g;
+            Lanes y0 = load(r[0] + f), y1 = load(r[1] + f), y2 = load(r[2] + f), y3 = load(r[3] + f);
             turn(y0, y1, y2, y3);
             st[g] = y0 * kp[g] + st[g] * dm[g];
             y0 = in[0] + st[g] * fb[g];
@@ -195,15 +202,15 @@ void SynthReverb::DampAndFeed(float (*lines)[kMaxStretch], int n, const float* i
             st[g] = y3 * kp[g] + st[g] * dm[g];
             y3 = in[3] + st[g] * fb[g];
             turn(y0, y1, y2, y3);
-            store(r + f, y0);
-            store(r + kMaxStretch + f, y1);
-            store(r + 2 * kMaxStretch + f, y2);
-            store(r + 3 * kMaxStretch + f, y3);
+            store(r[0] + f, y0);
+            store(r[1] + f, y1);
+            store(r[2] + f, y2);
+            store(r[3] + f, y3);
         }
     }
     for (int g = 0; g < 4; ++g) {
         for (int j = 0; j < 4; ++j) {
-            float* r = lines[4 * g + j];
+            float* r = rows[4 * g + j];
             float v = st[g][j];
             for (int t = f; t < n; ++t) {
                 v = r[t] * kp[g][j] + v * dm[g][j];

@@ -33,9 +33,9 @@ public:
 
 private:
     static constexpr int kMaxStretch = 64;
-    void DampAndFeed(float (*lines)[kMaxStretch], int n, const float* input);
+    void DampAndFeed(float* const* rows, int n, const float* input);
     static void AllPassStretch(AllPass& p, float* signal, int n);
-    static void SumCombs(const float (*lines)[kMaxStretch], int n, float* sum);
+    static void SumCombs(float* const* lines, int n, float* sum);
 
     int stretch_ = 1;  // frames taken at a time: at most the shortest delay line
 };
