@@ -293,16 +293,21 @@ void SoundFontSynthesizer::State::Produce(int outputRate) {
         return;
     }
     double step = static_cast<double>(renderRate) / outputRate;
+    // Room for the most frames a block can give, trimmed to what it gave.
+    const std::size_t at = queue.size();
+    queue.resize(at + 2 * (static_cast<std::size_t>(kBlockFrames / step) + 2));
+    float* o = queue.data() + at;
     for (int f = 0; f < kBlockFrames; ++f) {
         float l = block[2 * f], r = block[2 * f + 1];
         while (fraction < 1.0) {
-            queue.push_back(previous[0] + (l - previous[0]) * static_cast<float>(fraction));
-            queue.push_back(previous[1] + (r - previous[1]) * static_cast<float>(fraction));
+            *o++ = previous[0] + (l - previous[0]) * static_cast<float>(fraction);
+            *o++ = previous[1] + (r - previous[1]) * static_cast<float>(fraction);
             fraction += step;
         }
         fraction -= 1.0;
         previous = {l, r};
     }
+    queue.resize(static_cast<std::size_t>(o - queue.data()));
 }
 
 void SoundFontSynthesizer::MixInto(std::span<float> out, int outputRate) {
