@@ -63,6 +63,12 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+double ProcessCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 // Resident memory in bytes, current and peak, from the kernel's own account.
 struct Resident {
     long rss = 0;
@@ -241,6 +247,7 @@ void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& b
 struct LoadCost {
     bool ok = false;
     double cpu = 0.0;
+    double processCpu = 0.0;
     long rss = 0;
     long peak = 0;
 };
@@ -255,9 +262,12 @@ LoadCost InChild(Load load) {
         close(fds[0]);
         LoadCost cost;
         Resident before = ReadResident();
-        double t0 = ThreadCpuSeconds();
+        // The loading thread's time, and the whole child's: a loader may
+        // spread its work over threads (and leave them spinning).
+        double t0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
         cost.ok = load();
         cost.cpu = ThreadCpuSeconds() - t0;
+        cost.processCpu = ProcessCpuSeconds() - p0;
         Resident after = ReadResident();
         cost.rss = after.rss - before.rss;
         cost.peak = after.peak - before.rss;
@@ -279,27 +289,41 @@ void CompareBankLoad(const std::string& path) {
     }
     auto mb = [](long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
     std::printf("bank %s: %.1f MB file\n", path.c_str(), mb(static_cast<long>(std::filesystem::file_size(path))));
-    LoadCost ours = InChild([&] {
+    auto loadOurs = [&] {
         // The game's way: the whole file read, then handed to the synthesiser.
         static std::shared_ptr<morvane::audio::SoundFontSynthesizer> keep;
         std::vector<std::uint8_t> bytes;
         morvane::asset::ReadFile(path, bytes);
         keep = morvane::audio::SoundFontSynthesizer::CreateOwning(std::move(bytes), BenchVoicing());
         return keep != nullptr;
-    });
-    std::printf("  ours:       resident +%7.1f MB (peak +%7.1f MB), load %6.1f ms CPU%s\n", mb(ours.rss),
-                mb(ours.peak), ours.cpu * 1e3, ours.ok ? "" : ", FAILED");
+    };
 #ifdef MORVANE_HAVE_FLUIDSYNTH
     fluid_settings_t* settings = FluidSettings(kRenderRate);
     fluid_synth_t* synth = new_fluid_synth(settings);
-    LoadCost fluid = InChild([&] { return fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED; });
+    auto loadFluid = [&] { return fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED; };
+#endif
+    // Each side three times in turn, keeping the quickest load: other work
+    // on the machine only ever adds to a load's time.
+    LoadCost ours, fluid;
+    for (int round = 0; round < 3; ++round) {
+        LoadCost o = InChild(loadOurs);
+        if (round == 0 || o.cpu < ours.cpu) ours = o;
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+        LoadCost f = InChild(loadFluid);
+        if (round == 0 || f.cpu < fluid.cpu) fluid = f;
+#endif
+    }
+    std::printf("  ours:       resident +%7.1f MB (peak +%7.1f MB), load %6.1f ms CPU (%6.1f ms all threads)%s\n",
+                mb(ours.rss), mb(ours.peak), ours.cpu * 1e3, ours.processCpu * 1e3, ours.ok ? "" : ", FAILED");
+#ifdef MORVANE_HAVE_FLUIDSYNTH
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    std::printf("  FluidSynth: resident +%7.1f MB (peak +%7.1f MB), load %6.1f ms CPU%s\n", mb(fluid.rss),
-                mb(fluid.peak), fluid.cpu * 1e3, fluid.ok ? "" : ", FAILED");
+    std::printf("  FluidSynth: resident +%7.1f MB (peak +%7.1f MB), load %6.1f ms CPU (%6.1f ms all threads)%s\n",
+                mb(fluid.rss), mb(fluid.peak), fluid.cpu * 1e3, fluid.processCpu * 1e3, fluid.ok ? "" : ", FAILED");
     if (fluid.rss > 0 && fluid.cpu > 0.0) {
-        std::printf("  ours / FluidSynth: memory %.2f, load time %.2f\n",
-                    static_cast<double>(ours.rss) / static_cast<double>(fluid.rss), ours.cpu / fluid.cpu);
+        std::printf("  ours / FluidSynth: memory %.2f, load time %.2f (%.2f all threads)\n",
+                    static_cast<double>(ours.rss) / static_cast<double>(fluid.rss), ours.cpu / fluid.cpu,
+                    ours.processCpu / fluid.processCpu);
     }
 #endif
     std::fflush(stdout);
