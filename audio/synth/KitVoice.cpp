@@ -77,9 +77,14 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
                 break;
             }
         }
-        // Frames that stay before the limit run without a test each.
-        std::uint64_t room = (limit - p + step - 1) / step;
-        int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
+        // Frames that stay before the limit run without a test each. Most
+        // blocks lie wholly before it, which a multiply shows without the
+        // division (the step is below 2^49, so the product cannot wrap).
+        int stop = n;
+        if (static_cast<std::uint64_t>(n - i - 1) * step >= limit - p) {
+            std::uint64_t room = (limit - p + step - 1) / step;
+            stop = i + static_cast<int>(room);
+        }
         for (; i + 2 <= stop; i += 2) {
             const std::uint64_t q = p + step;
             std::memcpy(&pairs[i], data + (p >> 32), sizeof pairs[i]);
