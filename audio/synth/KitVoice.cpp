@@ -213,13 +213,18 @@ void KitVoice::Mix(float* out, const float* mono, int n, float amp, float ampSte
 template <bool kFiltered, bool kLooping>
 bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep) {
     // The voice's own samples first, then the filter over them, then the mix:
-    // three short loops rather than one long one, the mix two frames at a time.
-    alignas(16) float mono[kMaxFrames];
-    int made = Fetch<kLooping>(mono, n, data, step);
-    if constexpr (kFiltered) Filter(mono, made);
+    // three short loops rather than one long one, each over at most the
+    // frames its buffer holds.
     constexpr float kScale = 1.0f / 32768.0f;
-    Mix(out, mono, made, amp * kScale, ampStep * kScale);
-    return kLooping || made == n;
+    alignas(16) float mono[kMaxFrames];
+    for (int at = 0; at < n; at += kMaxFrames) {
+        const int want = std::min(kMaxFrames, n - at);
+        const int made = Fetch<kLooping>(mono, want, data, step);
+        if constexpr (kFiltered) Filter(mono, made);
+        Mix(out + 2 * at, mono, made, (amp + static_cast<float>(at) * ampStep) * kScale, ampStep * kScale);
+        if (made < want) return false;
+    }
+    return true;
 }
 
 bool KitVoice::Render(float* out, int n, const std::int16_t* data) {

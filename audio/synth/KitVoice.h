@@ -34,8 +34,8 @@ struct KitLfo {
 
 class KitVoice {
 public:
-    // Renders n frames (n <= 64) of interleaved stereo from the bank's
-    // 16-bit sample data, adding into out.
+    // Renders n frames of interleaved stereo from the bank's 16-bit sample
+    // data, adding into out; envelopes and LFOs move once for the n.
     // Answers false when the voice has finished and is free again.
     bool Render(float* out, int n, const std::int16_t* data);
     // Updates the step from the channel's pitch, in cents above the key's.

@@ -16,6 +16,35 @@ std::size_t Scaled(int length, int rate) {
     return static_cast<std::size_t>(std::max(1, static_cast<int>(static_cast<double>(length) * rate / 44100.0)));
 }
 
+// count values of a ring from pos on, into out; and back.
+void ReadRing(const std::vector<float>& line, std::size_t pos, int count, float* out) {
+    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
+    std::copy_n(line.data() + pos, first, out);
+    std::copy_n(line.data(), static_cast<std::size_t>(count) - first, out + first);
+}
+
+void WriteRing(std::vector<float>& line, std::size_t pos, int count, const float* in) {
+    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
+    std::copy_n(in, first, line.data() + pos);
+    std::copy_n(in + first, static_cast<std::size_t>(count) - first, line.data());
+}
+
+std::size_t Advance(std::size_t pos, int count, std::size_t size) {
+    pos += static_cast<std::size_t>(count);
+    return pos >= size ? pos - size : pos;
+}
+
+// Four floats at once, in vector registers.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
 }  // namespace
 
 void SynthReverb::Setup(int rate, float decaySeconds, float damping) {
@@ -41,28 +70,6 @@ void SynthReverb::Setup(int rate, float decaySeconds, float damping) {
         for (const AllPass& a : side.allPasses) stretch_ = std::min(stretch_, static_cast<int>(a.line.size()));
     }
 }
-
-namespace {
-
-// count values of a ring from pos on, into out; and back.
-void ReadRing(const std::vector<float>& line, std::size_t pos, int count, float* out) {
-    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
-    std::copy_n(line.data() + pos, first, out);
-    std::copy_n(line.data(), static_cast<std::size_t>(count) - first, out + first);
-}
-
-void WriteRing(std::vector<float>& line, std::size_t pos, int count, const float* in) {
-    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
-    std::copy_n(in, first, line.data() + pos);
-    std::copy_n(in + first, static_cast<std::size_t>(count) - first, line.data());
-}
-
-std::size_t Advance(std::size_t pos, int count, std::size_t size) {
-    pos += static_cast<std::size_t>(count);
-    return pos >= size ? pos - size : pos;
-}
-
-}  // namespace
 
 void SynthReverb::Process(float* stereo, int frames, float wet) {
     // No filter feeds back into another, and within a stretch no longer than
@@ -99,20 +106,6 @@ void SynthReverb::Process(float* stereo, int frames, float wet) {
         }
     }
 }
-
-namespace {
-
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes Load(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-
-}  // namespace
 
 void SynthReverb::SumCombs(float* const* lines, int n, float* sum) {
     // Four frames at a time, the combs added in their order.
@@ -158,13 +151,6 @@ void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
     // combs to a vector so that the chains overlap in registers. Four frames
     // of four combs are turned about (frames to combs) on the way in, and
     // back on the way out. Every lane works exactly as the scalar formula.
-    using Lanes = float __attribute__((vector_size(16)));
-    auto load = [](const float* p) {
-        Lanes v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    auto store = [](float* p, Lanes v) { std::memcpy(p, &v, sizeof v); };
     auto turn = [](Lanes& r0, Lanes& r1, Lanes& r2, Lanes& r3) {
         Lanes t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
         Lanes t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
@@ -191,7 +177,7 @@ void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
             float* const* r = rows + 4 * g;
-            Lanes y0 = load(r[0] + f), y1 = load(r[1] + f), y2 = load(r[2] + f), y3 = load(r[3] + f);
+            Lanes y0 = Load(r[0] + f), y1 = Load(r[1] + f), y2 = Load(r[2] + f), y3 = Load(r[3] + f);
             turn(y0, y1, y2, y3);
             st[g] = y0 * kp[g] + st[g] * dm[g];
             y0 = in[0] + st[g] * fb[g];
@@ -202,10 +188,10 @@ void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
             st[g] = y3 * kp[g] + st[g] * dm[g];
             y3 = in[3] + st[g] * fb[g];
             turn(y0, y1, y2, y3);
-            store(r[0] + f, y0);
-            store(r[1] + f, y1);
-            store(r[2] + f, y2);
-            store(r[3] + f, y3);
+            Store(r[0] + f, y0);
+            Store(r[1] + f, y1);
+            Store(r[2] + f, y2);
+            Store(r[3] + f, y3);
         }
     }
     for (int g = 0; g < 4; ++g) {
