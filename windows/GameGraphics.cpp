@@ -1,0 +1,216 @@
+#include "windows/GameGraphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/TMainForm.h"
+#include "runtime/dx/DxResult.h"
+#include "runtime/dx/TDDBltFX.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDDSCaps.h"
+#include "runtime/dx/TDDSurfaceDesc.h"
+#include "runtime/dx/TDx_Draw.h"
+#include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/gfx/ColorRef.h"
+#include "runtime/gfx/SurfaceView.h"
+#include "world/ExtBlts.h"
+#include "world/GfxTransfers.h"
+
+using morvane::gfx::Rect;
+
+namespace {
+
+// The surfaces and their sizes, in the order they are made.
+struct SurfaceRow {
+    TDx_DrawSurface* GameGraphics::*surface;
+    int width;
+    int height;
+};
+
+// clang-format off
+constexpr SurfaceRow kSurfaceRows[] = {
+    {&GameGraphics::messageBoxBackground, 290, 125},
+    {&GameGraphics::textBoxBackground,    290, 189},
+    {&GameGraphics::inputBoxBackground,   265, 148},
+    {&GameGraphics::listBoxSheet,         385, 420},
+    {&GameGraphics::popupMenuSheet,       284, 137},
+    {&GameGraphics::buttonSheet,          182, 290},
+    {&GameGraphics::captchaBackground,    225, 185},
+    {&GameGraphics::visualDocBackground,  420, 290},
+    {&GameGraphics::paperdollBackground,  405, 580},
+    {&GameGraphics::spareSurface,         455, 170},
+    {&GameGraphics::spareSurface2,        405, 290},
+    {&GameGraphics::highlight,            232,  36},
+};
+// clang-format on
+
+// The clip arithmetic runs on 64 bits, so that no position the callers
+// compute can wrap round; the result is brought back into int, where a
+// rectangle that far out is refused by the copy anyway.
+int Narrow(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }
+
+// Where a clipped copy placed at view point (x, y) lands on the screen.
+int ScreenX(int x) { return std::max(x, 0) + GameGraphics::kViewRect.left; }
+int ScreenY(int y) { return std::max(y, 0) + GameGraphics::kViewRect.top; }
+
+}  // namespace
+
+GameGraphics::GameGraphics()
+    : messageBoxBackground(nullptr),
+      textBoxBackground(nullptr),
+      inputBoxBackground(nullptr),
+      listBoxSheet(nullptr),
+      popupMenuSheet(nullptr),
+      buttonSheet(nullptr),
+      captchaBackground(nullptr),
+      visualDocBackground(nullptr),
+      paperdollBackground(nullptr),
+      spareSurface(nullptr),
+      spareSurface2(nullptr),
+      highlight(nullptr),
+      blackFill(new TDDBltFX(nullptr)),
+      darkFill(new TDDBltFX(nullptr)),
+      surfaceDesc(new TDDSurfaceDesc(nullptr)),
+      caps(new TDDSCaps(nullptr)),
+      colorKey(new TDDColorKey(nullptr)) {
+    surfaceDesc->caps = caps;
+    for (const SurfaceRow& row : kSurfaceRows) {
+        this->*row.surface = new TDx_DrawSurface(nullptr);
+        GfxTransfers::CreateSurface(this->*row.surface, surfaceDesc, row.width, row.height);
+    }
+    if (highlight->Created)
+        morvane::gfx::Fill(highlight->View(), Rect{0, 0, 232, 36},
+                           morvane::gfx::FromColorRef(0xFFFFFF, highlight->Buffer->format));
+    blackFill->fillColor = 0;
+    darkFill->fillColor = MainForm != nullptr && MainForm->ExtBlts != nullptr
+                              ? static_cast<uint32_t>(MainForm->ExtBlts->MakeColor(8, 8, 8))
+                              : 0x080808u;
+}
+
+GameGraphics::~GameGraphics() {
+    for (const SurfaceRow& row : kSurfaceRows) {
+        delete (this->*row.surface);
+        this->*row.surface = nullptr;
+    }
+    delete blackFill;
+    delete darkFill;
+    delete surfaceDesc;
+    delete caps;
+    delete colorKey;
+}
+
+bool GameGraphics::LoadSurface(TDx_DrawSurface* surface, HMODULE file, int bitmap) {
+    GfxTransfers* transfers = MainForm != nullptr ? MainForm->GfxTransfers : nullptr;
+    if (transfers == nullptr || surface == nullptr) return false;
+    if (!transfers->LoadResourceBitmap(file, bitmap)) return false;
+    if (!transfers->BeginDraw(surface)) return false;
+    transfers->Draw(surface);
+    transfers->EndDraw(surface);
+    return true;
+}
+
+// The keyed sheets get their key even when their bitmap is missing, so
+// that the keyed copies out of them still work (on a blank sheet).
+bool GameGraphics::LoadKeyed(TDx_DrawSurface* surface, HMODULE file, int bitmap) {
+    const bool loaded = LoadSurface(surface, file, bitmap);
+    colorKey->low = 0;
+    colorKey->high = 0;
+    if (surface->Created) surface->SetColorKey(kColorKeySourceBlt, colorKey);
+    return loaded;
+}
+
+bool GameGraphics::LoadButtonSheet(HMODULE file, int bitmap) { return LoadKeyed(buttonSheet, file, bitmap); }
+bool GameGraphics::LoadMessageBoxBackground(HMODULE file, int bitmap) {
+    return LoadSurface(messageBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadTextBoxBackground(HMODULE file, int bitmap) {
+    return LoadSurface(textBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadPopupMenu(HMODULE file, int bitmap) { return LoadKeyed(popupMenuSheet, file, bitmap); }
+bool GameGraphics::LoadPaperdollBackground(HMODULE file, int bitmap) {
+    return LoadSurface(paperdollBackground, file, bitmap);
+}
+bool GameGraphics::LoadInputBoxBackground(HMODULE file, int bitmap) {
+    return LoadSurface(inputBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadListBoxBackground(HMODULE file, int bitmap) { return LoadSurface(listBoxSheet, file, bitmap); }
+bool GameGraphics::LoadCaptchaBackground(HMODULE file, int bitmap) {
+    return LoadSurface(captchaBackground, file, bitmap);
+}
+bool GameGraphics::LoadVisualDocBackground(HMODULE file, int bitmap) {
+    return LoadSurface(visualDocBackground, file, bitmap);
+}
+bool GameGraphics::LoadSpareSurface2(HMODULE file, int bitmap) { return LoadSurface(spareSurface2, file, bitmap); }
+bool GameGraphics::LoadSpareSurface(HMODULE file, int bitmap) { return LoadSurface(spareSurface, file, bitmap); }
+
+Rect GameGraphics::GetButtonRect(int row, int column) {
+    return Rect{91 * column, 29 * row, 91 * column + 90, 29 * row + 28};
+}
+
+Rect GameGraphics::GetPopupItemRect(int n) { return Rect{109, 15 * n + 9, 169, 15 * n + 24}; }
+
+Rect GameGraphics::GetListBoxBodyRect(int n) { return n < 5 ? Rect{0, 0, 330, 23 * n + 125} : Rect{0, 0, 330, 240}; }
+
+Rect GameGraphics::GetListBoxFooterRect(int n) { return Rect{0, 60 * n + 240, 330, 60 * n + 300}; }
+
+Rect GameGraphics::GetIconRect(int n) {
+    const int c = n % 9, r = n / 9;
+    return Rect{31 * c, 291 + 31 * r, 31 * c + 32, 322 + 31 * r};
+}
+
+bool GameGraphics::IsInView(int x, int y, const Rect& rect) {
+    const int64_t w = int64_t{rect.right} - rect.left, h = int64_t{rect.bottom} - rect.top;
+    return !(x + w < 0 || y + h < 0 || x > 629 || y > 308);
+}
+
+Rect GameGraphics::ClipSourceRect(int x, int y, const Rect& rect) {
+    const int64_t l = rect.left, t = rect.top, w = int64_t{rect.right} - l, h = int64_t{rect.bottom} - t;
+    int64_t left = l, top = t, right = rect.right, bottom = rect.bottom;
+    if (x < 0) left = l - x;
+    if (y < 0) top = t - y;
+    if (x + w > kViewBounds.right) right = std::max<int64_t>(l + kViewBounds.right - x, 0);
+    if (y + h > kViewBounds.bottom) bottom = std::max<int64_t>(t + kViewBounds.bottom - y, 0);
+    return Rect{Narrow(left), Narrow(top), Narrow(right), Narrow(bottom)};
+}
+
+void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source) {
+    if (target->LastResult != morvane::dx::kSurfaceLost && source->LastResult != morvane::dx::kSurfaceLost) return;
+    if (MainForm != nullptr && MainForm->Dx_Draw1 != nullptr) MainForm->Dx_Draw1->RestoreAllSurfaces();
+}
+
+bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || source == nullptr) return true;
+    // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
+    // refused by the copy, so nothing lands outside the view.
+    const Rect from = ClipSourceRect(x, y, rect);
+    target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
+    RestoreIfLost(target, source);
+    return true;
+}
+
+bool GameGraphics::BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha) {
+    if (!IsInView(x, y, rect)) return false;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Height() <= 0) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
+    MainForm->ExtBlts->AlphaBlt(ScreenX(x), ScreenY(y), target, source, from, alpha);
+    return true;
+}
+
+bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Height() <= 0) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
+    MainForm->ExtBlts->HalfBlendBlt(ScreenX(x), ScreenY(y), target, source, from);
+    return true;
+}
