@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "app/TMainForm.h"
@@ -13,9 +14,15 @@
 #include "runtime/dx/TDx_Draw.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/ColorRef.h"
+#include "runtime/gfx/Copy.h"
+#include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/SurfaceView.h"
 #include "world/ExtBlts.h"
 #include "world/GfxTransfers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using morvane::gfx::Rect;
 
@@ -50,6 +57,27 @@ constexpr SurfaceRow kSurfaceRows[] = {
 // rectangle that far out is refused by the copy anyway.
 int Narrow(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Every cached picture is keyed on black: its rows are copied here, where
+// the compiler keeps them in the caller's loop, four pixels a step, the
+// black ones leaving the target's.
+inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 4 <= n; j += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
+        auto* p = reinterpret_cast<__m128i*>(dst + 4 * j);
+        const __m128i hidden = _mm_cmpeq_epi32(v, zero);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hidden, _mm_loadu_si128(p)), _mm_andnot_si128(hidden, v)));
+    }
+#endif
+    for (; j < n; ++j) {
+        uint32_t v;
+        std::memcpy(&v, src + 4 * j, 4);
+        if (v != 0) std::memcpy(dst + 4 * j, &v, 4);
+    }
 }
 
 TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }
@@ -183,6 +211,36 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
     if (MainForm != nullptr && MainForm->Dx_Draw1 != nullptr) MainForm->Dx_Draw1->RestoreAllSurfaces();
 }
 
+// The keyed copy of a sprite as the surfaces' keyed copy makes it, without
+// its general dispatch, for the common case: two 32-bit system-memory
+// surfaces, neither locked nor clipped nor shown, a keyed source and a
+// rectangle inside it and inside the target. Hundreds of small sprites a
+// frame make the fixed cost of each copy count. False leaves the copy to
+// the surface.
+bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from) {
+    if (!target->Created || !source->Created || target->Locked || source->Locked || target->Primary ||
+        target->Clipper != nullptr || !source->ColorKeySet)
+        return false;
+    const morvane::gfx::PixelBuffer& s = *source->Buffer;
+    morvane::gfx::PixelBuffer& d = *target->Buffer;
+    if (s.format.bits != 32 || !(s.format == d.format) || !morvane::gfx::Contains(s, from)) return false;
+    const int w = from.Width(), h = from.Height();
+    if (x < 0 || y < 0 || x > d.width - w || y > d.height - h) return false;
+    const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
+    if (w > 0 && key.low <= key.high) {
+        const uint8_t* sp = s.At(from.left, from.top);
+        uint8_t* dp = d.At(x, y);
+        if (key.low == 0 && key.high == 0) {
+            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride) CopyBlackKeyedRow(dp, sp, w);
+        } else {
+            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride)
+                morvane::gfx::CopyKeyedRow32(dp, sp, w, key);
+        }
+    }
+    target->LastResult = morvane::dx::kOk;
+    return true;
+}
+
 bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
     if (!IsInView(x, y, rect)) return false;
     TDx_DrawSurface* target = Offscreen();
@@ -190,7 +248,8 @@ bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect
     // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
     // refused by the copy, so nothing lands outside the view.
     const Rect from = ClipSourceRect(x, y, rect);
-    target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
+    if (!CopyKeyed32(target, ScreenX(x), ScreenY(y), source, from))
+        target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
     RestoreIfLost(target, source);
     return true;
 }

@@ -105,6 +105,7 @@ public:
 
 private:
     bool LoadKeyed(TDx_DrawSurface* surface, HMODULE file, int bitmap);
+    static bool CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from);
     // Restores every surface when either side of a copy was lost.
     static void RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source);
 };

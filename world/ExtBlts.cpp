@@ -227,14 +227,48 @@ constexpr Rect kTintSquares[] = {
 };
 constexpr int kTintSide = 120;
 
-// How far pixel (row i, column j) lies from the fading diagonal, negative
-// where the corner leaves it alone.
-int TintDistance(int corner, int i, int j) {
+// The tinted run of row i of a corner's square, and where along a table of
+// strengths by distance from the diagonal (rising, or falling when
+// `falling`) its first pixel's strength lies; the strength then steps one
+// entry per pixel.
+struct TintRun {
+    int first, last;  // columns, last exclusive
+    bool falling;
+    int entry;
+};
+
+TintRun RunOf(int corner, int i) {
     switch (corner) {
-        case 1: return i + j < kTintSide ? kTintSide - i - j : -1;
-        case 2: return j > i ? j - i : -1;
-        case 3: return j < i ? i - j : -1;
-        default: return i + j > kTintSide ? i + j - kTintSide : -1;
+        case 1: return {0, kTintSide - i, true, i};  // i + j < 120: 120 - i - j
+        case 2: return {i + 1, kTintSide, false, 1};  // j > i: j - i
+        case 3: return {0, i, true, kTintSide - i};  // j < i: i - j
+        default: return {std::min(kTintSide + 1 - i, kTintSide), kTintSide, false, 1};  // i + j > 120
+    }
+}
+
+// c + floor((t - c) f / 256) per channel, as (c (256 - f) + t f) >> 8,
+// with each pixel's own 256 - f and t f in the lanes of its channels; its
+// fourth byte's lanes hold 256 and 0, which keep that byte's value.
+void TintRow(uint8_t* row, int n, const uint16_t* keep, const uint16_t* add) {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto lanes = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; j + 4 <= n; j += 4) {
+        auto* p = reinterpret_cast<__m128i*>(row + 4 * j);
+        const __m128i px = _mm_loadu_si128(p);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), lanes(keep + 4 * j)), lanes(add + 4 * j)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), lanes(keep + 4 * j + 8)), lanes(add + 4 * j + 8)),
+            8);
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; j < n; ++j) {
+        uint8_t* px = row + 4 * j;
+        for (int c = 0; c < 4; ++c)
+            px[c] = static_cast<uint8_t>((px[c] * keep[4 * j + c] + add[4 * j + c]) >> 8);
     }
 }
 
@@ -417,18 +451,28 @@ int ExtBlts::TintScreen(TDx_DrawSurface* surface, uint8_t corner, int amount, in
         return 0;
     }
     // The strength by distance from the diagonal, truncated in single
-    // precision as the gradient always was.
-    int strength[kTintSide + 1];
-    for (int v = 0; v <= kTintSide; ++v) strength[v] = static_cast<int>(static_cast<float>(v) * k);
+    // precision as the gradient always was; as lanes, rising and falling.
+    constexpr int kEntries = kTintSide + 1;
+    uint16_t keepRising[4 * kEntries], addRising[4 * kEntries];
+    uint16_t keepFalling[4 * kEntries], addFalling[4 * kEntries];
     const auto c = static_cast<uint32_t>(colour);
-    for (int i = 0; i < kTintSide; ++i) {
-        uint8_t* row = view.Row(i);
-        for (int j = 0; j < kTintSide; ++j) {
-            const int distance = TintDistance(corner, i, j);
-            if (distance < 0) continue;
-            const auto f = static_cast<uint32_t>(strength[distance]);
-            Store32(row + 4 * j, Alpha32(Load32(row + 4 * j), c, f));
+    for (int v = 0; v < kEntries; ++v) {
+        const auto f = static_cast<uint32_t>(static_cast<float>(v) * k);
+        const int back = 4 * (kTintSide - v);
+        for (int ch = 0; ch < 4; ++ch) {
+            const uint32_t t = ch < 3 ? (c >> (8 * ch)) & 0xFFu : 0;
+            const auto keep = static_cast<uint16_t>(ch < 3 ? 256 - f : 256);
+            const auto add = static_cast<uint16_t>(ch < 3 ? t * f : 0);
+            keepRising[4 * v + ch] = keepFalling[back + ch] = keep;
+            addRising[4 * v + ch] = addFalling[back + ch] = add;
         }
+    }
+    for (int i = 0; i < kTintSide; ++i) {
+        const TintRun run = RunOf(corner, i);
+        if (run.last <= run.first) continue;
+        const int at = 4 * run.entry;
+        TintRow(view.Row(i) + 4 * run.first, run.last - run.first, (run.falling ? keepFalling : keepRising) + at,
+                (run.falling ? addFalling : addRising) + at);
     }
     surface->Unlock(&square);
     return 0;
