@@ -40,8 +40,8 @@ constexpr SurfaceRow kSurfaceRows[] = {
     {&GameGraphics::messageBoxBackground, 290, 125},
     {&GameGraphics::textBoxBackground,    290, 189},
     {&GameGraphics::inputBoxBackground,   265, 148},
-    {&GameGraphics::listBoxSheet,         385, 420},
-    {&GameGraphics::popupMenuSheet,       284, 137},
+    {&GameGraphics::listBoxBackground,         385, 420},
+    {&GameGraphics::popupMenu,       284, 137},
     {&GameGraphics::buttonSheet,          182, 290},
     {&GameGraphics::captchaBackground,    225, 185},
     {&GameGraphics::visualDocBackground,  420, 290},
@@ -92,8 +92,8 @@ GameGraphics::GameGraphics()
     : messageBoxBackground(nullptr),
       textBoxBackground(nullptr),
       inputBoxBackground(nullptr),
-      listBoxSheet(nullptr),
-      popupMenuSheet(nullptr),
+      listBoxBackground(nullptr),
+      popupMenu(nullptr),
       buttonSheet(nullptr),
       captchaBackground(nullptr),
       visualDocBackground(nullptr),
@@ -132,7 +132,7 @@ GameGraphics::~GameGraphics() {
     delete colorKey;
 }
 
-bool GameGraphics::LoadSurface(TDx_DrawSurface* surface, HMODULE file, int bitmap) {
+bool GameGraphics::LoadSurface(TDx_DrawSurface* surface, int file, int bitmap) {
     GfxTransfers* transfers = MainForm != nullptr ? MainForm->GfxTransfers : nullptr;
     if (transfers == nullptr || surface == nullptr) return false;
     if (!transfers->LoadResourceBitmap(file, bitmap)) return false;
@@ -144,7 +144,7 @@ bool GameGraphics::LoadSurface(TDx_DrawSurface* surface, HMODULE file, int bitma
 
 // The keyed sheets get their key even when their bitmap is missing, so
 // that the keyed copies out of them still work (on a blank sheet).
-bool GameGraphics::LoadKeyed(TDx_DrawSurface* surface, HMODULE file, int bitmap) {
+bool GameGraphics::LoadKeyed(TDx_DrawSurface* surface, int file, int bitmap) {
     const bool loaded = LoadSurface(surface, file, bitmap);
     colorKey->low = 0;
     colorKey->high = 0;
@@ -152,29 +152,29 @@ bool GameGraphics::LoadKeyed(TDx_DrawSurface* surface, HMODULE file, int bitmap)
     return loaded;
 }
 
-bool GameGraphics::LoadButtonSheet(HMODULE file, int bitmap) { return LoadKeyed(buttonSheet, file, bitmap); }
-bool GameGraphics::LoadMessageBoxBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadButtonSheet(int file, int bitmap) { return LoadKeyed(buttonSheet, file, bitmap); }
+bool GameGraphics::LoadMessageBoxBackground(int file, int bitmap) {
     return LoadSurface(messageBoxBackground, file, bitmap);
 }
-bool GameGraphics::LoadTextBoxBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadTextBoxBackground(int file, int bitmap) {
     return LoadSurface(textBoxBackground, file, bitmap);
 }
-bool GameGraphics::LoadPopupMenu(HMODULE file, int bitmap) { return LoadKeyed(popupMenuSheet, file, bitmap); }
-bool GameGraphics::LoadPaperdollBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadPopupMenu(int file, int bitmap) { return LoadKeyed(popupMenu, file, bitmap); }
+bool GameGraphics::LoadPaperdollBackground(int file, int bitmap) {
     return LoadSurface(paperdollBackground, file, bitmap);
 }
-bool GameGraphics::LoadInputBoxBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadInputBoxBackground(int file, int bitmap) {
     return LoadSurface(inputBoxBackground, file, bitmap);
 }
-bool GameGraphics::LoadListBoxBackground(HMODULE file, int bitmap) { return LoadSurface(listBoxSheet, file, bitmap); }
-bool GameGraphics::LoadCaptchaBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadListBoxBackground(int file, int bitmap) { return LoadSurface(listBoxBackground, file, bitmap); }
+bool GameGraphics::LoadCaptchaBackground(int file, int bitmap) {
     return LoadSurface(captchaBackground, file, bitmap);
 }
-bool GameGraphics::LoadVisualDocBackground(HMODULE file, int bitmap) {
+bool GameGraphics::LoadVisualDocBackground(int file, int bitmap) {
     return LoadSurface(visualDocBackground, file, bitmap);
 }
-bool GameGraphics::LoadSpareSurface2(HMODULE file, int bitmap) { return LoadSurface(spareSurface2, file, bitmap); }
-bool GameGraphics::LoadSpareSurface(HMODULE file, int bitmap) { return LoadSurface(spareSurface, file, bitmap); }
+bool GameGraphics::LoadSpareSurface2(int file, int bitmap) { return LoadSurface(spareSurface2, file, bitmap); }
+bool GameGraphics::LoadSpareSurface(int file, int bitmap) { return LoadSurface(spareSurface, file, bitmap); }
 
 Rect GameGraphics::GetButtonRect(int row, int column) {
     return Rect{91 * column, 29 * row, 91 * column + 90, 29 * row + 28};

@@ -6,7 +6,6 @@
 // window pictures enter the map view.
 
 #include "runtime/gfx/Rect.h"
-#include "runtime/win32/Win32Types.h"
 
 class TDx_DrawSurface;
 class TDDSurfaceDesc;
@@ -50,21 +49,22 @@ public:
     GameGraphics(const GameGraphics&) = delete;
     GameGraphics& operator=(const GameGraphics&) = delete;
 
-    // Each draws bitmap `bitmap` of the open graphics file `file` at (0, 0)
-    // of its surface; false when the bitmap is missing or drawing cannot
-    // begin, the surface then left as it was.
-    bool LoadButtonSheet(HMODULE file, int bitmap);
-    bool LoadMessageBoxBackground(HMODULE file, int bitmap);
-    bool LoadTextBoxBackground(HMODULE file, int bitmap);
-    bool LoadPopupMenu(HMODULE file, int bitmap);
-    bool LoadPaperdollBackground(HMODULE file, int bitmap);
-    bool LoadInputBoxBackground(HMODULE file, int bitmap);
-    bool LoadListBoxBackground(HMODULE file, int bitmap);
-    bool LoadCaptchaBackground(HMODULE file, int bitmap);
-    bool LoadVisualDocBackground(HMODULE file, int bitmap);
-    bool LoadSpareSurface2(HMODULE file, int bitmap);  // the book background
-    bool LoadSpareSurface(HMODULE file, int bitmap);   // the hotkey bar background
-    bool LoadSurface(TDx_DrawSurface* surface, HMODULE file, int bitmap);
+    // Each draws bitmap `bitmap` of the open graphics file `file` (its
+    // module handle's number, as the graphics controller passes it) at
+    // (0, 0) of its surface; false when the bitmap is missing or drawing
+    // cannot begin, the surface then left as it was.
+    bool LoadButtonSheet(int file, int bitmap);
+    bool LoadMessageBoxBackground(int file, int bitmap);
+    bool LoadTextBoxBackground(int file, int bitmap);
+    bool LoadPopupMenu(int file, int bitmap);
+    bool LoadPaperdollBackground(int file, int bitmap);
+    bool LoadInputBoxBackground(int file, int bitmap);
+    bool LoadListBoxBackground(int file, int bitmap);
+    bool LoadCaptchaBackground(int file, int bitmap);
+    bool LoadVisualDocBackground(int file, int bitmap);
+    bool LoadSpareSurface2(int file, int bitmap);  // the book background
+    bool LoadSpareSurface(int file, int bitmap);   // the hotkey bar background
+    bool LoadSurface(TDx_DrawSurface* surface, int file, int bitmap);
 
     // Buttons are 90 x 28 cells on a 91 x 29 pitch, two columns of ten rows.
     static Rect GetButtonRect(int row, int column);
@@ -88,8 +88,8 @@ public:
     TDx_DrawSurface* messageBoxBackground;
     TDx_DrawSurface* textBoxBackground;
     TDx_DrawSurface* inputBoxBackground;
-    TDx_DrawSurface* listBoxSheet;
-    TDx_DrawSurface* popupMenuSheet;
+    TDx_DrawSurface* listBoxBackground;
+    TDx_DrawSurface* popupMenu;
     TDx_DrawSurface* buttonSheet;
     TDx_DrawSurface* captchaBackground;
     TDx_DrawSurface* visualDocBackground;
@@ -104,7 +104,7 @@ public:
     TDDColorKey* colorKey;  // black
 
 private:
-    bool LoadKeyed(TDx_DrawSurface* surface, HMODULE file, int bitmap);
+    bool LoadKeyed(TDx_DrawSurface* surface, int file, int bitmap);
     static bool CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from);
     // Restores every surface when either side of a copy was lost.
     static void RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source);

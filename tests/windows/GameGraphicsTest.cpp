@@ -52,9 +52,11 @@ protected:
         morvane::legacy::ResetModulesForTests();
     }
 
-    HMODULE Module(const PeWriter& pe) {
+    // The module's handle number, as the graphics controller passes it on.
+    int Module(const PeWriter& pe) {
         auto image = std::make_shared<const morvane::res::PeResources>(pe.Write());
-        return morvane::legacy::AddModule(std::make_unique<morvane::legacy::ModuleObject>(std::move(image)));
+        const HMODULE h = morvane::legacy::AddModule(std::make_unique<morvane::legacy::ModuleObject>(std::move(image)));
+        return static_cast<int>(reinterpret_cast<std::uintptr_t>(h));
     }
     uint32_t Screen(int x, int y) { return form.Offscreen().Buffer->Get(x, y) & 0xFFFFFF; }
     int Changed() {
@@ -193,8 +195,8 @@ TEST_F(GameGraphicsTest, SurfacesAreMadeAtTheirSizesTheHighlightWhite) {
     };
     const Row rows[] = {
         {"message box", g.messageBoxBackground, 290, 125}, {"text box", g.textBoxBackground, 290, 189},
-        {"input box", g.inputBoxBackground, 265, 148},     {"list box", g.listBoxSheet, 385, 420},
-        {"popup menu", g.popupMenuSheet, 284, 137},        {"buttons", g.buttonSheet, 182, 290},
+        {"input box", g.inputBoxBackground, 265, 148},     {"list box", g.listBoxBackground, 385, 420},
+        {"popup menu", g.popupMenu, 284, 137},        {"buttons", g.buttonSheet, 182, 290},
         {"captcha", g.captchaBackground, 225, 185},        {"picture document", g.visualDocBackground, 420, 290},
         {"paperdoll", g.paperdollBackground, 405, 580},    {"hotkey bar", g.spareSurface, 455, 170},
         {"book", g.spareSurface2, 405, 290},               {"highlight", g.highlight, 232, 36},
@@ -219,7 +221,7 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
     broken.DropRows(2);
     DibWriter wide(300, 200, 24);  // larger than every surface it is tried on
     for (int x = 0; x < 300; ++x) wide.Pixel(x, 199, 0x00FF00);
-    const HMODULE file = Module(PeWriter()
+    const int file = Module(PeWriter()
                                     .AddBitmap(115, picture.Packed())
                                     .AddBitmap(123, picture.Packed())
                                     .AddBitmap(125, broken.Packed())
@@ -227,9 +229,9 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
     GameGraphics g;
     struct Row {
         const char* name;
-        bool (GameGraphics::*load)(HMODULE, int);
+        bool (GameGraphics::*load)(int, int);
         TDx_DrawSurface* GameGraphics::*surface;
-        HMODULE module;
+        int module;
         int bitmap;
         bool loaded;
         bool keyed;
@@ -238,10 +240,10 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
         {"message box", &GameGraphics::LoadMessageBoxBackground, &GameGraphics::messageBoxBackground, file, 123, true, false},
         {"button sheet", &GameGraphics::LoadButtonSheet, &GameGraphics::buttonSheet, file, 115, true, true},
         {"text box from a broken bitmap", &GameGraphics::LoadTextBoxBackground, &GameGraphics::textBoxBackground, file, 125, false, false},
-        {"popup menu from a larger bitmap", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenuSheet, file, 141, true, true},
-        {"popup menu missing", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenuSheet, file, 999, false, true},
+        {"popup menu from a larger bitmap", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenu, file, 141, true, true},
+        {"popup menu missing", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenu, file, 999, false, true},
         {"hotkey bar missing", &GameGraphics::LoadSpareSurface, &GameGraphics::spareSurface, file, 172, false, false},
-        {"book without its file", &GameGraphics::LoadSpareSurface2, &GameGraphics::spareSurface2, nullptr, 169, false, false},
+        {"book without its file", &GameGraphics::LoadSpareSurface2, &GameGraphics::spareSurface2, 0, 169, false, false},
     };
     for (const Row& r : rows) {
         TDx_DrawSurface* s = g.*r.surface;
@@ -264,7 +266,7 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
     }
     // A keyed sheet whose bitmap was missing is blank, and its keyed copies
     // draw nothing rather than fail.
-    EXPECT_TRUE(g.BlitClipped(0, 0, g.popupMenuSheet, GameGraphics::kPopupFrameLeftRect));
+    EXPECT_TRUE(g.BlitClipped(0, 0, g.popupMenu, GameGraphics::kPopupFrameLeftRect));
     EXPECT_EQ(Changed(), 0);
 }
 
