@@ -175,6 +175,51 @@ TEST(ExtBltsAlpha, A565PairWithOneBlackSourceWritesOnlyTheOther) {
     EXPECT_EQ(At(*dst, 1, 0), 0x1234u);
 }
 
+// The blends on views clip to both sides: a 4 x 4 white source onto an
+// 8 x 8 view, each edge in turn; a pixel changes exactly where the source
+// lands inside the view.
+TEST(ExtBltsViews, BlendsAreClippedAtEachEdge) {
+    struct Row {
+        const char* name;
+        int x, y;
+        Rect from;
+    };
+    const Row rows[] = {
+        {"inside", 2, 2, {0, 0, 4, 4}},
+        {"past the left edge", -2, 1, {0, 0, 4, 4}},
+        {"past the right edge", 6, 1, {0, 0, 4, 4}},
+        {"past the top edge", 1, -3, {0, 0, 4, 4}},
+        {"past the bottom edge", 1, 7, {0, 0, 4, 4}},
+        {"wholly outside", 9, 0, {0, 0, 4, 4}},
+        {"source rectangle past the source", 0, 0, {2, 2, 6, 6}},
+    };
+    for (PixelFormat format : {kXrgb, k565}) {
+        for (const Row& r : rows) {
+            for (int half = 0; half < 2; ++half) {
+                auto dst = Surface(8, 8, format);
+                auto src = Surface(4, 4, format, format.bits == 16 ? 0xFFFF : 0xFFFFFF);
+                ExtBlts e(dst.get());
+                if (half)
+                    e.HalfBlend(dst->View(), r.x, r.y, src->View(), r.from);
+                else
+                    e.AlphaBlend(dst->View(), r.x, r.y, src->View(), r.from, 255);
+                const Rect inSource{std::max(r.from.left, 0), std::max(r.from.top, 0), std::min(r.from.right, 4),
+                                    std::min(r.from.bottom, 4)};
+                for (int y = 0; y < 8; ++y) {
+                    for (int x = 0; x < 8; ++x) {
+                        const int sx = x - r.x + r.from.left, sy = y - r.y + r.from.top;
+                        const bool covered =
+                            sx >= inSource.left && sx < inSource.right && sy >= inSource.top && sy < inSource.bottom;
+                        EXPECT_EQ(At(*dst, x, y) != 0, covered)
+                            << r.name << (half ? ", half" : ", alpha") << ", " << format.bits << " bits, at (" << x
+                            << ", " << y << ")";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ExtBltsHalf, EveryChannelIsTheSumOfHalves) {
     struct Row {
         const char* name;
