@@ -246,30 +246,28 @@ TintRun RunOf(int corner, int i) {
     }
 }
 
-// c + floor((t - c) f / 256) per channel, as (c (256 - f) + t f) >> 8,
-// with each pixel's own 256 - f and t f in the lanes of its channels; its
-// fourth byte's lanes hold 256 and 0, which keep that byte's value.
-void TintRow(uint8_t* row, int n, const uint16_t* keep, const uint16_t* add) {
+// c + floor((t - c) f / 256) per channel. In 16-bit lanes that is the
+// high half of ((t - c) << 7) x 2f, exact and never out of range; each
+// pixel's own 2f lies in the lanes of its channels, and 0 in its fourth
+// byte's lane, which so keeps its value.
+void TintRow(uint8_t* row, int n, const int16_t* twice, uint32_t colour) {
     int j = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const auto lanes = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i target = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour & 0xFFFFFFu)), zero);
+    const auto mix = [&](__m128i c, const int16_t* f) {
+        const __m128i step = _mm_slli_epi16(_mm_sub_epi16(target, c), 7);
+        return _mm_add_epi16(c, _mm_mulhi_epi16(step, _mm_loadu_si128(reinterpret_cast<const __m128i*>(f))));
+    };
     for (; j + 4 <= n; j += 4) {
         auto* p = reinterpret_cast<__m128i*>(row + 4 * j);
         const __m128i px = _mm_loadu_si128(p);
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), lanes(keep + 4 * j)), lanes(add + 4 * j)), 8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), lanes(keep + 4 * j + 8)), lanes(add + 4 * j + 8)),
-            8);
+        const __m128i lo = mix(_mm_unpacklo_epi8(px, zero), twice + 4 * j);
+        const __m128i hi = mix(_mm_unpackhi_epi8(px, zero), twice + 4 * j + 8);
         _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; j < n; ++j) {
-        uint8_t* px = row + 4 * j;
-        for (int c = 0; c < 4; ++c)
-            px[c] = static_cast<uint8_t>((px[c] * keep[4 * j + c] + add[4 * j + c]) >> 8);
-    }
+    for (; j < n; ++j) Store32(row + 4 * j, Alpha32(Load32(row + 4 * j), colour, static_cast<uint32_t>(twice[4 * j] / 2)));
 }
 
 }  // namespace
@@ -453,26 +451,17 @@ int ExtBlts::TintScreen(TDx_DrawSurface* surface, uint8_t corner, int amount, in
     // The strength by distance from the diagonal, truncated in single
     // precision as the gradient always was; as lanes, rising and falling.
     constexpr int kEntries = kTintSide + 1;
-    uint16_t keepRising[4 * kEntries], addRising[4 * kEntries];
-    uint16_t keepFalling[4 * kEntries], addFalling[4 * kEntries];
-    const auto c = static_cast<uint32_t>(colour);
+    int16_t rising[4 * kEntries], falling[4 * kEntries];
     for (int v = 0; v < kEntries; ++v) {
-        const auto f = static_cast<uint32_t>(static_cast<float>(v) * k);
+        const auto twice = static_cast<int16_t>(2 * static_cast<int>(static_cast<float>(v) * k));
         const int back = 4 * (kTintSide - v);
-        for (int ch = 0; ch < 4; ++ch) {
-            const uint32_t t = ch < 3 ? (c >> (8 * ch)) & 0xFFu : 0;
-            const auto keep = static_cast<uint16_t>(ch < 3 ? 256 - f : 256);
-            const auto add = static_cast<uint16_t>(ch < 3 ? t * f : 0);
-            keepRising[4 * v + ch] = keepFalling[back + ch] = keep;
-            addRising[4 * v + ch] = addFalling[back + ch] = add;
-        }
+        for (int ch = 0; ch < 4; ++ch) rising[4 * v + ch] = falling[back + ch] = ch < 3 ? twice : int16_t{0};
     }
+    const auto c = static_cast<uint32_t>(colour);
     for (int i = 0; i < kTintSide; ++i) {
         const TintRun run = RunOf(corner, i);
         if (run.last <= run.first) continue;
-        const int at = 4 * run.entry;
-        TintRow(view.Row(i) + 4 * run.first, run.last - run.first, (run.falling ? keepFalling : keepRising) + at,
-                (run.falling ? addFalling : addRising) + at);
+        TintRow(view.Row(i) + 4 * run.first, run.last - run.first, (run.falling ? falling : rising) + 4 * run.entry, c);
     }
     surface->Unlock(&square);
     return 0;
