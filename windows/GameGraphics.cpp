@@ -62,9 +62,23 @@ int Narrow(int64_t v) {
 // Every cached picture is keyed on black: its rows are copied here, where
 // the compiler keeps them in the caller's loop, four pixels a step, the
 // black ones leaving the target's.
+// One pixel, without a branch: sprites of a few pixels a row are mostly
+// these, and their black and coloured pixels alternate too finely to guess.
+inline void KeepOrCopy(uint8_t* dst, const uint8_t* src) {
+    uint32_t v, d;
+    std::memcpy(&v, src, 4);
+    std::memcpy(&d, dst, 4);
+    d = v != 0 ? v : d;
+    std::memcpy(dst, &d, 4);
+}
+
 inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
     int j = 0;
 #if defined(__SSE2__)
+    // On longer rows, single pixels up to a 16-byte boundary of the target,
+    // so that no store of the wide loop straddles two cache lines.
+    if (n >= 16)
+        for (; (reinterpret_cast<uintptr_t>(dst + 4 * j) & 15) != 0; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
     const __m128i zero = _mm_setzero_si128();
     for (; j + 4 <= n; j += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
@@ -73,11 +87,7 @@ inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
         _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hidden, _mm_loadu_si128(p)), _mm_andnot_si128(hidden, v)));
     }
 #endif
-    for (; j < n; ++j) {
-        uint32_t v;
-        std::memcpy(&v, src + 4 * j, 4);
-        if (v != 0) std::memcpy(dst + 4 * j, &v, 4);
-    }
+    for (; j < n; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
 }
 
 TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }
@@ -213,13 +223,14 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
 
 // The keyed copy of a sprite as the surfaces' keyed copy makes it, without
 // its general dispatch, for the common case: two 32-bit system-memory
-// surfaces, neither locked nor clipped nor shown, a keyed source and a
-// rectangle inside it and inside the target. Hundreds of small sprites a
-// frame make the fixed cost of each copy count. False leaves the copy to
-// the surface.
+// surfaces over pixels of their own, neither locked nor clipped nor shown,
+// a keyed source and a rectangle inside it and inside the target. Hundreds
+// of small sprites a frame make the fixed cost of each copy count. False
+// leaves the copy to the surface.
 bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from) {
-    if (!target->Created || !source->Created || target->Locked || source->Locked || target->Primary ||
-        target->Clipper != nullptr || !source->ColorKeySet)
+    // A copy within one buffer may overlap itself: the surface's copy stages it.
+    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created || target->Locked || source->Locked ||
+        target->Primary || target->Clipper != nullptr || !source->ColorKeySet)
         return false;
     const morvane::gfx::PixelBuffer& s = *source->Buffer;
     morvane::gfx::PixelBuffer& d = *target->Buffer;

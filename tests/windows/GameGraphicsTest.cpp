@@ -156,6 +156,29 @@ TEST_F(GameGraphicsTest, APartOfTheSheetIsCutAndClipped) {
     EXPECT_FALSE(g.BlitClipped(0, 0, nullptr, Rect{0, 0, -1, -1}));
 }
 
+// The off-screen surface drawn into the view from itself, overlapping:
+// the same as drawing from a copy of it taken first.
+TEST_F(GameGraphicsTest, ACopyOfTheViewOntoItselfReadsTheSourceFirst) {
+    TDx_DrawSurface& screen = form.Offscreen();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.Buffer->Set(x, y, (x + 7 * y) % 5 ? static_cast<uint32_t>(x << 12 | y) : 0);
+    TDDColorKey black(nullptr);
+    screen.SetColorKey(kColorKeySourceBlt, &black);
+    auto copy = form.Surface(640, 480);
+    *copy->Buffer = *screen.Buffer;
+    copy->SetColorKey(kColorKeySourceBlt, &black);
+    auto expected = form.Surface(640, 480);
+    *expected->Buffer = *screen.Buffer;
+
+    GameGraphics g;
+    const Rect from{0, 0, 100, 70};  // lands below and right of where it is read
+    EXPECT_TRUE(g.BlitClipped(5, 3, &screen, from));
+    form->OffscreenSurface = expected.get();
+    EXPECT_TRUE(g.BlitClipped(5, 3, copy.get(), from));
+    form->OffscreenSurface = &screen;
+    EXPECT_EQ(screen.Buffer->pixels, expected->Buffer->pixels);
+}
+
 TEST(GameGraphicsRules, RectanglesByTheirRules) {
     struct Row {
         const char* name;
