@@ -34,7 +34,9 @@ void InterfaceController::ShowStatusMessage(int kind, System::AnsiString text) {
 
 void InterfaceController::UpdateScreenEffects() {}
 
-void InterfaceController::OnTimer() {}
+void InterfaceController::OnTimer() {
+    if (screenshotCooldown > 0) --screenshotCooldown;
+}
 
 void InterfaceController::Logout() {}
 

@@ -32,6 +32,9 @@ public:
     void RequestFullRedraw(char on) { fullRedrawPending = static_cast<unsigned char>(on); }
     void Invalidate();
     void InvalidateActivePanel();
+    bool IsScreenshotCooldown() const { return screenshotCooldown > 0; }
+    // Two timer periods of 600 ms.
+    void StartScreenshotCooldown() { screenshotCooldown = 2; }
 
     ChatController* chat;
     StatusController* status;
@@ -46,6 +49,9 @@ public:
     GameBars* bars;
 
     unsigned char fullRedrawPending = 0;
+    // Bytes 0 to 12: the thirteen bottom-panel buttons; 15: the corner button.
+    unsigned char highlightFlags[16] = {};
+    unsigned char screenshotCooldown = 0;
     unsigned char loadingScreen = 0;  // the map-load screen is shown
     int statusKind = 0;
     System::AnsiString statusText;

@@ -2,6 +2,8 @@
 // The state of the pre-game menus. So far only the fields and calls the
 // screen-flow controller's timers use; the screens come later.
 
+#include "runtime/system/AnsiString.h"
+
 class MenuController {
 public:
     void OnTimer();
@@ -18,4 +20,6 @@ public:
     int slotClickDelay = 0;
     unsigned char enteringGame = 0;
     unsigned char requestDelayRunning = 0;
+    // Shown by the menu screen; set when the in-game pictures are missing.
+    System::AnsiString warningLine;
 };

@@ -96,6 +96,20 @@ inline constexpr char kMusicBankAsset[] = "music/GeneralUser-GS.sf2";
 
 // --- world -----------------------------------------------------------------
 
+// The graphics controller's own compact path of graphics file n: walked from
+// its last character to its first, the first marker gets its piece inserted
+// after it, the second likewise, and the third is replaced by its piece;
+// then n, padded to three digits, goes in at the insertion point. It decodes
+// to the catalogue's path; nothing reads files through it.
+inline constexpr char kCompactGfxPath[] = "g!g.f";
+inline constexpr char kCompactGfxMarker1 = 'g';
+inline constexpr char kCompactGfxPiece1[] = "fx";
+inline constexpr char kCompactGfxMarker2 = '.';
+inline constexpr char kCompactGfxPiece2[] = "mg";
+inline constexpr char kCompactGfxMarker3 = '!';
+inline constexpr char kCompactGfxPiece3 = '\\';
+inline constexpr int kCompactGfxNumberAt = 7;
+
 // The size a graphic cache answers for a graphic it holds no entry of; the
 // drawing code asks only for graphics it has requested.
 inline constexpr int kUnknownGraphicWidth = 0;

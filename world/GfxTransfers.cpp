@@ -46,6 +46,19 @@ bool GfxTransfers::LoadResourceBitmap(HMODULE module, int resourceId) {
     return true;
 }
 
+uint32_t GfxTransfers::LoadedPixel(int x, int y) const {
+    if (loaded == 0 || x < 0 || y < 0 || x >= loadedWidth || y >= loadedHeight) return 0;
+    return static_cast<uint32_t>(bitmap_->GetCanvas()->GetPixel(x, y)) & 0xFFFFFFu;
+}
+
+bool GfxTransfers::LoadedBitmapHasInk() const {
+    if (loaded == 0 || loadedWidth <= 0 || loadedHeight <= 0) return false;
+    for (int y = 0; y < loadedHeight; ++y)
+        for (int x = 0; x < loadedWidth; ++x)
+            if (LoadedPixel(x, y) != 0) return true;
+    return false;
+}
+
 void GfxTransfers::SetTransparentPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= bitmap_->GetWidth() || y >= bitmap_->GetHeight()) return;
     const auto colour = static_cast<uint32_t>(bitmap_->GetCanvas()->GetPixel(x, y)) & 0xFFFFFFu;

@@ -27,6 +27,12 @@ public:
     // The module is named by its handle number, as the game code passes it.
     bool LoadResourceBitmap(int module, int resourceId);
     bool LoadResourceBitmap(HMODULE module, int resourceId);
+    // The loaded bitmap's pixel as 0x00BBGGRR, 0 outside it; what the sheet
+    // loaders scan for visible bounds.
+    uint32_t LoadedPixel(int x, int y) const;
+    // Whether the loaded bitmap has a size and a pixel that is not black: an
+    // all-black frame is a placeholder, not a picture.
+    bool LoadedBitmapHasInk() const;
     void SetTransparentPixel(int x, int y);
     void SetTransparentColor(int colour);  // 0x00BBGGRR
     bool BeginDraw(TDx_DrawSurface* surface);

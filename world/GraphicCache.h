@@ -39,8 +39,8 @@ struct GraphicQueueing {
 };
 
 // Opens graphics file `number` for a cache's loading step and answers its
-// module handle, 0 when it does not open. No graphics file is opened yet, so
-// a cache's attempts fail as for a graphic missing from its file.
+// module handle, 0 when it does not open (or no form holds the files), so
+// that the cache's attempts fail as for a graphic missing from its file.
 int OpenGraphicsFile(int number);
 
 template <class Entry, unsigned AgeLimit>
@@ -144,6 +144,28 @@ public:
                 ++entry.failedAttempts;
             return;
         }
+    }
+
+    // An immediate load of g: `attempt(entry)` tries the first entry of g
+    // that is not loaded, whatever its failed attempts, and answers whether
+    // its picture loaded. False when there is no such entry or it fails.
+    // A given-up entry is no longer pending, so loading it must not lower
+    // the count a second time, and failing again must not turn it back
+    // into one due to be given up.
+    template <class Attempt>
+    bool LoadNow(int g, Attempt&& attempt) {
+        for (Entry& entry : entries_) {
+            if (entry.loaded || !Matches(entry, g)) continue;
+            const bool wasGivenUp = IsGivenUp(entry);
+            if (attempt(entry)) {
+                if (wasGivenUp) ++pendingCount_;
+                MarkLoaded(entry);
+                return true;
+            }
+            if (!wasGivenUp) ++entry.failedAttempts;
+            return false;
+        }
+        return false;
     }
 
 protected:

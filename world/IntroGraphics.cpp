@@ -3,11 +3,6 @@
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 
-IntroGraphics::IntroGraphics() : surface(new TDx_DrawSurface(nullptr)), fill(new TDDBltFX(nullptr)) {
-    fill->fillColor = 0xFFFFFF;
-}
+IntroGraphics::IntroGraphics() : surface(picture.Surface()), fill(new TDDBltFX(nullptr)) { fill->fillColor = 0xFFFFFF; }
 
-IntroGraphics::~IntroGraphics() {
-    delete surface;
-    delete fill;
-}
+IntroGraphics::~IntroGraphics() { delete fill; }

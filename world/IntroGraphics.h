@@ -1,6 +1,7 @@
 #pragma once
-// The intro's picture surface and its white fill. So far the surface is not
-// made: drawing the picture fails harmlessly and only the fill shows.
+// The intro's picture and its white fill.
+
+#include "world/ResourceSurface.h"
 
 class TDx_DrawSurface;
 class TDDBltFX;
@@ -12,6 +13,11 @@ public:
     IntroGraphics(const IntroGraphics&) = delete;
     IntroGraphics& operator=(const IntroGraphics&) = delete;
 
-    TDx_DrawSurface* surface;  // 358 x 187 once made
+    // The picture from bitmap `id` of the open graphics file; false when it
+    // is missing, and drawing it then fails harmlessly.
+    bool LoadSurface(int file, int id) { return picture.Load(file, id).first != -1; }
+
+    ResourceSurface picture;
+    TDx_DrawSurface* surface;  // the picture's, 358 x 187 once loaded
     TDDBltFX* fill;            // fill colour 0xFFFFFF
 };

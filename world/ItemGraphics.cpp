@@ -12,3 +12,10 @@ void ItemGraphics::PurgeUnusedGraphics() {
     ground.PurgeUnusedGraphics();
     inventory.PurgeUnusedGraphics();
 }
+
+bool ItemGraphics::LoadSubItemGraphicNow(int g) {
+    if (RequestSubItemGraphic(g)) return true;
+    fileHandle = OpenGraphicsFile(kGraphicsFile);
+    return inventory.LoadNow(
+        g, [this](SubItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 102); });
+}

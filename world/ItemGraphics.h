@@ -37,6 +37,10 @@ public:
     void AgeSubItemGraphics() { inventory.AgeGraphics(); }
     void ReleaseSubItemGraphics() { inventory.ReleaseGraphics(); }
     int GetSubItemGraphicCount() const { return inventory.GetGraphicCount(); }
+    // Loads the inventory picture of g at once, ahead of those waiting; true
+    // when it is loaded.
+    bool LoadSubItemGraphicNow(int g);
+    SubItemWrapper* FindSubItemGraphic(int g) { return inventory.FindGraphic(g); }
 
     // One attempt on each list in the same step, whatever the first gave.
     void LoadPendingGraphics();

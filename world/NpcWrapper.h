@@ -1,6 +1,6 @@
 #pragma once
 // An entry of the NPC cache, which moves through its loading stages while it
-// waits.
+// waits: 0 sheets, 1 standing frames, 2 walk frames, 3 attack frames, 5 loaded.
 
 #include <cstdint>
 

@@ -1,8 +1,12 @@
 #pragma once
 // The NPCs in view. So far only the list of redraw flags the drawing pass
-// and the draw-rate unit use, and the steps the timers call.
+// and the draw-rate unit use, the steps the timers call, and the placement
+// of each NPC graphic that its sheets are loaded by.
 
+#include <unordered_map>
 #include <vector>
+
+#include "world/NpcPlacement.h"
 
 class Npcs {
 public:
@@ -18,7 +22,11 @@ public:
     // Clears the first set redraw flag and answers true; false when none is set.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
+    // The graphic's placement; one without an entry stands on its cell,
+    // lifted by 12 for the graphics from 240 on.
+    NpcPlacement GetPlacement(int graphic) const;
 
     unsigned char preloadGraphics;
     std::vector<Npc> list;
+    std::unordered_map<int, NpcPlacement> placements;
 };

@@ -1,13 +1,17 @@
 #pragma once
 // One frame of a map object; the ink test refuses an all-black bitmap.
-// Its surface comes with the graphics supply; until graphics files are
-// read, every bitmap asked for is missing.
 
 #include <utility>
+
+#include "world/ResourceSurface.h"
 
 class ObjectResource {
 public:
     // Fills the resource from a bitmap of a graphics file and answers its
-    // width and height, (-1, -1) when the bitmap is missing.
-    std::pair<int, int> LoadSurface(int, int, bool) { return {-1, -1}; }
+    // width and height, (-1, -1) when the bitmap is missing (or, with the ink
+    // test, blank).
+    std::pair<int, int> LoadSurface(int file, int id, bool inkTest) { return picture.Load(file, id, inkTest); }
+    const morvane::gfx::Rect& GetFrameRect(int) const { return picture.rect; }
+
+    ResourceSurface picture;
 };

@@ -1,13 +1,16 @@
 #pragma once
 // The picture of an item in the inventory, the paperdoll or a drag.
-// Its surface comes with the graphics supply; until graphics files are
-// read, every bitmap asked for is missing.
 
 #include <utility>
+
+#include "world/ResourceSurface.h"
 
 class SubItemResource {
 public:
     // Fills the resource from a bitmap of a graphics file and answers its
     // width and height, (-1, -1) when the bitmap is missing.
-    std::pair<int, int> LoadSurface(int, int) { return {-1, -1}; }
+    std::pair<int, int> LoadSurface(int file, int id) { return picture.Load(file, id); }
+    const morvane::gfx::Rect& GetFrameRect(int) const { return picture.rect; }
+
+    ResourceSurface picture;
 };

@@ -14,6 +14,9 @@ public:
 
     explicit WallGraphics(char = 0) {}
     void LoadPendingGraphic();
+    // Loads wall g at once unless it has an entry; an opening door shows
+    // its open graphic on the same frame.
+    void LoadGraphicNow(int g);
 
 private:
     int fileHandle = 0;  // as the last loading step opened the file

@@ -60,7 +60,7 @@ void MusicBank::Poll() {
     int fetched = morvane::asset::TakeFetched(assetPath_, bytes);
     if (fetched == 1) return;
     std::shared_ptr<Synthesizer> synthesizer;
-    if (fetched == 0) synthesizer = SoundFontSynthesizer::Create(bytes, SoundFontVoicing{});
+    if (fetched == 0) synthesizer = SoundFontSynthesizer::CreateOwning(std::move(bytes), SoundFontVoicing{});
     if (Use(std::move(synthesizer))) return;
     std::fprintf(stderr, "morvane: music: no bank at %s; the music stays silent\n", assetPath_.c_str());
     state_ = kSilent;

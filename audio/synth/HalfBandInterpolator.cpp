@@ -1,8 +1,14 @@
 #include "audio/synth/HalfBandInterpolator.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace morvane::audio::synth {
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+
+}  // namespace
 
 HalfBandInterpolator::HalfBandInterpolator() {
     // The odd-offset taps of a 47-point Blackman-windowed half-band low-pass.
@@ -25,15 +31,17 @@ void HalfBandInterpolator::Process(const float* stereo, int frames, std::vector<
             h[pos_] = h[pos_ + kTaps] = stereo[2 * f + c];
             // oldest[i] runs from the sample 23 frames before the newest (i = 0) to the newest (i = 23).
             const float* oldest = h.data() + pos_ + 1;
-            // The taps are symmetric, so each pair of samples shares one multiply.
-            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            // The taps are symmetric, so each pair of samples shares one
+            // multiply; four pairs at a time, the far ones read backwards.
+            Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int j = 0; j < kTaps / 2; j += 4) {
-                s0 += taps[j] * (oldest[kTaps - 1 - j] + oldest[j]);
-                s1 += taps[j + 1] * (oldest[kTaps - 2 - j] + oldest[j + 1]);
-                s2 += taps[j + 2] * (oldest[kTaps - 3 - j] + oldest[j + 2]);
-                s3 += taps[j + 3] * (oldest[kTaps - 4 - j] + oldest[j + 3]);
+                Lanes tap, nearSide, farSide;
+                std::memcpy(&tap, taps.data() + j, sizeof tap);
+                std::memcpy(&nearSide, oldest + j, sizeof nearSide);
+                std::memcpy(&farSide, oldest + kTaps - 4 - j, sizeof farSide);
+                total += tap * (__builtin_shufflevector(farSide, farSide, 3, 2, 1, 0) + nearSide);
             }
-            o[c] = (s0 + s1) + (s2 + s3);
+            o[c] = (total[0] + total[1]) + (total[2] + total[3]);
             o[2 + c] = oldest[kTaps - 1 - kDelay];
         }
         o += 4;

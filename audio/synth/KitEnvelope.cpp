@@ -84,7 +84,13 @@ float KitEnvelope::Advance(int n) {
             level += slope * static_cast<float>(step);
         } else if (segment == kRelease || segment == kDecay) {
             if (volume_) {
-                level *= std::pow(slope, static_cast<float>(step));
+                // A segment keeps its slope, and blocks are all one length.
+                if (slope != powSlope_ || step != powStep_) {
+                    powSlope_ = slope;
+                    powStep_ = step;
+                    powValue_ = std::pow(slope, static_cast<float>(step));
+                }
+                level *= powValue_;
             } else {
                 level += slope * static_cast<float>(step);
             }

@@ -38,6 +38,10 @@ private:
 
     Times times_;
     bool volume_ = true;
+    // slope to the power of a step, kept from the last block.
+    float powSlope_ = 0.0f;
+    std::int64_t powStep_ = -1;
+    float powValue_ = 0.0f;
 };
 
 }  // namespace morvane::audio::synth

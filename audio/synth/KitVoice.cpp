@@ -1,7 +1,9 @@
 #include "audio/synth/KitVoice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace morvane::audio::synth {
 namespace {
@@ -52,15 +54,18 @@ void KitVoice::UpdateFilter(float cents) {
     a2_ = (1.0f - alpha) / a0;
 }
 
-template <bool kFiltered, bool kLooping>
-bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep) {
+template <bool kLooping>
+int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t step) {
+    // The positions walk in whole numbers first, keeping each frame's two
+    // neighbouring samples as one 32-bit pair; the fractions, the conversion
+    // and the interpolation then run four frames at a time. A loop's wrap
+    // moves a position by whole samples only, so the fractions follow from
+    // the first one and the step alone.
+    alignas(16) std::int32_t pairs[kMaxFrames];
     std::uint64_t p = position;
+    const auto firstFraction = static_cast<std::uint32_t>(p);
     const std::uint64_t loopLength = static_cast<std::uint64_t>(loopEnd - loopStart) << 32;
     const std::uint64_t limit = static_cast<std::uint64_t>(kLooping ? loopEnd : end) << 32;
-    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    float ampL = amp * panLeft, ampR = amp * panRight;
-    const float stepL = ampStep * panLeft, stepR = ampStep * panRight;
-    bool alive = true;
     int i = 0;
     while (i < n) {
         if (p >= limit) {
@@ -69,42 +74,160 @@ bool KitVoice::Play(float* out, int n, const float* data, std::uint64_t step, fl
                 const std::uint64_t start = static_cast<std::uint64_t>(loopStart) << 32;
                 p = start + (p - start) % loopLength;
             } else {
-                alive = false;
                 break;
             }
         }
-        // Frames that stay before the limit run without a test each.
-        std::uint64_t room = (limit - p + step - 1) / step;
-        int stop = room < static_cast<std::uint64_t>(n - i) ? i + static_cast<int>(room) : n;
-        for (; i < stop; ++i) {
-            auto idx = static_cast<std::uint32_t>(p >> 32);
-            float frac = static_cast<float>(static_cast<std::int32_t>((p >> 9) & 0x7FFFFF)) * (1.0f / 8388608.0f);
-            float s0 = data[idx];
-            float s = s0 + (data[idx + 1] - s0) * frac;
-            if constexpr (kFiltered) {
-                float y = b0_ * s + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
-                x2 = x1;
-                x1 = s;
-                y2 = y1;
-                y1 = y;
-                s = y;
-            }
-            out[2 * i] += s * ampL;
-            out[2 * i + 1] += s * ampR;
-            ampL += stepL;
-            ampR += stepR;
+        // Frames that stay before the limit run without a test each. Most
+        // blocks lie wholly before it, which a multiply shows without the
+        // division (the step is below 2^49, so the product cannot wrap).
+        int stop = n;
+        if (static_cast<std::uint64_t>(n - i - 1) * step >= limit - p) {
+            std::uint64_t room = (limit - p + step - 1) / step;
+            stop = i + static_cast<int>(room);
+        }
+        for (; i + 2 <= stop; i += 2) {
+            const std::uint64_t q = p + step;
+            std::memcpy(&pairs[i], data + (p >> 32), sizeof pairs[i]);
+            std::memcpy(&pairs[i + 1], data + (q >> 32), sizeof pairs[i]);
+            p = q + step;
+        }
+        if (i < stop) {
+            std::memcpy(&pairs[i++], data + (p >> 32), sizeof pairs[0]);
             p += step;
         }
     }
     position = p;
+    const int made = i;
+    for (; i % 4 != 0; ++i) pairs[i] = 0;
+
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto stepFraction = static_cast<std::uint32_t>(step);
+    Words fraction = Words{0, 1, 2, 3} * stepFraction + firstFraction;
+    const Words fractionStep = Words{4, 4, 4, 4} * stepFraction;
+    for (int k = 0; k < i; k += 4) {
+        Ints pair;
+        std::memcpy(&pair, pairs + k, sizeof pair);
+        // The sample at the position and the one after it, in memory order.
+        Ints low = (pair << 16) >> 16, high = pair >> 16;
+        Ints a = std::endian::native == std::endian::little ? low : high;
+        Ints b = std::endian::native == std::endian::little ? high : low;
+        // In the bank's 16-bit units: the scale to -1..1 rides on the amplitude.
+        Lanes s0 = __builtin_convertvector(a, Lanes), s1 = __builtin_convertvector(b, Lanes);
+        Lanes t = __builtin_convertvector(__builtin_convertvector(fraction >> 1, Ints), Lanes) * (1.0f / 2147483648.0f);
+        Lanes m = s0 + (s1 - s0) * t;
+        std::memcpy(mono + k, &m, sizeof m);
+        fraction += fractionStep;
+    }
+    return made;
+}
+
+void KitVoice::Filter(float* mono, int n) {
+    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
+    // The feed-forward part first, four samples at a time: u[i] from the
+    // input and the two inputs before it (kept across blocks in x1, x2).
+    using Lanes = float __attribute__((vector_size(16)));
+    alignas(16) float input[kMaxFrames + 2], u[kMaxFrames];
+    input[0] = x2;
+    input[1] = x1;
+    std::memcpy(input + 2, mono, sizeof(float) * static_cast<std::size_t>(n));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes s0, s1, s2;
+        std::memcpy(&s0, input + i + 2, sizeof s0);
+        std::memcpy(&s1, input + i + 1, sizeof s1);
+        std::memcpy(&s2, input + i, sizeof s2);
+        Lanes v = b0 * s0 + b1 * s1 + b2 * s2;
+        std::memcpy(u + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) u[i] = b0 * input[i + 2] + b1 * input[i + 1] + b2 * input[i];
+    if (n >= 2) {
+        x1 = input[n + 1];
+        x2 = input[n];
+    } else if (n == 1) {
+        x2 = x1;
+        x1 = input[2];
+    }
+    // Then the feedback, four outputs a step, all from the two outputs
+    // before them, so that the chain of multiplies and additions from step
+    // to step serves four samples: y[k] = w[k] + p[k] y[-1] + q[k] y[-2],
+    // where w is the step's own part of the recursion, from u alone.
+    const float p0 = -a1, q0 = -a2;
+    const float p1 = -a1 * p0 - a2, q1 = -a1 * q0;
+    const float p2 = -a1 * p1 - a2 * p0, q2 = -a1 * q1 - a2 * q0;
+    const float p3 = -a1 * p2 - a2 * p1, q3 = -a1 * q2 - a2 * q1;
+    const Lanes pk = {p0, p1, p2, p3}, qk = {q0, q1, q2, q3};
+    i = 0;
+    for (; i + 4 <= n; i += 4) {
+        float w0 = u[i];
+        float w1 = u[i + 1] - a1 * w0;
+        float w2 = (u[i + 2] - a2 * w0) - a1 * w1;
+        float w3 = (u[i + 3] - a2 * w1) - a1 * w2;
+        Lanes y = (Lanes{w0, w1, w2, w3} + qk * y2) + pk * y1;
+        std::memcpy(mono + i, &y, sizeof y);
+        y2 = y[2];
+        y1 = y[3];
+    }
+    for (; i < n; ++i) {
+        float y = (u[i] - a2 * y2) - a1 * y1;
+        y2 = y1;
+        y1 = y;
+        mono[i] = y;
+    }
     x1_ = x1;
     x2_ = x2;
     y1_ = y1;
     y2_ = y2;
-    return alive;
 }
 
-bool KitVoice::Render(float* out, int n, const float* data) {
+void KitVoice::Mix(float* out, const float* mono, int n, float amp, float ampStep) const {
+    // Four frames at a time: the samples spread to (left, right) pairs and
+    // multiplied by the two channels' gains, ramping along.
+    using Lanes = float __attribute__((vector_size(16)));
+    const Lanes pan = {panLeft, panRight, panLeft, panRight};
+    Lanes near = Lanes{amp, amp, amp + ampStep, amp + ampStep} * pan;
+    Lanes far = Lanes{amp + 2.0f * ampStep, amp + 2.0f * ampStep, amp + 3.0f * ampStep, amp + 3.0f * ampStep} * pan;
+    const Lanes ramp = (4.0f * ampStep) * pan;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes m, o0, o1;
+        std::memcpy(&m, mono + i, sizeof m);
+        std::memcpy(&o0, out + 2 * i, sizeof o0);
+        std::memcpy(&o1, out + 2 * i + 4, sizeof o1);
+        o0 += __builtin_shufflevector(m, m, 0, 0, 1, 1) * near;
+        o1 += __builtin_shufflevector(m, m, 2, 2, 3, 3) * far;
+        std::memcpy(out + 2 * i, &o0, sizeof o0);
+        std::memcpy(out + 2 * i + 4, &o1, sizeof o1);
+        near += ramp;
+        far += ramp;
+    }
+    for (; i < n; ++i) {
+        float g = amp + static_cast<float>(i) * ampStep;
+        out[2 * i] += mono[i] * g * panLeft;
+        out[2 * i + 1] += mono[i] * g * panRight;
+    }
+}
+
+template <bool kFiltered, bool kLooping>
+bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep) {
+    // The voice's own samples first, then the filter over them, then the mix:
+    // three short loops rather than one long one, each over at most the
+    // frames its buffer holds.
+    constexpr float kScale = 1.0f / 32768.0f;
+    alignas(16) float mono[kMaxFrames];
+    for (int at = 0; at < n; at += kMaxFrames) {
+        const int want = std::min(kMaxFrames, n - at);
+        const int made = Fetch<kLooping>(mono, want, data, step);
+        if constexpr (kFiltered) Filter(mono, made);
+        Mix(out + 2 * at, mono, made, (amp + static_cast<float>(at) * ampStep) * kScale, ampStep * kScale);
+        if (made < want) return false;
+    }
+    return true;
+}
+
+bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
     if (preset < 0) return false;
     float modLfoValue = modLfo.Value();
     float vibLfoValue = vibLfo.Value();
@@ -115,14 +238,25 @@ bool KitVoice::Render(float* out, int n, const float* data) {
 
     float cents = keyCents + channelCents + modLfoValue * modLfoToPitch + vibLfoValue * vibLfoToPitch +
                   modEnvValue * modEnvToPitch;
-    double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
-    auto step = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0));
+    // Most voices hold their pitch and level from block to block: the powers
+    // are worked out again only when what goes into them changes.
+    if (cents != lastCents_) {
+        lastCents_ = cents;
+        double ratio = rateRatio * std::exp2(static_cast<double>(cents) / 1200.0);
+        lastStep_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(ratio, 65536.0) * 4294967296.0));
+    }
+    const std::uint64_t step = lastStep_;
 
     UpdateFilter(std::round(filterCents + modLfoValue * modLfoToFilter + modEnvValue * modEnvToFilter));
 
     float envStart = volEnv.level;
     float envEnd = volEnv.Advance(n);
-    float gain = std::pow(10.0f, (levelDb + modLfoValue * modLfoToVolume * 0.1f) * 0.05f);
+    float db = levelDb + modLfoValue * modLfoToVolume * 0.1f;
+    if (db != lastDb_) {
+        lastDb_ = db;
+        lastGain_ = std::pow(10.0f, db * 0.05f);
+    }
+    const float gain = lastGain_;
     float amp = gain * envStart;
     float ampStep = (gain * envEnd - amp) / static_cast<float>(n);
 

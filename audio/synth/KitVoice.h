@@ -3,6 +3,7 @@
 // key, with its envelopes, LFOs, low-pass filter and pan.
 
 #include <cstdint>
+#include <limits>
 
 #include "audio/synth/KitEnvelope.h"
 
@@ -33,9 +34,10 @@ struct KitLfo {
 
 class KitVoice {
 public:
-    // Renders n frames (n <= 64) of interleaved stereo, adding into out.
+    // Renders n frames of interleaved stereo from the bank's 16-bit sample
+    // data, adding into out; envelopes and LFOs move once for the n.
     // Answers false when the voice has finished and is free again.
-    bool Render(float* out, int n, const float* data);
+    bool Render(float* out, int n, const std::int16_t* data);
     // Updates the step from the channel's pitch, in cents above the key's.
     void SetChannelPitch(float cents) { channelCents = cents; }
     void SetPan(float channelPan);
@@ -75,11 +77,24 @@ public:
     KitLfo modLfo, vibLfo;
 
 private:
+    static constexpr int kMaxFrames = 64;
+
     template <bool kFiltered, bool kLooping>
-    bool Play(float* out, int n, const float* data, std::uint64_t step, float amp, float ampStep);
+    bool Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep);
+    // Interpolated samples from the position on; answers how many there were
+    // before a sample that does not loop ran out.
+    template <bool kLooping>
+    int Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t step);
+    void Filter(float* mono, int n);
+    void Mix(float* out, const float* mono, int n, float amp, float ampStep) const;
     void UpdateFilter(float cents);
 
     float lastFilterCents_ = -1.0f;
+    // The last pitch and level and what they gave; NaN matches nothing.
+    float lastCents_ = std::numeric_limits<float>::quiet_NaN();
+    std::uint64_t lastStep_ = 0;
+    float lastDb_ = std::numeric_limits<float>::quiet_NaN();
+    float lastGain_ = 0.0f;
     bool filterOn_ = false;
     float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;

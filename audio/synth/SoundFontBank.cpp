@@ -1,6 +1,8 @@
 #include "audio/synth/SoundFontBank.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "audio/synth/ByteSpan.h"
 
@@ -143,6 +145,15 @@ int SoundFontBank::FindPreset(int bank, int program) const {
 }
 
 std::unique_ptr<SoundFontBank> SoundFontBank::Load(std::span<const std::uint8_t> bytes) {
+    return Parse(bytes, nullptr);
+}
+
+std::unique_ptr<SoundFontBank> SoundFontBank::LoadOwning(std::vector<std::uint8_t>&& bytes) {
+    return Parse(bytes, &bytes);
+}
+
+std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t> bytes,
+                                                    std::vector<std::uint8_t>* keep) {
     ByteSpan file(bytes);
     if (file.size() < 12 || !file.HasTag(0, "RIFF") || !file.HasTag(8, "sfbk")) return nullptr;
     ByteSpan body = file.Sub(12, std::uint64_t{file.U32(4)} >= 4 ? std::uint64_t{file.U32(4)} - 4 : 0);
@@ -185,13 +196,27 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Load(std::span<const std::uint8_t>
 
     auto bank = std::make_unique<SoundFontBank>();
 
-    // Sample data, converted once to floats.
+    // Sample data. In place it needs 16-bit alignment and guard room inside
+    // the file (the chunks after the samples); otherwise it is copied once,
+    // with zeros after it.
     std::size_t sampleCount = smpl[0].body.size() / 2;
-    bank->data.resize(sampleCount + SoundFontBank::kGuardSamples, 0.0f);
     const std::uint8_t* raw = smpl[0].body.data();
-    for (std::size_t i = 0; i < sampleCount; ++i) {
-        auto v = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-        bank->data[i] = static_cast<float>(v) * (1.0f / 32768.0f);
+    const bool inPlace = keep != nullptr && std::endian::native == std::endian::little && sampleCount > 0 &&
+                         reinterpret_cast<std::uintptr_t>(raw) % alignof(std::int16_t) == 0 &&
+                         static_cast<std::size_t>(bytes.data() + bytes.size() - raw) >=
+                             2 * (sampleCount + SoundFontBank::kGuardSamples);
+    if (inPlace) {
+        bank->data_ = {reinterpret_cast<const std::int16_t*>(raw), sampleCount + SoundFontBank::kGuardSamples};
+    } else {
+        bank->copied_.resize(sampleCount + SoundFontBank::kGuardSamples, 0);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bank->copied_.data(), raw, 2 * sampleCount);
+        } else {
+            for (std::size_t i = 0; i < sampleCount; ++i) {
+                bank->copied_[i] = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+            }
+        }
+        bank->data_ = bank->copied_;
     }
 
     // Sample headers; one that lies outside the data or is a ROM sample is
@@ -283,6 +308,8 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Load(std::span<const std::uint8_t>
         }
         bank->presets.push_back(std::move(preset));
     }
+    // Moving a vector keeps its buffer, so the view into it stays good.
+    if (inPlace) bank->file_ = std::move(*keep);
     return bank;
 }
 

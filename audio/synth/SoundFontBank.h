@@ -40,11 +40,15 @@ struct SoundFontPreset {
 
 class SoundFontBank {
 public:
-    // Zero samples kept after the data, so that reading one past any end is safe.
+    // Samples kept after the data, so that reading one past any end is safe.
     static constexpr std::size_t kGuardSamples = 64;
 
-    // A bank, or null for bytes that are not a usable SoundFont 2 file.
+    // A bank, or null for bytes that are not a usable SoundFont 2 file. The
+    // sample data is copied, so the bytes may go once this returns.
     static std::unique_ptr<SoundFontBank> Load(std::span<const std::uint8_t> bytes);
+    // The same, keeping the file's bytes and playing the samples where they
+    // lie in them, so that a large bank is held once rather than twice.
+    static std::unique_ptr<SoundFontBank> LoadOwning(std::vector<std::uint8_t>&& bytes);
 
     // The generator amounts a zone starts from before any zone sets them.
     static std::array<std::int32_t, kGeneratorCount> DefaultGenerators();
@@ -52,11 +56,19 @@ public:
     // The first preset with this bank and program, or -1.
     int FindPreset(int bank, int program) const;
 
+    // Sample data in the bank's own 16-bit form, kGuardSamples longer than
+    // the samples, so that interpolation may read a little beyond any end.
+    std::span<const std::int16_t> Data() const { return data_; }
+
     std::vector<SoundFontPreset> presets;  // in file (phdr) order
     std::vector<SoundFontSample> samples;
-    // Sample data as floats in -1..1, with zeros past the end so that
-    // interpolation may read a few samples beyond any sample's end.
-    std::vector<float> data;
+
+private:
+    static std::unique_ptr<SoundFontBank> Parse(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* keep);
+
+    std::vector<std::uint8_t> file_;    // the whole file, when the samples are read in place
+    std::vector<std::int16_t> copied_;  // the samples and zeros after them, otherwise
+    std::span<const std::int16_t> data_;
 };
 
 }  // namespace morvane::audio::synth

@@ -95,7 +95,7 @@ void SoundFontKit::StartVoice(KitVoice& v, int presetIndex, int regionIndex, int
     if (g[kVelocity] > 0 && g[kVelocity] <= 127) velocity = g[kVelocity] / 127.0f;
 
     // Sample addresses with the zone's offsets, kept inside the bank's data.
-    auto total = static_cast<std::int64_t>(bank_->data.size()) - static_cast<std::int64_t>(SoundFontBank::kGuardSamples);
+    auto total = static_cast<std::int64_t>(bank_->Data().size()) - static_cast<std::int64_t>(SoundFontBank::kGuardSamples);
     auto clampAddr = [&](std::int64_t a) { return std::clamp<std::int64_t>(a, 0, total); };
     std::int64_t start = clampAddr(std::int64_t{s.start} + g[kStartAddrsOffset] + 32768LL * g[kStartAddrsCoarseOffset]);
     std::int64_t end = clampAddr(std::int64_t{s.end} + g[kEndAddrsOffset] + 32768LL * g[kEndAddrsCoarseOffset]);
@@ -338,7 +338,7 @@ void SoundFontKit::MidiControl(int ch, int controller, int value) {
 
 void SoundFontKit::Render(float* out, int frames, bool mix) {
     if (!mix) std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(std::max(frames, 0)));
-    const float* data = bank_->data.data();
+    const std::int16_t* data = bank_->Data().data();
     for (int at = 0; at < frames; at += kBlock) {
         int n = std::min(kBlock, frames - at);
         for (KitVoice& v : voices_) {

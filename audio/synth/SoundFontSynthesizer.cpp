@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "audio/synth/DlsConversion.h"
@@ -15,6 +16,29 @@ using synth::MidiMessage;
 using synth::SoundFontKit;
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// Adds count floats of from into to and answers the peak raised to the
+// largest of their magnitudes, four at a time where it can.
+float AddAndMeter(float* to, const float* from, std::size_t count, float peak) {
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes top = {peak, peak, peak, peak};
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes a, b;
+        std::memcpy(&a, from + k, sizeof a);
+        std::memcpy(&b, to + k, sizeof b);
+        b += a;
+        std::memcpy(to + k, &b, sizeof b);
+        Lanes size = a < 0.0f ? -a : a;
+        top = top < size ? size : top;
+    }
+    for (int lane = 0; lane < 4; ++lane) peak = std::max(peak, top[lane]);
+    for (; k < count; ++k) {
+        to[k] += from[k];
+        peak = std::max(peak, std::fabs(from[k]));
+    }
+    return peak;
+}
 
 // Level by key from a preset's sorted trim points: flat outside them,
 // straight between neighbours.
@@ -64,16 +88,30 @@ void BuildTrims(SoundFontSynthesizer::State& s) {
 std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::Create(std::span<const std::uint8_t> bytes,
                                                                    const SoundFontVoicing& voicing) {
     if (bytes.empty()) return nullptr;
-    DlsConversion converted;
-    std::span<const std::uint8_t> soundFont = bytes;
-    if (IsDls(bytes)) {
-        converted = SoundFontFromDls(bytes);
-        if (converted.soundFont.empty()) return nullptr;
-        soundFont = converted.soundFont;
-    }
-    auto bank = synth::SoundFontBank::Load(soundFont);
-    if (!bank) return nullptr;
+    if (IsDls(bytes)) return FromDls(bytes, voicing);
+    return FromBank(synth::SoundFontBank::Load(bytes), {}, voicing);
+}
 
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::CreateOwning(std::vector<std::uint8_t>&& bytes,
+                                                                   const SoundFontVoicing& voicing) {
+    if (bytes.empty()) return nullptr;
+    if (IsDls(bytes)) return FromDls(bytes, voicing);
+    return FromBank(synth::SoundFontBank::LoadOwning(std::move(bytes)), {}, voicing);
+}
+
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromDls(std::span<const std::uint8_t> bytes,
+                                                                    const SoundFontVoicing& voicing) {
+    DlsConversion converted = SoundFontFromDls(bytes);
+    if (converted.soundFont.empty()) return nullptr;
+    // The converted bank is ours alone, so its samples are played where they lie.
+    auto bank = synth::SoundFontBank::LoadOwning(std::move(converted.soundFont));
+    return FromBank(std::move(bank), std::move(converted.extras), voicing);
+}
+
+std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromBank(std::unique_ptr<synth::SoundFontBank> bank,
+                                                                     std::vector<DlsPresetExtras> extras,
+                                                                     const SoundFontVoicing& voicing) {
+    if (!bank) return nullptr;
     auto state = std::make_unique<State>();
     state->voicing = voicing;
     state->renderRate = voicing.renderRate > 0 ? voicing.renderRate : 44100;
@@ -81,10 +119,10 @@ std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::Create(std::span<con
     state->kit->SetOutput(state->renderRate, voicing.gain);
     state->kit->SetMaxVoices(std::max(voicing.voiceCount, state->kit->MaxVoices()));
 
-    if (!converted.extras.empty()) {
+    if (!extras.empty()) {
         const auto& presets = state->kit->Bank().presets;
         state->extras.resize(presets.size());
-        for (DlsPresetExtras& e : converted.extras) {
+        for (DlsPresetExtras& e : extras) {
             int p = state->kit->Bank().FindPreset(e.bank, e.program);
             if (p >= 0 && !state->extras[static_cast<std::size_t>(p)]) state->extras[static_cast<std::size_t>(p)] = std::move(e);
         }
@@ -255,16 +293,21 @@ void SoundFontSynthesizer::State::Produce(int outputRate) {
         return;
     }
     double step = static_cast<double>(renderRate) / outputRate;
+    // Room for the most frames a block can give, trimmed to what it gave.
+    const std::size_t at = queue.size();
+    queue.resize(at + 2 * (static_cast<std::size_t>(kBlockFrames / step) + 2));
+    float* o = queue.data() + at;
     for (int f = 0; f < kBlockFrames; ++f) {
         float l = block[2 * f], r = block[2 * f + 1];
         while (fraction < 1.0) {
-            queue.push_back(previous[0] + (l - previous[0]) * static_cast<float>(fraction));
-            queue.push_back(previous[1] + (r - previous[1]) * static_cast<float>(fraction));
+            *o++ = previous[0] + (l - previous[0]) * static_cast<float>(fraction);
+            *o++ = previous[1] + (r - previous[1]) * static_cast<float>(fraction);
             fraction += step;
         }
         fraction -= 1.0;
         previous = {l, r};
     }
+    queue.resize(static_cast<std::size_t>(o - queue.data()));
 }
 
 void SoundFontSynthesizer::MixInto(std::span<float> out, int outputRate) {
@@ -281,11 +324,7 @@ void SoundFontSynthesizer::MixInto(std::span<float> out, int outputRate) {
             s.Produce(outputRate);
         }
         std::size_t take = std::min(s.queue.size() - s.readPos, out.size() - i);
-        const float* q = s.queue.data() + s.readPos;
-        for (std::size_t k = 0; k < take; ++k) {
-            out[i + k] += q[k];
-            peak = std::max(peak, std::fabs(q[k]));
-        }
+        peak = AddAndMeter(out.data() + i, s.queue.data() + s.readPos, take, peak);
         i += take;
         s.readPos += take;
     }

@@ -69,6 +69,10 @@ public:
     // A synthesiser for the bank, or empty for bytes that give no bank.
     static std::shared_ptr<SoundFontSynthesizer> Create(std::span<const std::uint8_t> bank,
                                                         const SoundFontVoicing& voicing);
+    // The same, keeping the bank's bytes and playing its samples in place
+    // rather than holding a second copy of them.
+    static std::shared_ptr<SoundFontSynthesizer> CreateOwning(std::vector<std::uint8_t>&& bank,
+                                                        const SoundFontVoicing& voicing);
 
     void MixInto(std::span<float> out, int outputRate) override;
     bool Start(std::span<const std::uint8_t> midi, double offsetSeconds) override;
@@ -81,6 +85,12 @@ public:
     explicit SoundFontSynthesizer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 private:
+    static std::shared_ptr<SoundFontSynthesizer> FromDls(std::span<const std::uint8_t> bytes,
+                                                         const SoundFontVoicing& voicing);
+    static std::shared_ptr<SoundFontSynthesizer> FromBank(std::unique_ptr<synth::SoundFontBank> bank,
+                                                          std::vector<DlsPresetExtras> extras,
+                                                          const SoundFontVoicing& voicing);
+
     std::unique_ptr<State> state_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace morvane::audio::synth {
 namespace {
@@ -14,6 +15,35 @@ constexpr int kStereoSpread = 23;
 std::size_t Scaled(int length, int rate) {
     return static_cast<std::size_t>(std::max(1, static_cast<int>(static_cast<double>(length) * rate / 44100.0)));
 }
+
+// count values of a ring from pos on, into out; and back.
+void ReadRing(const std::vector<float>& line, std::size_t pos, int count, float* out) {
+    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
+    std::copy_n(line.data() + pos, first, out);
+    std::copy_n(line.data(), static_cast<std::size_t>(count) - first, out + first);
+}
+
+void WriteRing(std::vector<float>& line, std::size_t pos, int count, const float* in) {
+    std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), line.size() - pos);
+    std::copy_n(in, first, line.data() + pos);
+    std::copy_n(in + first, static_cast<std::size_t>(count) - first, line.data());
+}
+
+std::size_t Advance(std::size_t pos, int count, std::size_t size) {
+    pos += static_cast<std::size_t>(count);
+    return pos >= size ? pos - size : pos;
+}
+
+// Four floats at once, in vector registers.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
@@ -34,60 +64,145 @@ void SynthReverb::Setup(int rate, float decaySeconds, float damping) {
             a.pos = 0;
         }
     }
+    stretch_ = kMaxStretch;
+    for (const Side& side : sides) {
+        for (const Comb& c : side.combs) stretch_ = std::min(stretch_, static_cast<int>(c.line.size()));
+        for (const AllPass& a : side.allPasses) stretch_ = std::min(stretch_, static_cast<int>(a.line.size()));
+    }
 }
 
 void SynthReverb::Process(float* stereo, int frames, float wet) {
-    // No filter feeds back into another, so each can take the whole block in
-    // turn; every filter still sees its inputs in the same order.
-    constexpr int kMaxFrames = 64;
-    float input[kMaxFrames], sum[kMaxFrames];
-    for (int at = 0; at < frames; at += kMaxFrames) {
-        int n = std::min(kMaxFrames, frames - at);
+    // No filter feeds back into another, and within a stretch no longer than
+    // the shortest delay line no filter reads what it writes there; so each
+    // filter takes a whole stretch at a time, reading its line first and
+    // writing it back after.
+    alignas(16) float input[kMaxStretch], sum[2][kMaxStretch], lines[16][kMaxStretch];
+    for (int at = 0; at < frames; at += stretch_) {
+        int n = std::min(stretch_, frames - at);
         float* block = stereo + 2 * at;
         for (int f = 0; f < n; ++f) input[f] = (block[2 * f] + block[2 * f + 1]) * 0.5f;
+        // Each comb works on its line where it lies, or on a copy when the
+        // stretch wraps round the line's end.
+        float* rows[16];
+        for (int k = 0; k < 16; ++k) {
+            Comb& c = sides[k / 8].combs[k % 8];
+            if (c.pos + static_cast<std::size_t>(n) <= c.line.size()) {
+                rows[k] = c.line.data() + c.pos;
+            } else {
+                ReadRing(c.line, c.pos, n, lines[k]);
+                rows[k] = lines[k];
+            }
+        }
+        for (int s = 0; s < 2; ++s) SumCombs(rows + 8 * s, n, sum[s]);
+        DampAndFeed(rows, n, input);
+        for (int k = 0; k < 16; ++k) {
+            Comb& c = sides[k / 8].combs[k % 8];
+            if (rows[k] == lines[k]) WriteRing(c.line, c.pos, n, lines[k]);
+            c.pos = Advance(c.pos, n, c.line.size());
+        }
         for (int s = 0; s < 2; ++s) {
-            // The eight combs run side by side so that their feedback chains overlap.
-            float* line[8];
-            std::size_t size[8], pos[8];
-            float store[8], feedback[8], damping[8], keep[8];
-            for (int k = 0; k < 8; ++k) {
-                Comb& c = sides[s].combs[k];
-                line[k] = c.line.data();
-                size[k] = c.line.size();
-                pos[k] = c.pos;
-                store[k] = c.store;
-                feedback[k] = c.feedback;
-                damping[k] = c.damping;
-                keep[k] = 1.0f - c.damping;
+            for (AllPass& p : sides[s].allPasses) AllPassStretch(p, sum[s], n);
+            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * sum[s][f];
+        }
+    }
+}
+
+void SynthReverb::SumCombs(float* const* lines, int n, float* sum) {
+    // Four frames at a time, the combs added in their order.
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 8; ++k) total += Load(lines[k] + f);
+        Store(sum + f, total);
+    }
+    for (; f < n; ++f) {
+        float total = 0.0f;
+        for (int k = 0; k < 8; ++k) total += lines[k][f];
+        sum[f] = total;
+    }
+}
+
+void SynthReverb::AllPassStretch(AllPass& p, float* signal, int n) {
+    // In place on the line, in at most two runs (it may wrap once), four
+    // frames at a time where it can.
+    int done = 0;
+    while (done < n) {
+        float* line = p.line.data() + p.pos;
+        int run = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n - done), p.line.size() - p.pos));
+        float* x = signal + done;
+        int f = 0;
+        for (; f + 4 <= run; f += 4) {
+            Lanes a = Load(x + f), b = Load(line + f);
+            Store(line + f, a + b * 0.5f);
+            Store(x + f, b - a);
+        }
+        for (; f < run; ++f) {
+            float a = x[f], b = line[f];
+            line[f] = a + b * 0.5f;
+            x[f] = b - a;
+        }
+        done += run;
+        p.pos = Advance(p.pos, run, p.line.size());
+    }
+}
+
+void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
+    // Sixteen damping stores, each a chain from frame to frame, run four
+    // combs to a vector so that the chains overlap in registers. Four frames
+    // of four combs are turned about (frames to combs) on the way in, and
+    // back on the way out. Every lane works exactly as the scalar formula.
+    auto turn = [](Lanes& r0, Lanes& r1, Lanes& r2, Lanes& r3) {
+        Lanes t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        Lanes t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    };
+    Lanes st[4], kp[4], dm[4], fb[4];
+#pragma GCC unroll 4
+    for (int g = 0; g < 4; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            const Comb& c = sides[(4 * g + j) / 8].combs[(4 * g + j) % 8];
+            st[g][j] = c.store;
+            kp[g][j] = 1.0f - c.damping;
+            dm[g][j] = c.damping;
+            fb[g][j] = c.feedback;
+        }
+    }
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Lanes in[4];
+        for (int i = 0; i < 4; ++i) in[i] = Lanes{input[f + i], input[f + i], input[f + i], input[f + i]};
+#pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            float* const* r = rows + 4 * g;
+            Lanes y0 = Load(r[0] + f), y1 = Load(r[1] + f), y2 = Load(r[2] + f), y3 = Load(r[3] + f);
+            turn(y0, y1, y2, y3);
+            st[g] = y0 * kp[g] + st[g] * dm[g];
+            y0 = in[0] + st[g] * fb[g];
+            st[g] = y1 * kp[g] + st[g] * dm[g];
+            y1 = in[1] + st[g] * fb[g];
+            st[g] = y2 * kp[g] + st[g] * dm[g];
+            y2 = in[2] + st[g] * fb[g];
+            st[g] = y3 * kp[g] + st[g] * dm[g];
+            y3 = in[3] + st[g] * fb[g];
+            turn(y0, y1, y2, y3);
+            Store(r[0] + f, y0);
+            Store(r[1] + f, y1);
+            Store(r[2] + f, y2);
+            Store(r[3] + f, y3);
+        }
+    }
+    for (int g = 0; g < 4; ++g) {
+        for (int j = 0; j < 4; ++j) {
+            float* r = rows[4 * g + j];
+            float v = st[g][j];
+            for (int t = f; t < n; ++t) {
+                v = r[t] * kp[g][j] + v * dm[g][j];
+                r[t] = input[t] + v * fb[g][j];
             }
-            for (int f = 0; f < n; ++f) {
-                float total = 0.0f;
-                for (int k = 0; k < 8; ++k) {
-                    float y = line[k][pos[k]];
-                    store[k] = y * keep[k] + store[k] * damping[k];
-                    line[k][pos[k]] = input[f] + store[k] * feedback[k];
-                    if (++pos[k] == size[k]) pos[k] = 0;
-                    total += y;
-                }
-                sum[f] = total;
-            }
-            for (int k = 0; k < 8; ++k) {
-                sides[s].combs[k].pos = pos[k];
-                sides[s].combs[k].store = store[k];
-            }
-            for (AllPass& p : sides[s].allPasses) {
-                float* line = p.line.data();
-                std::size_t size = p.line.size(), pos = p.pos;
-                for (int f = 0; f < n; ++f) {
-                    float a = sum[f];
-                    float b = line[pos];
-                    line[pos] = a + b * 0.5f;
-                    if (++pos == size) pos = 0;
-                    sum[f] = b - a;
-                }
-                p.pos = pos;
-            }
-            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * sum[f];
+            sides[(4 * g + j) / 8].combs[(4 * g + j) % 8].store = v;
         }
     }
 }

@@ -30,6 +30,14 @@ public:
         std::array<AllPass, 4> allPasses;
     };
     std::array<Side, 2> sides;
+
+private:
+    static constexpr int kMaxStretch = 64;
+    void DampAndFeed(float* const* rows, int n, const float* input);
+    static void AllPassStretch(AllPass& p, float* signal, int n);
+    static void SumCombs(float* const* lines, int n, float* sum);
+
+    int stretch_ = 1;  // frames taken at a time: at most the shortest delay line
 };
 
 }  // namespace morvane::audio::synth

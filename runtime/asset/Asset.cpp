@@ -1,6 +1,7 @@
 #include "runtime/asset/Asset.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace morvane::asset {
 
@@ -8,6 +9,11 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
+    // Room for the whole file first: growing as it reads would copy a large
+    // bank several times over and, for a moment, hold it twice.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError) bytes.reserve(static_cast<size_t>(size));
     uint8_t block[65536];
     size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);

@@ -19,19 +19,7 @@ PixelBuffer::PixelBuffer(int w, int h, PixelFormat f)
     pixels.assign(static_cast<size_t>(total), 0);
 }
 
-uint32_t PixelBuffer::Get(int x, int y) const {
-    const uint8_t* p = At(x, y);
-    switch (format.BytesPerPixel()) {
-        case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
-        case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
-        case 4: {
-            uint32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
-        default: return 0;
-    }
-}
+uint32_t PixelBuffer::Get(int x, int y) const { return View(*this).Get(x, y); }
 
 void PixelBuffer::Set(int x, int y, uint32_t value) {
     const int n = format.BytesPerPixel();

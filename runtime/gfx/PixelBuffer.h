@@ -18,8 +18,8 @@ public:
     // the byte count does not fit a signed 32-bit number.
     PixelBuffer(int width, int height, PixelFormat format);
 
-    // The raw value of pixel (x, y) for 2-, 3- and 4-byte pixels, else 0.
-    // No bounds check.
+    // The raw value of pixel (x, y) for 2-, 3- and 4-byte pixels, else 0
+    // (also for a point outside the buffer).
     uint32_t Get(int x, int y) const;
     // Writes the low bits / 8 bytes of value at (x, y). No bounds check.
     void Set(int x, int y, uint32_t value);

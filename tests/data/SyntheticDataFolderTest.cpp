@@ -11,8 +11,15 @@
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
 #include "tools/datagen/ArtTable.h"
+#include "interface/InterfaceGraphics.h"
+#include "windows/GameGraphics.h"
+#include "windows/TradeGraphics.h"
+#include "windows/VisualDocGraphics.h"
+#include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
+#include "world/IntroGraphics.h"
+#include "world/MenuGraphics.h"
 
 #ifdef MORVANE_DATAGEN
 
@@ -110,6 +117,117 @@ TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
             EXPECT_EQ(keyed, 1) << name;
         }
     }
+}
+
+// The form's graphics files and scratch transfer for one test, taken back
+// before the form goes.
+struct FormGraphics {
+    explicit FormGraphics(TMainForm& form) : form(form) {
+        form.GfxVault = &vault;
+        form.GfxTransfers = &transfers;
+    }
+    ~FormGraphics() {
+        vault.CloseAllLibraries();
+        form.GfxVault = nullptr;
+        form.GfxTransfers = nullptr;
+    }
+    TMainForm& form;
+    GfxVault vault{static_cast<const Config*>(nullptr)};
+    GfxTransfers transfers;
+};
+
+// True when the rectangle of the surface holds more than one colour.
+bool Drawn(const TDx_DrawSurface* surface, const morvane::gfx::Rect& r) {
+    if (surface == nullptr || !surface->Created || !surface->Buffer || r.Width() <= 0 || r.Height() <= 0) return false;
+    const std::uint32_t first = surface->Buffer->Get(r.left, r.top) & 0xFFFFFF;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if ((surface->Buffer->Get(x, y) & 0xFFFFFF) != first) return true;
+    return false;
+}
+
+// Every graphics file the controller reads, through its own loaders and its
+// caches: each picture lands on a surface and is not one flat colour. (Files
+// 9 to 20 and 27 are read by the character composer and the marker drawer.)
+TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads) {
+    HeadlessForm form;
+    CurrentFolder inFolder(folder.Path());
+    form.WithSurfaces();
+    FormGraphics files(form.Form());
+    GfxController gfx(0, 0);
+    gfx.CreateMenuGraphics();
+    gfx.LoadMenuGraphics(0);
+    gfx.LoadMainMenuScreen(true);
+    gfx.LoadSpriteGraphics();
+    gfx.CreateGameGraphics();
+    gfx.LoadGameGraphics();
+    gfx.CreateTradeGraphics();
+    gfx.LoadTradeGraphics();
+    gfx.CreateVisualDocGraphics();
+    EXPECT_EQ(gfx.LoadVisualDocGraphics(1), (std::pair<int, int>{405, 290}));
+    EXPECT_EQ(files.vault.GetLibrary(26), nullptr) << "the document file is closed again";
+
+    gfx.tileGraphics.RequestGraphic(1);
+    gfx.objectGraphics.RequestGraphic(1);
+    gfx.objectGraphics.RequestGraphic(20000);
+    gfx.maskGraphics.RequestGraphic(1);
+    gfx.wallGraphics.LoadGraphicNow(1);
+    gfx.topGraphics.RequestGraphic(1);
+    gfx.npcGraphics.RequestGraphic(1);
+    gfx.blendGraphics.RequestGraphic(1);
+    gfx.itemGraphics.RequestGraphic(0);
+    gfx.itemGraphics.RequestSubItemGraphic(0);
+    gfx.effectGraphics.RequestGraphic(0);
+    gfx.iconGraphics.RequestGraphic(1);
+    for (int step = 0; step < 3; ++step) {
+        gfx.tileGraphics.LoadPendingGraphic();
+        gfx.objectGraphics.LoadPendingGraphic();
+        gfx.maskGraphics.LoadPendingGraphic();
+        gfx.topGraphics.LoadPendingGraphic();
+        gfx.npcGraphics.LoadPendingGraphic();
+        gfx.blendGraphics.LoadPendingGraphic();
+        gfx.itemGraphics.LoadPendingGraphics();
+        gfx.effectGraphics.LoadPendingGraphic();
+        gfx.iconGraphics.LoadPendingGraphic();
+    }
+    ASSERT_TRUE(gfx.npcGraphics.RequestGraphic(1));
+    ASSERT_TRUE(gfx.objectGraphics.RequestGraphic(1));
+    ASSERT_TRUE(gfx.objectGraphics.RequestGraphic(20000));
+    ASSERT_NE(gfx.menuGraphics->background, nullptr);
+
+    const auto& npc = *gfx.npcGraphics.GetGraphic(1)->resource;
+    const auto& object = *gfx.objectGraphics.GetGraphic(1)->frames.at(0);
+    const auto& animated = *gfx.objectGraphics.GetGraphic(20000)->frames.at(0);
+    const auto& effect = *gfx.effectGraphics.GetGraphic(0)->resource;
+    const struct {
+        const char* what;
+        const ResourceSurface* picture;
+        morvane::gfx::Rect rect;
+    } pictures[] = {
+        {"file 1: intro picture", &gfx.introGraphics->picture, gfx.introGraphics->picture.rect},
+        {"file 1: menu background", &gfx.menuGraphics->backgroundPicture, gfx.menuGraphics->backgroundPicture.rect},
+        {"file 2: menu loading animation", &gfx.menuGraphics->animationSheet, gfx.menuGraphics->animationSheet.rect},
+        {"file 3: trade item slot", &gfx.tradeGraphics->itemSlot, gfx.tradeGraphics->itemSlot.rect},
+        {"file 3: ground tile", &gfx.tileGraphics.GetGraphic(1)->resource->picture, gfx.tileGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
+        {"file 4: map object", &object.picture, object.picture.rect},
+        {"file 5: overlay", &gfx.maskGraphics.GetGraphic(1)->resource->picture, gfx.maskGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 6: wall", &gfx.wallGraphics.GetGraphic(1)->resource->picture, gfx.wallGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
+        {"file 7: top", &gfx.topGraphics.GetGraphic(1)->resource->picture, gfx.topGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 8: standing bodies", &gfx.spriteDrawer.standSheet, gfx.spriteDrawer.standSheet.rect},
+        {"file 21: NPC front sheet", &npc.front, npc.GetFrameRect(0)},
+        {"file 21: NPC mirrored back sheet", &npc.mirroredBack, npc.GetFrameRect(7)},
+        {"file 22: shadow", &gfx.blendGraphics.GetGraphic(1)->resource->picture, gfx.blendGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 23: ground item", &gfx.itemGraphics.GetGraphic(0)->resource->picture, gfx.itemGraphics.GetGraphic(0)->resource->picture.rect},
+        {"file 23: inventory item", &gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture, gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture.rect},
+        {"file 24: effect layer 1", &effect.layers[0], effect.GetFrameRect(0)},
+        {"file 24: effect layer 3", &effect.layers[2], effect.GetFrameRect(3)},
+        {"file 25: icons", &gfx.iconGraphics.GetGraphic(1)->resource->picture, IconResource::GetIconRect(0)},
+        {"file 26: picture document", &gfx.visualDocGraphics->surface, gfx.visualDocGraphics->surface.rect},
+        {"file 28: animated object", &animated.picture, animated.picture.rect},
+    };
+    for (const auto& p : pictures) EXPECT_TRUE(Drawn(p.picture->Surface(), p.rect)) << p.what;
+    EXPECT_TRUE(Drawn(gfx.gameGraphics->popupMenu, {0, 0, 284, 137})) << "file 2: popup menu";
+    EXPECT_TRUE(Drawn(gfx.menuGraphics->background, {229, 70, 229 + 182, 70 + 240})) << "the artwork on the background";
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "tests/support/SettingsWriter.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
+#include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -113,6 +115,8 @@ MORVANE_HEADLESS_SLOT(Effects)
 MORVANE_HEADLESS_SLOT(MapItems)
 MORVANE_HEADLESS_SLOT(Edits)
 MORVANE_HEADLESS_SLOT(Client)
+MORVANE_HEADLESS_SLOT(GfxVault)
+MORVANE_HEADLESS_SLOT(GfxTransfers)
 #undef MORVANE_HEADLESS_SLOT
 
 }  // namespace
@@ -257,6 +261,18 @@ void HeadlessForm::Make<::Client>() {
     form_->WireClient();
 }
 
+template <>
+void HeadlessForm::Make<::GfxVault>() {
+    With<::Config>();
+    form_->GfxVault = new ::GfxVault(form_->Config);
+}
+
+template <>
+void HeadlessForm::Make<::GfxTransfers>() {
+    With<::Config>();
+    form_->GfxTransfers = new ::GfxTransfers();
+}
+
 template HeadlessForm& HeadlessForm::With<::Config>();
 template HeadlessForm& HeadlessForm::With<::FileThemes>();
 template HeadlessForm& HeadlessForm::With<::StringContainer>();
@@ -272,5 +288,7 @@ template HeadlessForm& HeadlessForm::With<::Effects>();
 template HeadlessForm& HeadlessForm::With<::MapItems>();
 template HeadlessForm& HeadlessForm::With<::Edits>();
 template HeadlessForm& HeadlessForm::With<::Client>();
+template HeadlessForm& HeadlessForm::With<::GfxVault>();
+template HeadlessForm& HeadlessForm::With<::GfxTransfers>();
 
 }  // namespace morvane::test

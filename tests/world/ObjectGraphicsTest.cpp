@@ -4,8 +4,8 @@
 
 namespace {
 
-// No graphics file opens yet: a static object fails like one missing from
-// file 4, an animated one finds none of its frames in file 28.
+// Without a form no graphics file opens: a static object fails like one
+// missing from file 4, an animated one finds none of its frames in file 28.
 TEST(ObjectGraphics, StaticObjectsFailTwiceAnimatedOnesLoadWithoutFrames) {
     struct Row {
         const char* what;

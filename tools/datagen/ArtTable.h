@@ -104,10 +104,10 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 140, 140, 232, 522, kBlack),            // weapon effects
     Flat(2, 141, 141, 284, 137, kBlack),            // popup menu
     Flat(2, 142, 142, 485, 119),                    // party panel background
-    Flat(2, 143, 143, 56, 30),                      // group icons
+    Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
     Flat(2, 144, 144, 485, 119),                    // inventory panel background
     Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles
-    Flat(2, 146, 146, 120, 40),                     // status icons
+    Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
     Flat(2, 149, 149, 405, 580),                    // paperdoll
     Flat(2, 150, 153, 405, 290),                    // trade, chest, shop, bank windows: guess

@@ -66,7 +66,7 @@ TEST(SoundFontBankTest, RegionsKeepZoneOrderAndAddPresetAmounts) {
     }
     EXPECT_EQ(p.regions[0].gen[kPan], 200);
     EXPECT_EQ(bank->samples[1].end - bank->samples[1].start, 200u);
-    EXPECT_FLOAT_EQ(bank->data[bank->samples[0].start + 3], 300.0f / 32768.0f);
+    EXPECT_EQ(bank->Data()[bank->samples[0].start + 3], 300);
 }
 
 // Offsets into the writer's output, found by chunk name.
@@ -163,16 +163,30 @@ TEST_P(SoundFontBankBrokenTest, RefusedOrSkipped) {
 INSTANTIATE_TEST_SUITE_P(Banks, SoundFontBankBrokenTest, testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SoundFontBankTest, KeptBytesGiveTheSameSamplesAsACopy) {
+    auto copied = SoundFontBank::Load(LayeredBank());
+    auto kept = SoundFontBank::LoadOwning(LayeredBank());
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->samples.size(), copied->samples.size());
+    for (const SoundFontSample& s : copied->samples) {
+        for (std::uint32_t i = s.start; i < s.end; ++i) ASSERT_EQ(kept->Data()[i], copied->Data()[i]) << i;
+    }
+    EXPECT_EQ(kept->Data().size(), copied->Data().size());
+}
+
 TEST(SoundFontBankTest, EveryTruncationIsRefusedOrReadSafely) {
     Bytes whole = LayeredBank();
     for (std::size_t n = 0; n < whole.size(); ++n) {
         Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
-        auto bank = SoundFontBank::Load(cut);
-        if (bank) {
+        // Both ways of holding the samples: copied, and read where they lie.
+        std::unique_ptr<SoundFontBank> banks[] = {SoundFontBank::Load(cut), SoundFontBank::LoadOwning(Bytes(cut))};
+        for (const auto& bank : banks) {
+            if (!bank) continue;
             for (const auto& p : bank->presets) {
                 for (const auto& r : p.regions) {
                     ASSERT_LT(r.sample, bank->samples.size()) << n;
-                    ASSERT_LE(bank->samples[r.sample].end + SoundFontBank::kGuardSamples, bank->data.size()) << n;
+                    ASSERT_LE(bank->samples[r.sample].end + SoundFontBank::kGuardSamples, bank->Data().size()) << n;
                 }
             }
         }

@@ -250,3 +250,86 @@ TEST(KitChannelTest, PresetSelectionFallsBack) {
 
 }  // namespace
 }  // namespace morvane::audio::synth
+
+namespace morvane::audio::synth {
+namespace {
+
+// Left channel of a held middle C on a kit whose zone has the given filter,
+// rendered in pieces of the given sizes taken in turn.
+std::vector<float> FilteredNote(int filterCents, int qCentibels, std::vector<int> pieces, int frames = 4096) {
+    SoundFontKit kit = MakeKit({SfAmount(kInitialFilterFc, static_cast<int16_t>(filterCents)),
+                                SfAmount(kInitialFilterQ, static_cast<int16_t>(qCentibels))});
+    kit.NoteOn(0, 60, 1.0f);
+    std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
+    for (int at = 0, i = 0; at < frames; ++i) {
+        int n = std::min(pieces[static_cast<std::size_t>(i) % pieces.size()], frames - at);
+        kit.Render(stereo.data() + 2 * at, n, false);
+        at += n;
+    }
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) left[i] = stereo[2 * i];
+    return left;
+}
+
+struct FilterPieces {
+    const char* name;
+    int filterCents;
+    int qCentibels;
+    std::vector<int> pieces;
+};
+
+const FilterPieces kFilterPieces[] = {
+    {"SingleFrames", 6000, 0, {1}},
+    {"OddSizes", 6000, 0, {3, 5, 7, 2}},
+    {"ResonantInUnevenBlocks", 7000, 150, {13, 64, 1, 30}},
+};
+
+class KitFilterPiecesTest : public testing::TestWithParam<FilterPieces> {};
+
+// The filter carries its state from one block to the next, whatever the
+// blocks' sizes: pieces join into the same sound as one long render.
+TEST_P(KitFilterPiecesTest, PiecesJoinIntoTheWholeRender) {
+    const FilterPieces& c = GetParam();
+    auto whole = FilteredNote(c.filterCents, c.qCentibels, {64});
+    auto pieces = FilteredNote(c.filterCents, c.qCentibels, c.pieces);
+    float peak = 0.0f;
+    for (float f : whole) peak = std::max(peak, std::fabs(f));
+    ASSERT_GT(peak, 0.01f);
+    for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(pieces[i], whole[i], 1e-5f * peak) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitFilterPiecesTest, testing::ValuesIn(kFilterPieces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FilterLevel {
+    const char* name;
+    int filterCents;
+    double lowDb, highDb;  // level against the unfiltered note
+};
+
+// A 441 Hz note through a two-pole low-pass: about 12 dB an octave above the
+// cutoff, nothing much below it.
+const FilterLevel kFilterLevels[] = {
+    {"CutoffTwoOctavesBelow", 4500, -28.0, -20.0},  // about 110 Hz
+    {"CutoffOneOctaveBelow", 5700, -16.0, -8.0},    // about 220 Hz
+    {"CutoffWellAbove", 9000, -1.0, 1.0},           // about 1480 Hz
+};
+
+class KitFilterLevelTest : public testing::TestWithParam<FilterLevel> {};
+
+TEST_P(KitFilterLevelTest, AttenuatesAsALowPass) {
+    const FilterLevel& c = GetParam();
+    auto open = FilteredNote(13500, 0, {64});
+    auto filtered = FilteredNote(c.filterCents, 0, {64});
+    // After the filter has settled.
+    std::span<const float> tailOpen(open.data() + 2048, 2048), tailFiltered(filtered.data() + 2048, 2048);
+    double db = morvane::test::RmsDb(tailFiltered) - morvane::test::RmsDb(tailOpen);
+    EXPECT_GT(db, c.lowDb);
+    EXPECT_LT(db, c.highDb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitFilterLevelTest, testing::ValuesIn(kFilterLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane::audio::synth

@@ -72,6 +72,21 @@ TEST(SynthesizerCreateTest, RefusesWhatGivesNoBank) {
     EXPECT_TRUE(SoundFontSynthesizer::Create(TestBank(), {}));
 }
 
+TEST(SynthesizerCreateTest, KeepingTheBytesPlaysAsACopyDoes) {
+    Bytes song = MidiWriter(96).Track().NoteOn(0, 0, 60, 127).NoteOn(0, 0, 72, 90).Bytes();
+    std::vector<float> copied(4096), kept(4096);
+    auto a = SoundFontSynthesizer::Create(TestBank(), {});
+    auto b = SoundFontSynthesizer::CreateOwning(TestBank(), {});
+    ASSERT_TRUE(a && b);
+    a->Start(song, 0.0);
+    b->Start(song, 0.0);
+    a->MixInto(copied, 44100);
+    b->MixInto(kept, 44100);
+    EXPECT_GT(a->TakePeak(), 0.01f);
+    EXPECT_EQ(copied, kept);
+    EXPECT_FALSE(SoundFontSynthesizer::CreateOwning(Bytes(100, 7), {}));
+}
+
 TEST(SynthesizerCurveTest, VelocityIsSquaredAndVolumeAndExpressionToo) {
     auto s = Make();
     Bytes song = MidiWriter(96).Track()

@@ -1,0 +1,7 @@
+# The interface tests load the synthetic data folder's graphics, made by the
+# generator's own art code.
+morvane_test_folder(interface)
+if(TARGET interface_tests)
+  target_sources(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
+  target_include_directories(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen)
+endif()
