@@ -80,11 +80,19 @@ inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
     if (n >= 16)
         for (; (reinterpret_cast<uintptr_t>(dst + 4 * j) & 15) != 0; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
     const __m128i zero = _mm_setzero_si128();
-    for (; j + 4 <= n; j += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
-        auto* p = reinterpret_cast<__m128i*>(dst + 4 * j);
+    const auto four = [zero](uint8_t* d, const uint8_t* s) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        auto* p = reinterpret_cast<__m128i*>(d);
         const __m128i hidden = _mm_cmpeq_epi32(v, zero);
         _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hidden, _mm_loadu_si128(p)), _mm_andnot_si128(hidden, v)));
+    };
+    for (; j + 8 <= n; j += 8) {
+        four(dst + 4 * j, src + 4 * j);
+        four(dst + 4 * j + 16, src + 4 * j + 16);
+    }
+    if (j + 4 <= n) {
+        four(dst + 4 * j, src + 4 * j);
+        j += 4;
     }
 #endif
     for (; j < n; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
