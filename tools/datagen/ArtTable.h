@@ -55,7 +55,7 @@ constexpr ArtKey kBlack = ArtKey::Black;
 // clang-format off
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
-    Flat(1, 101, 101, 640, 480),                    // intro picture: guess, the whole screen
+    Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
     Flat(1, 102, 102, 320, 159),                    // lower panel
     Flat(1, 104, 104, 243, 136, kBlack),            // form sheet
     Flat(1, 111, 111, 276, 123),                    // slot frame
