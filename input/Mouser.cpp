@@ -47,9 +47,9 @@ struct Area {
 // The map view on the screen; the world hears the pointer only over it.
 constexpr Area kMapView{9, 629, 8, 308};
 
-// A box's two drawn buttons, relative to its left and top edge. They lie one
-// pixel off the buttons' press rectangles; the boxes have always been drawn
-// to these.
+// A box's two drawn buttons, relative to its left and top edge. These hover
+// rectangles lie one pixel off the press rectangles of the same buttons, and
+// are kept so on purpose: the drawn highlight follows them.
 struct BoxButtons {
     unsigned char GameController::*open;
     int GameController::*left;

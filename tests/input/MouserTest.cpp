@@ -113,6 +113,22 @@ TEST(MouserHover, MovesBetweenTwoStepsAreAppliedOnceAtTheLast) {
     EXPECT_EQ(s.mouse().movePending, 0);
 }
 
+TEST(MouserHover, TheFormsMovesReachTheGameScreenOnceAGameStep) {
+    HeadlessForm f({}, HeadlessForm::StartUp{});
+    TMainForm& form = f.Form();
+    form.AnimationController->SetScreenMode(ScreenModes::kGame);
+    const MoveTrace& hud = form.AnimationController->panelOwner->moves;
+    for (int x : {100, 200, 300}) form.OnMouseMove(&form, 0, x, 150);
+    EXPECT_EQ(hud.count, 0) << "a move waits for the game step";
+    // Any 20 ticks in a row hold one game step.
+    for (int tick = 0; tick < 20; ++tick) form.HandleMMTimerEvent();
+    EXPECT_EQ(hud.count, 1);
+    EXPECT_EQ(hud.x, 300);
+    EXPECT_EQ(form.Players->moves.x, 300);
+    for (int tick = 0; tick < 40; ++tick) form.HandleMMTimerEvent();
+    EXPECT_EQ(hud.count, 1) << "a resting pointer costs nothing";
+}
+
 TEST(MouserHover, OutsideTheGameScreenAStepOnlyClearsTheMove) {
     for (int mode : {ScreenModes::kIntro, ScreenModes::kMenus}) {
         SCOPED_TRACE(mode);
