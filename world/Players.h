@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "input/MoveTrace.h"
+
 class Players {
 public:
     struct Player {
@@ -12,6 +14,8 @@ public:
 
     explicit Players(char preloadGraphics);
 
+    // The pointer over the map view; for now it only notes what it heard.
+    void SetMousePosition(int x, int y) { moves.Hear(x, y); }
     void Animate();
     void LoadPendingGraphics();
     void RemoveExpiredPlayers(int cx, int cy);
@@ -22,4 +26,5 @@ public:
 
     unsigned char preloadGraphics;
     std::vector<Player> list;
+    MoveTrace moves;  // the router's moves the players heard
 };
