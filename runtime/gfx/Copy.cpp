@@ -191,54 +191,49 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
           const std::optional<ColorKey>& key) {
     const int srcBytes = src.BytesPerPixel();
     const int dstBytes = dst.BytesPerPixel();
-    // An empty range hides nothing.
-    const bool keyed = key && key->low <= key->high;
+    // An empty range hides nothing, and one above every 16-bit value hides
+    // none of them.
+    const bool keyed = key && key->low <= key->high && !(srcBytes == 2 && dstBytes == 2 && key->low > 0xFFFF);
+    // Planned once here, whichever row loop follows: each inlined plan
+    // costs the small sprite its share of registers.
+    const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
+    if (plan.rows == 0) return;
     if (!keyed && srcBytes == dstBytes) {
-        const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
         const size_t rowBytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytes);
-        if (plan.rows == 0) return;
-        // Whole rows of unpadded memory lie end to end: one block.
-        // Whole frames and more go to the library's copy, which is the
-        // fastest there is at that size; its slow sizes lie far below.
+        if (plan.staged)
+            return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+        // Whole rows of unpadded memory lie end to end: one block. Whole
+        // frames and more go to the library's copy, the fastest there is at
+        // that size; its slow sizes lie far below.
         constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
-        if (!plan.staged && rowBytes == static_cast<size_t>(dst.Stride()) &&
-            rowBytes == static_cast<size_t>(src.Stride())) {
+        if (rowBytes == static_cast<size_t>(dst.Stride()) && rowBytes == static_cast<size_t>(src.Stride())) {
             const size_t bytes = rowBytes * static_cast<size_t>(plan.rows);
             if (bytes >= kLibraryCopyFrom) return (void)std::memcpy(plan.dst, plan.src, bytes);
             return CopyRowsOf(plan.dst, 0, plan.src, 0, 1, bytes);
         }
-        if (!plan.staged) return CopyRowsOf(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, rowBytes);
-        return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+        return CopyRowsOf(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, rowBytes);
     }
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;
 #if defined(MORVANE_WIDE_VECTORS)
-        if (detail::wideVectors) {
-            const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
-            if (plan.rows == 0) return;
-            if (!plan.staged) {
-                if (k.low == k.high)
-                    return CopyKeyedRowsWide<false>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows,
-                                                    plan.pixels, k);
-                return CopyKeyedRowsWide<true>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows,
-                                               plan.pixels, k);
-            }
-            return ForEachRow(plan, 4, [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
+        if (detail::wideVectors && !plan.staged) {
+            if (k.low == k.high)
+                return CopyKeyedRowsWide<false>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels,
+                                                k);
+            return CopyKeyedRowsWide<true>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
         }
 #endif
-        return ForEachCopiedRow(dst, x, y, src, srcRect,
-                                [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
+        return ForEachRow(plan, 4, [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
     }
     if (keyed && srcBytes == 2 && dstBytes == 2) {
-        if (key->low > 0xFFFF) return Copy(dst, x, y, src, srcRect);
         const uint16_t low = static_cast<uint16_t>(key->low);
         const uint16_t high = static_cast<uint16_t>(key->high > 0xFFFF ? 0xFFFF : key->high);
-        return ForEachCopiedRow(dst, x, y, src, srcRect, [low, high](uint8_t* d, const uint8_t* s, int n) {
+        return ForEachRow(plan, 2, [low, high](uint8_t* d, const uint8_t* s, int n) {
             CopyKeyedRow16(d, s, n, low, high);
         });
     }
     const std::optional<ColorKey> k = keyed ? key : std::nullopt;
-    ForEachCopiedRow(dst, x, y, src, srcRect, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
+    ForEachRow(plan, srcBytes, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
         PixelRow(d, dstBytes, s, srcBytes, n, k);
     });
 }
