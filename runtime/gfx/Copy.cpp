@@ -47,8 +47,10 @@ template <int Vectors>
 // Keyed rows of 32-bit pixels, eight at a time: a masked store writes just
 // the pixels the key lets through, so the destination is never read, and
 // a masked load and store take the last few pixels of a row without
-// touching memory past it.
-template <bool Range>
+// touching memory past it. For rows of a step or two, reading the old
+// pixels and blending is faster: the masked store's own cost is not spread
+// over enough pixels there.
+template <bool Range, bool Blend>
 [[gnu::target("avx2")]] void CopyKeyedRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
                                                int rows, int n, ColorKey key) {
     const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
@@ -67,7 +69,12 @@ template <bool Range>
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
         for (int j = 0; j < whole; j += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows(v), v);
+            if constexpr (Blend) {
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * j));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), _mm256_blendv_epi8(old, v, shows(v)));
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows(v), v);
+            }
         }
         if (whole < n) {
             const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * whole), tail);
@@ -217,10 +224,11 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
         const ColorKey k = *key;
 #if defined(MORVANE_WIDE_VECTORS)
         if (detail::wideVectors && !plan.staged) {
-            if (k.low == k.high)
-                return CopyKeyedRowsWide<false>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels,
-                                                k);
-            return CopyKeyedRowsWide<true>(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
+            const auto rows = k.low == k.high ? (plan.pixels <= 16 ? CopyKeyedRowsWide<false, true>
+                                                                   : CopyKeyedRowsWide<false, false>)
+                                              : (plan.pixels <= 16 ? CopyKeyedRowsWide<true, true>
+                                                                   : CopyKeyedRowsWide<true, false>);
+            return rows(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
         }
 #endif
         return ForEachRow(plan, 4, [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
