@@ -5,9 +5,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(MORVANE_WIDE_VECTORS)
 #include <immintrin.h>
-#define MORVANE_WIDE_VECTORS 1
 #endif
 
 namespace morvane::gfx {

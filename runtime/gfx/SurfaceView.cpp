@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(MORVANE_WIDE_VECTORS)
 #include <immintrin.h>
-#define MORVANE_WIDE_VECTORS 1
 #endif
 
 namespace morvane::gfx {

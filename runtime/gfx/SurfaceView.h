@@ -189,8 +189,13 @@ inline void CopyRowsApart(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdi
         for (size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-namespace detail {
 #if defined(__x86_64__) && defined(__GNUC__)
+// The row loops below have 32-byte forms, built with per-function targets.
+#define MORVANE_WIDE_VECTORS 1
+#endif
+
+namespace detail {
+#if defined(MORVANE_WIDE_VECTORS)
 // Whether the processor has 32-byte vector moves and compares. A store a
 // cycle is what holds back a copy whose rows are in the cache, so on such a
 // processor the row loops move twice as much a store. Read once at start;
