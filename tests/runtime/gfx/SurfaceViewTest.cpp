@@ -375,17 +375,67 @@ TEST(SurfaceView, StretchClipsAndSkipsSamplesOutsideTheSource) {
 }
 
 TEST(SurfaceView, StretchWithinOneBufferReadsTheSourceFirst) {
-    for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24}) {
-        SCOPED_TRACE(f.bits);
-        PixelBuffer b = Numbered(12, 10, f);
-        const PixelBuffer snapshot = b;
-        PixelBuffer want = b;
-        StretchOptions o;
-        o.mirrorX = true;
-        Stretch(View(want), Rect{1, 1, 11, 9}, View(snapshot), Rect{0, 0, 5, 4}, o);
-        Stretch(View(b), Rect{1, 1, 11, 9}, View(b), Rect{0, 0, 5, 4}, o);
-        ExpectSamePixels(b, want);
-    }
+    struct Row {
+        const char* name;
+        Rect dstRect;
+        Rect srcRect;
+    };
+    static const Row rows[] = {
+        {"enlarged", {1, 1, 11, 9}, {0, 0, 5, 4}},
+        {"same size, one pixel on", {1, 1, 6, 5}, {0, 0, 5, 4}},
+        {"same size, one pixel back", {0, 0, 11, 9}, {1, 1, 12, 10}},
+    };
+    for (const Row& r : rows)
+        for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24}) {
+            SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits");
+            PixelBuffer b = Numbered(12, 10, f);
+            const PixelBuffer snapshot = b;
+            PixelBuffer want = b;
+            StretchOptions o;
+            o.mirrorX = true;
+            Stretch(View(want), r.dstRect, View(snapshot), r.srcRect, o);
+            Stretch(View(b), r.dstRect, View(b), r.srcRect, o);
+            ExpectSamePixels(b, want);
+        }
+}
+
+// The mirrored blit at its own size, at widths on both sides of the eight
+// pixels of a wide step, under clips on both sides, with each loop width.
+TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
+    struct Row {
+        const char* name;
+        bool mirrorX, mirrorY;
+        std::optional<ColorKey> key;
+    };
+    static const Row rows[] = {
+        {"mirrored", true, false, std::nullopt},
+        {"mirrored, one key colour", true, false, ColorKey{0, 0}},
+        {"mirrored, a key range", true, false, ColorKey{0x101010, 0x303030}},
+        {"mirrored both ways, keyed", true, true, ColorKey{0, 0}},
+        {"upside down only, keyed", false, true, ColorKey{0, 0}},
+    };
+    WithEachLoopWidth([] {
+        for (const Row& r : rows)
+            for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
+                for (int w : {1, 7, 8, 9, 16, 17, 33})
+                    for (bool clipped : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits, " << w << " wide"
+                                                        << (clipped ? ", clipped" : ""));
+                        const PixelBuffer src = Numbered(w, 4, f);
+                        const PixelBuffer before = Target(w + 6, 7, f);
+                        const Rect dstClip = clipped ? Rect{4, 2, w + 2, 6} : Rect{-100, -100, 100, 100};
+                        const Rect srcClip = clipped ? Rect{1, 0, w, 3} : Rect{-100, -100, 100, 100};
+                        const Rect dstRect{3, 1, w + 3, 5};
+                        StretchOptions o;
+                        o.mirrorX = r.mirrorX;
+                        o.mirrorY = r.mirrorY;
+                        o.key = r.key;
+                        PixelBuffer got = before;
+                        Stretch(View(got).Clipped(dstClip), dstRect, View(src).Clipped(srcClip), Bounds(src), o);
+                        ExpectSamePixels(got, ModelStretch(before, dstClip, dstRect, src, srcClip, Bounds(src), o));
+                        ExpectPaddingUntouched(got);
+                    }
+    });
 }
 
 }  // namespace
