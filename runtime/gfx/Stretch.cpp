@@ -226,7 +226,7 @@ template <bool Keyed>
 // Mirrored rows without a table of columns, for rectangles of one width.
 template <typename Word>
 void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows, int n,
-                 const std::optional<ColorKey>& key) {
+                 const ColorKey* key) {
 #if defined(MORVANE_WIDE_VECTORS)
     if constexpr (sizeof(Word) == 4) {
         if (detail::wideVectors) {
@@ -255,7 +255,7 @@ struct Run {
     int64_t last;
 };
 
-Run SameSizeRun(int lo, int hi, int64_t dstStart, int64_t dstEnd, int64_t srcStart, bool mirror, int low, int high) {
+[[gnu::always_inline]] inline Run SameSizeRun(int lo, int hi, int64_t dstStart, int64_t dstEnd, int64_t srcStart, bool mirror, int low, int high) {
     if (!mirror) {
         const int64_t shift = srcStart - dstStart;
         return Run{std::max<int64_t>(lo, low - shift), std::min<int64_t>(hi, high - shift)};
@@ -296,8 +296,7 @@ bool StretchSameSize(const SurfaceView& dst, const Rect& dstRect, const ConstSur
     if (detail::Overlap(src.At(leftColumn, std::min(sy, syLast)), readBytes, dst.At(x, y), writeBytes)) return false;
 
     // An empty range hides nothing, which is what no key does, quicker.
-    std::optional<ColorKey> key = options.key;
-    if (key && key->low > key->high) key.reset();
+    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
     uint8_t* d = dst.At(x, y);
     const uint8_t* s = src.At(sx, sy);
     const ptrdiff_t dstStep = dst.Stride();
