@@ -76,8 +76,8 @@ template <int Vectors>
 }
 #endif
 
-// The piece size chosen once for the whole fill. Rows below 4 bytes are
-// single pixels of 1 or 2 bytes, or two of 1.
+// The piece size chosen once for the whole fill. Rows below 4 bytes hold
+// one 2-byte pixel or up to three 1-byte ones.
 void FillWordRows(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors && n >= 32) {

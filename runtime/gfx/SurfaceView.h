@@ -159,11 +159,6 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
-// Copies rows rows of n bytes each, dstStep and srcStep bytes apart, between
-// blocks that do not overlap. The piece size is chosen once for all rows,
-// so that a row costs a few vector moves and no branch on its length: each
-// row is covered by whole pieces from its start and one more ending at its
-// end, which writes some bytes twice with the same value.
 namespace detail {
 template <size_t Piece>
 inline void CopyRowsInPieces(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows,
@@ -179,6 +174,11 @@ inline void CopyRowsInPieces(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, pt
 }
 }  // namespace detail
 
+// Copies rows rows of n bytes each, dstStep and srcStep bytes apart, between
+// blocks that do not overlap. The piece size is chosen once for all rows,
+// so that a row costs a few vector moves and no branch on its length: each
+// row is covered by whole pieces from its start and one more ending at its
+// end, which writes some bytes twice with the same value.
 inline void CopyRowsApart(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
     if (n >= 64) return detail::CopyRowsInPieces<64>(d, dstStep, s, srcStep, rows, n);
     if (n >= 32) return detail::CopyRowsInPieces<32>(d, dstStep, s, srcStep, rows, n);
