@@ -14,6 +14,10 @@ public:
     void CloseInputBox() { inputBoxOpen = 0; }
     void CloseInputForm() { inputFormOpen = 0; }
     void ClosePlayerMenu() { playerMenuOpen = 0; }
+    // direction: 0 down, 1 left, 2 up, 3 right.
+    void Walk(int) {}
+    void AttackForward(int) {}
+    void PlayEmote(int) {}
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;
@@ -21,6 +25,7 @@ public:
     unsigned char inputFormOpen = 0;
     unsigned char amountBoxOpen = 0;
     unsigned char playerMenuOpen = 0;
+    int playerMenuPlayer = -1;  // whose player menu is open
     int amountValue = 0;
     int messageType = 0;
     int messageAction = 0;

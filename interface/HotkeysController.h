@@ -4,6 +4,9 @@
 class HotkeysController {
 public:
     void Close();
+    void Open() { open = 1; }
+    // n: 0 to 7; the second row with Shift or left Alt.
+    void UseHotkey(int, bool) {}
 
     unsigned char open = 0;  // the window is shown
 };

@@ -4,4 +4,6 @@
 class TradeController {
 public:
     void Tick();
+
+    unsigned char open = 0;  // the window is shown
 };
