@@ -507,12 +507,16 @@ AnsiString KeyBoard::ReadLegacyLayoutKeys(bool shift) {
 }
 
 AnsiString KeyBoard::ReadPortugueseKeys(bool shift) {
+    return ReadPortugueseKeys(shift, *MainForm->StringContainer, MainForm->Edits->GetCount());
+}
+
+AnsiString KeyBoard::ReadPortugueseKeys(bool shift, const StringContainer& texts, int boxCount) {
     const bool altGr = Down(K::kRightAlt);
     if (!altGr && (CtrlDown() || Down(K::kLeftAlt))) return AnsiString();
     // The box count, not the list's walk cursor: the cursor stands at the
     // count only after a drawing pass walked it, so a poll between a box
     // change and the next drawing would keep a dead key meant for another box.
-    const int owner = MainForm->Edits->GetCount();
+    const int owner = boxCount;
     if (deadKeyOwner != owner || Down(K::kEnter) || Down(K::kTab) || Down(K::kEscape)) deadKeyText = AnsiString();
     deadKeyOwner = owner;
     if (!deadKeyText.IsEmpty() && Down(K::kBackspace)) {
@@ -522,7 +526,7 @@ AnsiString KeyBoard::ReadPortugueseKeys(bool shift) {
     static constexpr char kDeadMark[] = "dead:";
     constexpr int kDeadMarkLength = 5;
     AnsiString text;
-    for (const StringContainer::KeyboardKey& key : MainForm->StringContainer->keyboardKeys) {
+    for (const StringContainer::KeyboardKey& key : texts.keyboardKeys) {
         if (!Repeat(kFileKeySlotBase + key.code, Down(key.code))) continue;
         const AnsiString& typed = altGr ? (shift && !key.shiftAltGr.IsEmpty() ? key.shiftAltGr : key.altGr)
                                         : (shift ? key.shift : key.plain);
@@ -530,7 +534,7 @@ AnsiString KeyBoard::ReadPortugueseKeys(bool shift) {
             text += deadKeyText;
             deadKeyText = typed.SubString(kDeadMarkLength + 1, typed.Length() - kDeadMarkLength);
         } else if (!typed.IsEmpty()) {
-            text += deadKeyText.IsEmpty() ? typed : MainForm->StringContainer->Compose(deadKeyText, typed);
+            text += deadKeyText.IsEmpty() ? typed : texts.Compose(deadKeyText, typed);
             deadKeyText = AnsiString();
         }
     }

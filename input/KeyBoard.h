@@ -13,6 +13,7 @@
 class TDx_Input;
 class TDx_InputDevice;
 class TDIKeyboardState;
+class StringContainer;
 
 class KeyBoard {
 public:
@@ -55,6 +56,8 @@ public:
     bool WasDeletePressed();
 
     System::AnsiString ReadPortugueseKeys(bool shift);
+    // The same over a given key list, with boxCount boxes in the edit list.
+    System::AnsiString ReadPortugueseKeys(bool shift, const StringContainer& texts, int boxCount);
     System::AnsiString ReadLegacyLayoutKeys(bool shift);
 
     unsigned char repeatCounters[kSlotCount];
