@@ -64,6 +64,7 @@ constexpr std::size_t kChatPasteLimit = 128;
 constexpr unsigned char kShortcutDelay = 48;
 constexpr unsigned char kMenuEnterDelay = 200;
 constexpr int kMainMenu = 1;
+constexpr int kSoftpadScreen = 8;
 constexpr int kRefreshDelay = 14;
 
 AnimationController& Flow() { return *MainForm->AnimationController; }
@@ -212,7 +213,72 @@ bool KeyBoard::RunMenuKeys() {
             edits.ClearFocusedText();
         }
     }
+    if (Flow().GetSubState() == kSoftpadScreen && menu.messageBoxOpen == 0) RunSoftpadKeys();
     return true;
+}
+
+namespace {
+
+struct SoftpadArrow {
+    int code;
+    int column;  // the step it moves
+    int row;
+};
+
+constexpr SoftpadArrow kSoftpadArrows[] = {
+    {K::kLeft, -1, 0},
+    {K::kRight, 1, 0},
+    {K::kUp, 0, -1},
+    {K::kDown, 0, 1},
+};
+
+// The digit keys 2, 4, 6 and 8 bring up no warning; kept as the game has it.
+constexpr int kSoftpadWarningKeys[] = {0x02, 0x0B, 0x04, 0x06, 0x08, 0x0A};
+
+constexpr unsigned char kSoftpadPressDelay = 24;
+constexpr unsigned char kSoftpadArrowDelay = 16;
+constexpr int kSoftpadGridLast = 5;
+
+}  // namespace
+
+void KeyBoard::RunSoftpadKeys() {
+    MenuController& menu = *Flow().menu;
+    bool anyKey = false;
+    if (Down(K::kEnter)) {
+        anyKey = true;
+        if (softpadDelay == 0) menu.AddSelectedLetter();
+        softpadDelay = kSoftpadPressDelay;
+    }
+    if (Down(K::kBackspace)) {
+        anyKey = true;
+        if (softpadDelay == 0) {
+            PlaySound(19);
+            menu.DeleteLastLetter();
+        }
+        softpadDelay = kSoftpadPressDelay;
+    }
+    for (const SoftpadArrow& arrow : kSoftpadArrows) {
+        if (!Down(arrow.code)) continue;
+        anyKey = true;
+        if (softpadDelay != 0) continue;
+        softpadDelay = kSoftpadArrowDelay;
+        const int column = menu.softpadColumn + arrow.column;
+        const int row = menu.softpadRow + arrow.row;
+        if (column < 0 || column > kSoftpadGridLast || row < 0 || row > kSoftpadGridLast) continue;
+        PlaySound(20);
+        menu.softpadColumn = column;
+        menu.softpadRow = row;
+        menu.keyFlash = 5;
+    }
+    if (!anyKey) softpadDelay = 0;
+    bool warn = std::any_of(std::begin(kSoftpadWarningKeys), std::end(kSoftpadWarningKeys),
+                            [this](int code) { return Down(code); });
+    for (const LegacyLayouts::LetterRow& letter : LegacyLayouts::kLetters) warn = warn || Down(letter.code);
+    if (!warn) return;
+    StringContainer* texts = MainForm->StringContainer;
+    menu.ShowMessageBox(texts ? texts->GetText(41) : AnsiString(), texts ? texts->GetText(384) : AnsiString(),
+                        MenuController::kSoftpadBox);
+    MainForm->Edits->inputEnabled = 0;
 }
 
 // The chat line and the other boxes' own keys come with the chat line.

@@ -91,6 +91,7 @@ private:
     bool RunMenuKeys();
     bool RunGameKeys();
     bool RunAltShortcut();
+    void RunSoftpadKeys();
     void ReadWalkKeys();
 
     Devices devices_;

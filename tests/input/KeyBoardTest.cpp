@@ -7,6 +7,7 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
+#include "app/MenuController.h"
 #include "data/ScreenModes.h"
 #include "data/StringContainer.h"
 #include "input/KeyCodes.h"
@@ -373,6 +374,82 @@ TEST(KeyBoardDeadKeys, DisabledInputDropsThePendingDeadKey) {
     keys.form->Edits->inputEnabled = 0;
     keys.Poll();
     EXPECT_EQ(keys.keys().deadKeyText, "");
+}
+
+}  // namespace
+
+namespace {
+
+struct SoftpadCase {
+    const char* name;
+    int key;
+    bool warns;
+};
+
+class SoftpadWarning : public ::testing::TestWithParam<SoftpadCase> {};
+
+TEST_P(SoftpadWarning, RealKeysBringUpTheWarningBox) {
+    Keys keys(0);
+    keys.form->AnimationController->SetSubState(8);
+    keys.Stroke({GetParam().key});
+    EXPECT_EQ(keys.form->AnimationController->menu->messageBoxOpen, GetParam().warns ? 1 : 0);
+    EXPECT_EQ(keys.form->Edits->inputEnabled, GetParam().warns ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SoftpadWarning, ::testing::Values(
+    SoftpadCase{"Letter", K::kQ, true},
+    SoftpadCase{"Digit3", 0x04, true},
+    SoftpadCase{"Digit0", 0x0B, true},
+    SoftpadCase{"Digit2", 0x03, false},
+    SoftpadCase{"Digit8", 0x09, false},
+    SoftpadCase{"Arrow", K::kLeft, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyBoardMenuKeys, SoftpadArrowsRepeatEvery16PollsAndStopAtTheEdge) {
+    Keys keys(0);
+    keys.form->AnimationController->SetSubState(8);
+    MenuController& menu = *keys.form->AnimationController->menu;
+    menu.softpadColumn = 3;
+    keys.Press(K::kRight);
+    std::vector<int> columns;
+    for (int poll = 0; poll < 40; ++poll) {
+        keys.Poll();
+        columns.push_back(menu.softpadColumn);
+    }
+    EXPECT_EQ(columns[0], 4);
+    EXPECT_EQ(columns[15], 4);
+    EXPECT_EQ(columns[16], 5);
+    EXPECT_EQ(columns[39], 5) << "the grid has six columns";
+}
+
+TEST(KeyBoardMenuKeys, HeldEnterClosesTheMessageBoxOncePerPressThenEvery200Polls) {
+    Keys keys(0);
+    MenuController& menu = *keys.form->AnimationController->menu;
+    keys.Press(K::kEnter);
+    std::vector<int> closed;
+    for (int poll = 1; poll <= 401; ++poll) {
+        menu.messageBoxOpen = 1;
+        keys.form->Edits->inputEnabled = 0;
+        keys.Poll();
+        if (menu.messageBoxOpen == 0) closed.push_back(poll);
+    }
+    EXPECT_EQ(closed, (std::vector<int>{1, 201, 401}));
+    EXPECT_EQ(keys.form->Edits->inputEnabled, 1);
+}
+
+TEST(KeyBoardMenuKeys, EnterOnTheMainMenuOpensTheLoginScreen) {
+    Keys keys(0);
+    keys.form->AnimationController->SetSubState(1);
+    keys.Stroke({K::kEnter});
+    EXPECT_EQ(keys.form->loginCountdown, 1);
+}
+
+TEST(KeyBoardMenuKeys, EscapeClearsTheFocusedBox) {
+    Keys keys(0);
+    keys.form->Edits->TypeText("name");
+    keys.Press(K::kEscape);
+    keys.Poll();
+    EXPECT_EQ(keys.Typed(), "");
 }
 
 }  // namespace
