@@ -112,6 +112,13 @@ bool KeyBoard::TakeKeyRepeat(unsigned slot) {
     return true;
 }
 
+// The file-defined layout reads V on a slot of its own: without loading it
+// too, letting go of Ctrl before V would type the chord's V there.
+void KeyBoard::TakePasteRepeat() {
+    TakeKeyRepeat(kPasteSlot);
+    TakeKeyRepeat(kFileKeySlotBase + K::kV);
+}
+
 bool KeyBoard::TakeKeyDelay() {
     if (shortcutDelay != 0) return false;
     shortcutDelay = kShortcutDelay;
@@ -196,7 +203,7 @@ bool KeyBoard::RunMenuKeys() {
         if (Flow().GetSubState() == kMainMenu) MainForm->loginCountdown = 1;
     }
     if (CtrlDown() && Down(K::kV) && repeatCounters[kPasteSlot] <= 6 && Flow().IsChatAllowed()) {
-        TakeKeyRepeat(kPasteSlot);
+        TakePasteRepeat();
         Flow().RecordChatMessage();
         const AnsiString pasted = PasteText(kMenuPasteLimit);
         if (!pasted.IsEmpty()) {
@@ -335,7 +342,7 @@ bool KeyBoard::RunGameKeys() {
                     pasted = true;
                 }
             }
-            Repeat(kPasteSlot, true);
+            TakePasteRepeat();
             if (!pasted) return false;
             return true;
         }

@@ -85,6 +85,7 @@ private:
     // The repeat rule on one slot for a key that is down or up in this poll.
     bool Repeat(unsigned slot, bool down);
     void ClearDelaysOnScreenChange(int screenMode);
+    void TakePasteRepeat();
     void RunChain();
     void ApplyBackspace(bool typedSomething);
     System::AnsiString PasteText(std::size_t limit) const;

@@ -453,3 +453,30 @@ TEST(KeyBoardMenuKeys, EscapeClearsTheFocusedBox) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChordCase {
+    const char* name;
+    int layout;
+};
+
+class PasteChord : public ::testing::TestWithParam<ChordCase> {};
+
+TEST_P(PasteChord, LettingGoOfCtrlFirstTypesNoV) {
+    Keys keys(GetParam().layout, ScreenModes::kMenus, TextDataWriter().Record({"4", "v", "47", "v", "V"}));
+    keys.form.Host().SetClipboard("pasted");
+    keys.Press(K::kLeftCtrl);
+    keys.Press(K::kV);
+    keys.Poll();
+    keys.Release(K::kLeftCtrl);
+    keys.Poll(3);
+    EXPECT_EQ(keys.Typed(), "pasted");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PasteChord, ::testing::Values(
+    ChordCase{"BuiltInLayout", 0},
+    ChordCase{"FileLayout", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
