@@ -51,6 +51,15 @@ public:
         form->Edits->AddEdit(box, screen, 10, 10, 100, 14);
     }
 
+    // Gone before the form is, as the form's own teardown does: the device's
+    // destroy event calls back into the form.
+    ~Keys() {
+        form->Dx_InputDevice1->Destroy();
+        form->Dx_Input1->Destroy();
+    }
+    Keys(const Keys&) = delete;
+    Keys& operator=(const Keys&) = delete;
+
     KeyBoard& keys() { return *form->KeyBoard; }
     // The first box's text unless another id is given.
     std::string Typed(int id = 0) { return std::string(form->Edits->GetText(id == 0 ? box : id).view()); }
