@@ -18,6 +18,8 @@ public:
     void Walk(int) {}
     void AttackForward(int) {}
     void PlayEmote(int) {}
+    // Sits on the floor or stands up; the cell is the one under the pointer.
+    void ToggleSit(int, int) {}
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;

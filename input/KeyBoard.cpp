@@ -367,6 +367,11 @@ bool KeyBoard::RunGameKeys() {
     for (int n = 0; n < 8; ++n)
         if (Repeat(kFirstHotkeySlot + static_cast<unsigned>(n), Down(K::kF1 + n)))
             Flow().hotkeys->UseHotkey(n, secondRow);
+    if (Down(K::kF11)) {
+        MapController& map = *MainForm->MapController;
+        map.pathFinder.CancelPath();
+        Flow().game->ToggleSit(map.cursorX, map.cursorY);
+    }
     if (Down(K::kF12) && !Flow().IsRefreshDelayed()) {
         MainForm->MapController->pathFinder.CancelPath();
         client.Requests().RequestRefresh();

@@ -489,3 +489,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, PasteChord, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(KeyBoardGameKeys, F12StartsTheRefreshDelay) {
+    Keys keys(0, ScreenModes::kGame);
+    keys.Stroke({K::kF12});
+    EXPECT_TRUE(keys.form->AnimationController->IsRefreshDelayed());
+}
+
+TEST(KeyBoardGameKeys, DeleteIsRememberedUntilAsked) {
+    Keys keys(0, ScreenModes::kGame);
+    keys.Stroke({K::kDelete});
+    EXPECT_TRUE(keys.keys().WasDeletePressed());
+    EXPECT_FALSE(keys.keys().WasDeletePressed());
+}
+
+}  // namespace
