@@ -20,6 +20,12 @@ public:
     // Drags a box, moves the amount slider and serves the boxes' own hover;
     // for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
+    // direction: 0 down, 1 left, 2 up, 3 right.
+    void Walk(int) {}
+    void AttackForward(int) {}
+    void PlayEmote(int) {}
+    // Sits on the floor or stands up; the cell is the one under the pointer.
+    void ToggleSit(int, int) {}
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;
@@ -27,6 +33,7 @@ public:
     unsigned char inputFormOpen = 0;
     unsigned char amountBoxOpen = 0;
     unsigned char playerMenuOpen = 0;
+    int playerMenuPlayer = -1;  // whose player menu is open
     int amountValue = 0;
     int messageType = 0;
     int messageAction = 0;

@@ -9,6 +9,18 @@ public:
     void OnTimer();
     void SetEnteringGame(char entering) { enteringGame = static_cast<unsigned char>(entering); }
     void StartRequestDelay() { requestDelayRunning = 1; }
+    // The on-screen keys: the letter under the grid's column and row.
+    void AddSelectedLetter() {}
+    void DeleteLastLetter() {}
+    // style: kPlainBox or kSoftpadBox.
+    void ShowMessageBox(System::AnsiString title, System::AnsiString text, int style) {
+        messageTitle = std::move(title);
+        messageText = std::move(text);
+        messageStyle = style;
+        messageBoxOpen = 1;
+    }
+    static constexpr int kPlainBox = 0;
+    static constexpr int kSoftpadBox = 1;
 
     int recoverStep = 0;
     int activationStep = 0;
@@ -20,6 +32,12 @@ public:
     int slotClickDelay = 0;
     unsigned char enteringGame = 0;
     unsigned char requestDelayRunning = 0;
+    int softpadColumn = 0;  // 0..5 on the 6 by 6 key grid
+    int softpadRow = 0;
+    int keyFlash = 0;
+    System::AnsiString messageTitle;
+    System::AnsiString messageText;
+    int messageStyle = kPlainBox;
     // Shown by the menu screen; set when the in-game pictures are missing.
     System::AnsiString warningLine;
 };

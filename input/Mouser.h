@@ -31,6 +31,15 @@ public:
     // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
+    // The panel openers; sound: play the click sound.
+    void OpenInventoryPanel(bool) {}
+    void OpenSpellPanel(bool) {}
+    void OpenSkillPanel(bool) {}
+    void OpenChatPanel(bool, int) {}
+    void OpenStatusPanel(bool) {}
+    void OpenPlayerlistPanel(bool) {}
+    void OpenGroupPanel(bool) {}
+    void OpenSettingsPanel(bool) {}
 
     int pointerX = 0;
     int pointerY = 0;

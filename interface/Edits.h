@@ -25,6 +25,13 @@ public:
     void TimerTick();
     // Answers and clears the text-changed flag.
     bool ConsumeTextChanged();
+    // Appends to the focused box.
+    void TypeText(const System::AnsiString& text);
+    // The focused box loses its last character.
+    void Backspace();
+    // False when there was nothing to clear.
+    bool ClearFocusedText();
+    System::AnsiString GetText(int id) const;
 
     int colour;
     int focusedId = 0;          // 0: no box has the focus

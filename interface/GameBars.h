@@ -4,4 +4,6 @@
 class GameBars {
 public:
     void Tick();
+    void ShowAllTexts() {}
+    void RequestQuestProgress(bool) {}
 };

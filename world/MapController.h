@@ -27,6 +27,8 @@ public:
     unsigned char cursorMoved = 0;
     int centerX = 0;
     int centerY = 0;
+    int cursorX = 0;  // the map cell under the pointer
+    int cursorY = 0;
     int musicMode = 0;  // 0..5
     int musicId = 0;
     int tileFrame = 0;  // ground-tile animation frame 0..3
