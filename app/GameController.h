@@ -14,6 +14,7 @@ public:
     void CloseInputBox() { inputBoxOpen = 0; }
     void CloseInputForm() { inputFormOpen = 0; }
     void ClosePlayerMenu() { playerMenuOpen = 0; }
+    void ResetIdleTimer() {}  // the idle timer comes with the game screen
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;

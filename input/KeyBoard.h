@@ -18,6 +18,8 @@ public:
         TDIKeyboardState* state = nullptr;
         const void* deviceId = nullptr;
         std::function<bool()> isActive;
+        // Tab and Enter for the edit boxes, which this layer cannot name.
+        std::function<bool()> editKeys;
     };
 
     void Attach(Devices devices) { devices_ = std::move(devices); }
@@ -27,8 +29,13 @@ public:
     void PollKeyboard();
     // Answers and clears the Delete-key flag.
     bool WasDeletePressed();
+    // Gives Tab and Enter their meaning for the edit boxes; false only after a fault.
+    bool HandleEditKeys() { return devices_.editKeys ? devices_.editKeys() : true; }
 
     unsigned char deletePressed = 0;
+    int tabDelay = 0;
+    int enterDelay = 0;
+    int softpadDelay = 0;
 
 private:
     Devices devices_;

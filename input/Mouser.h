@@ -22,6 +22,7 @@ public:
     // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
+    void ToggleMinimap() {}  // the minimap comes with the mouse router
 
     int x = 0;
     int y = 0;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "runtime/system/AnsiString.h"
+
 class Players {
 public:
     struct Player {
@@ -19,6 +21,9 @@ public:
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
+    // Names and speech balloons come with the players' own issue.
+    System::AnsiString GetName(int) const { return {}; }
+    void ShowBalloon(int, System::AnsiString, int) {}
 
     unsigned char preloadGraphics;
     std::vector<Player> list;
