@@ -20,6 +20,17 @@ public:
     int slotClickDelay = 0;
     unsigned char enteringGame = 0;
     unsigned char requestDelayRunning = 0;
+    // The login and the on-screen keys: whether Enter may send the login,
+    // the account being logged in, the password typed on the on-screen keys
+    // and their cursor, and the credentials kept across a dropped connection.
+    unsigned char loginAllowed = 0;
+    System::AnsiString accountName;
+    System::AnsiString passwordText;
+    int softpadColumn = 0;
+    int softpadRow = 0;
+    int rememberedCredentials = 0;
+    System::AnsiString rememberedAccount;
+    System::AnsiString rememberedPassword;
     // Shown by the menu screen; set when the in-game pictures are missing.
     System::AnsiString warningLine;
 };

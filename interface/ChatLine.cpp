@@ -9,6 +9,10 @@
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "app/GameController.h"
+#include "app/MenuController.h"
+#include "data/WinRegister.h"
+#include "runtime/compat/RandomState.h"
+#include "world/GfxController.h"
 #include "data/StringContainer.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
@@ -108,20 +112,65 @@ void ChatLine::HandleEnter(KeyBoard& keyboard) {
     keyboard.enterDelay = kKeyDelay;
     AnimationController* flow = MainForm->AnimationController;
     if (flow != nullptr && flow->game != nullptr) flow->game->ResetIdleTimer();
-    if (flow == nullptr || !flow->CanSendChat()) return;
+    if (flow == nullptr) return;
+    if (!flow->CanSendChat()) {
+        HandleLogin(keyboard);
+        return;
+    }
     Edits& edits = *MainForm->Edits;
     edits.TypeLineBreak();
     if (edits.IsFocused(kChatInputId)) {
-        if (edits.GetTextLength(kChatInputId) == 0 || !flow->IsChatAllowed()) return;
+        // A refused line stays in the box; the limit says why itself.
+        if (edits.GetTextLength(kChatInputId) > 0 && flow->IsChatAllowed()) {
+            flow->StartChatDelay();
+            flow->RecordChatMessage();
+            HandleChatLine();
+            edits.ClearFocusedText();
+        }
+    } else {
+        // The captcha answer goes to its window once the windows have one;
+        // the delay is what keeps a held Enter from acting on every poll.
         flow->StartChatDelay();
-        flow->RecordChatMessage();
-        HandleChatLine();
-        edits.ClearFocusedText();
+    }
+    HandleLogin(keyboard);
+}
+
+void ChatLine::HandleLogin(KeyBoard& keyboard) {
+    AnimationController* flow = MainForm->AnimationController;
+    if (flow == nullptr || flow->menu == nullptr || flow->GetScreenMode() != AnimationController::kMenus) return;
+    MenuController& menu = *flow->menu;
+    Edits& edits = *MainForm->Edits;
+    auto tellRegistry = [&](const AnsiString& account) {
+        if (MainForm->WinRegister == nullptr || MainForm->Config == nullptr) return;
+        MainForm->WinRegister->SetServerHost(MainForm->Config->GetHost());
+        MainForm->WinRegister->SetServerPort(MainForm->Config->GetPort());
+        MainForm->WinRegister->SetAccountName(account);
+    };
+    const AnsiString account = edits.GetText(kAccountId);
+    if (flow->GetSubState() == kLoginSubState && edits.IsFocused(kPasswordId) && menu.loginAllowed &&
+        !account.IsEmpty() && edits.GetTextLength(kPasswordId) > 0) {
+        menu.loginAllowed = 0;
+        tellRegistry(account);
+        Play(2);
+        if (MainForm->Client != nullptr) MainForm->Client->Requests().SendLogin(account, edits.GetText(kPasswordId));
         return;
     }
-    // The captcha answer goes to its window once the windows have one; the
-    // delay is what keeps a held Enter from acting on every poll.
-    flow->StartChatDelay();
+    if (flow->GetSubState() != kSoftpadAccountSubState || !edits.IsFocused(kAccountId) || account.IsEmpty()) return;
+    tellRegistry(account);
+    menu.accountName = Client::Capitalize(account);
+    compat::borland::RandomState& random = *compat::borland::ThreadState();
+    menu.softpadColumn = 1 + random.Random(4);
+    menu.softpadRow = 1 + random.Random(4);
+    menu.passwordText = AnsiString();
+    edits.Clear();
+    if (MainForm->Client != nullptr) MainForm->Client->failedLogins = 0;
+    if (MainForm->GfxController != nullptr) MainForm->GfxController->LoadPasswordScreen();
+    keyboard.softpadDelay = kSoftpadDelay;
+    flow->SetSubState(kSoftpadPasswordSubState);
+    if (menu.rememberedCredentials > 0 && menu.rememberedAccount.AnsiCompareIC(menu.accountName) == 0) {
+        menu.rememberedCredentials = 0;
+        menu.passwordText = menu.rememberedPassword;
+    }
 }
 
 AnsiString ChatLine::BoxText() const { return MainForm->Edits->GetText(kChatInputId); }

@@ -25,6 +25,15 @@ public:
     bool HandleEditKeys(KeyBoard& keyboard);
     void HandleTab(KeyBoard& keyboard);
     void HandleEnter(KeyBoard& keyboard);
+    static constexpr int kAccountId = 1;
+    static constexpr int kPasswordId = 2;
+    static constexpr int kLoginSubState = 4;
+    static constexpr int kSoftpadAccountSubState = 7;
+    static constexpr int kSoftpadPasswordSubState = 8;
+    static constexpr int kSoftpadDelay = 24;  // polls the held Enter is kept from the next screen's keys
+
+    // On every poll with Enter down in the menus.
+    void HandleLogin(KeyBoard& keyboard);
     // The line is the chat box's text, at least one character.
     void HandleChatLine();
     // True when one of the client's commands took the box's text.

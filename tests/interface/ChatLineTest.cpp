@@ -7,6 +7,7 @@
 
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
+#include "app/MenuController.h"
 #include "data/StringContainer.h"
 #include "input/KeyBoard.h"
 #include "interface/Edits.h"
@@ -167,6 +168,66 @@ TEST_F(ChatLineTest, TabMovesTheFocusEverySixtyPolls) {
     Press(kLeftAlt, true);
     form->KeyBoard->HandleEditKeys();
     EXPECT_EQ(form->KeyBoard->tabDelay, ChatLine::kKeyDelay);
+}
+
+TEST_F(ChatLineTest, EnterSendsTheLoginOnlyWithBothBoxesFilled) {
+    const struct {
+        const char* name;
+        const char* account;
+        const char* password;
+        bool allowed;
+        bool sent;
+    } rows[] = {
+        {"both_filled", "alice", "secret", true, true},
+        {"empty_password", "alice", "", true, false},
+        {"empty_account", "", "secret", true, false},
+        {"login_not_allowed", "alice", "secret", false, false},
+    };
+    AnimationController& flow = *form->AnimationController;
+    flow.SetScreenMode(AnimationController::kMenus);
+    flow.SetSubState(ChatLine::kLoginSubState);
+    Press(kEnter, true);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        form->Edits->Clear();
+        form->Edits->AddEdit(ChatLine::kAccountId, 2, 0, 0, 100, 20);
+        form->Edits->SetText(ChatLine::kAccountId, r.account);
+        form->Edits->AddEdit(ChatLine::kPasswordId, 2, 0, 30, 100, 20);
+        form->Edits->SetText(ChatLine::kPasswordId, r.password);
+        flow.menu->loginAllowed = r.allowed;
+        form->KeyBoard->HandleEditKeys();
+        const std::vector<Frame> sent = Sent();
+        ASSERT_EQ(sent.size(), r.sent ? 1u : 0u);
+        if (r.sent) {
+            EXPECT_NE(sent[0].payload.find("alice"), std::string::npos);
+            EXPECT_NE(sent[0].payload.find("secret"), std::string::npos);
+            EXPECT_EQ(flow.menu->loginAllowed, 0);
+        }
+    }
+}
+
+TEST_F(ChatLineTest, EnterTakesTheAccountNameOnTheOnScreenKeys) {
+    AnimationController& flow = *form->AnimationController;
+    flow.SetScreenMode(AnimationController::kMenus);
+    flow.SetSubState(ChatLine::kSoftpadAccountSubState);
+    flow.menu->rememberedCredentials = 1;
+    flow.menu->rememberedAccount = "ALICE";
+    flow.menu->rememberedPassword = "kept";
+    form->Edits->Clear();
+    form->Edits->AddEdit(ChatLine::kAccountId, 2, 0, 0, 100, 20);
+    form->Edits->SetText(ChatLine::kAccountId, "alice");
+    Press(kEnter, true);
+    form->KeyBoard->HandleEditKeys();
+    EXPECT_EQ(flow.GetSubState(), ChatLine::kSoftpadPasswordSubState);
+    EXPECT_EQ(flow.menu->accountName, "Alice");
+    EXPECT_EQ(form->Edits->GetCount(), 0);
+    EXPECT_EQ(form->KeyBoard->softpadDelay, ChatLine::kSoftpadDelay);
+    EXPECT_GE(flow.menu->softpadColumn, 1);
+    EXPECT_LE(flow.menu->softpadColumn, 4);
+    EXPECT_GE(flow.menu->softpadRow, 1);
+    EXPECT_LE(flow.menu->softpadRow, 4);
+    EXPECT_EQ(flow.menu->rememberedCredentials, 0);
+    EXPECT_EQ(flow.menu->passwordText, "kept");
 }
 
 }  // namespace
