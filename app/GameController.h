@@ -15,6 +15,7 @@ public:
     void CloseInputForm() { inputFormOpen = 0; }
     void ClosePlayerMenu() { playerMenuOpen = 0; }
     void ResetIdleTimer() {}  // the idle timer comes with the game screen
+    void ToggleGhostWalk() {}  // and ghost walking with the walking keys
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;

@@ -21,6 +21,9 @@
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "world/MapController.h"
+#include "data/pub/ItemValues.h"
+#include "data/pub/NpcValues.h"
+#include "runtime/system/DateTime.h"
 #include "world/Players.h"
 
 namespace {
@@ -34,6 +37,13 @@ constexpr auto kWhereCommand = Client::ObscureLiteral("/where");
 constexpr auto kLocCommand = Client::ObscureLiteral("/loc");
 constexpr auto kPingCommand = Client::ObscureLiteral("/ping");
 constexpr auto kVersionCommand = Client::ObscureLiteral("/version");
+constexpr auto kPlayedCommand = Client::ObscureLiteral("/played");
+constexpr auto kGhostCommand = Client::ObscureLiteral("/ghost");
+constexpr auto kPlayedReply = Client::ObscureLiteral("Played: ");
+constexpr auto kHoursReply = Client::ObscureLiteral(" hours and ");
+constexpr auto kMinutesReply = Client::ObscureLiteral(" minutes.");
+constexpr char kItemCommand[] = "#item ";
+constexpr char kNpcCommand[] = "#npc ";
 constexpr auto kReplySender = Client::ObscureLiteral("Client");
 constexpr auto kVersionReply = Client::ObscureLiteral("Client version ");
 constexpr auto kDrawingReply = Client::ObscureLiteral("Drawing: ");
@@ -211,11 +221,32 @@ void ChatLine::HandleChatLine() {
     if (BoxText().Length() >= 2) HandleChannelPrefix();
 }
 
+// Whole minutes from start to now plus those played before; the day and
+// the time of day are counted apart, as the play time has always been.
+int ChatLine::PlayedMinutes(System::TDateTime start, System::TDateTime now, int before) {
+    const auto day = [](System::TDateTime t) { return static_cast<long long>(static_cast<double>(t)); };
+    const auto msOfDay = [&](System::TDateTime t) {
+        return static_cast<long long>((static_cast<double>(t) - static_cast<double>(day(t))) * 86400000.0 + 0.5);
+    };
+    return static_cast<int>((day(now) - day(start)) * 1440 + (msOfDay(now) - msOfDay(start)) / 60000 + before);
+}
+
 bool ChatLine::HandleClientCommands() {
     bool handled = false;
     PacketOperator& requests = MainForm->Client->Requests();
-    const AnsiString find = Plain(kFindCommand);
+    InterfaceController* panels = Panels();
+    StatusController* status = panels != nullptr ? panels->status : nullptr;
     AnsiString t = BoxText();
+    if (t == Plain(kPlayedCommand)) {
+        Play(5);
+        const int minutes =
+            status != nullptr ? PlayedMinutes(status->playStart, Sysutils::Now(), status->minutesPlayedBefore) : 0;
+        Reply(Plain(kPlayedReply) + AnsiString(minutes / 60) + Plain(kHoursReply) +
+              AnsiString(minutes - 60 * (minutes / 60)) + Plain(kMinutesReply));
+        handled = true;
+    }
+    const AnsiString find = Plain(kFindCommand);
+    t = BoxText();
     if (t.Length() >= 7 && t.SubString(1, 5) == find) {
         const AnsiString name = t.SubString(7, t.Length() - 6);
         if (name.Length() >= 4 && name.Length() <= 16) requests.SendFindPlayer(name);
@@ -234,10 +265,38 @@ bool ChatLine::HandleClientCommands() {
         Reply(where);
         handled = true;
     }
+    // The captcha window's local mode and the information window come with
+    // the windows; the item and NPC lookups already ask for the details.
+    t = BoxText();
+    if (t.Length() >= 7 && t.SubString(1, 6) == kItemCommand) {
+        if (MainForm->ItemValues != nullptr) {
+            if (const ItemValue* item = MainForm->ItemValues->FindByName(t.SubString(7, t.Length() - 6))) {
+                requests.RequestItemInfo(item->id);
+            }
+        }
+        handled = true;
+    }
+    t = BoxText();
+    if (t.Length() >= 6 && t.SubString(1, 5) == kNpcCommand) {
+        if (MainForm->NpcValues != nullptr) {
+            if (const NpcValue* npc = MainForm->NpcValues->FindByName(t.SubString(6, t.Length() - 5))) {
+                requests.RequestNpcInfo(npc->id);
+            }
+        }
+        handled = true;
+    }
     t = BoxText();
     if (t == Plain(kPingCommand)) {
         Play(4);
+        if (status != nullptr) status->pingStart = Sysutils::Now();
         requests.SendPingRequest(2);
+        handled = true;
+    }
+    t = BoxText();
+    if (t == Plain(kGhostCommand)) {
+        Play(4);
+        AnimationController* flow = MainForm->AnimationController;
+        if (flow != nullptr && flow->game != nullptr) flow->game->ToggleGhostWalk();
         handled = true;
     }
     t = BoxText();

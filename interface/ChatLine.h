@@ -4,6 +4,7 @@
 // It keeps nothing; the delays and limits belong to the screen flow.
 
 #include "runtime/system/AnsiString.h"
+#include "runtime/system/DateTime.h"
 
 class KeyBoard;
 
@@ -41,6 +42,7 @@ public:
     void SendPublicChat();
     void HandleChannelPrefix();
     void SendPrivateMessage(AnsiString line);
+    static int PlayedMinutes(System::TDateTime start, System::TDateTime now, int before);
 
 private:
     AnsiString BoxText() const;

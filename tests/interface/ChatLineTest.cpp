@@ -92,6 +92,14 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
         {"find_player", "/find alice", 0, 22, 2, "alice", 0},
         {"find_player_short_name", "/find bob", 0, 0, 0, "", 0},
         {"ping", "/ping", 0, 35, 240, morvane::test::N2(2), 0},
+        {"item_not_found_sends_nothing", "#item nosuch", 0, 0, 0, "", 0},
+        {"item_command_without_name_is_public", "#item ", 0, 18, 21, "#item ", 0},
+        {"npc_not_found_sends_nothing", "#npc nosuch", 0, 0, 0, "", 0},
+        {"npc_command_without_name_is_public", "#npc ", 0, 18, 21, "#npc ", 0},
+        {"commands_match_case", "/PING", 0, 18, 21, "/PING", 0},
+        {"played_time_stays_local", "/played", 0, 0, 0, "", 0},
+        {"ghost_walk_stays_local", "/ghost", 0, 0, 0, "", 0},
+        {"version_stays_local", "/version", 0, 0, 0, "", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -116,6 +124,21 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
             EXPECT_EQ(panels().statusKind, 0);
         }
     }
+}
+
+TEST(ChatLinePlayedTime, DaysAndTimesOfDayCountApart) {
+    using Sysutils::EncodeTime;
+    const struct {
+        const char* name;
+        double start, now;
+        int before, expected;
+    } rows[] = {
+        {"same_day", 100 + EncodeTime(10, 0, 0, 0), 100 + EncodeTime(11, 30, 59, 0), 0, 90},
+        {"over_midnight", 100 + EncodeTime(23, 50, 0, 0), 101 + EncodeTime(0, 10, 0, 0), 5, 25},
+        // The time-of-day part rounds toward zero, also when it is negative.
+        {"short_of_a_day", 100 + EncodeTime(10, 0, 30, 0), 101 + EncodeTime(10, 0, 0, 0), 0, 1440},
+    };
+    for (const auto& r : rows) EXPECT_EQ(ChatLine::PlayedMinutes(r.start, r.now, r.before), r.expected) << r.name;
 }
 
 TEST_F(ChatLineTest, ServerCommandsWaitForTheCommandDelay) {
