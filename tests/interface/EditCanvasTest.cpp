@@ -6,11 +6,18 @@
 #include <string>
 
 #include "app/TMainForm.h"
+#include "data/FileController.h"
 #include "fontgen/FontDir.h"
 #include "interface/Edits.h"
 #include "runtime/dx/TDDColorKey.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/text/FontLibrary.h"
+#include "runtime/win32/Modules.h"
+#include "tests/support/DibWriter.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/PeWriter.h"
+#include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
 #include "tests/support/HeadlessForm.h"
 #include "world/Fonts.h"
 
@@ -83,6 +90,47 @@ protected:
     Fonts fonts{1};
     std::unique_ptr<EditCanvas> canvas;
 };
+
+// The sprite comes from bitmap 173 of graphics file 2; without the file it
+// stays blank but keyed, without the bitmap it is left unkeyed.
+TEST(EditCanvasLoad, SpriteFromTheGraphicsFile) {
+    using morvane::test::DibWriter;
+    using morvane::test::FileBytes;
+    using morvane::test::PeWriter;
+    const struct {
+        const char* name;
+        bool file, bitmap;
+        bool keyed, drawn;
+    } rows[] = {
+        {"loaded", true, true, true, true},
+        {"bitmap_missing", true, false, false, false},
+        {"file_missing", false, false, true, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        morvane::legacy::ResetModulesForTests();
+        HeadlessForm form;
+        form.WithSurfaces().With<GfxVault>().With<GfxTransfers>();
+        if (r.file) {
+            DibWriter dib(410, 20, 24);
+            dib.Pixel(5, 5, 0x00C000);
+            PeWriter pe;
+            pe.AddBitmap(r.bitmap ? 173 : 172, dib.Packed());
+            const std::vector<std::uint8_t> bytes = pe.Write();
+            form.Folder().Write(FileBytes::HostPath(FileController::GetGfxPath(2).str()),
+                                std::string(bytes.begin(), bytes.end()));
+        }
+        {
+            EditCanvas canvas;
+            canvas.sprite->Buffer->Fill(0, 0, 410, 20, 0);
+            canvas.LoadResource();
+            EXPECT_EQ(canvas.sprite->ColorKeySet, r.keyed);
+            EXPECT_EQ(canvas.sprite->Buffer->Get(5, 5) != 0, r.drawn);
+        }
+        form->GfxVault->CloseAllLibraries();
+        morvane::legacy::ResetModulesForTests();
+    }
+}
 
 TEST(EditCanvasRects, BoxAndFillRules) {
     const struct {
