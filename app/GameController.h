@@ -3,6 +3,7 @@
 // flags Escape and the drawing pass read, the opening of the message box and
 // the closes and timer step the screen flow calls.
 
+#include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 
 class GameController {
@@ -14,8 +15,12 @@ public:
     void CloseInputBox() { inputBoxOpen = 0; }
     void CloseInputForm() { inputFormOpen = 0; }
     void ClosePlayerMenu() { playerMenuOpen = 0; }
-    void ResetIdleTimer() {}  // the idle timer comes with the game screen
-    void ToggleGhostWalk() {}  // and ghost walking with the walking keys
+    // Every press in game starts the idle count again.
+    void ResetIdleTimer() { idleTimer = 0; }
+    void ToggleGhostWalk() {}  // ghost walking comes with the walking keys
+    // Drags a box, moves the amount slider and serves the boxes' own hover;
+    // for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;
@@ -28,4 +33,20 @@ public:
     int messageAction = 0;
     System::AnsiString messageTitle;
     System::AnsiString messageText;
+
+    // Each box's left and top edge and whether the pointer is over its left
+    // or right drawn button; the mouse router's hover step keeps the flags.
+    int messageBoxLeft = 0, messageBoxTop = 0;
+    unsigned char messageLeftHover = 0, messageRightHover = 0;
+    int largeBoxLeft = 0, largeBoxTop = 0;
+    unsigned char largeLeftHover = 0, largeRightHover = 0;
+    int inputBoxLeft = 0, inputBoxTop = 0;
+    unsigned char inputLeftHover = 0, inputRightHover = 0;
+    int inputFormLeft = 0, inputFormTop = 0;
+    int inputFormRows = 2;  // at least 2
+    unsigned char formLeftHover = 0, formRightHover = 0;
+    int amountBoxLeft = 0, amountBoxTop = 0;
+    unsigned char amountLeftHover = 0, amountRightHover = 0;
+    int idleTimer = 0;
+    MoveTrace moves;  // the router's moves the boxes heard
 };

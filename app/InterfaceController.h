@@ -3,6 +3,7 @@
 // far only the panels it makes and the calls the main form and the
 // screen-flow controller make; the status line keeps its last message.
 
+#include "input/MoveTrace.h"
 #include "interface/ChatController.h"
 #include "interface/GameBars.h"
 #include "interface/GroupController.h"
@@ -27,6 +28,9 @@ public:
     void UpdateScreenEffects();
     void OnTimer();
     void Logout();
+    // Hover over the HUD buttons and the corner button; for now it only
+    // notes what it heard.
+    void OnMouseMove(int x, int y) { moves.Hear(x, y); }
     bool IsFullRedrawPending() const { return fullRedrawPending != 0; }
     void ClearFullRedraw() { fullRedrawPending = 0; }
     void RequestFullRedraw(char on) { fullRedrawPending = static_cast<unsigned char>(on); }
@@ -55,4 +59,5 @@ public:
     unsigned char loadingScreen = 0;  // the map-load screen is shown
     int statusKind = 0;
     System::AnsiString statusText;
+    MoveTrace moves;  // the router's moves the HUD heard
 };

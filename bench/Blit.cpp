@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/dx/TDDBltFX.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDDSurfaceDesc.h"
+#include "runtime/dx/TDx_Draw.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/Copy.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Stretch.h"
@@ -184,6 +190,53 @@ void BM_MirrorVsSdl(benchmark::State& state) {
         });
 }
 
+// The same sprite copies through the surfaces the game draws with, flags,
+// checks and all: BltFast, and Blt mirrored (argument "mirrored" 1, against
+// SDL's plain blit, which cannot mirror), against SDL_BlitSurface on the
+// same pixels.
+std::unique_ptr<TDx_DrawSurface> Offscreen(TDx_Draw& draw, int w, int h) {
+    TDDSurfaceDesc desc(nullptr);
+    TDDSCaps caps(nullptr);
+    caps.caps = kCapsOffscreenPlain | kCapsSystemMemory;
+    desc.caps = &caps;
+    desc.flags = kDescWidth | kDescHeight;
+    desc.width = static_cast<uint32_t>(w);
+    desc.height = static_cast<uint32_t>(h);
+    auto surface = std::make_unique<TDx_DrawSurface>(nullptr);
+    surface->Create(&desc, &draw);
+    return surface;
+}
+
+void BM_SurfaceBltVsSdl(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const bool keyed = state.range(1) != 0;
+    const bool mirrored = state.range(2) != 0;
+    TDx_Draw draw(nullptr);
+    draw.Create();
+    auto frame = Offscreen(draw, kFrameWidth, kFrameHeight);
+    auto sprite = Offscreen(draw, size, size);
+    *sprite->Buffer = Source(size, size);
+    TDDColorKey key(nullptr);
+    sprite->SetColorKey(kColorKeySourceBlt, &key);
+    SDL_Surface* from = SurfaceOf(*sprite->Buffer);
+    SDL_Surface* to = SurfaceOf(*frame->Buffer);
+    if (keyed) SDL_SetColorKey(from, SDL_TRUE, 0);
+    TDDBltFX fx(nullptr);
+    fx.effects = TDDBltFX::kMirrorLeftRight;
+    const gfx::Rect whole{0, 0, size, size};
+    const gfx::Rect at{kSpriteX, kSpriteY, kSpriteX + size, kSpriteY + size};
+    const auto ours = [&] {
+        if (mirrored) frame->Blt(&at, sprite.get(), &whole, kBltEffects | (keyed ? kBltSourceKey : 0), &fx);
+        else frame->BltFast(kSpriteX, kSpriteY, sprite.get(), &whole, keyed ? kBltFastSourceKey : 0);
+    };
+    Versus(state, size * size, ours, [&] {
+        SDL_Rect place{kSpriteX, kSpriteY, size, size};
+        SDL_BlitSurface(from, nullptr, to, &place);
+    });
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
 // A whole frame onto another: ours against the C library's copy, a plain
 // vector loop as what a fast copy of this many bytes costs, and SDL.
 void CopyFrame(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
@@ -267,6 +320,13 @@ void SpriteArgs(benchmark::internal::Benchmark* b) {
             for (int side : {8, 32, 64, 128}) b->Args({side, keyed, into});
 }
 
+void SurfaceArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "keyed", "mirrored"});
+    for (int mirrored : {0, 1})
+        for (int keyed : {0, 1})
+            for (int side : {8, 32, 64, 128}) b->Args({side, keyed, mirrored});
+}
+
 void IntoFrameArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"side", "keyed", "into"});
     for (int side : {8, 32, 64, 128}) b->Args({side, 0, 1});
@@ -281,6 +341,7 @@ void KeyedIntoFrameArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_CopyVsSdl)->Apply(SpriteArgs);
+BENCHMARK(BM_SurfaceBltVsSdl)->Apply(SurfaceArgs);
 BENCHMARK(BM_FillVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_MirrorVsSdl)->Apply(KeyedIntoFrameArgs);

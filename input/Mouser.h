@@ -1,7 +1,10 @@
 #pragma once
-// The mouse router, in 640 x 480 game coordinates. So far only the position
-// with its pending move and the entry points the main form calls; routing to
-// boxes, windows, the map and the menus comes later.
+// The mouse router, in 640 x 480 game coordinates: it keeps the last pointer
+// position, applies a pending move to the hover state of whatever the screen
+// shows once a game step (so a resting pointer costs nothing and a burst of
+// moves costs one pass), and routes each press by screen mode to the game
+// screen or the menus. The press stages of the game and menu screens, the
+// release, the wheel and the login screen come with those screens.
 
 class Mouser {
 public:
@@ -12,19 +15,35 @@ public:
     static constexpr int kWheelUp = 1;
     static constexpr int kWheelDown = 2;
 
+    Mouser();
+    ~Mouser();
+
     // Stores the position and marks a move pending.
     void SetPosition(int x, int y);
-    // Applies a pending move; nothing when none is pending.
+    // The hover step: applies a pending move at the stored position; nothing
+    // when none is pending.
     void HandleMove();
-    // nonLeft: kLeftButton or kOtherButton.
-    void HandleMouseDown(int x, int y, int nonLeft);
+    // True while any game box or window is open.
+    bool IsGameWindowOpen() const;
+    // button: kLeftButton or kOtherButton.
+    void HandleMouseDown(int x, int y, int button);
     void HandleMouseUp();
     // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
     void ToggleMinimap() {}  // the minimap comes with the mouse router
 
-    int x = 0;
-    int y = 0;
-    unsigned char movePending = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    unsigned char movePending = 0;  // the pointer moved since the last hover step
+
+private:
+    void HoverGame(int x, int y);
+    bool HoverBoxes(int x, int y);
+    void HoverWindows(int x, int y);
+    void HoverMap(int x, int y);
+    void HoverPanels(int x, int y);
+    void HoverMenus(int x, int y);
+    void PressGame(int x, int y, int button);
+    void PressMenus(int x, int y, int button);
 };

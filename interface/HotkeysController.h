@@ -1,9 +1,14 @@
 #pragma once
 // The hotkey bar's window. So far only its open flag and closing.
 
+#include "input/MoveTrace.h"
+
 class HotkeysController {
 public:
+    // Hover inside the window; for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Close();
 
     unsigned char open = 0;  // the window is shown
+    MoveTrace moves;  // the router's moves the window heard
 };

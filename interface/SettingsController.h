@@ -1,6 +1,12 @@
 #pragma once
 // The settings panel. So far only what the screen flow calls of it: its construction.
 
+#include "input/MoveTrace.h"
+
 class SettingsController {
 public:
+    // Hover inside the panel; for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
+
+    MoveTrace moves;  // the router's moves the panel heard
 };

@@ -2,10 +2,15 @@
 // The spell panel. So far only what the screen flow calls of it: its timer step and the dragged-
 // thing flag the drawing pass asks.
 
+#include "input/MoveTrace.h"
+
 class SpellController {
 public:
+    // Hover inside the panel; for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
     bool TestAndClearDragDirty();
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
+    MoveTrace moves;  // the router's moves the panel heard
 };

@@ -1,15 +1,19 @@
 #pragma once
-// The pictures of the chest and locker window, made and filled by the graphics controller
-// while the window is open; the window draws from them.
+// The pictures of the chest window while it is open: its background, copied
+// whole, and the keyed item slot.
 
+#include <utility>
+
+#include "runtime/gfx/Rect.h"
+#include "windows/HolderPicture.h"
 #include "world/ResourceSurface.h"
 
 class ChestGraphics {
 public:
-    // Each loader fills its picture from bitmap `id` of the open graphics
-    // file `file`; false when the bitmap is missing.
-    bool LoadBackground(int file, int id) { return background.Load(file, id).first != -1; }
-    bool LoadItemSlot(int file, int id) { return itemSlot.Load(file, id).first != -1; }
+    // Each fills its picture from bitmap `id` of the open graphics file
+    // `file`: the bitmap's width and height, or (-1, -1).
+    std::pair<int, int> LoadBackground(int file, int id) { return LoadHolderPicture(background, file, id, HolderKey::None); }
+    std::pair<int, int> LoadItemSlot(int file, int id) { return LoadHolderPicture(itemSlot, file, id, HolderKey::OnceLoaded); }
 
     ResourceSurface background;
     ResourceSurface itemSlot;

@@ -1,14 +1,17 @@
 #pragma once
-// The pictures of the NPC dialog window, made and filled by the graphics controller
-// while the window is open; the window draws from them.
+// The picture of the quest dialog window while it is open.
 
+#include <utility>
+
+#include "runtime/gfx/Rect.h"
+#include "windows/HolderPicture.h"
 #include "world/ResourceSurface.h"
 
 class DialogGraphics {
 public:
-    // Each loader fills its picture from bitmap `id` of the open graphics
-    // file `file`; false when the bitmap is missing.
-    bool LoadSurface(int file, int id) { return surface.Load(file, id).first != -1; }
+    // Fills the picture from bitmap `id` of the open graphics file `file`,
+    // unkeyed: the bitmap's width and height, or (-1, -1).
+    std::pair<int, int> LoadSurface(int file, int id) { return LoadHolderPicture(surface, file, id, HolderKey::None); }
 
     ResourceSurface surface;
 };

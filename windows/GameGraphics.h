@@ -1,34 +1,111 @@
 #pragma once
-// The in-game boxes' and windows' pictures shared by the in-game screens,
-// made and filled by the graphics controller when the game is entered.
+// The pictures of the windows inside the map view and of the modal boxes,
+// prepared once in memory surfaces so that a frame only copies rectangles
+// out of them; the rectangle rules the window drawing cuts them by; and the
+// clipped copies, in view coordinates, through which sprites, overlays and
+// window pictures enter the map view.
 
-#include "world/ResourceSurface.h"
+#include "runtime/gfx/Rect.h"
+
+class TDx_DrawSurface;
+class TDDSurfaceDesc;
+class TDDSCaps;
+class TDDColorKey;
+class TDDBltFX;
 
 class GameGraphics {
 public:
-    // Each loader fills its picture from bitmap `id` of the open graphics
-    // file `file`; false when the bitmap is missing.
-    bool LoadButtonSheet(int file, int id) { return buttonSheet.Load(file, id).first != -1; }
-    bool LoadMessageBoxBackground(int file, int id) { return messageBoxBackground.Load(file, id).first != -1; }
-    bool LoadTextBoxBackground(int file, int id) { return textBoxBackground.Load(file, id).first != -1; }
-    bool LoadPopupMenu(int file, int id) { return popupMenu.Load(file, id).first != -1; }
-    bool LoadPaperdollBackground(int file, int id) { return paperdollBackground.Load(file, id).first != -1; }
-    bool LoadInputBoxBackground(int file, int id) { return inputBoxBackground.Load(file, id).first != -1; }
-    bool LoadListBoxBackground(int file, int id) { return listBoxBackground.Load(file, id).first != -1; }
-    bool LoadCaptchaBackground(int file, int id) { return captchaBackground.Load(file, id).first != -1; }
-    bool LoadVisualDocBackground(int file, int id) { return visualDocBackground.Load(file, id).first != -1; }
-    bool LoadSpareSurface2(int file, int id) { return spareSurface2.Load(file, id).first != -1; }
-    bool LoadSpareSurface(int file, int id) { return spareSurface.Load(file, id).first != -1; }
+    using Rect = morvane::gfx::Rect;
 
-    ResourceSurface buttonSheet;
-    ResourceSurface messageBoxBackground;
-    ResourceSurface textBoxBackground;
-    ResourceSurface popupMenu;
-    ResourceSurface paperdollBackground;
-    ResourceSurface inputBoxBackground;
-    ResourceSurface listBoxBackground;
-    ResourceSurface captchaBackground;
-    ResourceSurface visualDocBackground;
-    ResourceSurface spareSurface2;
-    ResourceSurface spareSurface;
+    // The map view on the screen, and its bounds in view coordinates.
+    static constexpr Rect kViewRect{9, 8, 629, 308};
+    static constexpr Rect kViewBounds{0, 0, 620, 300};
+    static constexpr Rect kMessageBoxRect{0, 0, 290, 125};
+    static constexpr Rect kTextBoxRect{0, 0, 290, 189};
+    static constexpr Rect kInputBoxRect{0, 0, 265, 148};
+    static constexpr Rect kPopupFrameRightRect{192, 0, 280, 129};
+    static constexpr Rect kPopupFrameLeftRect{0, 0, 96, 137};
+    static constexpr Rect kHotkeyBarRect{0, 0, 455, 170};
+    static constexpr Rect kBookRect{0, 0, 405, 290};
+    static constexpr Rect kListSideStripRect{330, 0, 385, 240};  // drawn at (x + 275, y)
+    static constexpr Rect kCaptchaRect{0, 0, 225, 185};
+    static constexpr Rect kVisualDocRect{0, 0, 405, 290};
+    // On the HUD control sheet: the item amount box and its title strips,
+    // the five of the first kind drawn at (x + 11, y + 10).
+    static constexpr Rect kAmountBoxRect{38, 0, 303, 170};
+    static constexpr Rect kAmountTitleRects[6] = {
+        {39, 172, 281, 193}, {39, 196, 281, 217}, {39, 220, 281, 241},
+        {39, 244, 281, 265}, {39, 268, 281, 289}, {0, 411, 243, 433},
+    };
+    // Parts of the highlight surface: rows of 36 and 16 pixels, slots of
+    // 58 x 36 and 31 x 31.
+    static constexpr Rect kHighlightRects[6] = {
+        {0, 0, 232, 36}, {0, 0, 232, 36}, {0, 0, 58, 36}, {0, 0, 31, 31}, {0, 0, 232, 16}, {0, 0, 215, 16},
+    };
+
+    // Makes the twelve surfaces at their sizes, the highlight filled white.
+    GameGraphics();
+    ~GameGraphics();
+    GameGraphics(const GameGraphics&) = delete;
+    GameGraphics& operator=(const GameGraphics&) = delete;
+
+    // Each draws bitmap `bitmap` of the open graphics file `file` (its
+    // module handle's number, as the graphics controller passes it) at
+    // (0, 0) of its surface; false when the bitmap is missing or drawing
+    // cannot begin, the surface then left as it was.
+    bool LoadButtonSheet(int file, int bitmap);
+    bool LoadMessageBoxBackground(int file, int bitmap);
+    bool LoadTextBoxBackground(int file, int bitmap);
+    bool LoadPopupMenu(int file, int bitmap);
+    bool LoadPaperdollBackground(int file, int bitmap);
+    bool LoadInputBoxBackground(int file, int bitmap);
+    bool LoadListBoxBackground(int file, int bitmap);
+    bool LoadCaptchaBackground(int file, int bitmap);
+    bool LoadVisualDocBackground(int file, int bitmap);
+    bool LoadSpareSurface2(int file, int bitmap);  // the book background
+    bool LoadSpareSurface(int file, int bitmap);   // the hotkey bar background
+    bool LoadSurface(TDx_DrawSurface* surface, int file, int bitmap);
+
+    // Buttons are 90 x 28 cells on a 91 x 29 pitch, two columns of ten rows.
+    static Rect GetButtonRect(int row, int column);
+    static Rect GetPopupItemRect(int n);
+    static Rect GetListBoxBodyRect(int n);
+    static Rect GetListBoxFooterRect(int n);
+    static Rect GetIconRect(int n);
+
+    // (x, y) are view coordinates: (0, 0) is screen point (9, 8).
+    static bool IsInView(int x, int y, const Rect& rect);
+    // The part of rect that lies inside the view bounds when placed at (x, y).
+    static Rect ClipSourceRect(int x, int y, const Rect& rect);
+    // Copies the clipped rectangle keyed onto the off-screen surface; false
+    // only when it lies wholly out of view.
+    bool BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect);
+    // The same, blended at alpha (0..255) or at one half, black skipped;
+    // false too when nothing is left of its height.
+    bool BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha);
+    bool BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, const Rect& rect);
+
+    TDx_DrawSurface* messageBoxBackground;
+    TDx_DrawSurface* textBoxBackground;
+    TDx_DrawSurface* inputBoxBackground;
+    TDx_DrawSurface* listBoxBackground;
+    TDx_DrawSurface* popupMenu;
+    TDx_DrawSurface* buttonSheet;
+    TDx_DrawSurface* captchaBackground;
+    TDx_DrawSurface* visualDocBackground;
+    TDx_DrawSurface* paperdollBackground;
+    TDx_DrawSurface* spareSurface;   // hotkey bar
+    TDx_DrawSurface* spareSurface2;  // book
+    TDx_DrawSurface* highlight;
+    TDDBltFX* blackFill;
+    TDDBltFX* darkFill;  // the colour (8, 8, 8)
+    TDDSurfaceDesc* surfaceDesc;
+    TDDSCaps* caps;
+    TDDColorKey* colorKey;  // black
+
+private:
+    bool LoadKeyed(TDx_DrawSurface* surface, int file, int bitmap);
+    static bool CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from);
+    // Restores every surface when either side of a copy was lost.
+    static void RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source);
 };

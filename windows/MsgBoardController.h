@@ -2,10 +2,15 @@
 // The message-board window. So far only what the screen flow calls of it: its open flag, closing
 // and its timer step.
 
+#include "input/MoveTrace.h"
+
 class MsgBoardController {
 public:
+    // Hover inside the window; for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
     void Close();
 
     unsigned char open = 0;  // the window is shown
+    MoveTrace moves;  // the router's moves the window heard
 };

@@ -1,7 +1,14 @@
 #pragma once
 // The trade window. So far only what the screen flow calls of it: its timer step.
 
+#include "input/MoveTrace.h"
+
 class TradeController {
 public:
+    // Hover inside the window; for now it only notes what it heard.
+    void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
+
+    unsigned char open = 0;  // the window is shown
+    MoveTrace moves;  // the router's moves the window heard
 };

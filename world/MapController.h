@@ -3,10 +3,13 @@
 // and the draw-rate unit read, and the steps the timers call; no map is
 // loaded yet.
 
+#include "input/MoveTrace.h"
 #include "world/PathFinder.h"
 
 class MapController {
 public:
+    // The cell under the pointer; for now it only notes what it heard.
+    void UpdateCursorTile(int x, int y) { cursorMoves.Hear(x, y); }
     void Animate();
     void AdvanceTileFrame();
     // Answers and clears the cursor-moved flag.
@@ -28,4 +31,5 @@ public:
     int musicMode = 0;  // 0..5
     int musicId = 0;
     int tileFrame = 0;  // ground-tile animation frame 0..3
+    MoveTrace cursorMoves;  // the router's moves the cursor tile heard
 };

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "input/MoveTrace.h"
 #include "world/NpcPlacement.h"
 
 class Npcs {
@@ -16,6 +17,8 @@ public:
 
     explicit Npcs(char preloadGraphics);
 
+    // The pointer over the map view; for now it only notes what it heard.
+    void SetMousePosition(int x, int y) { moves.Hear(x, y); }
     void Animate();
     void RemoveExpiredNpcs();
     void Clear();
@@ -29,4 +32,5 @@ public:
     unsigned char preloadGraphics;
     std::vector<Npc> list;
     std::unordered_map<int, NpcPlacement> placements;
+    MoveTrace moves;  // the router's moves the NPCs heard
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 
 class Players {
@@ -14,6 +15,8 @@ public:
 
     explicit Players(char preloadGraphics);
 
+    // The pointer over the map view; for now it only notes what it heard.
+    void SetMousePosition(int x, int y) { moves.Hear(x, y); }
     void Animate();
     void LoadPendingGraphics();
     void RemoveExpiredPlayers(int cx, int cy);
@@ -27,4 +30,5 @@ public:
 
     unsigned char preloadGraphics;
     std::vector<Player> list;
+    MoveTrace moves;  // the router's moves the players heard
 };

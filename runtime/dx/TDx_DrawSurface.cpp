@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/compat/Path.h"
@@ -211,7 +212,8 @@ bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rec
         if (!src->ColorKeySet) return fail(dx::kNoColorKey);
         key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
     }
-    gfx::Copy(View(), x, y, src->View(), from, key);
+    // Both surfaces are known to be made: views of their buffers directly.
+    gfx::Copy(gfx::View(*Buffer), x, y, gfx::View(std::as_const(*src->Buffer)), from, key);
     Touched();
     LastResult = dx::kOk;
     return true;
@@ -232,7 +234,7 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
     else if (!gfx::Contains(*Buffer, to))
         return fail(dx::kOutsideSurface);
 
-    const gfx::SurfaceView target = View().Clipped(clip);
+    const gfx::SurfaceView target = gfx::View(*Buffer).Clipped(clip);
     if (flags & kBltColorFill) {
         if (fx == nullptr) return fail(dx::kInvalidArgument);
         gfx::Fill(target, to, fx->fillColor);
@@ -250,7 +252,7 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
             if (!src->ColorKeySet) return fail(dx::kNoColorKey);
             options.key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
         }
-        gfx::Stretch(target, to, src->View(), from, options);
+        gfx::Stretch(target, to, gfx::View(std::as_const(*src->Buffer)), from, options);
     }
     Touched();
     LastResult = dx::kOk;

@@ -5,8 +5,98 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(MORVANE_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
 
 namespace morvane::gfx {
+
+namespace {
+
+#if defined(MORVANE_WIDE_VECTORS)
+// The 32-byte loops are built for processors that have them and called only
+// when this one does, so the rest of the build stays runnable everywhere.
+[[gnu::target("avx"), gnu::always_inline]] inline void Move32(uint8_t* d, const uint8_t* s) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+}
+
+// As CopyRowsApart, in pieces of Vectors 32-byte moves; rows of at least a
+// piece.
+template <int Vectors>
+[[gnu::target("avx")]] void CopyRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows,
+                                         size_t n) {
+    constexpr size_t kPiece = 32 * Vectors;
+    if (n == kPiece) {
+        for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+#pragma GCC unroll 4
+            for (int k = 0; k < Vectors; ++k) Move32(d + 32 * k, s + 32 * k);
+        }
+        return;
+    }
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+        for (size_t i = 0; i + kPiece < n; i += kPiece) {
+#pragma GCC unroll 4
+            for (int k = 0; k < Vectors; ++k) Move32(d + i + 32 * k, s + i + 32 * k);
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < Vectors; ++k) Move32(d + n - kPiece + 32 * k, s + n - kPiece + 32 * k);
+    }
+}
+
+// Keyed rows of 32-bit pixels, eight at a time: a masked store writes just
+// the pixels the key lets through, so the destination is never read, and
+// a masked load and store take the last few pixels of a row without
+// touching memory past it. For rows of a step or two, reading the old
+// pixels and blending is faster: the masked store's own cost is not spread
+// over enough pixels there.
+template <bool Range, bool Blend>
+[[gnu::target("avx2")]] void CopyKeyedRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                               int rows, int n, ColorKey key) {
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
+    // The unsigned range test v - low <= span made signed by flipping the top bit.
+    const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
+    const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
+        if constexpr (Range)
+            return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+        else
+            return _mm256_xor_si256(_mm256_cmpeq_epi32(v, lowV), _mm256_set1_epi32(-1));
+    };
+    const int whole = n & ~7;
+    const __m256i tail =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+        for (int j = 0; j < whole; j += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
+            if constexpr (Blend) {
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * j));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), _mm256_blendv_epi8(old, v, shows(v)));
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows(v), v);
+            }
+        }
+        if (whole < n) {
+            const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * whole), tail);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * whole), _mm256_and_si256(shows(v), tail), v);
+        }
+    }
+}
+#endif
+
+// Rows that do not overlap, the width of the moves chosen once for the
+// whole copy.
+void CopyRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (detail::wideVectors && n >= 32) {
+        if (n >= 128) return CopyRowsWide<4>(d, dstStep, s, srcStep, rows, n);
+        if (n >= 64) return CopyRowsWide<2>(d, dstStep, s, srcStep, rows, n);
+        return CopyRowsWide<1>(d, dstStep, s, srcStep, rows, n);
+    }
+#endif
+    CopyRowsApart(d, dstStep, s, srcStep, rows, n);
+}
+
+}  // namespace
 
 // Sprites mix keyed and opaque pixels too finely for branches to guess, so
 // the word paths blend by a mask, eight pixels at a time.
@@ -107,33 +197,50 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
           const std::optional<ColorKey>& key) {
     const int srcBytes = src.BytesPerPixel();
     const int dstBytes = dst.BytesPerPixel();
-    // An empty range hides nothing.
-    const bool keyed = key && key->low <= key->high;
+    // An empty range hides nothing, and one above every 16-bit value hides
+    // none of them.
+    const bool keyed = key && key->low <= key->high && !(srcBytes == 2 && dstBytes == 2 && key->low > 0xFFFF);
+    // Planned once here, whichever row loop follows: each inlined plan
+    // costs the small sprite its share of registers.
+    const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
+    if (plan.rows == 0) return;
     if (!keyed && srcBytes == dstBytes) {
-        const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
         const size_t rowBytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytes);
-        if (plan.rows == 0) return;
-        // Whole rows of unpadded memory lie end to end: one block.
-        if (!plan.staged && rowBytes == static_cast<size_t>(dst.Stride()) &&
-            rowBytes == static_cast<size_t>(src.Stride()))
-            return CopyBytes(plan.dst, plan.src, rowBytes * static_cast<size_t>(plan.rows));
-        return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+        if (plan.staged)
+            return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+        // Whole rows of unpadded memory lie end to end: one block. Whole
+        // frames and more go to the library's copy, the fastest there is at
+        // that size; its slow sizes lie far below.
+        constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
+        if (rowBytes == static_cast<size_t>(dst.Stride()) && rowBytes == static_cast<size_t>(src.Stride())) {
+            const size_t bytes = rowBytes * static_cast<size_t>(plan.rows);
+            if (bytes >= kLibraryCopyFrom) return (void)std::memcpy(plan.dst, plan.src, bytes);
+            return CopyRowsOf(plan.dst, 0, plan.src, 0, 1, bytes);
+        }
+        return CopyRowsOf(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, rowBytes);
     }
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;
-        return ForEachCopiedRow(dst, x, y, src, srcRect,
-                                [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
+#if defined(MORVANE_WIDE_VECTORS)
+        if (detail::wideVectors && !plan.staged) {
+            const auto rows = k.low == k.high ? (plan.pixels <= 16 ? CopyKeyedRowsWide<false, true>
+                                                                   : CopyKeyedRowsWide<false, false>)
+                                              : (plan.pixels <= 16 ? CopyKeyedRowsWide<true, true>
+                                                                   : CopyKeyedRowsWide<true, false>);
+            return rows(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
+        }
+#endif
+        return ForEachRow(plan, 4, [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
     }
     if (keyed && srcBytes == 2 && dstBytes == 2) {
-        if (key->low > 0xFFFF) return Copy(dst, x, y, src, srcRect);
         const uint16_t low = static_cast<uint16_t>(key->low);
         const uint16_t high = static_cast<uint16_t>(key->high > 0xFFFF ? 0xFFFF : key->high);
-        return ForEachCopiedRow(dst, x, y, src, srcRect, [low, high](uint8_t* d, const uint8_t* s, int n) {
+        return ForEachRow(plan, 2, [low, high](uint8_t* d, const uint8_t* s, int n) {
             CopyKeyedRow16(d, s, n, low, high);
         });
     }
     const std::optional<ColorKey> k = keyed ? key : std::nullopt;
-    ForEachCopiedRow(dst, x, y, src, srcRect, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
+    ForEachRow(plan, srcBytes, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
         PixelRow(d, dstBytes, s, srcBytes, n, k);
     });
 }

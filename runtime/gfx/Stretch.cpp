@@ -11,6 +11,9 @@
 #endif
 
 #include "runtime/gfx/Copy.h"
+#if defined(MORVANE_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
 
 namespace morvane::gfx {
 
@@ -188,6 +191,129 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
     }
 }
 
+#if defined(MORVANE_WIDE_VECTORS)
+// A mirrored row of 32-bit pixels eight at a time, keyed or not: n pixels
+// from the one at `last` leftwards.
+template <bool Keyed>
+[[gnu::target("avx2")]] void ReverseRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
+                                             int rows, int n, ColorKey key) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
+    const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
+    const int whole = n & ~7;
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        for (int j = 0; j < whole; j += 8) {
+            const __m256i v = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last - 4 * (j + 7))), backwards);
+            if constexpr (Keyed) {
+                // Shown where v - low > span, unsigned, made signed by the top bit.
+                const __m256i shows = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows, v);
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), v);
+            }
+        }
+        for (int j = whole; j < n; ++j) {
+            uint32_t v;
+            std::memcpy(&v, last - 4 * j, 4);
+            if (!Keyed || !key.Hides(v)) std::memcpy(d + 4 * j, &v, 4);
+        }
+    }
+}
+#endif
+
+// Mirrored rows without a table of columns, for rectangles of one width.
+template <typename Word>
+void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows, int n,
+                 const ColorKey* key) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if constexpr (sizeof(Word) == 4) {
+        if (detail::wideVectors) {
+            if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
+            return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
+        }
+    }
+#endif
+    const size_t rowBytes = static_cast<size_t>(n) * sizeof(Word);
+    uint8_t* reversed = key ? StagingRow(rowBytes) : nullptr;
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        if (!key) {
+            ReverseRow<Word>(d, last, n);
+            continue;
+        }
+        ReverseRow<Word>(reversed, last, n);
+        KeyedWords<Word>(d, reversed, n, *key);
+    }
+}
+
+// Destination positions lo .. hi - 1 whose sample, shifted or reflected
+// from its position, falls inside [low, high): one run, as sampling is
+// monotonic. 64 bits, as the rectangles may reach the ends of int.
+struct Run {
+    int64_t first;
+    int64_t last;
+};
+
+[[gnu::always_inline]] inline Run SameSizeRun(int lo, int hi, int64_t dstStart, int64_t dstEnd, int64_t srcStart, bool mirror, int low, int high) {
+    if (!mirror) {
+        const int64_t shift = srcStart - dstStart;
+        return Run{std::max<int64_t>(lo, low - shift), std::min<int64_t>(hi, high - shift)};
+    }
+    const int64_t mirrorAt = srcStart + dstEnd - 1;  // the sample is mirrorAt - position
+    return Run{std::max<int64_t>(lo, mirrorAt - high + 1), std::min<int64_t>(hi, mirrorAt - low + 1)};
+}
+
+// A stretch between rectangles of the same size, the game's mirrored blit:
+// each sample is its destination position shifted or reflected, so no
+// table of samples is made and rows are copied or reversed whole. False
+// where the general path is wanted: other pixel sizes, or source and
+// destination sharing memory.
+bool StretchSameSize(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+                     const Rect& area, const StretchOptions& options) {
+    const int bytes = src.BytesPerPixel();
+    if (bytes != dst.BytesPerPixel() || (bytes != 2 && bytes != 4)) return false;
+    const Rect& readable = src.Clip();
+    const Run across = SameSizeRun(area.left, area.right, dstRect.left, dstRect.right, srcRect.left, options.mirrorX,
+                                   readable.left, readable.right);
+    const Run down = SameSizeRun(area.top, area.bottom, dstRect.top, dstRect.bottom, srcRect.top, options.mirrorY,
+                                 readable.top, readable.bottom);
+    if (across.last <= across.first || down.last <= down.first) return true;
+    const int x = static_cast<int>(across.first), y = static_cast<int>(down.first);
+    const int n = static_cast<int>(across.last - across.first), rows = static_cast<int>(down.last - down.first);
+    // The samples of the first destination pixel, and the last row's.
+    const auto sample = [](int64_t at, int64_t dstStart, int64_t dstEnd, int64_t srcStart, bool mirror) {
+        return static_cast<int>(mirror ? srcStart + dstEnd - 1 - at : srcStart + at - dstStart);
+    };
+    const int sx = sample(x, dstRect.left, dstRect.right, srcRect.left, options.mirrorX);
+    const int sy = sample(y, dstRect.top, dstRect.bottom, srcRect.top, options.mirrorY);
+    const int syLast = sample(y + rows - 1, dstRect.top, dstRect.bottom, srcRect.top, options.mirrorY);
+    const int leftColumn = options.mirrorX ? sx - n + 1 : sx;
+    const size_t readBytes = static_cast<size_t>(std::abs(syLast - sy)) * static_cast<size_t>(src.Stride()) +
+                             static_cast<size_t>(n) * static_cast<size_t>(bytes);
+    const size_t writeBytes = static_cast<size_t>(rows - 1) * static_cast<size_t>(dst.Stride()) +
+                              static_cast<size_t>(n) * static_cast<size_t>(bytes);
+    if (detail::Overlap(src.At(leftColumn, std::min(sy, syLast)), readBytes, dst.At(x, y), writeBytes)) return false;
+
+    // An empty range hides nothing, which is what no key does, quicker.
+    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
+    uint8_t* d = dst.At(x, y);
+    const uint8_t* s = src.At(sx, sy);
+    const ptrdiff_t dstStep = dst.Stride();
+    const ptrdiff_t srcStep = options.mirrorY ? -static_cast<ptrdiff_t>(src.Stride()) : src.Stride();
+    if (options.mirrorX) {
+        if (bytes == 4) ReverseRows<uint32_t>(d, dstStep, s, srcStep, rows, n, key);
+        else ReverseRows<uint16_t>(d, dstStep, s, srcStep, rows, n, key);
+        return true;
+    }
+    for (int i = 0; i < rows; ++i, d += dstStep, s += srcStep) {
+        if (!key) CopyBytes(d, s, static_cast<size_t>(n) * static_cast<size_t>(bytes));
+        else if (bytes == 4) KeyedWords<uint32_t>(d, s, n, *key);
+        else KeyedWords<uint16_t>(d, s, n, *key);
+    }
+    return true;
+}
+
 void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int srcBytes,
                    const std::vector<int>& columns, const std::vector<int>& rows, const std::optional<ColorKey>& key) {
     const int dstBytes = dst.BytesPerPixel();
@@ -214,6 +340,9 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
     Rect area = Intersect(dstRect, dst.Clip());
     if (area.Width() <= 0) return;
+    if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
+        StretchSameSize(dst, dstRect, src, srcRect, area, options))
+        return;
 
     const int srcBytes = src.BytesPerPixel();
     const int dstBytes = dst.BytesPerPixel();
@@ -230,8 +359,13 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
 
     SourceRows from{src.Row(0), src.Stride()};
     // The part of the source read, by its corners.
-    const auto [minColumn, maxColumn] = std::minmax(columns.front(), columns.back());
-    const auto [minRow, maxRow] = std::minmax(rows.front(), rows.back());
+    // Values, not the references std::minmax(a, b) gives: the tables are
+    // shifted below, and a bound read through a reference would move with
+    // the first entry shifted, leaving the rest unshifted.
+    const int minColumn = std::min(columns.front(), columns.back());
+    const int maxColumn = std::max(columns.front(), columns.back());
+    const int minRow = std::min(rows.front(), rows.back());
+    const int maxRow = std::max(rows.front(), rows.back());
     const uint8_t* first = src.At(minColumn, minRow);
     const size_t readBytes = static_cast<size_t>(maxRow - minRow) * static_cast<size_t>(src.Stride()) +
                              static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(MORVANE_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
+
 namespace morvane::gfx {
 
 namespace {
@@ -40,6 +44,54 @@ void FillBytes(uint8_t* d, size_t n, const FillPattern& p) {
     for (; i < n; ++i) d[i] = p.bytes[i % 48];
 }
 
+// Rows of n bytes of pixels of 1, 2 or 4 bytes, in pieces of Piece bytes
+// of the word repeated: such a pattern reads the same from any pixel, so
+// the last piece may end at the row's end, over bytes already written.
+template <size_t Piece>
+void FillRowsOfWords(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
+    uint8_t piece[Piece];
+    for (size_t i = 0; i < Piece; i += 4) std::memcpy(piece + i, &word, 4);
+    for (; rows > 0; --rows, d += step) {
+        for (size_t i = 0; i + Piece < n; i += Piece) std::memcpy(d + i, piece, Piece);
+        std::memcpy(d + n - Piece, piece, Piece);
+    }
+}
+
+#if defined(MORVANE_WIDE_VECTORS)
+template <int Vectors>
+[[gnu::target("avx")]] void FillRowsWide(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
+    constexpr size_t kPiece = 32 * Vectors;
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(word));
+    const auto put = [v](uint8_t* p) __attribute__((target("avx"))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    };
+    for (; rows > 0; --rows, d += step) {
+        for (size_t i = 0; i + kPiece < n; i += kPiece) {
+#pragma GCC unroll 4
+            for (int k = 0; k < Vectors; ++k) put(d + i + 32 * k);
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < Vectors; ++k) put(d + n - kPiece + 32 * k);
+    }
+}
+#endif
+
+// The piece size chosen once for the whole fill. Rows below 4 bytes hold
+// one 2-byte pixel or up to three 1-byte ones.
+void FillWordRows(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (detail::wideVectors && n >= 32) {
+        if (n >= 128) return FillRowsWide<4>(d, step, rows, n, word);
+        if (n >= 64) return FillRowsWide<2>(d, step, rows, n, word);
+        return FillRowsWide<1>(d, step, rows, n, word);
+    }
+#endif
+    if (n >= 64) return FillRowsOfWords<64>(d, step, rows, n, word);
+    if (n >= 16) return FillRowsOfWords<16>(d, step, rows, n, word);
+    if (n >= 4) return FillRowsOfWords<4>(d, step, rows, n, word);
+    for (; rows > 0; --rows, d += step) std::memcpy(d, &word, n);
+}
+
 }  // namespace
 
 template <typename Byte>
@@ -66,6 +118,13 @@ void Fill(const SurfaceView& dst, const Rect& r, uint32_t value) {
     const Rect area = Intersect(r, dst.Clip());
     if (area.Width() <= 0) return;
     const int bpp = dst.BytesPerPixel();
+    if (bpp == 1 || bpp == 2 || bpp == 4) {
+        const uint32_t word = bpp == 1   ? (value & 0xFF) * 0x01010101u
+                              : bpp == 2 ? (value & 0xFFFF) * 0x00010001u
+                                         : value;
+        return FillWordRows(dst.At(area.left, area.top), dst.Stride(), area.Height(),
+                            static_cast<size_t>(area.Width()) * static_cast<size_t>(bpp), word);
+    }
     const FillPattern pattern = PatternOf(value, bpp);
     const size_t bytes = static_cast<size_t>(area.Width()) * static_cast<size_t>(bpp);
     for (int y = area.top; y < area.bottom; ++y) FillBytes(dst.At(area.left, y), bytes, pattern);

@@ -159,6 +159,54 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
+namespace detail {
+template <size_t Piece>
+inline void CopyRowsInPieces(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows,
+                             size_t n) {
+    if (n == Piece) {
+        for (; rows > 0; --rows, d += dstStep, s += srcStep) std::memcpy(d, s, Piece);
+        return;
+    }
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+        for (size_t i = 0; i + Piece < n; i += Piece) std::memcpy(d + i, s + i, Piece);
+        std::memcpy(d + n - Piece, s + n - Piece, Piece);
+    }
+}
+}  // namespace detail
+
+// Copies rows rows of n bytes each, dstStep and srcStep bytes apart, between
+// blocks that do not overlap. The piece size is chosen once for all rows,
+// so that a row costs a few vector moves and no branch on its length: each
+// row is covered by whole pieces from its start and one more ending at its
+// end, which writes some bytes twice with the same value.
+inline void CopyRowsApart(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
+    if (n >= 64) return detail::CopyRowsInPieces<64>(d, dstStep, s, srcStep, rows, n);
+    if (n >= 32) return detail::CopyRowsInPieces<32>(d, dstStep, s, srcStep, rows, n);
+    if (n >= 16) return detail::CopyRowsInPieces<16>(d, dstStep, s, srcStep, rows, n);
+    if (n >= 8) return detail::CopyRowsInPieces<8>(d, dstStep, s, srcStep, rows, n);
+    if (n >= 4) return detail::CopyRowsInPieces<4>(d, dstStep, s, srcStep, rows, n);
+    for (int r = 0; r < rows; ++r, d += dstStep, s += srcStep)
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The row loops below have 32-byte forms, built with per-function targets.
+#define MORVANE_WIDE_VECTORS 1
+#endif
+
+namespace detail {
+#if defined(MORVANE_WIDE_VECTORS)
+// Whether the processor has 32-byte vector moves and compares. A store a
+// cycle is what holds back a copy whose rows are in the cache, so on such a
+// processor the row loops move twice as much a store. Read once at start;
+// anything drawn before that takes the 16-byte loops, which give the same
+// pixels. Not const, so that tests can try the 16-byte loops here too.
+inline bool wideVectors = __builtin_cpu_supports("avx2");
+#else
+inline bool wideVectors = false;
+#endif
+}  // namespace detail
+
 // How a copy of srcRect of src to (x, y) of dst falls once both sides are
 // clipped: the rows to visit, in the order that keeps an overlapping copy
 // within one buffer correct, and whether a row has to be read whole before
@@ -185,8 +233,10 @@ inline bool Overlap(const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bB
 }
 }  // namespace detail
 
-// Inline: sprites are small, and this runs once for every one of them.
-inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect) {
+// Inline, forced: sprites are small and this runs once for every one of
+// them, and left to itself the compiler keeps it a call that writes the
+// whole plan to memory for the caller to read back.
+[[gnu::always_inline]] inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect) {
     CopyRows plan;
     if (dst.Empty() || src.Empty()) return plan;
     // The source side first: what of srcRect may be read, moving the landing

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/FileController.h"
+#include "runtime/res/DibReader.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -37,7 +39,7 @@ std::string ReadAll(const std::string& path) {
 
 // The client on `folder`, with the display and sound drivers that need no
 // device and a timed exit as a safety net.
-Outcome RunClient(const std::string& folder, const std::string& exitAfterMs) {
+Outcome RunClient(const std::string& folder, const std::string& exitAfterMs, const std::string& screenshot = "") {
     TempFolder capture;
     const std::string errPath = capture.PathOf("err");
     const pid_t pid = fork();
@@ -48,6 +50,7 @@ Outcome RunClient(const std::string& folder, const std::string& exitAfterMs) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("MORVANE_EXIT_AFTER_MS", exitAfterMs.c_str(), 1);
+        if (!screenshot.empty()) setenv("MORVANE_SCREENSHOT", screenshot.c_str(), 1);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = open("/dev/null", O_WRONLY);
         dup2(none, 1);
@@ -127,6 +130,34 @@ TEST(MainFormRun, AMissingCataloguedFileShowsTheReportAndEndsWithOne) {
         EXPECT_EQ(o.err.find("Missing sound path or files detected.") != std::string::npos, r.soundLines) << o.err;
         EXPECT_EQ(o.err.find("exit 0"), std::string::npos) << o.err;
     }
+}
+
+// The menus draw from the graphics files now: the first screen's frame
+// shows the background with the artwork box on it (its border and its id
+// drawn in), not a black or flat screen.
+TEST(MainFormRun, TheFirstMenuScreenShowsItsArtwork) {
+    TempFolder scratch;
+    const std::string data = CopyOfSyntheticData(scratch);
+    const std::string shot = scratch.PathOf("last.bmp");
+    const Outcome o = RunClient(data, "1500", shot);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string bytes = ReadAll(shot);
+    morvane::res::DibImage frame;
+    ASSERT_EQ(morvane::res::ParseBmpFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), frame),
+              morvane::res::DibError::Ok);
+    ASSERT_EQ(frame.width, 640u);
+    ASSERT_GE(frame.height, 480u);
+    const std::uint32_t bytesPerPixel = frame.bitsPerPixel / 8;
+    ASSERT_GE(bytesPerPixel, 3u);
+    auto colour = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = frame.pixels.data() + static_cast<std::size_t>(y) * frame.stride + x * bytesPerPixel;
+        return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+    };
+    std::set<std::uint32_t> colours;
+    for (std::uint32_t y = 0; y < frame.height; y += 2)
+        for (std::uint32_t x = 0; x < frame.width; x += 2) colours.insert(colour(x, y));
+    EXPECT_GE(colours.size(), 3u) << "background, artwork and its id";
+    EXPECT_NE(colour(4, 4), 0u) << "the background is drawn";
 }
 
 }  // namespace

@@ -295,12 +295,12 @@ TEST(MainFormMouse, MovesScaleToGameCoordinates) {
         form.SetClientHeight(r.clientHeight);
         if (r.clientHeight == 0) form.SetHeight(0);
         form.OnMouseMove(&form, 0, r.x, r.y);
-        EXPECT_EQ(form.Mouser->x, r.gameX);
-        EXPECT_EQ(form.Mouser->y, r.gameY);
+        EXPECT_EQ(form.Mouser->pointerX, r.gameX);
+        EXPECT_EQ(form.Mouser->pointerY, r.gameY);
     }
     form.created = 0;
     form.OnMouseMove(&form, 0, 5, 6);
-    EXPECT_EQ(form.Mouser->x, 33) << "moves before start-up completed are ignored";
+    EXPECT_EQ(form.Mouser->pointerX, 33) << "moves before start-up completed are ignored";
 }
 
 TEST(MainFormServices, ThreeDrawErrorsWithinAPurgeCycleSwitchTheCopyPath) {

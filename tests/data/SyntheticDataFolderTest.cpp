@@ -207,7 +207,6 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
         {"file 1: intro picture", &gfx.introGraphics->picture, gfx.introGraphics->picture.rect},
         {"file 1: menu background", &gfx.menuGraphics->backgroundPicture, gfx.menuGraphics->backgroundPicture.rect},
         {"file 2: menu loading animation", &gfx.menuGraphics->animationSheet, gfx.menuGraphics->animationSheet.rect},
-        {"file 2: popup menu", &gfx.gameGraphics->popupMenu, gfx.gameGraphics->popupMenu.rect},
         {"file 3: trade item slot", &gfx.tradeGraphics->itemSlot, gfx.tradeGraphics->itemSlot.rect},
         {"file 3: ground tile", &gfx.tileGraphics.GetGraphic(1)->resource->picture, gfx.tileGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
         {"file 4: map object", &object.picture, object.picture.rect},
@@ -227,6 +226,7 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
         {"file 28: animated object", &animated.picture, animated.picture.rect},
     };
     for (const auto& p : pictures) EXPECT_TRUE(Drawn(p.picture->Surface(), p.rect)) << p.what;
+    EXPECT_TRUE(Drawn(gfx.gameGraphics->popupMenu, {0, 0, 284, 137})) << "file 2: popup menu";
     EXPECT_TRUE(Drawn(gfx.menuGraphics->background, {229, 70, 229 + 182, 70 + 240})) << "the artwork on the background";
 }
 

@@ -180,7 +180,9 @@ TEST_F(GfxControllerTest, MissingInGamePicturesSetTheMenuWarning) {
     gfx.CreateGameGraphics();
     gfx.LoadGameGraphics();  // file 2 does not exist
     EXPECT_EQ(form->AnimationController->menu->warningLine, System::AnsiString(GfxController::kMissingResourcesWarning));
-    EXPECT_EQ(gfx.gameGraphics->buttonSheet.rect.right, 115 - 90) << "file 1's pieces load";
+    // File 1's bitmap 115, 25 pixels wide, at the top left of the button sheet.
+    EXPECT_EQ(gfx.gameGraphics->buttonSheet->Buffer->Get(24, 3) & 0xFFFFFF, 0x808080u) << "file 1's pieces load";
+    EXPECT_EQ(gfx.gameGraphics->buttonSheet->Buffer->Get(25, 0) & 0xFFFFFF, 0u) << "file 1's pieces load";
 
     form->AnimationController->menu->warningLine = "";
     files.Write(2, {{172, Bitmap{}}});

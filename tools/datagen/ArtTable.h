@@ -55,7 +55,7 @@ constexpr ArtKey kBlack = ArtKey::Black;
 // clang-format off
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
-    Flat(1, 101, 101, 640, 480),                    // intro picture: guess, the whole screen
+    Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
     Flat(1, 102, 102, 320, 159),                    // lower panel
     Flat(1, 104, 104, 243, 136, kBlack),            // form sheet
     Flat(1, 111, 111, 276, 123),                    // slot frame
@@ -116,7 +116,8 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 156, 156, 405, 290),                    // barber window: guess
     Flat(2, 157, 157, 385, 420),                    // list box sheet
     Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
-    Flat(2, 159, 161, 405, 290),                    // board, jukebox and stats windows: guess
+    Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
+    Flat(2, 160, 161, 405, 290),                    // jukebox and stats windows: guess
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
     Flat(2, 164, 167, 405, 290),                    // report, musician and dialog windows: guess
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons

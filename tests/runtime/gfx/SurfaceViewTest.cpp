@@ -236,6 +236,74 @@ TEST(SurfaceView, CopyBytesCopiesExactlyTheBlock) {
         }
 }
 
+// Runs body once with the 16-byte row loops and, where the processor has
+// them, once with the 32-byte ones, which would otherwise be the only ones
+// tried here.
+template <typename Body>
+void WithEachLoopWidth(Body body) {
+    const bool wide = detail::wideVectors;
+    for (bool w : {false, wide}) {
+        SCOPED_TRACE(w ? "32-byte loops" : "16-byte loops");
+        detail::wideVectors = w;
+        body();
+    }
+    detail::wideVectors = wide;
+}
+
+// Widths on both sides of every piece size of the row loops (4 to 128
+// bytes) and of the eight pixels of a keyed step, into a frame at an odd
+// place and onto a buffer of the sprite's own size, whose rows lie end to
+// end as one block.
+TEST(SurfaceView, CopyRowsOfEveryWidthAroundThePieceSizes) {
+    struct Row {
+        const char* name;
+        PixelFormat format;
+        std::optional<ColorKey> key;
+    };
+    const Row rows[] = {
+        {"32-bit, unkeyed", kFormatXrgb32, std::nullopt},
+        {"32-bit, one key colour", kFormatXrgb32, ColorKey{0, 0}},
+        {"32-bit, a key range", kFormatXrgb32, ColorKey{0x101010, 0x303030}},
+        {"16-bit, unkeyed", kFormatRgb565, std::nullopt},
+        {"16-bit, keyed", kFormatRgb565, ColorKey{0, 0}},
+    };
+    WithEachLoopWidth([&] {
+        for (const Row& r : rows)
+            for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65, 129}) {
+                SCOPED_TRACE(testing::Message() << r.name << ", " << w << " wide");
+                const PixelBuffer src = Numbered(w, 3, r.format);
+                for (bool intoFrame : {true, false}) {
+                    const PixelBuffer before = intoFrame ? Target(w + 9, 6, r.format) : Target(w, 3, r.format);
+                    const int x = intoFrame ? 5 : 0, y = intoFrame ? 2 : 0;
+                    PixelBuffer got = before;
+                    Copy(View(got), x, y, View(src), Bounds(src), r.key);
+                    ExpectSamePixels(got, ModelCopy(before, kWhole, x, y, src, kWhole, Bounds(src), r.key));
+                    ExpectPaddingUntouched(got);
+                }
+            }
+    });
+}
+
+TEST(SurfaceView, FillRowsOfEveryWidthAroundThePieceSizes) {
+    constexpr PixelFormat kFormat8{8, 0xE0, 0x1C, 0x03};
+    WithEachLoopWidth([] {
+        for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24, kFormat8})
+            for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 129}) {
+                SCOPED_TRACE(testing::Message() << f.bits << " bits, " << width << " wide");
+                PixelBuffer b = Target(width + 4, 4, f);
+                Fill(View(b), Rect{3, 1, width + 3, 3}, 0x00ABCDEF);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < width + 4; ++x) {
+                        const bool inside = x >= 3 && x < width + 3 && y >= 1 && y < 3;
+                        // Get reads no 1-byte pixels.
+                        const uint32_t got = f.bits == 8 ? b.pixels[static_cast<size_t>(y) * b.stride + x] : b.Get(x, y);
+                        ASSERT_EQ(got, (inside ? 0x00ABCDEFu : kBackground) & Mask(f)) << x << "," << y;
+                    }
+                ExpectPaddingUntouched(b);
+            }
+    });
+}
+
 // Sampling as the whole rectangles give it, one pixel at a time; a sample
 // outside the source's clip leaves its pixel.
 PixelBuffer ModelStretch(const PixelBuffer& before, const Rect& dstClip, const Rect& dstRect, const PixelBuffer& src,
@@ -307,17 +375,67 @@ TEST(SurfaceView, StretchClipsAndSkipsSamplesOutsideTheSource) {
 }
 
 TEST(SurfaceView, StretchWithinOneBufferReadsTheSourceFirst) {
-    for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24}) {
-        SCOPED_TRACE(f.bits);
-        PixelBuffer b = Numbered(12, 10, f);
-        const PixelBuffer snapshot = b;
-        PixelBuffer want = b;
-        StretchOptions o;
-        o.mirrorX = true;
-        Stretch(View(want), Rect{1, 1, 11, 9}, View(snapshot), Rect{0, 0, 5, 4}, o);
-        Stretch(View(b), Rect{1, 1, 11, 9}, View(b), Rect{0, 0, 5, 4}, o);
-        ExpectSamePixels(b, want);
-    }
+    struct Row {
+        const char* name;
+        Rect dstRect;
+        Rect srcRect;
+    };
+    static const Row rows[] = {
+        {"enlarged", {1, 1, 11, 9}, {0, 0, 5, 4}},
+        {"same size, one pixel on", {1, 1, 6, 5}, {0, 0, 5, 4}},
+        {"same size, one pixel back", {0, 0, 11, 9}, {1, 1, 12, 10}},
+    };
+    for (const Row& r : rows)
+        for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565, kFormatBgr24}) {
+            SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits");
+            PixelBuffer b = Numbered(12, 10, f);
+            const PixelBuffer snapshot = b;
+            PixelBuffer want = b;
+            StretchOptions o;
+            o.mirrorX = true;
+            Stretch(View(want), r.dstRect, View(snapshot), r.srcRect, o);
+            Stretch(View(b), r.dstRect, View(b), r.srcRect, o);
+            ExpectSamePixels(b, want);
+        }
+}
+
+// The mirrored blit at its own size, at widths on both sides of the eight
+// pixels of a wide step, under clips on both sides, with each loop width.
+TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
+    struct Row {
+        const char* name;
+        bool mirrorX, mirrorY;
+        std::optional<ColorKey> key;
+    };
+    static const Row rows[] = {
+        {"mirrored", true, false, std::nullopt},
+        {"mirrored, one key colour", true, false, ColorKey{0, 0}},
+        {"mirrored, a key range", true, false, ColorKey{0x101010, 0x303030}},
+        {"mirrored both ways, keyed", true, true, ColorKey{0, 0}},
+        {"upside down only, keyed", false, true, ColorKey{0, 0}},
+    };
+    WithEachLoopWidth([] {
+        for (const Row& r : rows)
+            for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
+                for (int w : {1, 7, 8, 9, 16, 17, 33})
+                    for (bool clipped : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits, " << w << " wide"
+                                                        << (clipped ? ", clipped" : ""));
+                        const PixelBuffer src = Numbered(w, 4, f);
+                        const PixelBuffer before = Target(w + 6, 7, f);
+                        const Rect dstClip = clipped ? Rect{4, 2, w + 2, 6} : Rect{-100, -100, 100, 100};
+                        const Rect srcClip = clipped ? Rect{1, 0, w, 3} : Rect{-100, -100, 100, 100};
+                        const Rect dstRect{3, 1, w + 3, 5};
+                        StretchOptions o;
+                        o.mirrorX = r.mirrorX;
+                        o.mirrorY = r.mirrorY;
+                        o.key = r.key;
+                        PixelBuffer got = before;
+                        Stretch(View(got).Clipped(dstClip), dstRect, View(src).Clipped(srcClip), Bounds(src), o);
+                        ExpectSamePixels(got, ModelStretch(before, dstClip, dstRect, src, srcClip, Bounds(src), o));
+                        ExpectPaddingUntouched(got);
+                    }
+    });
 }
 
 }  // namespace

@@ -1,0 +1,294 @@
+#include "windows/GameGraphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "app/TMainForm.h"
+#include "runtime/dx/DxResult.h"
+#include "runtime/dx/TDDBltFX.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDDSCaps.h"
+#include "runtime/dx/TDDSurfaceDesc.h"
+#include "runtime/dx/TDx_Draw.h"
+#include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/gfx/ColorRef.h"
+#include "runtime/gfx/Copy.h"
+#include "runtime/gfx/PixelBuffer.h"
+#include "runtime/gfx/SurfaceView.h"
+#include "world/ExtBlts.h"
+#include "world/GfxTransfers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using morvane::gfx::Rect;
+
+namespace {
+
+// The surfaces and their sizes, in the order they are made.
+struct SurfaceRow {
+    TDx_DrawSurface* GameGraphics::*surface;
+    int width;
+    int height;
+};
+
+// clang-format off
+constexpr SurfaceRow kSurfaceRows[] = {
+    {&GameGraphics::messageBoxBackground, 290, 125},
+    {&GameGraphics::textBoxBackground,    290, 189},
+    {&GameGraphics::inputBoxBackground,   265, 148},
+    {&GameGraphics::listBoxBackground,         385, 420},
+    {&GameGraphics::popupMenu,       284, 137},
+    {&GameGraphics::buttonSheet,          182, 290},
+    {&GameGraphics::captchaBackground,    225, 185},
+    {&GameGraphics::visualDocBackground,  420, 290},
+    {&GameGraphics::paperdollBackground,  405, 580},
+    {&GameGraphics::spareSurface,         455, 170},
+    {&GameGraphics::spareSurface2,        405, 290},
+    {&GameGraphics::highlight,            232,  36},
+};
+// clang-format on
+
+// The clip arithmetic runs on 64 bits, so that no position the callers
+// compute can wrap round; the result is brought back into int, where a
+// rectangle that far out is refused by the copy anyway.
+int Narrow(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Every cached picture is keyed on black: its rows are copied here, where
+// the compiler keeps them in the caller's loop, four pixels a step, the
+// black ones leaving the target's.
+// One pixel, without a branch: sprites of a few pixels a row are mostly
+// these, and their black and coloured pixels alternate too finely to guess.
+inline void KeepOrCopy(uint8_t* dst, const uint8_t* src) {
+    uint32_t v, d;
+    std::memcpy(&v, src, 4);
+    std::memcpy(&d, dst, 4);
+    d = v != 0 ? v : d;
+    std::memcpy(dst, &d, 4);
+}
+
+inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    // On longer rows, single pixels up to a 16-byte boundary of the target,
+    // so that no store of the wide loop straddles two cache lines.
+    if (n >= 16)
+        for (; (reinterpret_cast<uintptr_t>(dst + 4 * j) & 15) != 0; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
+    const __m128i zero = _mm_setzero_si128();
+    const auto four = [zero](uint8_t* d, const uint8_t* s) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        auto* p = reinterpret_cast<__m128i*>(d);
+        const __m128i hidden = _mm_cmpeq_epi32(v, zero);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hidden, _mm_loadu_si128(p)), _mm_andnot_si128(hidden, v)));
+    };
+    for (; j + 8 <= n; j += 8) {
+        four(dst + 4 * j, src + 4 * j);
+        four(dst + 4 * j + 16, src + 4 * j + 16);
+    }
+    if (j + 4 <= n) {
+        four(dst + 4 * j, src + 4 * j);
+        j += 4;
+    }
+#endif
+    for (; j < n; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
+}
+
+TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }
+
+// Where a clipped copy placed at view point (x, y) lands on the screen.
+int ScreenX(int x) { return std::max(x, 0) + GameGraphics::kViewRect.left; }
+int ScreenY(int y) { return std::max(y, 0) + GameGraphics::kViewRect.top; }
+
+}  // namespace
+
+GameGraphics::GameGraphics()
+    : messageBoxBackground(nullptr),
+      textBoxBackground(nullptr),
+      inputBoxBackground(nullptr),
+      listBoxBackground(nullptr),
+      popupMenu(nullptr),
+      buttonSheet(nullptr),
+      captchaBackground(nullptr),
+      visualDocBackground(nullptr),
+      paperdollBackground(nullptr),
+      spareSurface(nullptr),
+      spareSurface2(nullptr),
+      highlight(nullptr),
+      blackFill(new TDDBltFX(nullptr)),
+      darkFill(new TDDBltFX(nullptr)),
+      surfaceDesc(new TDDSurfaceDesc(nullptr)),
+      caps(new TDDSCaps(nullptr)),
+      colorKey(new TDDColorKey(nullptr)) {
+    surfaceDesc->caps = caps;
+    for (const SurfaceRow& row : kSurfaceRows) {
+        this->*row.surface = new TDx_DrawSurface(nullptr);
+        GfxTransfers::CreateSurface(this->*row.surface, surfaceDesc, row.width, row.height);
+    }
+    if (highlight->Created)
+        morvane::gfx::Fill(highlight->View(), Rect{0, 0, 232, 36},
+                           morvane::gfx::FromColorRef(0xFFFFFF, highlight->Buffer->format));
+    blackFill->fillColor = 0;
+    darkFill->fillColor = MainForm != nullptr && MainForm->ExtBlts != nullptr
+                              ? static_cast<uint32_t>(MainForm->ExtBlts->MakeColor(8, 8, 8))
+                              : 0x080808u;
+}
+
+GameGraphics::~GameGraphics() {
+    for (const SurfaceRow& row : kSurfaceRows) {
+        delete (this->*row.surface);
+        this->*row.surface = nullptr;
+    }
+    delete blackFill;
+    delete darkFill;
+    delete surfaceDesc;
+    delete caps;
+    delete colorKey;
+}
+
+bool GameGraphics::LoadSurface(TDx_DrawSurface* surface, int file, int bitmap) {
+    GfxTransfers* transfers = MainForm != nullptr ? MainForm->GfxTransfers : nullptr;
+    if (transfers == nullptr || surface == nullptr) return false;
+    if (!transfers->LoadResourceBitmap(file, bitmap)) return false;
+    if (!transfers->BeginDraw(surface)) return false;
+    transfers->Draw(surface);
+    transfers->EndDraw(surface);
+    return true;
+}
+
+// The keyed sheets get their key even when their bitmap is missing, so
+// that the keyed copies out of them still work (on a blank sheet).
+bool GameGraphics::LoadKeyed(TDx_DrawSurface* surface, int file, int bitmap) {
+    const bool loaded = LoadSurface(surface, file, bitmap);
+    colorKey->low = 0;
+    colorKey->high = 0;
+    if (surface->Created) surface->SetColorKey(kColorKeySourceBlt, colorKey);
+    return loaded;
+}
+
+bool GameGraphics::LoadButtonSheet(int file, int bitmap) { return LoadKeyed(buttonSheet, file, bitmap); }
+bool GameGraphics::LoadMessageBoxBackground(int file, int bitmap) {
+    return LoadSurface(messageBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadTextBoxBackground(int file, int bitmap) {
+    return LoadSurface(textBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadPopupMenu(int file, int bitmap) { return LoadKeyed(popupMenu, file, bitmap); }
+bool GameGraphics::LoadPaperdollBackground(int file, int bitmap) {
+    return LoadSurface(paperdollBackground, file, bitmap);
+}
+bool GameGraphics::LoadInputBoxBackground(int file, int bitmap) {
+    return LoadSurface(inputBoxBackground, file, bitmap);
+}
+bool GameGraphics::LoadListBoxBackground(int file, int bitmap) { return LoadSurface(listBoxBackground, file, bitmap); }
+bool GameGraphics::LoadCaptchaBackground(int file, int bitmap) {
+    return LoadSurface(captchaBackground, file, bitmap);
+}
+bool GameGraphics::LoadVisualDocBackground(int file, int bitmap) {
+    return LoadSurface(visualDocBackground, file, bitmap);
+}
+bool GameGraphics::LoadSpareSurface2(int file, int bitmap) { return LoadSurface(spareSurface2, file, bitmap); }
+bool GameGraphics::LoadSpareSurface(int file, int bitmap) { return LoadSurface(spareSurface, file, bitmap); }
+
+Rect GameGraphics::GetButtonRect(int row, int column) {
+    return Rect{91 * column, 29 * row, 91 * column + 90, 29 * row + 28};
+}
+
+Rect GameGraphics::GetPopupItemRect(int n) { return Rect{109, 15 * n + 9, 169, 15 * n + 24}; }
+
+Rect GameGraphics::GetListBoxBodyRect(int n) { return n < 5 ? Rect{0, 0, 330, 23 * n + 125} : Rect{0, 0, 330, 240}; }
+
+Rect GameGraphics::GetListBoxFooterRect(int n) { return Rect{0, 60 * n + 240, 330, 60 * n + 300}; }
+
+Rect GameGraphics::GetIconRect(int n) {
+    const int c = n % 9, r = n / 9;
+    return Rect{31 * c, 291 + 31 * r, 31 * c + 32, 322 + 31 * r};
+}
+
+bool GameGraphics::IsInView(int x, int y, const Rect& rect) {
+    const int64_t w = int64_t{rect.right} - rect.left, h = int64_t{rect.bottom} - rect.top;
+    return !(x + w < 0 || y + h < 0 || x > 629 || y > 308);
+}
+
+Rect GameGraphics::ClipSourceRect(int x, int y, const Rect& rect) {
+    const int64_t l = rect.left, t = rect.top, w = int64_t{rect.right} - l, h = int64_t{rect.bottom} - t;
+    int64_t left = l, top = t, right = rect.right, bottom = rect.bottom;
+    if (x < 0) left = l - x;
+    if (y < 0) top = t - y;
+    if (x + w > kViewBounds.right) right = std::max<int64_t>(l + kViewBounds.right - x, 0);
+    if (y + h > kViewBounds.bottom) bottom = std::max<int64_t>(t + kViewBounds.bottom - y, 0);
+    return Rect{Narrow(left), Narrow(top), Narrow(right), Narrow(bottom)};
+}
+
+void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source) {
+    if (target->LastResult != morvane::dx::kSurfaceLost && source->LastResult != morvane::dx::kSurfaceLost) return;
+    if (MainForm != nullptr && MainForm->Dx_Draw1 != nullptr) MainForm->Dx_Draw1->RestoreAllSurfaces();
+}
+
+// The keyed copy of a sprite as the surfaces' keyed copy makes it, without
+// its general dispatch, for the common case: two 32-bit system-memory
+// surfaces over pixels of their own, neither locked nor clipped nor shown,
+// a keyed source and a rectangle inside it and inside the target. Hundreds
+// of small sprites a frame make the fixed cost of each copy count. False
+// leaves the copy to the surface.
+bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from) {
+    // A copy within one buffer may overlap itself: the surface's copy stages it.
+    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created || target->Locked || source->Locked ||
+        target->Primary || target->Clipper != nullptr || !source->ColorKeySet)
+        return false;
+    const morvane::gfx::PixelBuffer& s = *source->Buffer;
+    morvane::gfx::PixelBuffer& d = *target->Buffer;
+    if (s.format.bits != 32 || !(s.format == d.format) || !morvane::gfx::Contains(s, from)) return false;
+    const int w = from.Width(), h = from.Height();
+    if (x < 0 || y < 0 || x > d.width - w || y > d.height - h) return false;
+    const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
+    if (w > 0 && key.low <= key.high) {
+        const uint8_t* sp = s.At(from.left, from.top);
+        uint8_t* dp = d.At(x, y);
+        if (key.low == 0 && key.high == 0) {
+            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride) CopyBlackKeyedRow(dp, sp, w);
+        } else {
+            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride)
+                morvane::gfx::CopyKeyedRow32(dp, sp, w, key);
+        }
+    }
+    target->LastResult = morvane::dx::kOk;
+    return true;
+}
+
+bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || source == nullptr) return true;
+    // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
+    // refused by the copy, so nothing lands outside the view.
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (!CopyKeyed32(target, ScreenX(x), ScreenY(y), source, from))
+        target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
+    RestoreIfLost(target, source);
+    return true;
+}
+
+bool GameGraphics::BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha) {
+    if (!IsInView(x, y, rect)) return false;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Height() <= 0) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
+    MainForm->ExtBlts->AlphaBlt(ScreenX(x), ScreenY(y), target, source, from, alpha);
+    return true;
+}
+
+bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Height() <= 0) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
+    MainForm->ExtBlts->HalfBlendBlt(ScreenX(x), ScreenY(y), target, source, from);
+    return true;
+}
