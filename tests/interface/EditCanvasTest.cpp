@@ -19,6 +19,7 @@
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
 #include "tests/support/HeadlessForm.h"
+#include "world/ExtBlts.h"
 #include "world/Fonts.h"
 
 namespace {
@@ -280,6 +281,21 @@ TEST_F(EditCanvasTest, StrengthTrackAndFill) {
         }
         EXPECT_EQ(At(x + 40, y), kFrame);
     }
+}
+
+// The meter's panel is laid over the frame faintly, its black left out.
+TEST_F(EditCanvasTest, StrengthPanelIsBlendedOverTheFrame) {
+    form.With<ExtBlts>();
+    edits().AddEdit(3, 2, 100, 50, 200, 20);
+    edits().SetShowStrength(3, 1);
+    canvas->DrawEditBoxes(2);
+    // Sprite (321, 1), the track's first pixel, lies at (x + w - 51 + 8, y + 2).
+    const uint32_t blended = At(100 + 200 - 51 + 8, 52);
+    EXPECT_NE(blended, kFrame);
+    EXPECT_NE(blended, kTrack);
+    EXPECT_GT(blended >> 16, 0u);                  // some of the track's red
+    EXPECT_GT((blended >> 8) & 0xFF, 0x55u);       // most of the frame's green
+    EXPECT_EQ(At(100 + 200 - 51, 52), kFrame);     // a black panel pixel leaves the frame
 }
 
 TEST_F(EditCanvasTest, MultiLineWrapsScrollsAndPlacesTheCaret) {
