@@ -282,6 +282,29 @@ TEST(EditsTimer, ChatLockReturnsTheChatLineWhateverHasTheFocus) {
     EXPECT_EQ(e.chatLockActive, 0);
 }
 
+TEST(EditsTimer, SecondLockRestartsTheCountdown) {
+    Edits e(0);
+    e.AddEdit(11, 3, 0, 0, 470, 20);
+    e.LockChatInput();
+    for (int i = 0; i < 100; ++i) e.TimerTick();
+    e.LockChatInput();
+    EXPECT_EQ(e.chatLockCountdown, Edits::kChatLockTicks);
+    e.TypeText("x");
+    EXPECT_EQ(e.GetText(11), "");  // locked: not editable
+}
+
+TEST(EditsTimer, RemovingAReportingBoxRaisesTextChanged) {
+    Edits e(0);
+    e.AddEdit(20, 109, 0, 0, 302, 20);
+    e.AddEdit(13, 3, 0, 0, 72, 20);
+    e.ConsumeTextChanged();
+    e.RemoveEdit(13);
+    EXPECT_FALSE(e.ConsumeTextChanged());
+    e.EnableChangeNotify(20);
+    e.RemoveEdit(20);
+    EXPECT_TRUE(e.ConsumeTextChanged());
+}
+
 TEST(EditsTimer, TickBlinksCountsDownAndRaisesRedraws) {
     Edits e(0);
     e.AddEdit(20, 109, 0, 0, 302, 20);
