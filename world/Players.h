@@ -24,7 +24,7 @@ public:
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
-    // Names and speech balloons come with the players' own issue.
+    // Names and speech balloons come with the players themselves.
     System::AnsiString GetName(int) const { return {}; }
     void ShowBalloon(int, System::AnsiString, int) {}
 
