@@ -17,6 +17,7 @@ public:
     void ClosePlayerMenu() { playerMenuOpen = 0; }
     // Every press in game starts the idle count again.
     void ResetIdleTimer() { idleTimer = 0; }
+    void ToggleGhostWalk() {}  // ghost walking comes with the walking keys
     // Drags a box, moves the amount slider and serves the boxes' own hover;
     // for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }

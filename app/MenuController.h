@@ -38,6 +38,15 @@ public:
     System::AnsiString messageTitle;
     System::AnsiString messageText;
     int messageStyle = kPlainBox;
+    // The login and the on-screen keys: whether Enter may send the login,
+    // the account being logged in, the password typed on the on-screen keys
+    // and their cursor, and the credentials kept across a dropped connection.
+    unsigned char loginAllowed = 0;
+    System::AnsiString accountName;
+    System::AnsiString passwordText;
+    int rememberedCredentials = 0;
+    System::AnsiString rememberedAccount;
+    System::AnsiString rememberedPassword;
     // Shown by the menu screen; set when the in-game pictures are missing.
     System::AnsiString warningLine;
 };

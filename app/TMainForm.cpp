@@ -27,6 +27,7 @@
 #include "input/Mouser.h"
 #include "interface/ChatController.h"
 #include "interface/BossBars.h"
+#include "interface/ChatLine.h"
 #include "interface/EditCanvas.h"
 #include "interface/Edits.h"
 #include "interface/InterfaceGraphics.h"
@@ -596,7 +597,8 @@ void TMainForm::WireManagers() {
 }
 
 void TMainForm::WireKeyBoard() {
-    KeyBoard->Attach({Dx_Input1, Dx_InputDevice1, KeyboardState, &kSysKeyboard, [this] { return isActive(); }});
+    KeyBoard->Attach({Dx_Input1, Dx_InputDevice1, KeyboardState, &kSysKeyboard, [this] { return isActive(); },
+                      [this] { return ChatLine().HandleEditKeys(*KeyBoard); }});
 }
 
 void TMainForm::WireClient() {

@@ -289,7 +289,9 @@ void KeyBoard::RunSoftpadKeys() {
 }
 
 // The chat line and the other boxes' own keys come with the chat line.
-bool KeyBoard::HandleEditKeys() { return true; }
+// Tab and Enter belong to the edit boxes, which this layer cannot name; the
+// main form hands in the chat line's handler. False only after a fault.
+bool KeyBoard::HandleEditKeys() { return devices_.editKeys ? devices_.editKeys() : true; }
 
 bool KeyBoard::IsAnyWindowOpen() {
     const AnimationController& flow = *MainForm->AnimationController;
@@ -527,7 +529,13 @@ bool KeyBoard::HandleTypedKeys() {
         }
         const int screen = Flow().GetScreenMode();
         if (screen == ScreenModes::kGame && (spaceAttack != 0 || wasdUsed != 0)) return true;
-        if (!Flow().CanSendChat()) return true;
+        if (!Flow().CanSendChat()) {
+            // Enter starts the chat delay before the keys are read, so drop a
+            // pending accent here too, or it would compose with the first key
+            // of the next line.
+            if (Down(K::kEnter) || Down(K::kTab) || Down(K::kEscape)) deadKeyText = AnsiString();
+            return true;
+        }
         const bool shift = ShiftDown();
         const bool fileLayout = MainForm->Config->GetKeyboardLayout() == kFileLayout &&
                                 MainForm->StringContainer != nullptr &&

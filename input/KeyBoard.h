@@ -23,6 +23,8 @@ public:
         TDIKeyboardState* state = nullptr;
         const void* deviceId = nullptr;
         std::function<bool()> isActive;
+        // Tab and Enter for the edit boxes, which this layer cannot name.
+        std::function<bool()> editKeys;
     };
 
     static constexpr std::size_t kSlotCount = 325;

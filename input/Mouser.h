@@ -40,6 +40,7 @@ public:
     void OpenPlayerlistPanel(bool) {}
     void OpenGroupPanel(bool) {}
     void OpenSettingsPanel(bool) {}
+    void ToggleMinimap() {}  // the minimap comes with the mouse router
 
     int pointerX = 0;
     int pointerY = 0;

@@ -1,7 +1,10 @@
 #pragma once
-// The chat panel. So far only what the screen flow calls of it: its timer step.
+// The chat panel. So far only what the screen flow calls of it (its timer
+// step) and what the chat line asks of it, which answers as an empty panel
+// on its local tab.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class ChatController {
 public:
@@ -10,4 +13,12 @@ public:
     void OnTimer();
 
     MoveTrace moves;  // the router's moves the panel heard
+
+    bool IsDrunk() const { return false; }
+    int GetActiveTab() const { return 0; }
+    System::AnsiString GetPrivatePartner(int) const { return {}; }
+    void OpenPrivateTab(System::AnsiString) {}
+    int FindPrivateTab(System::AnsiString) const { return -1; }
+    void AddPrivateMessage(int, int, System::AnsiString, System::AnsiString) {}
+    void AddLine(int, int, int, System::AnsiString, System::AnsiString, bool) {}
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The party panel. So far only what the screen flow calls of it: its timer step.
+// The party panel. So far only what the screen flow calls of it (its timer
+// step) and the party size the chat line asks, answered for no party.
 
 #include "input/MoveTrace.h"
 
@@ -10,4 +11,6 @@ public:
     void Tick();
 
     MoveTrace moves;  // the router's moves the panel heard
+
+    int GetMemberCount() const { return 0; }
 };

@@ -18,6 +18,7 @@ public:
     int GetCenterY() const { return centerY; }
     int GetMusicMode() const { return musicMode; }
     int GetMusicId() const { return musicId; }
+    int GetMapId() const { return 0; }  // no map is loaded yet
     // Either loading flag makes the in-game pass draw the map-load screen.
     bool IsLoading() const { return loadingMap != 0 || fetchingMap != 0; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class Players {
 public:
@@ -23,6 +24,9 @@ public:
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
+    // Names and speech balloons come with the players themselves.
+    System::AnsiString GetName(int) const { return {}; }
+    void ShowBalloon(int, System::AnsiString, int) {}
 
     unsigned char preloadGraphics;
     std::vector<Player> list;

@@ -49,6 +49,9 @@ public:
         form->AnimationController->SetScreenMode(screen);
         form->Edits->inputEnabled = 1;
         form->Edits->AddEdit(box, screen, 10, 10, 100, 14);
+        // Boxes take 64 characters unless told otherwise; the paste limits,
+        // not the box, are what these tests measure.
+        form->Edits->SetMaxLength(box, 255);
     }
 
     // Gone before the form is, as the form's own teardown does: the device's
@@ -349,6 +352,9 @@ TEST_P(DeadKeyState, ComposesOrTypesTheDeadKey) {
         keys.Poll();
         for (int dik : stroke) keys.Release(dik);
         keys.Poll();
+        // Enter starts the chat delay, which holds typing back for a few game
+        // steps; the next key comes after it, as a person's would.
+        keys.form->AnimationController->chatDelay = 0;
     }
     EXPECT_EQ(keys.Typed(), "ab" + GetParam().typed);
 }

@@ -5,3 +5,7 @@ if(TARGET interface_tests)
   target_sources(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
   target_include_directories(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen)
 endif()
+# The edit-box drawing tests draw text with the generated faces.
+if(TARGET interface_tests AND TARGET morvane_fonts)
+  add_dependencies(interface_tests morvane_fonts)
+endif()
