@@ -33,10 +33,12 @@
 #include "runtime/gfx/Stretch.h"
 #include "runtime/gfx/SurfaceView.h"
 #include "runtime/host/SdlHost.h"
+#include "bench/Versus.h"
 
 namespace {
 
 using namespace morvane;
+using bench::Versus;
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
@@ -100,35 +102,6 @@ struct Scene {
     SDL_Surface* to;
 };
 
-// Runs ours and theirs in alternating rounds of the same number of calls,
-// so that whatever else the machine does slows both alike, and reports the
-// best round of each and their ratio: "theirs/ours" above 1 is ours faster.
-template <typename Ours, typename Theirs>
-void Versus(benchmark::State& state, int pixels, Ours ours, Theirs theirs) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kCalls = 32;
-    const auto perCall = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / kCalls; };
-    double bestOurs = 1e300, bestTheirs = 1e300;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kCalls; ++i) {
-            ours();
-            benchmark::ClobberMemory();
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kCalls; ++i) {
-            theirs();
-            benchmark::ClobberMemory();
-        }
-        const auto t2 = Clock::now();
-        bestOurs = std::min(bestOurs, perCall(t1 - t0));
-        bestTheirs = std::min(bestTheirs, perCall(t2 - t1));
-    }
-    state.counters["ours_ns"] = bestOurs;
-    state.counters["theirs_ns"] = bestTheirs;
-    state.counters["theirs/ours"] = bestTheirs / bestOurs;
-    state.SetItemsProcessed(state.iterations() * kCalls * pixels);
-}
 
 // Our copy against SDL_BlitSurface, keyed through SDL_SetColorKey.
 void BM_CopyVsSdl(benchmark::State& state) {

@@ -23,26 +23,9 @@
 #include "input/KeyBoard.h"
 #include "input/KeyCodes.h"
 #include "runtime/dx/TDIKeyboardState.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
-
-void EnterScratchFolder() {
-    static bool done = false;
-    if (done) return;
-    char name[] = "/tmp/morvane-fuzz-layouts-XXXXXX";
-    if (!mkdtemp(name) || chdir(name) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("data", 0700) != 0) abort();
-    done = true;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) abort();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 std::size_t LongestText(const StringContainer& texts) {
     std::size_t longest = 0;
@@ -62,17 +45,17 @@ std::size_t LongestText(const StringContainer& texts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
+    morvane::fuzz::EnterScratchFolder("layouts", "data");
     if (size == 0) return 0;
     const std::size_t keyCount = std::min<std::size_t>(data[0] % 32, size - 1);
     const std::uint8_t* keys = data + 1;
-    WriteFile("data/keyboards.data",
+    morvane::fuzz::WriteFile("data/keyboards.data",
               std::string_view(reinterpret_cast<const char*>(data) + 1 + keyCount, size - 1 - keyCount));
     const StringContainer texts(0, "data");
 
     TDIKeyboardState state(nullptr);
     KeyBoard keyboard;
-    keyboard.Attach({nullptr, nullptr, &state, nullptr, {}});
+    keyboard.Attach({nullptr, nullptr, &state, nullptr, {}, {}});
     int boxes = 1;
     if (keyboard.ReadPortugueseKeys(false, texts, boxes).Length() != 0) abort();
 

@@ -22,6 +22,7 @@
 #include "data/pub/PartFile.h"
 #include "data/pub/Receiver.h"
 #include "data/pub/SkillValues.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace pub = morvane::pub;
 
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int kMostParts = 4;
 const System::AnsiString kFolder = "pub/";
-
-void EnterScratchFolder() {
-    static bool done = false;
-    if (done) return;
-    // Memory-backed where there is such a folder: every run rewrites the files.
-    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    name += "/morvane-fuzz-parts-XXXXXX";
-    if (!mkdtemp(name.data()) || chdir(name.c_str()) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("pub", 0700) != 0) abort();
-    done = true;
-}
 
 // Writes the parts under the set's own file prefix, checks them and removes
 // them again, so that no run sees the files of another.
@@ -70,7 +58,7 @@ void Check(std::string_view rest, std::size_t pieces) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
+    morvane::fuzz::EnterScratchFolder("parts", "pub");
     if (size < 2) return 0;
     const std::size_t pieces = data[1] % kMostParts + 1;
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -12,32 +12,11 @@
 #include <string>
 
 #include "data/Config.h"
-
-namespace {
-
-void EnterScratchFolder() {
-    static bool done = false;
-    if (done) return;
-    char name[] = "/tmp/morvane-fuzz-settings-XXXXXX";
-    if (!mkdtemp(name) || chdir(name) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("config", 0700) != 0) abort();
-    done = true;
-}
-
-void WriteFile(const char* path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-}  // namespace
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
-    WriteFile(Config::SetupPath, data, size);
+    morvane::fuzz::EnterScratchFolder("settings", "config");
+    morvane::fuzz::WriteFile(Config::SetupPath, std::string_view(reinterpret_cast<const char*>(data), size));
     Config config(".\\Morvane.exe");
     (void)config.GetHost();
     if (size > 0 && data[0] % 4 == 0) {

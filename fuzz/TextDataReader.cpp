@@ -15,31 +15,10 @@
 #include "data/ByteScrambler.h"
 #include "data/FileController.h"
 #include "data/StringContainer.h"
-
-namespace {
-
-void EnterScratchFolder() {
-    static bool done = false;
-    if (done) return;
-    char name[] = "/tmp/morvane-fuzz-texts-XXXXXX";
-    if (!mkdtemp(name) || chdir(name) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("data", 0700) != 0) abort();
-    done = true;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) abort();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-}  // namespace
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
+    morvane::fuzz::EnterScratchFolder("texts", "data");
     if (size == 0) return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     int multiple = data[0] % 20 + 1;
@@ -50,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove("data/keyboards.data");
     std::remove("data/dat006.mdf");
     switch (data[0] % 3) {
-        case 0: WriteFile("data/localization.data", bytes); break;
-        case 1: WriteFile("data/keyboards.data", bytes); break;
-        default: WriteFile("data/dat006.mdf", bytes); break;
+        case 0: morvane::fuzz::WriteFile("data/localization.data", bytes); break;
+        case 1: morvane::fuzz::WriteFile("data/keyboards.data", bytes); break;
+        default: morvane::fuzz::WriteFile("data/dat006.mdf", bytes); break;
     }
     StringContainer texts(data[0] % 5, "data");
     for (int n = -1; n < 8; ++n) {

@@ -12,33 +12,24 @@
 #include <string>
 
 #include "data/FileThemes.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
-void EnterScratchFolder() {
+// The theme's two graphics files must exist for it to load; empty ones do.
+void EnterThemeFolder() {
     static bool done = false;
     if (done) return;
-    char name[] = "/tmp/morvane-fuzz-themes-XXXXXX";
-    if (!mkdtemp(name) || chdir(name) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("themes", 0700) != 0) abort();
-    for (const char* graphics : {"themes/fuzz001.mgf", "themes/fuzz002.mgf"}) {
-        std::FILE* f = std::fopen(graphics, "wb");
-        if (!f) abort();
-        std::fclose(f);
-    }
+    morvane::fuzz::EnterScratchFolder("themes", "themes");
+    for (const char* graphics : {"themes/fuzz001.mgf", "themes/fuzz002.mgf"}) morvane::fuzz::WriteFile(graphics, {});
     done = true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
-    std::FILE* f = std::fopen("themes/fuzz000.ini", "wb");
-    if (!f) abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    EnterThemeFolder();
+    morvane::fuzz::WriteFile("themes/fuzz000.ini", std::string_view(reinterpret_cast<const char*>(data), size));
 
     FileThemes themes("themes/", 0, 3);
     bool loaded = themes.LoadTheme("fuzz000.ini");

@@ -19,26 +19,10 @@
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/compat/Path.h"
-
-namespace {
-
-void EnterScratchFolder() {
-    static bool done = false;
-    if (done) return;
-    // Memory-backed where there is such a folder: every run rewrites the files.
-    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    name += "/morvane-fuzz-words-XXXXXX";
-    if (!mkdtemp(name.data()) || chdir(name.c_str()) != 0) abort();
-    static std::string scratch = name;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    if (mkdir("data", 0700) != 0) abort();
-    done = true;
-}
-
-}  // namespace
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnterScratchFolder();
+    morvane::fuzz::EnterScratchFolder("words", "data");
     const System::AnsiString path = FileController::GetDataFilePath(3);
     std::FILE* file = compat::PathFopen(path.c_str(), "wb");
     if (file == nullptr) abort();

@@ -1,32 +1,6 @@
 #pragma once
-// The picture of one ground tile. One wider than 250 pixels holds four
-// animation frames side by side; from 250 on it counts as animated.
+// The picture of one ground tile: animated from 250 pixels wide.
 
-#include <cstdint>
-#include <utility>
+#include "world/QuarteredResource.h"
 
-#include "world/ResourceSurface.h"
-
-class TileResource {
-public:
-    static constexpr int kAnimatedFrom = 250;
-
-    // Fills the resource from a bitmap of a graphics file and answers its
-    // width and height, (-1, -1) when the bitmap is missing.
-    std::pair<int, int> LoadSurface(int file, int id) {
-        const auto size = picture.Load(file, id);
-        animated = picture.rect.right >= kAnimatedFrom;
-        return size;
-    }
-    // A tile exactly 250 wide is marked animated but drawn whole: the flag's
-    // bound and the split's differ by one.
-    morvane::gfx::Rect GetFrameRect(int frame) const {
-        const morvane::gfx::Rect& r = picture.rect;
-        if (r.right <= kAnimatedFrom) return r;
-        const int quarter = r.right / 4;
-        return {frame * quarter, 0, (frame + 1) * quarter, r.bottom};
-    }
-
-    ResourceSurface picture;
-    uint8_t animated = 0;
-};
+class TileResource : public QuarteredResource<250> {};
