@@ -12,12 +12,12 @@
 #include "data/StringContainer.h"
 #include "interface/BossBars.h"
 #include "interface/Edits.h"
-#include "net/Client.h"
-#include "net/PacketOperator.h"
 #include "interface/HotkeysController.h"
 #include "interface/Notification.h"
 #include "interface/PaperdollController.h"
 #include "interface/PopupElement.h"
+#include "net/Client.h"
+#include "net/PacketOperator.h"
 #include "runtime/forms/MorvaneLegacyClock.h"
 #include "runtime/forms/TScreen.h"
 #include "windows/BankController.h"
@@ -60,7 +60,7 @@ constexpr int kFullProgress = 256;
 
 System::AnsiString Text(int n) {
     return MainForm != nullptr && MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n)
-                                                                         : System::AnsiString();
+                                                                       : System::AnsiString();
 }
 
 SfxController* Sound() { return MainForm != nullptr ? MainForm->SfxController : nullptr; }

@@ -6,8 +6,8 @@
 // window. It owns every window controller, the menu controller, the game
 // controller and the panel owner for the life of the process.
 
-#include "runtime/system/AnsiString.h"
 #include "data/ScreenModes.h"
+#include "runtime/system/AnsiString.h"
 
 class BankController;
 class BarberController;

@@ -188,7 +188,8 @@ bool MorvaneDrawExtra() {
     DrawRateState& s = State();
     TMainForm* form = MainForm;
     if (!s.smoothing || form == nullptr || !s.interpolated) return false;
-    if (form->AnimationController == nullptr || form->AnimationController->GetScreenMode() != AnimationController::kGame)
+    if (form->AnimationController == nullptr ||
+        form->AnimationController->GetScreenMode() != AnimationController::kGame)
         return false;
     if (MapLoading()) return false;
     SaveFlags(*form);

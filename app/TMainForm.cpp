@@ -25,8 +25,8 @@
 #include "data/pub/SkillValues.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
-#include "interface/ChatController.h"
 #include "interface/BossBars.h"
+#include "interface/ChatController.h"
 #include "interface/ChatLine.h"
 #include "interface/EditCanvas.h"
 #include "interface/Edits.h"
@@ -63,6 +63,7 @@
 #include "world/CacheStep.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
+#include "world/Fonts.h"
 #include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
@@ -75,7 +76,6 @@
 #include "world/Players.h"
 #include "world/SoundMapper.h"
 #include "world/WeaponMapper.h"
-#include "world/Fonts.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -248,9 +248,9 @@ AnsiString DataFolderReport(const FileController& files) {
     AnsiString text = AnsiString(kHeader) + "Morvane File Protection Error\n" +
                       "Some files are missing, blocked or corrupted\n\n" + files.failureText + "\n\n";
     if (files.failureKind == "V3")
-        text += AnsiString("Missing sound path or files detected.\n") + "Make sure the following files are present:\n\n" +
-                "folder: \\sfx\\client\\\n" + "folder: \\sfx\\ctrl\\\n" + "folder: \\sfx\\effect\\\n" +
-                "folder: \\sfx\\instr\\\n\n";
+        text += AnsiString("Missing sound path or files detected.\n") +
+                "Make sure the following files are present:\n\n" + "folder: \\sfx\\client\\\n" +
+                "folder: \\sfx\\ctrl\\\n" + "folder: \\sfx\\effect\\\n" + "folder: \\sfx\\instr\\\n\n";
     text += AnsiString("1) Please, do not move Morvane (morvane.exe) outside \n") + "of it's program folder.\n\n" +
             "2) The file could potentially be blocked. Try to allow\n" +
             "the file inside your virus scanner or Windows Defender.\n\n" +
@@ -265,20 +265,34 @@ TMainForm::TMainForm(Classes::TComponent* owner) : TForm(owner) {}
 
 TMainForm::~TMainForm() {
     auto& kept = KeptManagers();
-    for (const void* m : {static_cast<const void*>(StringContainer), static_cast<const void*>(FileController),
-                          static_cast<const void*>(AnimationController), static_cast<const void*>(SfxController),
-                          static_cast<const void*>(GfxController), static_cast<const void*>(MapController),
-                          static_cast<const void*>(Config), static_cast<const void*>(FileThemes),
-                          static_cast<const void*>(WinRegister), static_cast<const void*>(ItemValues),
-                          static_cast<const void*>(NpcValues), static_cast<const void*>(SkillValues),
-                          static_cast<const void*>(ClassValues), static_cast<const void*>(MapItems),
-                          static_cast<const void*>(Players), static_cast<const void*>(Effects),
-                          static_cast<const void*>(Npcs), static_cast<const void*>(Edits),
-                          static_cast<const void*>(EditCanvas), static_cast<const void*>(SoundMapper),
-                          static_cast<const void*>(MagicMapper), static_cast<const void*>(WeaponMapper),
-                          static_cast<const void*>(KeyBoard), static_cast<const void*>(Mouser),
-                          static_cast<const void*>(ExtBlts), static_cast<const void*>(Client),
-                          static_cast<const void*>(soundDescriptions), static_cast<const void*>(soundModules),
+    for (const void* m : {static_cast<const void*>(StringContainer),
+                          static_cast<const void*>(FileController),
+                          static_cast<const void*>(AnimationController),
+                          static_cast<const void*>(SfxController),
+                          static_cast<const void*>(GfxController),
+                          static_cast<const void*>(MapController),
+                          static_cast<const void*>(Config),
+                          static_cast<const void*>(FileThemes),
+                          static_cast<const void*>(WinRegister),
+                          static_cast<const void*>(ItemValues),
+                          static_cast<const void*>(NpcValues),
+                          static_cast<const void*>(SkillValues),
+                          static_cast<const void*>(ClassValues),
+                          static_cast<const void*>(MapItems),
+                          static_cast<const void*>(Players),
+                          static_cast<const void*>(Effects),
+                          static_cast<const void*>(Npcs),
+                          static_cast<const void*>(Edits),
+                          static_cast<const void*>(EditCanvas),
+                          static_cast<const void*>(SoundMapper),
+                          static_cast<const void*>(MagicMapper),
+                          static_cast<const void*>(WeaponMapper),
+                          static_cast<const void*>(KeyBoard),
+                          static_cast<const void*>(Mouser),
+                          static_cast<const void*>(ExtBlts),
+                          static_cast<const void*>(Client),
+                          static_cast<const void*>(soundDescriptions),
+                          static_cast<const void*>(soundModules),
                           static_cast<const void*>(soundGuids)})
         if (m != nullptr) kept.push_back(m);
     // Without this the global would point at freed memory for whatever runs
@@ -337,8 +351,8 @@ void BuildMainForm(Forms::TApplication& application, TMainForm** out, morvane::n
     form->InputCaps = own(new TDIDevCaps(form));
     form->KeyboardState = own(new TDIKeyboardState(form));
     form->Dx_InputDevice1 = own(new TDx_InputDevice(form));
-    form->client = own(transport != nullptr ? new Scktcomp::TClientSocket(form, transport)
-                                            : new Scktcomp::TClientSocket(form));
+    form->client =
+        own(transport != nullptr ? new Scktcomp::TClientSocket(form, transport) : new Scktcomp::TClientSocket(form));
     form->ApplicationEvents1 = own(new Appevnts::TApplicationEvents(form));
     form->Timer1 = own(new Extctrls::TTimer(form));
 
@@ -450,7 +464,8 @@ void TMainForm::FormCreate(System::TObject*) {
 
     if (FileThemes->LoadTheme(Config->GetThemeFile())) {
         if (FileThemes->outdated)
-            Dialogs::MessageDlg(AnsiString(kHeader) + "Installed theme [" + FileThemes->name + " ] is not up-to-date.\n" +
+            Dialogs::MessageDlg(AnsiString(kHeader) + "Installed theme [" + FileThemes->name +
+                                    " ] is not up-to-date.\n" +
                                     "Suggestion: fix or change theme using configuration tool.\n\n" +
                                     "Min. needed theme version: " + AnsiString(minThemeVersion[0]) + "." +
                                     AnsiString(minThemeVersion[1]) + "\n" + "Theme target version: " +

@@ -205,13 +205,13 @@ public:
     Classes::TStringList* soundDescriptions = nullptr;
     Classes::TStringList* soundModules = nullptr;
     Classes::TList* soundGuids = nullptr;
-    int tickCount = 0;          // 0..199
-    int frameCount = 0;         // drawing passes since the last wrap
+    int tickCount = 0;   // 0..199
+    int frameCount = 0;  // drawing passes since the last wrap
     unsigned char showFps = 0;
     int framesPer200Ticks = 0;  // the figure shown
     int drawPass = 0;
     int clientHeightFix = 0;
-    int64_t startTime = 0;      // calendar seconds when start-up finished
+    int64_t startTime = 0;  // calendar seconds when start-up finished
     unsigned char viewportRedraw = 0;
     unsigned char dragActive = 0;
     int linkRect[4] = {0, 0, 0, 0};

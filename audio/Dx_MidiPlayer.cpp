@@ -96,15 +96,11 @@ bool Dx_MidiPlayer::LoadSegment(const System::AnsiString& path) {
     return gSegment->SetParam(GUID_Download, 0xFFFFFFFFu, 0, 0, gPerformance) == S_OK;
 }
 
-bool Dx_MidiPlayer::PlaySegment() {
-    return gPerformance && gPerformance->PlaySegment(gSegment, 0, 0, nullptr) == S_OK;
-}
+bool Dx_MidiPlayer::PlaySegment() { return gPerformance && gPerformance->PlaySegment(gSegment, 0, 0, nullptr) == S_OK; }
 
 bool Dx_MidiPlayer::StopSegment() { return gPerformance && gPerformance->Stop(gSegment, nullptr, 0, 0) == S_OK; }
 
-bool Dx_MidiPlayer::IsSegmentPlaying() {
-    return gPerformance && gPerformance->IsPlaying(gSegment, nullptr) == S_OK;
-}
+bool Dx_MidiPlayer::IsSegmentPlaying() { return gPerformance && gPerformance->IsPlaying(gSegment, nullptr) == S_OK; }
 
 void Dx_MidiPlayer::Stop() {
     playRequested_ = false;

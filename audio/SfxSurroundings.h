@@ -16,11 +16,11 @@ class TDx_SoundBuffer;
 struct SfxSurroundings {
     Config* config = nullptr;
     TDx_Sound* sound = nullptr;
-    TDx_SoundBuffer* ambientBuffer = nullptr;             // the form's first buffer: ambient slot 0
-    std::array<TDx_SoundBuffer*, 6> effectBuffers{};      // rotation indices 2 to 7, in member order
-    TDSBufferDesc* bufferDesc = nullptr;                  // passed along, never read
-    std::function<bool()> isMinimised;                    // no effect or ambient sound starts then
-    std::function<int()> screenMode;                      // one of ScreenModes
-    std::function<std::pair<int, int>()> playerCell;      // the own character's cell, (0, 0) when absent
-    std::function<void()> clearMapMusic;                  // forget the map's music so it is not queued again
+    TDx_SoundBuffer* ambientBuffer = nullptr;         // the form's first buffer: ambient slot 0
+    std::array<TDx_SoundBuffer*, 6> effectBuffers{};  // rotation indices 2 to 7, in member order
+    TDSBufferDesc* bufferDesc = nullptr;              // passed along, never read
+    std::function<bool()> isMinimised;                // no effect or ambient sound starts then
+    std::function<int()> screenMode;                  // one of ScreenModes
+    std::function<std::pair<int, int>()> playerCell;  // the own character's cell, (0, 0) when absent
+    std::function<void()> clearMapMusic;              // forget the map's music so it is not queued again
 };

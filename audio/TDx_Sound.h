@@ -24,7 +24,7 @@ public:
     using NotifyEvent = std::function<void(System::TObject* sender)>;
     using EnumerateEvent =
         std::function<void(System::TObject* sender, GUID* guid, const System::AnsiString& description,
-                            const System::AnsiString& module, void* context, bool& stop)>;
+                           const System::AnsiString& module, void* context, bool& stop)>;
 
     explicit TDx_Sound(Classes::TComponent* owner);
     ~TDx_Sound() override;

@@ -11,32 +11,22 @@
 
 using namespace morvane::audio;
 
-TDx_SoundBuffer::PlayingProperty::operator bool() const
-{
-    return buffer_->voice_ && buffer_->voice_->Playing();
-}
+TDx_SoundBuffer::PlayingProperty::operator bool() const { return buffer_->voice_ && buffer_->voice_->Playing(); }
 
 TDx_SoundBuffer::TDx_SoundBuffer(Classes::TComponent* owner) : TComponent(owner) {}
 
-TDx_SoundBuffer::~TDx_SoundBuffer()
-{
-    Destroy();
-}
+TDx_SoundBuffer::~TDx_SoundBuffer() { Destroy(); }
 
-void TDx_SoundBuffer::DropVoice()
-{
+void TDx_SoundBuffer::DropVoice() {
     // Off the mixer's list first, so that the audio thread never touches the
     // voice again once this buffer lets go of it.
-    if (voice_)
-        Mixer::Instance().Remove(voice_);
+    if (voice_) Mixer::Instance().Remove(voice_);
     voice_.reset();
     Created = false;
 }
 
-bool TDx_SoundBuffer::CreateFromFile(const System::AnsiString& path, TDSBufferDesc* desc, TDx_Sound* sound)
-{
-    if (Created)
-        DropVoice();
+bool TDx_SoundBuffer::CreateFromFile(const System::AnsiString& path, TDSBufferDesc* desc, TDx_Sound* sound) {
+    if (Created) DropVoice();
     if (!sound || !sound->Created) {
         lastResult_ = kDsErrInvalidCall;
         return false;
@@ -62,16 +52,13 @@ bool TDx_SoundBuffer::CreateFromFile(const System::AnsiString& path, TDSBufferDe
     return true;
 }
 
-bool TDx_SoundBuffer::Destroy()
-{
-    if (!Created)
-        return false;
+bool TDx_SoundBuffer::Destroy() {
+    if (!Created) return false;
     DropVoice();
     return true;
 }
 
-bool TDx_SoundBuffer::Play(uint32_t priority, uint32_t flags)
-{
+bool TDx_SoundBuffer::Play(uint32_t priority, uint32_t flags) {
     if (!Created) {
         lastResult_ = kDsErrInvalidCall;
         return false;
@@ -81,8 +68,7 @@ bool TDx_SoundBuffer::Play(uint32_t priority, uint32_t flags)
     return true;
 }
 
-bool TDx_SoundBuffer::Stop()
-{
+bool TDx_SoundBuffer::Stop() {
     if (!Created) {
         lastResult_ = kDsErrInvalidCall;
         return false;
@@ -92,17 +78,14 @@ bool TDx_SoundBuffer::Stop()
     return true;
 }
 
-bool TDx_SoundBuffer::SetVolume(int32_t volume)
-{
+bool TDx_SoundBuffer::SetVolume(int32_t volume) {
     volume_ = volume;
-    if (voice_)
-        voice_->SetVolume(volume);
+    if (voice_) voice_->SetVolume(volume);
     lastResult_ = Created ? kDsOk : kDsErrInvalidCall;
     return Created;
 }
 
-bool TDx_SoundBuffer::SetFrequency(uint32_t frequency)
-{
+bool TDx_SoundBuffer::SetFrequency(uint32_t frequency) {
     if (voice_) {
         // Beyond the signed range is still "very high", not a negative rate.
         constexpr uint32_t kMax = std::numeric_limits<int32_t>::max();

@@ -15,52 +15,42 @@ constexpr int32_t kSilentBelow = -9999;
 
 Voice::Voice(std::shared_ptr<const Clip> clip) : clip_(std::move(clip)) {}
 
-void Voice::Play(bool loop)
-{
+void Voice::Play(bool loop) {
     std::lock_guard lock(mutex_);
     const std::size_t frames = clip_ ? clip_->FrameCount() : 0;
-    if (!playing_ && !(position_ < static_cast<double>(frames)))
-        position_ = 0.0;
+    if (!playing_ && !(position_ < static_cast<double>(frames))) position_ = 0.0;
     playing_ = true;
     loop_ = loop;
 }
 
-void Voice::Stop()
-{
+void Voice::Stop() {
     std::lock_guard lock(mutex_);
     playing_ = false;
 }
 
-bool Voice::Playing() const
-{
+bool Voice::Playing() const {
     std::lock_guard lock(mutex_);
     return playing_;
 }
 
-void Voice::SetVolume(int32_t volume)
-{
-    const float gain = volume < kSilentBelow
-                           ? 0.0f
-                           : static_cast<float>(std::pow(10.0, std::min(volume, int32_t{0}) / 2000.0));
+void Voice::SetVolume(int32_t volume) {
+    const float gain =
+        volume < kSilentBelow ? 0.0f : static_cast<float>(std::pow(10.0, std::min(volume, int32_t{0}) / 2000.0));
     std::lock_guard lock(mutex_);
     gain_ = gain;
 }
 
-void Voice::SetFrequency(int32_t frequency)
-{
+void Voice::SetFrequency(int32_t frequency) {
     std::lock_guard lock(mutex_);
     frequencyOverride_ = frequency > 0 ? frequency : 0;
 }
 
-void Voice::MixInto(std::span<float> out, int outputRate)
-{
+void Voice::MixInto(std::span<float> out, int outputRate) {
     std::lock_guard lock(mutex_);
-    if (!playing_ || !clip_ || clip_->channelCount < 1 || out.size() < 2 || outputRate <= 0)
-        return;
+    if (!playing_ || !clip_ || clip_->channelCount < 1 || out.size() < 2 || outputRate <= 0) return;
     const Clip& clip = *clip_;
     const std::size_t frames = clip.FrameCount();
-    if (frames == 0)
-        return;
+    if (frames == 0) return;
     const double frameCount = static_cast<double>(frames);
     const std::size_t channels = static_cast<std::size_t>(clip.channelCount);
     const int32_t rate = frequencyOverride_ > 0 ? frequencyOverride_ : clip.sampleRate;
@@ -78,8 +68,7 @@ void Voice::MixInto(std::span<float> out, int outputRate)
             }
             position_ -= frameCount;
             // A clip shorter than one step would still be past its end.
-            if (position_ >= frameCount)
-                position_ = std::fmod(position_, frameCount);
+            if (position_ >= frameCount) position_ = std::fmod(position_, frameCount);
         }
         const int16_t* frame = samples + static_cast<std::size_t>(position_) * channels;
         const float left = static_cast<float>(frame[0]);
@@ -90,26 +79,22 @@ void Voice::MixInto(std::span<float> out, int outputRate)
     }
 }
 
-double Voice::Position() const
-{
+double Voice::Position() const {
     std::lock_guard lock(mutex_);
     return position_;
 }
 
-float Voice::Gain() const
-{
+float Voice::Gain() const {
     std::lock_guard lock(mutex_);
     return gain_;
 }
 
-bool Voice::Loop() const
-{
+bool Voice::Loop() const {
     std::lock_guard lock(mutex_);
     return loop_;
 }
 
-int32_t Voice::FrequencyOverride() const
-{
+int32_t Voice::FrequencyOverride() const {
     std::lock_guard lock(mutex_);
     return frequencyOverride_;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/TMainForm.h"
+#include "bench/Versus.h"
 #include "runtime/dx/TDDColorKey.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/forms/TApplication.h"
@@ -27,7 +28,6 @@
 #include "tests/support/TempFolder.h"
 #include "windows/GameGraphics.h"
 #include "world/ExtBlts.h"
-#include "bench/Versus.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ std::unique_ptr<TDx_DrawSurface> Sprite(int w, int h, const gfx::PixelFormat& fo
 
 SDL_Surface* SdlOf(gfx::PixelBuffer& b) {
     const uint32_t format = b.format.bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, b.format.bits, b.stride, format);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, b.format.bits, b.stride, format);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     return s;
 }
@@ -68,7 +69,6 @@ void Translucent(SDL_Surface* s, int alpha) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(s, static_cast<Uint8>(alpha));
 }
-
 
 // A frame and a sprite in one format, and their SDL surfaces.
 struct Scene {
@@ -142,8 +142,12 @@ class BuiltForm {
 public:
     BuiltForm() {
         legacy::Scheduler::Instance().Reset();
-        test::SettingsWriter().Line("[Morvane]").Set("SkipIntro", "on").Set("Sound", "0").Set("Music", "0").Write(
-            folder_.Path());
+        test::SettingsWriter()
+            .Line("[Morvane]")
+            .Set("SkipIntro", "on")
+            .Set("Sound", "0")
+            .Set("Music", "0")
+            .Write(folder_.Path());
         here_ = std::make_unique<test::CurrentFolder>(folder_.Path());
         host_.AnswerWith(1);
         CreateFormOf(Forms::Application, &MainForm);
@@ -183,8 +187,10 @@ void BM_ClippedVsSdl(benchmark::State& state) {
     GameGraphics graphics;
     SDL_Surface* to = SdlOf(*frame->Buffer);
     SDL_Surface* from = SdlOf(*sprite->Buffer);
-    if (kind == 0) SDL_SetColorKey(from, SDL_TRUE, 0);
-    else Translucent(from, kind == 1 ? 100 : 128);
+    if (kind == 0)
+        SDL_SetColorKey(from, SDL_TRUE, 0);
+    else
+        Translucent(from, kind == 1 ? 100 : 128);
     const SDL_Rect view{9, 8, 620, 300};
     SDL_SetClipRect(to, &view);
     const gfx::Rect whole{0, 0, sprite->Buffer->width, sprite->Buffer->height};
@@ -194,9 +200,12 @@ void BM_ClippedVsSdl(benchmark::State& state) {
     Versus(
         state, clipped.Width() * clipped.Height(),
         [&] {
-            if (kind == 0) graphics.BlitClipped(x, y, sprite.get(), whole);
-            else if (kind == 1) graphics.BlitClippedAlpha(x, y, sprite.get(), whole, 100);
-            else graphics.BlitClippedHalfBlend(x, y, sprite.get(), whole);
+            if (kind == 0)
+                graphics.BlitClipped(x, y, sprite.get(), whole);
+            else if (kind == 1)
+                graphics.BlitClippedAlpha(x, y, sprite.get(), whole, 100);
+            else
+                graphics.BlitClippedHalfBlend(x, y, sprite.get(), whole);
         },
         [&] {
             SDL_Rect at{x + 9, y + 8, whole.Width(), whole.Height()};

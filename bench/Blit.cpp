@@ -23,6 +23,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "bench/Versus.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
@@ -33,7 +34,6 @@
 #include "runtime/gfx/Stretch.h"
 #include "runtime/gfx/SurfaceView.h"
 #include "runtime/host/SdlHost.h"
-#include "bench/Versus.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ gfx::PixelBuffer Source(int w, int h) {
 
 // The game's pixel format, 0x00RRGGBB in 32 bits, is SDL's RGB888.
 SDL_Surface* SurfaceOf(gfx::PixelBuffer& b) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32, b.stride,
-                                                        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32, b.stride, SDL_PIXELFORMAT_RGB888);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     return s;
 }
@@ -102,12 +102,10 @@ struct Scene {
     SDL_Surface* to;
 };
 
-
 // Our copy against SDL_BlitSurface, keyed through SDL_SetColorKey.
 void BM_CopyVsSdl(benchmark::State& state) {
     Scene s(state);
-    const std::optional<gfx::ColorKey> key =
-        s.keyed ? std::optional<gfx::ColorKey>{gfx::ColorKey{0, 0}} : std::nullopt;
+    const std::optional<gfx::ColorKey> key = s.keyed ? std::optional<gfx::ColorKey>{gfx::ColorKey{0, 0}} : std::nullopt;
     const gfx::SurfaceView to = gfx::View(s.dst);
     const gfx::ConstSurfaceView from = gfx::View(s.src);
     Versus(
@@ -123,7 +121,9 @@ void BM_FillVsSdl(benchmark::State& state) {
     const gfx::SurfaceView to = gfx::View(s.dst);
     Versus(
         state, s.size * s.size,
-        [&] { gfx::Fill(to, gfx::Rect{s.x, s.y, s.x + s.size, s.y + s.size}, 0x00123456); },
+        [&] {
+            gfx::Fill(to, gfx::Rect{s.x, s.y, s.x + s.size, s.y + s.size}, 0x00123456);
+        },
         [&] {
             SDL_Rect at{s.x, s.y, s.size, s.size};
             SDL_FillRect(s.to, &at, 0x00123456);
@@ -199,8 +199,10 @@ void BM_SurfaceBltVsSdl(benchmark::State& state) {
     const gfx::Rect whole{0, 0, size, size};
     const gfx::Rect at{kSpriteX, kSpriteY, kSpriteX + size, kSpriteY + size};
     const auto ours = [&] {
-        if (mirrored) frame->Blt(&at, sprite.get(), &whole, kBltEffects | (keyed ? kBltSourceKey : 0), &fx);
-        else frame->BltFast(kSpriteX, kSpriteY, sprite.get(), &whole, keyed ? kBltFastSourceKey : 0);
+        if (mirrored)
+            frame->Blt(&at, sprite.get(), &whole, kBltEffects | (keyed ? kBltSourceKey : 0), &fx);
+        else
+            frame->BltFast(kSpriteX, kSpriteY, sprite.get(), &whole, keyed ? kBltFastSourceKey : 0);
     };
     Versus(state, size * size, ours, [&] {
         SDL_Rect place{kSpriteX, kSpriteY, size, size};
@@ -241,9 +243,16 @@ void BM_FrameVs(benchmark::State& state) {
     SDL_Surface* to = SurfaceOf(dst);
     const auto ours = [&] { CopyFrame(dst, src); };
     switch (state.range(0)) {
-        case 0: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size()); }); break;
-        case 1: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { VectorLoop(dst, src); }); break;
-        default: Versus(state, kFrameWidth * kFrameHeight, ours, [&] { SDL_BlitSurface(from, nullptr, to, nullptr); }); break;
+        case 0:
+            Versus(state, kFrameWidth * kFrameHeight, ours,
+                   [&] { std::memcpy(dst.pixels.data(), src.pixels.data(), src.pixels.size()); });
+            break;
+        case 1:
+            Versus(state, kFrameWidth * kFrameHeight, ours, [&] { VectorLoop(dst, src); });
+            break;
+        default:
+            Versus(state, kFrameWidth * kFrameHeight, ours, [&] { SDL_BlitSurface(from, nullptr, to, nullptr); });
+            break;
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
@@ -274,8 +283,7 @@ void BM_SdlUpdateTexture(benchmark::State& state) {
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     const gfx::PixelBuffer frame = Source(640, 480);
     for (auto _ : state) SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.stride);
     SDL_DestroyTexture(texture);

@@ -29,7 +29,8 @@ void EnterScratchFolder() {
     std::filesystem::create_directories("data");
     std::string text;
     for (int n = 1; n <= 450; ++n)
-        text += ByteScrambler::Scramble(morvane::values::kTextDataMultiple, "Interface text " + std::to_string(n)) + "\r\n";
+        text +=
+            ByteScrambler::Scramble(morvane::values::kTextDataMultiple, "Interface text " + std::to_string(n)) + "\r\n";
     std::FILE* f = std::fopen("data/dat006.mdf", "wb");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
@@ -74,7 +75,8 @@ void RegistryWrites200Into5000(benchmark::State& state) {
     RegistryStore& store = RegistryStore::Instance();
     store.Reset();
     store.EnsureLoaded();
-    for (int i = 0; i < 5000; ++i) store.SetInteger("hkey_current_user\\software\\morvane\\\\anna\\inventory\titem" + std::to_string(i), i);
+    for (int i = 0; i < 5000; ++i)
+        store.SetInteger("hkey_current_user\\software\\morvane\\\\anna\\inventory\titem" + std::to_string(i), i);
     Registry::TRegIniFile key("Software\\Morvane\\\\anna\\inventory");
     int round = 0;
     for (auto _ : state) {
@@ -86,7 +88,8 @@ BENCHMARK(RegistryWrites200Into5000)->Unit(benchmark::kMillisecond);
 
 void RegistrySerialise5000(benchmark::State& state) {
     RegistryStore store;
-    for (int i = 0; i < 5000; ++i) store.SetInteger("hkey_current_user\\software\\morvane\\\\anna\\inventory\titem" + std::to_string(i), i);
+    for (int i = 0; i < 5000; ++i)
+        store.SetInteger("hkey_current_user\\software\\morvane\\\\anna\\inventory\titem" + std::to_string(i), i);
     for (auto _ : state) benchmark::DoNotOptimize(store.Serialise());
 }
 BENCHMARK(RegistrySerialise5000)->Unit(benchmark::kMillisecond);

@@ -24,8 +24,12 @@ class BuiltForm {
 public:
     BuiltForm() {
         morvane::legacy::Scheduler::Instance().Reset();
-        morvane::test::SettingsWriter().Line("[Morvane]").Set("SkipIntro", "on").Set("Sound", "0").Set("Music", "0").Write(
-            folder_.Path());
+        morvane::test::SettingsWriter()
+            .Line("[Morvane]")
+            .Set("SkipIntro", "on")
+            .Set("Sound", "0")
+            .Set("Music", "0")
+            .Write(folder_.Path());
         here_ = std::make_unique<morvane::test::CurrentFolder>(folder_.Path());
         host_.AnswerWith(1);
         CreateFormOf(Forms::Application, &MainForm);
@@ -54,9 +58,8 @@ void LogicCycle(benchmark::State& state) {
     TMainForm& form = built.Form();
     for (auto _ : state)
         for (int t = 0; t < 200; ++t) form.HandleMMTimerEvent();
-    state.counters["per tick ns"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 200, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["per tick ns"] = benchmark::Counter(static_cast<double>(state.iterations()) * 200,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LogicCycle);
 

@@ -30,8 +30,7 @@ struct Setup {
 };
 
 // Half mono, half stereo; rates from 11025 to 48000 Hz; one to two seconds.
-Setup MakeSetup()
-{
+Setup MakeSetup() {
     static const int rates[] = {11025, 22050, 44100, 48000};
     Setup setup;
     uint32_t noise = 12345;
@@ -56,15 +55,13 @@ Setup MakeSetup()
     return setup;
 }
 
-void BM_MixerRender(benchmark::State& state)
-{
+void BM_MixerRender(benchmark::State& state) {
     const long atStart = allocations.load();
     Setup setup = MakeSetup();
     // Proves the count is live: building the clips and voices allocates.
     state.counters["allocs_in_setup"] = static_cast<double>(allocations.load() - atStart);
     auto& mixer = morvane::audio::Mixer::Instance();
-    for (const auto& voice : setup.voices)
-        mixer.Add(voice);
+    for (const auto& voice : setup.voices) mixer.Add(voice);
     std::vector<int16_t> out(kFrames * 2);
     mixer.Render(out);  // the first pull sizes the mix buffer
     const long before = allocations.load();
@@ -74,17 +71,14 @@ void BM_MixerRender(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     const long made = allocations.load() - before;
-    for (const auto& voice : setup.voices)
-        mixer.Remove(voice);
+    for (const auto& voice : setup.voices) mixer.Remove(voice);
     state.counters["allocs_per_pull"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["voice_frames_per_s"] =
         benchmark::Counter(static_cast<double>(kVoices * kFrames), benchmark::Counter::kIsIterationInvariantRate);
-    if (made != 0)
-        state.SkipWithError("Mixer::Render allocated during steady pulls");
+    if (made != 0) state.SkipWithError("Mixer::Render allocated during steady pulls");
 }
 
-void BM_PlainFloatAccumulation(benchmark::State& state)
-{
+void BM_PlainFloatAccumulation(benchmark::State& state) {
     Setup setup = MakeSetup();
     std::vector<float> mix(kFrames * 2);
     std::vector<double> positions(kVoices, 0.0);
@@ -120,8 +114,7 @@ BENCHMARK(BM_MixerRender);
 // Prints the ratio of the two once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 perPull[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -140,25 +133,21 @@ void* __real_malloc(std::size_t size);
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
 
-void* __wrap_malloc(std::size_t size)
-{
+void* __wrap_malloc(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return __real_malloc(size);
 }
-void* __wrap_calloc(std::size_t count, std::size_t size)
-{
+void* __wrap_calloc(std::size_t count, std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return __real_calloc(count, size);
 }
-void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size)
-{
+void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return __real_aligned_alloc(alignment, size);
 }
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

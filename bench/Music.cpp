@@ -223,13 +223,14 @@ void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& b
     for (Render* r : {&equal, &player, &fluid}) r->meanVoices /= static_cast<double>(steps);
     std::printf("%s: %.1f s, %zu messages\n", name.c_str(), seconds,
                 morvane::audio::synth::LoadMidiMessages(song).size());
-    std::printf("  ours 22050 Hz out:          %7.3f s CPU, real-time factor %6.1f, voices mean %.1f max %d, "
-                "output hash %016llx\n",
-                equal.cpu, equal.Rtf(), equal.meanVoices, equal.maxVoices, static_cast<unsigned long long>(equal.hash));
-    std::printf("  ours 44100 Hz (2x) out:     %7.3f s CPU, real-time factor %6.1f, worst 1024-frame pull %.0f us, "
-                "allocations in steady pulls %ld, output hash %016llx\n",
-                player.cpu, player.Rtf(), player.worstPullUs, player.allocations,
-                static_cast<unsigned long long>(player.hash));
+    std::printf(
+        "  ours 22050 Hz out:          %7.3f s CPU, real-time factor %6.1f, voices mean %.1f max %d, "
+        "output hash %016llx\n",
+        equal.cpu, equal.Rtf(), equal.meanVoices, equal.maxVoices, static_cast<unsigned long long>(equal.hash));
+    std::printf(
+        "  ours 44100 Hz (2x) out:     %7.3f s CPU, real-time factor %6.1f, worst 1024-frame pull %.0f us, "
+        "allocations in steady pulls %ld, output hash %016llx\n",
+        player.cpu, player.Rtf(), player.worstPullUs, player.allocations, static_cast<unsigned long long>(player.hash));
 #ifdef MORVANE_HAVE_FLUIDSYNTH
     std::printf("  FluidSynth 22050 Hz linear: %7.3f s CPU, real-time factor %6.1f, voices mean %.1f max %d\n",
                 fluid.cpu, fluid.Rtf(), fluid.meanVoices, fluid.maxVoices);
@@ -389,9 +390,10 @@ int main(int argc, char** argv) {
         double t2 = ThreadCpuSeconds();
         if (synth) synth->Start(song, 300.0);
         double t3 = ThreadCpuSeconds();
-        std::printf("songs on %s, %d voices: bank load %.1f ms, song load %.2f ms, start at 300 s (load and "
-                    "catch-up) %.2f ms\n",
-                    gBank.c_str(), kVoices, (t1 - t0) * 1e3, (t2 - t1) * 1e3, (t3 - t2) * 1e3);
+        std::printf(
+            "songs on %s, %d voices: bank load %.1f ms, song load %.2f ms, start at 300 s (load and "
+            "catch-up) %.2f ms\n",
+            gBank.c_str(), kVoices, (t1 - t0) * 1e3, (t2 - t1) * 1e3, (t3 - t2) * 1e3);
     }
     for (const std::string& song : songs) CompareSong(gBank, bank, song);
 

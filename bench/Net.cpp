@@ -32,7 +32,9 @@ public:
 constexpr int kFrames = 1000;
 // Frames of a received stream: at most 1000, and below the client's limit of
 // 400,000 buffered bytes, past which it drops the connection.
-int StreamFrames(std::size_t payloadSize) { return static_cast<int>(std::min<std::size_t>(kFrames, 390000 / (payloadSize + 4))); }
+int StreamFrames(std::size_t payloadSize) {
+    return static_cast<int>(std::min<std::size_t>(kFrames, 390000 / (payloadSize + 4)));
+}
 
 // A stream of server frames with payloads of the given size, as the client
 // with receive multiple 5 reads them.

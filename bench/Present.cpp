@@ -64,9 +64,8 @@ void BM_PresentAgainstUpdateTexture(benchmark::State& state) {
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     SDL_Texture* texture =
-        renderer != nullptr
-            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
-            : nullptr;
+        renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                            : nullptr;
     if (texture == nullptr) {
         state.SkipWithError(SDL_GetError());
         return;

@@ -49,12 +49,14 @@ public:
         // Most packets are a few bytes long: a remainder per byte is cheaper
         // than filling a table for every byte value first.
         if (count < 256) {
-            ReverseRuns(bytes, count, [multiple](char c) { return IsMultiple(static_cast<unsigned char>(c), multiple); });
+            ReverseRuns(bytes, count,
+                        [multiple](char c) { return IsMultiple(static_cast<unsigned char>(c), multiple); });
             return;
         }
         // One remainder test per byte value, not per byte: packets run to 64 KB.
         std::array<bool, 256> isMultiple{};
-        for (int b = 0; b < 256; ++b) isMultiple[static_cast<std::size_t>(b)] = IsMultiple(static_cast<unsigned char>(b), multiple);
+        for (int b = 0; b < 256; ++b)
+            isMultiple[static_cast<std::size_t>(b)] = IsMultiple(static_cast<unsigned char>(b), multiple);
         ReverseRuns(bytes, count, [&isMultiple](char c) { return isMultiple[static_cast<unsigned char>(c)]; });
     }
 

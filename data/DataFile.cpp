@@ -57,7 +57,8 @@ bool DataFile::Replace(const AnsiString& name, const std::string& bytes) {
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path(), error);
         if (error) {
-            std::fprintf(stderr, "Morvane: could not create the folder of %s: %s\n", name.c_str(), error.message().c_str());
+            std::fprintf(stderr, "Morvane: could not create the folder of %s: %s\n", name.c_str(),
+                         error.message().c_str());
             return false;
         }
     }
@@ -73,7 +74,8 @@ bool DataFile::Replace(const AnsiString& name, const std::string& bytes) {
     if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
     if (written && closed) savedErrno = errno;
     std::remove(temporary.c_str());
-    std::fprintf(stderr, "Morvane: could not write %s: %s; the old file is kept\n", name.c_str(), std::strerror(savedErrno));
+    std::fprintf(stderr, "Morvane: could not write %s: %s; the old file is kept\n", name.c_str(),
+                 std::strerror(savedErrno));
     return false;
 }
 

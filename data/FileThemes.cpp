@@ -58,8 +58,15 @@ const FileThemes::ColourRow FileThemes::colourTable[27] = {
 };
 
 FileThemes::FileThemes(const AnsiString& themesFolder, short major, short minor)
-    : loaded(0), outdated(0), folder(themesFolder), targetMajor(0), targetMinor(0), requiredMajor(major),
-      requiredMinor(minor), lastInteger(0), lastColour(0) {
+    : loaded(0),
+      outdated(0),
+      folder(themesFolder),
+      targetMajor(0),
+      targetMinor(0),
+      requiredMajor(major),
+      requiredMinor(minor),
+      lastInteger(0),
+      lastColour(0) {
     for (const ColourRow& row : colourTable) this->*row.member = row.builtIn;
     AnsiString zeros = "00";
     iniSuffix = zeros + "0.ini";
@@ -149,7 +156,6 @@ void FileThemes::ReadLine(const SetupLine& line, int& headerKeys) {
     lineKey = line.key;
     lineValue = line.value;
     lineValueUpper = line.valueUpper;
-
 
     if (lineKey == "THEMENAME") {
         name = CleanThemeText(lineValue);

@@ -17,35 +17,35 @@
 namespace morvane::pub {
 
 class NumberCodec {
- public:
-  static constexpr int kBase = 253;
-  static constexpr unsigned char kPad = 254;
-  static constexpr unsigned char kSeparator = 255;
-  // Weights of the four places a number may use; later places add nothing.
-  static constexpr std::uint32_t kPlaceWeights[4] = {1u, 253u, 64009u, 16194277u};
+public:
+    static constexpr int kBase = 253;
+    static constexpr unsigned char kPad = 254;
+    static constexpr unsigned char kSeparator = 255;
+    // Weights of the four places a number may use; later places add nothing.
+    static constexpr std::uint32_t kPlaceWeights[4] = {1u, 253u, 64009u, 16194277u};
 
-  // The value as a field of at least `width` bytes: its digits, then pad
-  // bytes. A value needing more digits than `width` keeps all of them.
-  static std::string EncodeNumber(unsigned int value, int width);
+    // The value as a field of at least `width` bytes: its digits, then pad
+    // bytes. A value needing more digits than `width` keeps all of them.
+    static std::string EncodeNumber(unsigned int value, int width);
 
-  // General numbers (payload and map fields): a pad byte ends the number,
-  // places beyond the fourth are walked but add nothing, a zero byte counts
-  // as the digit -1. Wraps like a signed 32-bit int.
-  static int DecodeNumber(std::string_view field);
+    // General numbers (payload and map fields): a pad byte ends the number,
+    // places beyond the fourth are walked but add nothing, a zero byte counts
+    // as the digit -1. Wraps like a signed 32-bit int.
+    static int DecodeNumber(std::string_view field);
 
-  // Frame length: at most two places; a zero or pad byte ends it.
-  static int DecodeLength(std::string_view field);
+    // Frame length: at most two places; a zero or pad byte ends it.
+    static int DecodeLength(std::string_view field);
 
-  // One fixed-width field of a data file at `offset` in `text`: a field cut
-  // off by the end of the text, or of width 0, reads 0; a pad byte ends the
-  // number. This is the generic reader, which treats every width alike.
-  static int DecodeField(std::string_view text, std::size_t offset, int width);
+    // One fixed-width field of a data file at `offset` in `text`: a field cut
+    // off by the end of the text, or of width 0, reads 0; a pad byte ends the
+    // number. This is the generic reader, which treats every width alike.
+    static int DecodeField(std::string_view text, std::size_t offset, int width);
 
-  // A one-byte data-file field: bytes 1..253 give byte - 1; 0, 254 and 255
-  // give 0, as does a byte past the end of the text.
-  static int DecodeByteField(std::string_view text, std::size_t offset);
+    // A one-byte data-file field: bytes 1..253 give byte - 1; 0, 254 and 255
+    // give 0, as does a byte past the end of the text.
+    static int DecodeByteField(std::string_view text, std::size_t offset);
 
-  static int ByteValue(unsigned char b) { return b; }
+    static int ByteValue(unsigned char b) { return b; }
 };
 
 }  // namespace morvane::pub

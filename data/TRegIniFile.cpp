@@ -30,7 +30,8 @@ void TRegIniFile::SetRootKey(unsigned key) {
 }
 
 AnsiString TRegIniFile::SectionPath(const AnsiString& section) const {
-    AnsiString path = rootKey == kCurrentUser ? AnsiString("HKEY_CURRENT_USER") : "HKEY_" + AnsiString(std::to_string(rootKey));
+    AnsiString path =
+        rootKey == kCurrentUser ? AnsiString("HKEY_CURRENT_USER") : "HKEY_" + AnsiString(std::to_string(rootKey));
     if (fileNameInPath && !fileName.IsEmpty()) path += "\\" + fileName;
     if (!section.IsEmpty()) path += "\\" + section;
     return path;

@@ -29,7 +29,9 @@ void WinRegister::BuildKeyPaths() {
     for (int i = 0; i < 5; ++i) slotPaths[i] = keyPath + kSlotNames[i];
 }
 
-AnsiString WinRegister::GetSlotKey(int slot) const { return slot >= 1 && slot <= 5 ? slotPaths[slot - 1] : AnsiString(); }
+AnsiString WinRegister::GetSlotKey(int slot) const {
+    return slot >= 1 && slot <= 5 ? slotPaths[slot - 1] : AnsiString();
+}
 
 void WinRegister::OpenSlotKey(int slot) {
     openKey.reset();

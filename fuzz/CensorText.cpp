@@ -60,8 +60,7 @@ std::pair<AnsiString, bool> RewriteAtEveryHit(const Classes::TStringList& words,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The first line of the input is the word list (':' between words), the rest the chat line.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = input.find('\n');

@@ -24,19 +24,31 @@ class Riff : public RiffBuilder {
 public:
     void Wsmp(Input& in) {
         size_t c = Open("wsmp");
-        U32(20); U16(in.U16()); U16(in.U16()); U32(in.U32()); U32(0); U32(1);
-        U32(16); U32(0); U32(in.U16()); U32(in.U16());
+        U32(20);
+        U16(in.U16());
+        U16(in.U16());
+        U32(in.U32());
+        U32(0);
+        U32(1);
+        U32(16);
+        U32(0);
+        U32(in.U16());
+        U32(in.U16());
         Close(c);
     }
     void Articulation(Input& in, int count) {
         size_t lart = Open("LIST", "lart");
         size_t art = Open("art1");
-        U32(8); U32(static_cast<uint32_t>(count));
+        U32(8);
+        U32(static_cast<uint32_t>(count));
         for (int i = 0; i < count; ++i) {
             // Sources, controls and destinations the converter knows, most of the time.
             static constexpr uint16_t kSources[] = {0, 1, 2, 3, 5, 129};
             static constexpr uint16_t kDestinations[] = {1, 3, 4, 260, 261, 518, 519, 521, 522, 778, 779, 781, 782};
-            U16(kSources[in.U8() % 6]); U16(in.U8() & 1 ? 129 : 0); U16(kDestinations[in.U8() % 13]); U16(0);
+            U16(kSources[in.U8() % 6]);
+            U16(in.U8() & 1 ? 129 : 0);
+            U16(kDestinations[in.U8() % 13]);
+            U16(0);
             U32(in.U32());
         }
         Close(art);
@@ -54,23 +66,49 @@ std::vector<uint8_t> Structured(Input& in) {
     size_t riff = r.Open("RIFF", "DLS ");
     size_t lins = r.Open("LIST", "lins");
     size_t ins = r.Open("LIST", "ins ");
-    size_t c = r.Open("insh"); r.U32(1); r.U32(bank); r.U32(program); r.Close(c);
+    size_t c = r.Open("insh");
+    r.U32(1);
+    r.U32(bank);
+    r.U32(program);
+    r.Close(c);
     size_t lrgn = r.Open("LIST", "lrgn");
     size_t rgn = r.Open("LIST", "rgn ");
-    c = r.Open("rgnh"); r.U16(keys & 0xFF); r.U16(keys >> 8); r.U16(velocities & 0xFF); r.U16(velocities >> 8);
-    r.U16(0); r.U16(group); r.Close(c);
+    c = r.Open("rgnh");
+    r.U16(keys & 0xFF);
+    r.U16(keys >> 8);
+    r.U16(velocities & 0xFF);
+    r.U16(velocities >> 8);
+    r.U16(0);
+    r.U16(group);
+    r.Close(c);
     if (in.U8() & 1) r.Wsmp(in);
-    c = r.Open("wlnk"); r.U16(0); r.U16(0); r.U32(1); r.U32(in.U8() % 2); r.Close(c);
+    c = r.Open("wlnk");
+    r.U16(0);
+    r.U16(0);
+    r.U32(1);
+    r.U32(in.U8() % 2);
+    r.Close(c);
     if (regionConnections) r.Articulation(in, regionConnections);
     r.Close(rgn);
     r.Close(lrgn);
     if (instrumentConnections) r.Articulation(in, instrumentConnections);
     r.Close(ins);
     r.Close(lins);
-    c = r.Open("ptbl"); r.U32(8); r.U32(1); r.U32(0); r.Close(c);
+    c = r.Open("ptbl");
+    r.U32(8);
+    r.U32(1);
+    r.U32(0);
+    r.Close(c);
     size_t wvpl = r.Open("LIST", "wvpl");
     size_t wave = r.Open("LIST", "wave");
-    c = r.Open("fmt "); r.U16(1); r.U16(1); r.U32(1 + in.U16()); r.U32(0); r.U16(2); r.U16(16); r.Close(c);
+    c = r.Open("fmt ");
+    r.U16(1);
+    r.U16(1);
+    r.U32(1 + in.U16());
+    r.U32(0);
+    r.U16(2);
+    r.U16(16);
+    r.Close(c);
     if (in.U8() & 1) r.Wsmp(in);
     c = r.Open("data");
     for (uint16_t i = 0; i < samples; ++i) r.U16(static_cast<uint16_t>(i * 1234));

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> FaceFile(FuzzInput& in) {
     const char name[] = "fuzz";
     out.push_back(4);
     out.insert(out.end(), name, name + 4);
-    PutU32(out, 8);   // size
+    PutU32(out, 8);    // size
     out.push_back(0);  // not bold
     for (int i = 0; i < 5; ++i) PutU32(out, static_cast<std::uint32_t>(Wide(in)));
     for (int g = 0; g < 256; ++g) {

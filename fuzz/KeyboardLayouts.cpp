@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "data/StringContainer.h"
+#include "fuzz/ScratchFolder.h"
 #include "input/KeyBoard.h"
 #include "input/KeyCodes.h"
 #include "runtime/dx/TDIKeyboardState.h"
-#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t keyCount = std::min<std::size_t>(data[0] % 32, size - 1);
     const std::uint8_t* keys = data + 1;
     morvane::fuzz::WriteFile("data/keyboards.data",
-              std::string_view(reinterpret_cast<const char*>(data) + 1 + keyCount, size - 1 - keyCount));
+                             std::string_view(reinterpret_cast<const char*>(data) + 1 + keyCount, size - 1 - keyCount));
     const StringContainer texts(0, "data");
 
     TDIKeyboardState state(nullptr);

@@ -16,7 +16,7 @@ std::vector<uint8_t> Wrapped(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96};
     if (size < 3) return out;
     int tracks = 1 + data[0] % 3;
-    out[9] = data[0] % 3;   // format
+    out[9] = data[0] % 3;  // format
     out[11] = static_cast<uint8_t>(tracks);
     out[13] = data[1] | 1;  // a non-zero division
     out[12] = data[2] & 0x7F;

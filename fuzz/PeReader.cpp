@@ -46,8 +46,8 @@ std::vector<std::uint8_t> AroundSection(const std::uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::vector<std::uint8_t> bytes = (data[0] & 1) == 0 ? std::vector<std::uint8_t>(data + 1, data + size)
-                                                         : AroundSection(data + 1, size - 1);
+    std::vector<std::uint8_t> bytes =
+        (data[0] & 1) == 0 ? std::vector<std::uint8_t>(data + 1, data + size) : AroundSection(data + 1, size - 1);
     const morvane::res::PeResources pe(std::move(bytes));
     volatile std::size_t sink = 0;
     for (const auto& r : pe.Resources()) {

@@ -63,10 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pieces = data[1] % kMostParts + 1;
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     switch (data[0] % 4) {
-        case 0: Check<ItemValues>(rest, pieces); break;
-        case 1: Check<NpcValues>(rest, pieces); break;
-        case 2: Check<SkillValues>(rest, pieces); break;
-        default: Check<ClassValues>(rest, pieces); break;
+        case 0:
+            Check<ItemValues>(rest, pieces);
+            break;
+        case 1:
+            Check<NpcValues>(rest, pieces);
+            break;
+        case 2:
+            Check<SkillValues>(rest, pieces);
+            break;
+        default:
+            Check<ClassValues>(rest, pieces);
+            break;
     }
     return 0;
 }

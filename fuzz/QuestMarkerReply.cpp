@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<int, int> expected;
     bool wellFormed = size >= 4 && bytes.find('\0') == std::string_view::npos &&
                       bytes.find('\xFF') == std::string_view::npos && Field(bytes.substr(0, 1)) == 3 &&
-                      Field(bytes.substr(1, 1)) == 1 && size == 4 + 3 * static_cast<std::size_t>(Field(bytes.substr(2, 2)));
+                      Field(bytes.substr(1, 1)) == 1 &&
+                      size == 4 + 3 * static_cast<std::size_t>(Field(bytes.substr(2, 2)));
     for (std::size_t at = 4; wellFormed && at + 3 <= size; at += 3) {
         const int key = Field(bytes.substr(at, 2));
         const int kind = Field(bytes.substr(at + 2, 1));

@@ -39,8 +39,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace morvane::net::resume;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Line line = ParseLine(text);

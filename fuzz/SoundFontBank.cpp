@@ -19,7 +19,9 @@ using Input = FuzzInput;
 
 class Bank : public RiffBuilder {
 public:
-    void Name(std::string_view n) { for (size_t i = 0; i < 20; ++i) out.push_back(i < n.size() ? n[i] : 0); }
+    void Name(std::string_view n) {
+        for (size_t i = 0; i < 20; ++i) out.push_back(i < n.size() ? n[i] : 0);
+    }
 };
 
 std::vector<uint8_t> Structured(Input& in) {
@@ -39,25 +41,74 @@ std::vector<uint8_t> Structured(Input& in) {
     b.Close(sdta);
     size_t pdta = b.Open("LIST", "pdta");
     size_t c = b.Open("phdr");
-    b.Name("p"); b.U16(0); b.U16(0); b.U16(0); b.U32(0); b.U32(0); b.U32(0);
-    b.Name("EOP"); b.U16(0); b.U16(0); b.U16(1); b.U32(0); b.U32(0); b.U32(0);
+    b.Name("p");
+    b.U16(0);
+    b.U16(0);
+    b.U16(0);
+    b.U32(0);
+    b.U32(0);
+    b.U32(0);
+    b.Name("EOP");
+    b.U16(0);
+    b.U16(0);
+    b.U16(1);
+    b.U32(0);
+    b.U32(0);
+    b.U32(0);
     b.Close(c);
-    c = b.Open("pbag"); b.U16(0); b.U16(0); b.U16(1); b.U16(0); b.Close(c);
-    c = b.Open("pmod"); b.out.resize(b.out.size() + 10); b.Close(c);
-    c = b.Open("pgen"); b.U16(41); b.U16(0); b.U32(0); b.Close(c);
-    c = b.Open("inst"); b.Name("i"); b.U16(0); b.Name("EOI"); b.U16(1); b.Close(c);
-    c = b.Open("ibag"); b.U16(0); b.U16(0); b.U16(static_cast<uint16_t>(gens.size() + 2)); b.U16(0); b.Close(c);
-    c = b.Open("imod"); b.out.resize(b.out.size() + 10); b.Close(c);
+    c = b.Open("pbag");
+    b.U16(0);
+    b.U16(0);
+    b.U16(1);
+    b.U16(0);
+    b.Close(c);
+    c = b.Open("pmod");
+    b.out.resize(b.out.size() + 10);
+    b.Close(c);
+    c = b.Open("pgen");
+    b.U16(41);
+    b.U16(0);
+    b.U32(0);
+    b.Close(c);
+    c = b.Open("inst");
+    b.Name("i");
+    b.U16(0);
+    b.Name("EOI");
+    b.U16(1);
+    b.Close(c);
+    c = b.Open("ibag");
+    b.U16(0);
+    b.U16(0);
+    b.U16(static_cast<uint16_t>(gens.size() + 2));
+    b.U16(0);
+    b.Close(c);
+    c = b.Open("imod");
+    b.out.resize(b.out.size() + 10);
+    b.Close(c);
     c = b.Open("igen");
-    b.U16(54); b.U16(mode);
-    for (auto [op, amount] : gens) { b.U16(op == 53 || op == 41 ? 0 : op); b.U16(amount); }
-    b.U16(53); b.U16(0);
+    b.U16(54);
+    b.U16(mode);
+    for (auto [op, amount] : gens) {
+        b.U16(op == 53 || op == 41 ? 0 : op);
+        b.U16(amount);
+    }
+    b.U16(53);
+    b.U16(0);
     b.U32(0);
     b.Close(c);
     c = b.Open("shdr");
-    b.Name("s"); b.U32(0); b.U32(length); b.U32(loopStart); b.U32(loopEnd); b.U32(rate);
-    b.out.push_back(pitch); b.out.push_back(correction); b.U16(0); b.U16(1);
-    b.Name("EOS"); b.out.resize(b.out.size() + 26);
+    b.Name("s");
+    b.U32(0);
+    b.U32(length);
+    b.U32(loopStart);
+    b.U32(loopEnd);
+    b.U32(rate);
+    b.out.push_back(pitch);
+    b.out.push_back(correction);
+    b.U16(0);
+    b.U16(1);
+    b.Name("EOS");
+    b.out.resize(b.out.size() + 26);
     b.Close(c);
     b.Close(pdta);
     b.Close(riff);

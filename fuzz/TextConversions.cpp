@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int code = 0;
     const int value = Sysutils::ValLong(text, code);
     Check(code >= 0);
-    if (code == 0) Check(Sysutils::StrToInt(Sysutils::IntToStr(value)) == value);
-    else Check(value == 0);
+    if (code == 0)
+        Check(Sysutils::StrToInt(Sysutils::IntToStr(value)) == value);
+    else
+        Check(value == 0);
 
     // Formats of any shape, on an ordinary date and on one outside the calendar.
     Sysutils::FormatDateTime(text, 45842.637);

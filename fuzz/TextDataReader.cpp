@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <string>
 
 #include "data/ByteScrambler.h"
@@ -29,9 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove("data/keyboards.data");
     std::remove("data/dat006.mdf");
     switch (data[0] % 3) {
-        case 0: morvane::fuzz::WriteFile("data/localization.data", bytes); break;
-        case 1: morvane::fuzz::WriteFile("data/keyboards.data", bytes); break;
-        default: morvane::fuzz::WriteFile("data/dat006.mdf", bytes); break;
+        case 0:
+            morvane::fuzz::WriteFile("data/localization.data", bytes);
+            break;
+        case 1:
+            morvane::fuzz::WriteFile("data/keyboards.data", bytes);
+            break;
+        default:
+            morvane::fuzz::WriteFile("data/dat006.mdf", bytes);
+            break;
     }
     StringContainer texts(data[0] % 5, "data");
     for (int n = -1; n < 8; ++n) {

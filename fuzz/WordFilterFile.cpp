@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "data/FileController.h"
+#include "fuzz/ScratchFolder.h"
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/compat/Path.h"
-#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     morvane::fuzz::EnterScratchFolder("words", "data");
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = plain.view();
     if (text.substr(0, joined.size()) != joined) abort();
     const std::string_view after = text.substr(joined.size());
-    const bool endsThere = after.empty() || after == ":" || after.substr(0, 2) == "::" ||
-                           (joined.empty() && after[0] == ':');
+    const bool endsThere =
+        after.empty() || after == ":" || after.substr(0, 2) == "::" || (joined.empty() && after[0] == ':');
     if (!endsThere) abort();
     return 0;
 }

@@ -87,9 +87,7 @@ char LegacyKeyText(const LegacyLayouts::KeyRow& row, int layout, bool shift) {
 
 KeyBoard::KeyBoard() { std::memset(repeatCounters, 0, sizeof repeatCounters); }
 
-bool KeyBoard::Down(int code) const {
-    return devices_.state != nullptr && ((*devices_.state)[code] & 0x80) != 0;
-}
+bool KeyBoard::Down(int code) const { return devices_.state != nullptr && ((*devices_.state)[code] & 0x80) != 0; }
 
 bool KeyBoard::ShiftDown() const { return Down(K::kLeftShift) || Down(K::kRightShift); }
 
@@ -388,8 +386,24 @@ bool KeyBoard::RunGameKeys() {
 
 namespace {
 
-enum class Shortcut { Bars, Paperdoll, Hotkeys, Quests, Inventory, Players, Spells, Skills, ChatLocal, ChatGlobal,
-                      ChatGroup, ChatSystem, Emote, Status, Party, Settings };
+enum class Shortcut {
+    Bars,
+    Paperdoll,
+    Hotkeys,
+    Quests,
+    Inventory,
+    Players,
+    Spells,
+    Skills,
+    ChatLocal,
+    ChatGlobal,
+    ChatGroup,
+    ChatSystem,
+    Emote,
+    Status,
+    Party,
+    Settings
+};
 
 struct ShortcutRow {
     int code;
@@ -398,32 +412,15 @@ struct ShortcutRow {
 };
 
 constexpr ShortcutRow kShortcuts[] = {
-    {K::kE, Shortcut::Bars, 0},
-    {K::kP, Shortcut::Paperdoll, 0},
-    {K::kH, Shortcut::Hotkeys, 0},
-    {K::kQ, Shortcut::Quests, 0},
-    {K::kI, Shortcut::Inventory, 0},
-    {K::kW, Shortcut::Players, 0},
-    {K::kS, Shortcut::Spells, 0},
-    {K::kA, Shortcut::Skills, 0},
-    {K::kC, Shortcut::ChatLocal, 0},
-    {K::kV, Shortcut::ChatGlobal, 0},
-    {K::kB, Shortcut::ChatGroup, 0},
-    {K::kN, Shortcut::ChatSystem, 0},
-    {0x02, Shortcut::Emote, 1},
-    {0x03, Shortcut::Emote, 2},
-    {0x04, Shortcut::Emote, 3},
-    {0x05, Shortcut::Emote, 4},
-    {0x06, Shortcut::Emote, 5},
-    {0x07, Shortcut::Emote, 6},
-    {0x08, Shortcut::Emote, 7},
-    {0x09, Shortcut::Emote, 8},
-    {0x0A, Shortcut::Emote, 9},
-    {K::kMain0, Shortcut::Emote, 14},
-    {K::kMinus, Shortcut::Emote, 10},
-    {K::kF, Shortcut::Status, 0},
-    {K::kG, Shortcut::Party, 0},
-    {K::kO, Shortcut::Settings, 0},
+    {K::kE, Shortcut::Bars, 0},       {K::kP, Shortcut::Paperdoll, 0},  {K::kH, Shortcut::Hotkeys, 0},
+    {K::kQ, Shortcut::Quests, 0},     {K::kI, Shortcut::Inventory, 0},  {K::kW, Shortcut::Players, 0},
+    {K::kS, Shortcut::Spells, 0},     {K::kA, Shortcut::Skills, 0},     {K::kC, Shortcut::ChatLocal, 0},
+    {K::kV, Shortcut::ChatGlobal, 0}, {K::kB, Shortcut::ChatGroup, 0},  {K::kN, Shortcut::ChatSystem, 0},
+    {0x02, Shortcut::Emote, 1},       {0x03, Shortcut::Emote, 2},       {0x04, Shortcut::Emote, 3},
+    {0x05, Shortcut::Emote, 4},       {0x06, Shortcut::Emote, 5},       {0x07, Shortcut::Emote, 6},
+    {0x08, Shortcut::Emote, 7},       {0x09, Shortcut::Emote, 8},       {0x0A, Shortcut::Emote, 9},
+    {K::kMain0, Shortcut::Emote, 14}, {K::kMinus, Shortcut::Emote, 10}, {K::kF, Shortcut::Status, 0},
+    {K::kG, Shortcut::Party, 0},      {K::kO, Shortcut::Settings, 0},
 };
 
 // The chat panel's tabs, as the chat panel numbers them.
@@ -433,28 +430,56 @@ void RunShortcut(const ShortcutRow& row) {
     AnimationController& flow = *MainForm->AnimationController;
     Mouser& mouser = *MainForm->Mouser;
     switch (row.action) {
-    case Shortcut::Bars: flow.panelOwner->bars->ShowAllTexts(); break;
-    case Shortcut::Paperdoll:
-        flow.hotkeys->Close();
-        MainForm->Client->Requests().RequestPaperdoll(flow.game->playerMenuOpen ? flow.game->playerMenuPlayer : -1);
-        break;
-    case Shortcut::Hotkeys:
-        flow.paperdoll->Close();
-        flow.hotkeys->Open();
-        break;
-    case Shortcut::Quests: flow.panelOwner->bars->RequestQuestProgress(false); break;
-    case Shortcut::Inventory: mouser.OpenInventoryPanel(false); break;
-    case Shortcut::Players: mouser.OpenPlayerlistPanel(false); break;
-    case Shortcut::Spells: mouser.OpenSpellPanel(false); break;
-    case Shortcut::Skills: mouser.OpenSkillPanel(false); break;
-    case Shortcut::ChatLocal: mouser.OpenChatPanel(false, kLocalTab); break;
-    case Shortcut::ChatGlobal: mouser.OpenChatPanel(false, kGlobalTab); break;
-    case Shortcut::ChatGroup: mouser.OpenChatPanel(false, kGroupTab); break;
-    case Shortcut::ChatSystem: mouser.OpenChatPanel(false, kSystemTab); break;
-    case Shortcut::Emote: flow.game->PlayEmote(row.emote); break;
-    case Shortcut::Status: mouser.OpenStatusPanel(false); break;
-    case Shortcut::Party: mouser.OpenGroupPanel(false); break;
-    case Shortcut::Settings: mouser.OpenSettingsPanel(false); break;
+        case Shortcut::Bars:
+            flow.panelOwner->bars->ShowAllTexts();
+            break;
+        case Shortcut::Paperdoll:
+            flow.hotkeys->Close();
+            MainForm->Client->Requests().RequestPaperdoll(flow.game->playerMenuOpen ? flow.game->playerMenuPlayer : -1);
+            break;
+        case Shortcut::Hotkeys:
+            flow.paperdoll->Close();
+            flow.hotkeys->Open();
+            break;
+        case Shortcut::Quests:
+            flow.panelOwner->bars->RequestQuestProgress(false);
+            break;
+        case Shortcut::Inventory:
+            mouser.OpenInventoryPanel(false);
+            break;
+        case Shortcut::Players:
+            mouser.OpenPlayerlistPanel(false);
+            break;
+        case Shortcut::Spells:
+            mouser.OpenSpellPanel(false);
+            break;
+        case Shortcut::Skills:
+            mouser.OpenSkillPanel(false);
+            break;
+        case Shortcut::ChatLocal:
+            mouser.OpenChatPanel(false, kLocalTab);
+            break;
+        case Shortcut::ChatGlobal:
+            mouser.OpenChatPanel(false, kGlobalTab);
+            break;
+        case Shortcut::ChatGroup:
+            mouser.OpenChatPanel(false, kGroupTab);
+            break;
+        case Shortcut::ChatSystem:
+            mouser.OpenChatPanel(false, kSystemTab);
+            break;
+        case Shortcut::Emote:
+            flow.game->PlayEmote(row.emote);
+            break;
+        case Shortcut::Status:
+            mouser.OpenStatusPanel(false);
+            break;
+        case Shortcut::Party:
+            mouser.OpenGroupPanel(false);
+            break;
+        case Shortcut::Settings:
+            mouser.OpenSettingsPanel(false);
+            break;
     }
 }
 
@@ -503,13 +528,17 @@ bool KeyBoard::UpdateWalkDirection() {
         if (key.held == 0) continue;
         walkDirection = key.direction;
         ++count;
-        if (key.direction == previousWalkDirection) previousHeld = true;
-        else other = key.direction;
+        if (key.direction == previousWalkDirection)
+            previousHeld = true;
+        else
+            other = key.direction;
     }
     if (count == 0) return false;
     // Of two keys, the one pressed later turns the player.
-    if (count == 2 && previousHeld) walkDirection = other;
-    else if (count != 2) previousWalkDirection = walkDirection;
+    if (count == 2 && previousHeld)
+        walkDirection = other;
+    else if (count != 2)
+        previousWalkDirection = walkDirection;
     if (MainForm->Client->CanAct()) {
         MainForm->MapController->pathFinder.CancelPath();
         Flow().game->Walk(walkDirection);
@@ -542,8 +571,10 @@ bool KeyBoard::HandleTypedKeys() {
                                 !MainForm->StringContainer->keyboardKeys.empty();
         AnsiString text;
         AnsiString layoutText;
-        if (fileLayout) layoutText = ReadPortugueseKeys(shift);
-        else deadKeyText = AnsiString();
+        if (fileLayout)
+            layoutText = ReadPortugueseKeys(shift);
+        else
+            deadKeyText = AnsiString();
         if (Repeat(kSpaceSlot, Down(K::kSpace))) {
             text += deadKeyText.IsEmpty() ? AnsiString(" ") : deadKeyText;
             deadKeyText = AnsiString();
@@ -614,8 +645,8 @@ AnsiString KeyBoard::ReadPortugueseKeys(bool shift, const StringContainer& texts
     AnsiString text;
     for (const StringContainer::KeyboardKey& key : texts.keyboardKeys) {
         if (!Repeat(kFileKeySlotBase + key.code, Down(key.code))) continue;
-        const AnsiString& typed = altGr ? (shift && !key.shiftAltGr.IsEmpty() ? key.shiftAltGr : key.altGr)
-                                        : (shift ? key.shift : key.plain);
+        const AnsiString& typed =
+            altGr ? (shift && !key.shiftAltGr.IsEmpty() ? key.shiftAltGr : key.altGr) : (shift ? key.shift : key.plain);
         if (typed.Length() >= kDeadMarkLength && typed.view().substr(0, kDeadMarkLength) == kDeadMark) {
             text += deadKeyText;
             deadKeyText = typed.SubString(kDeadMarkLength + 1, typed.Length() - kDeadMarkLength);

@@ -41,36 +41,16 @@ inline constexpr KeyRow kKeys[] = {
 struct LetterRow {
     unsigned char code;
     unsigned char slot;
-    char letter;        // lower case; Shift types the upper case
+    char letter;         // lower case; Shift types the upper case
     char layout3Letter;  // layout 3 exchanges A with Q and W with Z
 };
 
 inline constexpr LetterRow kLetters[] = {
-    {0x1E, 21, 'a', 'q'},
-    {0x30, 22, 'b', 'b'},
-    {0x2E, 23, 'c', 'c'},
-    {0x20, 24, 'd', 'd'},
-    {0x12, 25, 'e', 'e'},
-    {0x21, 26, 'f', 'f'},
-    {0x22, 27, 'g', 'g'},
-    {0x23, 28, 'h', 'h'},
-    {0x17, 29, 'i', 'i'},
-    {0x24, 30, 'j', 'j'},
-    {0x25, 31, 'k', 'k'},
-    {0x26, 32, 'l', 'l'},
-    {0x32, 33, 'm', 'm'},
-    {0x31, 35, 'n', 'n'},
-    {0x18, 36, 'o', 'o'},
-    {0x19, 37, 'p', 'p'},
-    {0x10, 38, 'q', 'a'},
-    {0x13, 39, 'r', 'r'},
-    {0x1F, 40, 's', 's'},
-    {0x14, 41, 't', 't'},
-    {0x16, 42, 'u', 'u'},
-    {0x2F, 43, 'v', 'v'},
-    {0x11, 44, 'w', 'z'},
-    {0x2D, 45, 'x', 'x'},
-    {0x15, 46, 'y', 'y'},
+    {0x1E, 21, 'a', 'q'}, {0x30, 22, 'b', 'b'}, {0x2E, 23, 'c', 'c'}, {0x20, 24, 'd', 'd'}, {0x12, 25, 'e', 'e'},
+    {0x21, 26, 'f', 'f'}, {0x22, 27, 'g', 'g'}, {0x23, 28, 'h', 'h'}, {0x17, 29, 'i', 'i'}, {0x24, 30, 'j', 'j'},
+    {0x25, 31, 'k', 'k'}, {0x26, 32, 'l', 'l'}, {0x32, 33, 'm', 'm'}, {0x31, 35, 'n', 'n'}, {0x18, 36, 'o', 'o'},
+    {0x19, 37, 'p', 'p'}, {0x10, 38, 'q', 'a'}, {0x13, 39, 'r', 'r'}, {0x1F, 40, 's', 's'}, {0x14, 41, 't', 't'},
+    {0x16, 42, 'u', 'u'}, {0x2F, 43, 'v', 'v'}, {0x11, 44, 'w', 'z'}, {0x2D, 45, 'x', 'x'}, {0x15, 46, 'y', 'y'},
     {0x2C, 47, 'z', 'w'},
 };
 

@@ -60,25 +60,40 @@ struct BoxButtons {
     Area rightButton;
 };
 
-constexpr BoxButtons kMessageBox{&GameController::messageBoxOpen,    &GameController::messageBoxLeft,
-                                 &GameController::messageBoxTop,     &GameController::messageLeftHover,
-                                 &GameController::messageRightHover, {91, 179, 83, 109},
+constexpr BoxButtons kMessageBox{&GameController::messageBoxOpen,
+                                 &GameController::messageBoxLeft,
+                                 &GameController::messageBoxTop,
+                                 &GameController::messageLeftHover,
+                                 &GameController::messageRightHover,
+                                 {91, 179, 83, 109},
                                  {184, 272, 83, 109}};
-constexpr BoxButtons kLargeBox{&GameController::largeBoxOpen,    &GameController::largeBoxLeft,
-                               &GameController::largeBoxTop,     &GameController::largeLeftHover,
-                               &GameController::largeRightHover, {91, 179, 147, 173},
+constexpr BoxButtons kLargeBox{&GameController::largeBoxOpen,
+                               &GameController::largeBoxLeft,
+                               &GameController::largeBoxTop,
+                               &GameController::largeLeftHover,
+                               &GameController::largeRightHover,
+                               {91, 179, 147, 173},
                                {184, 272, 147, 173}};
-constexpr BoxButtons kInputBox{&GameController::inputBoxOpen,    &GameController::inputBoxLeft,
-                               &GameController::inputBoxTop,     &GameController::inputLeftHover,
-                               &GameController::inputRightHover, {41, 129, 103, 129},
+constexpr BoxButtons kInputBox{&GameController::inputBoxOpen,
+                               &GameController::inputBoxLeft,
+                               &GameController::inputBoxTop,
+                               &GameController::inputLeftHover,
+                               &GameController::inputRightHover,
+                               {41, 129, 103, 129},
                                {134, 222, 103, 129}};
-constexpr BoxButtons kInputForm{&GameController::inputFormOpen,  &GameController::inputFormLeft,
-                                &GameController::inputFormTop,   &GameController::formLeftHover,
-                                &GameController::formRightHover, {73, 161, 194, 220},
+constexpr BoxButtons kInputForm{&GameController::inputFormOpen,
+                                &GameController::inputFormLeft,
+                                &GameController::inputFormTop,
+                                &GameController::formLeftHover,
+                                &GameController::formRightHover,
+                                {73, 161, 194, 220},
                                 {166, 254, 194, 220}};
-constexpr BoxButtons kAmountBox{&GameController::amountBoxOpen,    &GameController::amountBoxLeft,
-                                &GameController::amountBoxTop,     &GameController::amountLeftHover,
-                                &GameController::amountRightHover, {60, 148, 125, 151},
+constexpr BoxButtons kAmountBox{&GameController::amountBoxOpen,
+                                &GameController::amountBoxLeft,
+                                &GameController::amountBoxTop,
+                                &GameController::amountLeftHover,
+                                &GameController::amountRightHover,
+                                {60, 148, 125, 151},
                                 {153, 241, 125, 151}};
 
 // The input form's buttons sit below its rows: a form of fewer than five rows

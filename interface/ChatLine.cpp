@@ -4,26 +4,26 @@
 #include <string_view>
 
 #include "app/AnimationController.h"
+#include "app/GameController.h"
 #include "app/InterfaceController.h"
+#include "app/MenuController.h"
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
-#include "app/GameController.h"
-#include "app/MenuController.h"
-#include "data/WinRegister.h"
-#include "runtime/compat/RandomState.h"
-#include "world/GfxController.h"
 #include "data/StringContainer.h"
+#include "data/WinRegister.h"
+#include "data/pub/ItemValues.h"
+#include "data/pub/NpcValues.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
-#include "runtime/dx/TDIKeyboardState.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
-#include "world/MapController.h"
-#include "data/pub/ItemValues.h"
-#include "data/pub/NpcValues.h"
+#include "runtime/compat/RandomState.h"
+#include "runtime/dx/TDIKeyboardState.h"
 #include "runtime/system/DateTime.h"
+#include "world/GfxController.h"
+#include "world/MapController.h"
 #include "world/Players.h"
 
 namespace {
@@ -193,8 +193,8 @@ AnsiString ChatLine::OwnName() const {
 void ChatLine::ShowStatus(int text) const {
     InterfaceController* p = Panels();
     if (p == nullptr) return;
-    p->ShowStatusMessage(kStatusKind, MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(text)
-                                                                         : AnsiString());
+    p->ShowStatusMessage(
+        kStatusKind, MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(text) : AnsiString());
 }
 
 void ChatLine::Reply(AnsiString text) const { AddChatLine(kLocalTab, kReplyIcon, 0, Plain(kReplySender), text); }
@@ -255,12 +255,12 @@ bool ChatLine::HandleClientCommands() {
     t = BoxText();
     if (t == Plain(kWhereCommand) || t == Plain(kLocCommand)) {
         Play(5);
-        AnsiString where = MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(kLocationText)
-                                                                : AnsiString();
+        AnsiString where =
+            MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(kLocationText) : AnsiString();
         if (MainForm->MapController != nullptr) {
-            where += AnsiString(MainForm->MapController->GetMapId()) + "  x:" +
-                     AnsiString(MainForm->MapController->GetCenterX()) + "  y:" +
-                     AnsiString(MainForm->MapController->GetCenterY());
+            where += AnsiString(MainForm->MapController->GetMapId()) +
+                     "  x:" + AnsiString(MainForm->MapController->GetCenterX()) +
+                     "  y:" + AnsiString(MainForm->MapController->GetCenterY());
         }
         Reply(where);
         handled = true;
@@ -398,8 +398,11 @@ void ChatLine::HandleChannelPrefix() {
             if (MainForm->Players != nullptr) MainForm->Players->ShowBalloon(client.GetPlayerId(), shown, colour);
             return;
         }
-        case '!': SendPrivateMessage(Drunk() ? client.MakeDrunkText(line) : line); return;
-        default: return;
+        case '!':
+            SendPrivateMessage(Drunk() ? client.MakeDrunkText(line) : line);
+            return;
+        default:
+            return;
     }
 }
 

@@ -155,7 +155,8 @@ int EditCanvas::DrawSingleLine(Fonts& fonts, const Edit& box, const AnsiString& 
         const int x = box.left, y = box.top, w = box.width;
         if (box.lengthCounter > 0) {
             const AnsiString counter = AnsiString(box.text.Length()) + "/" + AnsiString(box.maxLength);
-            fonts.DrawString(static_cast<short>(x + w - Width(fonts, counter) - 55), static_cast<short>(y + 3), counter);
+            fonts.DrawString(static_cast<short>(x + w - Width(fonts, counter) - 55), static_cast<short>(y + 3),
+                             counter);
         }
         const AnsiString word = GetStrengthWord(Edits::GetPasswordStrength(box.text));
         fonts.DrawString(static_cast<short>(x + w - Width(fonts, word) / 2 - 27), static_cast<short>(y + 2), word);

@@ -25,13 +25,20 @@ bool IsUnsafe(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xFE || c 
 
 bool FilterAccepts(int filter, unsigned char c) {
     switch (filter) {
-        case 0: return true;
-        case 1: return (c >= 0x21 && c <= 0x7E) || c >= 0xA1;
-        case 2: return IsLetter(c) || IsDigit(c) || kNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
-        case 3: return c != '.' && FilterAccepts(2, c);
-        case 4: return IsLetter(c) || IsDigit(c);
-        case 5: return IsLetter(c);
-        default: return false;
+        case 0:
+            return true;
+        case 1:
+            return (c >= 0x21 && c <= 0x7E) || c >= 0xA1;
+        case 2:
+            return IsLetter(c) || IsDigit(c) || kNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
+        case 3:
+            return c != '.' && FilterAccepts(2, c);
+        case 4:
+            return IsLetter(c) || IsDigit(c);
+        case 5:
+            return IsLetter(c);
+        default:
+            return false;
     }
 }
 
@@ -190,9 +197,15 @@ void Edits::ApplyCaseMode(Edit& box) {
     };
     switch (box.caseMode) {
         case 1:
-        case 4: std::for_each(t.begin(), t.end(), upper); break;
-        case 2: std::for_each(t.begin(), t.end(), lower); break;
-        case 3: upper(t[0]); break;
+        case 4:
+            std::for_each(t.begin(), t.end(), upper);
+            break;
+        case 2:
+            std::for_each(t.begin(), t.end(), lower);
+            break;
+        case 3:
+            upper(t[0]);
+            break;
         case 5: {
             upper(t[0]);
             int kept = 0;
@@ -210,7 +223,8 @@ void Edits::ApplyCaseMode(Edit& box) {
             }
             break;
         }
-        default: return;
+        default:
+            return;
     }
     box.text = AnsiString(std::move(t));
 }
@@ -349,7 +363,8 @@ void Edits::SetText(int id, AnsiString text) {
 AnsiString Edits::GetText(int id) {
     Edit* e = Find(id);
     if (e == nullptr) return AnsiString();
-    if (e->numeric && !e->text.IsEmpty() && e->text.ToInt() < e->numericMinimum) e->text = AnsiString(e->numericMinimum);
+    if (e->numeric && !e->text.IsEmpty() && e->text.ToInt() < e->numericMinimum)
+        e->text = AnsiString(e->numericMinimum);
     return e->text;
 }
 
@@ -508,10 +523,15 @@ int Edits::GetPasswordProblem(int id) const {
     const std::string_view t = e->text.view();
     if (t.size() < 6) return 4;
     if (HasFewDistinctChars(e->text)) return 5;
-    auto any = [t](auto test) { return std::any_of(t.begin(), t.end(), [&](char ch) { return test(static_cast<unsigned char>(ch)); }); };
+    auto any = [t](auto test) {
+        return std::any_of(t.begin(), t.end(), [&](char ch) { return test(static_cast<unsigned char>(ch)); });
+    };
     if (!any([](unsigned char c) { return IsUpper(c); })) return -1;
     if (!any([](unsigned char c) { return c >= 'a' && c <= 0x7F; })) return -2;
-    if (!any([](unsigned char c) { return IsDigit(c) || kSpecialChars.find(static_cast<char>(c)) != std::string_view::npos; })) return -3;
+    if (!any([](unsigned char c) {
+            return IsDigit(c) || kSpecialChars.find(static_cast<char>(c)) != std::string_view::npos;
+        }))
+        return -3;
     return 0;
 }
 

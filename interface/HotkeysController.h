@@ -13,5 +13,5 @@ public:
     void UseHotkey(int, bool) {}
 
     unsigned char open = 0;  // the window is shown
-    MoveTrace moves;  // the router's moves the window heard
+    MoveTrace moves;         // the router's moves the window heard
 };

@@ -32,11 +32,8 @@ struct CodeColour {
     uint32_t FileThemes::*colour;
 };
 constexpr CodeColour kCodeColours[] = {
-    {"1", &FileThemes::CHATPRIVATE},
-    {"2", &FileThemes::CHATSYSTEM},
-    {"3", &FileThemes::CHATWARNING},
-    {"4", &FileThemes::CHATGLOBAL},
-    {"5", &FileThemes::CHATADMIN},
+    {"1", &FileThemes::CHATPRIVATE}, {"2", &FileThemes::CHATSYSTEM}, {"3", &FileThemes::CHATWARNING},
+    {"4", &FileThemes::CHATGLOBAL},  {"5", &FileThemes::CHATADMIN},
 };
 
 // One panel button: where it goes, and which cells show it plain and highlighted.

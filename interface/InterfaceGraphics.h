@@ -23,7 +23,7 @@ public:
     // number as the game code passes it.
     struct Module {
         Module(HMODULE h) : handle(h) {}  // NOLINT: both forms are passed as they come
-        Module(int number);                // NOLINT
+        Module(int number);               // NOLINT
         HMODULE handle;
     };
 
@@ -156,9 +156,7 @@ public:
     static constexpr Rect GetGroupIconRect(int n) { return {0, 10 * n, 56, 10 * n + 10}; }
     // 0.36 t, truncated toward zero; in whole numbers so that no rounding of
     // 0.36 moves the edge a pixel.
-    static constexpr Rect GetSpellProgressRect(int t) {
-        return {0, 405, static_cast<int>(int64_t{36} * t / 100), 411};
-    }
+    static constexpr Rect GetSpellProgressRect(int t) { return {0, 405, static_cast<int>(int64_t{36} * t / 100), 411}; }
     static constexpr Rect GetSlotHighlightRect(int n) { return {0, 23 * n + 163, 23, 23 * n + 186}; }
     static constexpr Rect GetSpellSlotLabelRect(int n) { return {18 * n + 148, 91, 18 * n + 166, 104}; }
     static constexpr Rect GetSpellSlotFrameRect(int n) { return {49 * n, 442, 49 * n + 42, 478}; }

@@ -12,5 +12,5 @@ public:
     bool TestAndClearDragDirty();
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
-    MoveTrace moves;  // the router's moves the panel heard
+    MoveTrace moves;              // the router's moves the panel heard
 };

@@ -11,7 +11,7 @@ public:
 
     bool IsInGuild() const { return false; }
 
-    System::TDateTime playStart;   // when this session's play time began
-    int minutesPlayedBefore = 0;   // play time of the sessions before it
+    System::TDateTime playStart;  // when this session's play time began
+    int minutesPlayedBefore = 0;  // play time of the sessions before it
     System::TDateTime pingStart;
 };

@@ -7,8 +7,7 @@
 
 namespace morvane::net {
 
-CensoredLine::CensoredLine(std::string text)
-    : lower_(Sysutils::LowerCase(text).str()), text_(std::move(text)) {}
+CensoredLine::CensoredLine(std::string text) : lower_(Sysutils::LowerCase(text).str()), text_(std::move(text)) {}
 
 bool CensoredLine::Censor(std::string_view word) {
     const std::size_t length = word.size();
@@ -16,9 +15,9 @@ bool CensoredLine::Censor(std::string_view word) {
     bool fallbacksBuilt = false;  // most words never need them
     const std::size_t size = lower_.size();
     const char first = word[0];
-    std::size_t copied = 0;  // lower_[copied, ...) is not in the new line yet
+    std::size_t copied = 0;              // lower_[copied, ...) is not in the new line yet
     std::size_t nextStar = NextStar(0);  // the first inserted star at or after the last match tried
-    std::size_t matched = 0;  // characters of the word matched so far
+    std::size_t matched = 0;             // characters of the word matched so far
     bool hit = false;
     for (std::size_t i = 0; i < size;) {
         if (matched == 0) {
@@ -108,8 +107,10 @@ void CensoredLine::StartNewLine() {
 void CensoredLine::Keep(std::size_t from, std::size_t to) {
     newLower_.append(lower_, from, to - from);
     newText_.append(text_, from, to - from);
-    if (marks_.empty()) newMarks_.append(to - from, 0);
-    else newMarks_.append(marks_, from, to - from);
+    if (marks_.empty())
+        newMarks_.append(to - from, 0);
+    else
+        newMarks_.append(marks_, from, to - from);
 }
 
 }  // namespace morvane::net

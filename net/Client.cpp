@@ -14,15 +14,15 @@
 #include "runtime/system/DateTime.h"
 #include "runtime/win32/SystemInfo.h"
 
-using System::AnsiString;
 using morvane::pub::NumberCodec;
+using System::AnsiString;
 
 namespace {
 
 constexpr unsigned char kRawMarker = 0xFF;
 constexpr int kInitFixedField = 112;
 constexpr std::size_t kMaxMachineIdLength = 32;
-constexpr int kActionSpacing = 43;           // centiseconds that still refuse
+constexpr int kActionSpacing = 43;  // centiseconds that still refuse
 constexpr int kCentisecondsPerDay = 8640000;
 constexpr int kBanSound = 7;
 
@@ -36,15 +36,8 @@ struct RawDispatchRow {
 
 // Raw reply codes that carry a payload for the packet dispatcher.
 constexpr RawDispatchRow kRawDispatch[] = {
-    {4, {19, 8}},
-    {5, {5, 240}},
-    {6, {5, 241}},
-    {7, {5, 242}},
-    {8, {5, 243}},
-    {12, {5, 244}},
-    {9, {22, 18}},
-    {10, {19, 6}},
-    {11, {22, 3}},
+    {4, {19, 8}},   {5, {5, 240}}, {6, {5, 241}}, {7, {5, 242}}, {8, {5, 243}},
+    {12, {5, 244}}, {9, {22, 18}}, {10, {19, 6}}, {11, {22, 3}},
 };
 
 unsigned char At(const std::string& body, std::size_t position) {  // 1-based
@@ -70,7 +63,9 @@ void Client::SetVersions(short major, short minor, short build) {
     versionBuild_ = build;
 }
 
-AnsiString Client::EncodeNumber(unsigned int value, int width) { return AnsiString(NumberCodec::EncodeNumber(value, width)); }
+AnsiString Client::EncodeNumber(unsigned int value, int width) {
+    return AnsiString(NumberCodec::EncodeNumber(value, width));
+}
 int Client::DecodeNumber(const AnsiString& field) { return NumberCodec::DecodeNumber(field.view()); }
 int Client::DecodeLength(const AnsiString& field) { return NumberCodec::DecodeLength(field.view()); }
 
@@ -140,7 +135,8 @@ void Client::SendPacket(int action, int family, AnsiString payload) {
     if (sendMultiple == 0) {
         // Without a multiple nothing can be scrambled: the request waits for
         // the acceptance instead of being lost.
-        if (static_cast<int>(waiting_.size()) < kMaxWaitingSends) waiting_.push_back({action, family, std::move(payload)});
+        if (static_cast<int>(waiting_.size()) < kMaxWaitingSends)
+            waiting_.push_back({action, family, std::move(payload)});
         return;
     }
     SendNow(action, family, payload);
@@ -174,7 +170,8 @@ void Client::DispatchNormal(const char* body, std::size_t length) {
     const AnsiString flipped = FlipHighBits(AnsiString(body, length));
     const AnsiString plain = UnscrambleBytes(receiveMultiple, flipped.data(), flipped.data() + flipped.Length());
     const std::string& p = plain.str();
-    HandOff(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]), AnsiString(std::string_view(p).substr(2)));
+    HandOff(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]),
+            AnsiString(std::string_view(p).substr(2)));
 }
 
 int Client::ReceiveData(Scktcomp::TCustomWinSocket* socket, AnsiString data) {
@@ -215,7 +212,8 @@ int Client::ReceiveData(Scktcomp::TCustomWinSocket* socket, AnsiString data) {
 AnsiString Client::DeobfuscateString(AnsiString text) {
     std::string bytes(text.view().rbegin(), text.view().rend());
     const int n = static_cast<int>(bytes.size());
-    for (int i = 1; i <= n; ++i) bytes[static_cast<std::size_t>(i - 1)] = ReflectAt(bytes[static_cast<std::size_t>(i - 1)], i, n);
+    for (int i = 1; i <= n; ++i)
+        bytes[static_cast<std::size_t>(i - 1)] = ReflectAt(bytes[static_cast<std::size_t>(i - 1)], i, n);
     return AnsiString(std::move(bytes));
 }
 
@@ -397,10 +395,12 @@ void Client::HandleDisconnect() {
                         ShowMenuDialog(14);
                     } else if (loginRefusal3 != 0) {
                         Call(screens_.clearInputFlag);
-                        ShowMenuMessage("Login Refused", "Too many account lookups from this connection. Try again in a few minutes.");
+                        ShowMenuMessage("Login Refused",
+                                        "Too many account lookups from this connection. Try again in a few minutes.");
                     } else if (loginRefusal4 != 0) {
                         Call(screens_.clearInputFlag);
-                        ShowMenuMessage("Server Busy", "The server is very busy at this moment. Please try again shortly.");
+                        ShowMenuMessage("Server Busy",
+                                        "The server is very busy at this moment. Please try again shortly.");
                     } else {
                         ShowMenuDialog(15);
                     }

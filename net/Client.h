@@ -16,13 +16,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "world/QuestNpcMarkers.h"
 #include "net/ConnectionScreens.h"
 #include "net/PacketOperator.h"
 #include "net/PayloadReader.h"
-#include "runtime/classes/TStringList.h"
 #include "runtime/ProjectValues.h"
+#include "runtime/classes/TStringList.h"
 #include "runtime/system/AnsiString.h"
+#include "world/QuestNpcMarkers.h"
 
 class Config;
 class PacketProcessor;
@@ -39,10 +39,10 @@ public:
     // Filled in by the packet dispatcher's buff handlers.
     struct ItemBuffDetails {};
 
-    static constexpr int kMaxBodyLength = 64008;       // two length digits
+    static constexpr int kMaxBodyLength = 64008;  // two length digits
     static constexpr int kMaxBufferedBytes = 400000;
     static constexpr int kMaxWaitingSends = 256;
-    static constexpr int kFirstActionTime = 9000000;   // more than a day of centiseconds
+    static constexpr int kFirstActionTime = 9000000;  // more than a day of centiseconds
     static constexpr char kProgressionToken[] = "Tavrin-Progression/1";
     static constexpr char kCapabilitySuffix[] = "/og-game-client ExtendedProgressionV1";
 

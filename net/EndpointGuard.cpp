@@ -50,7 +50,8 @@ int CountGroups(std::string_view part) {
     std::size_t start = 0;
     while (true) {
         const std::size_t colon = part.find(':', start);
-        const std::string_view group = part.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        const std::string_view group =
+            part.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
         if (colon == std::string_view::npos) {
             if (IsHexGroup(group)) return groups + 1;
             if (ParseIpv4(group)) return groups + 2;
@@ -68,7 +69,8 @@ bool IsHostName(std::string_view host) {
     std::string_view last;
     while (true) {
         const std::size_t dot = host.find('.', start);
-        const std::string_view label = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view label =
+            host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (label.empty() || label.size() > 63) return false;
         if (label.front() == '-' || label.back() == '-') return false;
         for (char c : label) {
@@ -121,7 +123,9 @@ bool IsIpv6Text(std::string_view text) {
     const int groupsAfter = CountGroups(after);
     if (groupsBefore < 0 || groupsAfter < 0) return false;
     // The groups before must be plain hex groups: an IPv4 tail belongs at the end.
-    if (!before.empty() && !IsHexGroup(before.substr(before.rfind(':') == std::string_view::npos ? 0 : before.rfind(':') + 1))) return false;
+    if (!before.empty() &&
+        !IsHexGroup(before.substr(before.rfind(':') == std::string_view::npos ? 0 : before.rfind(':') + 1)))
+        return false;
     return groupsBefore + groupsAfter < 8;
 }
 

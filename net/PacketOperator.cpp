@@ -239,10 +239,9 @@ void PacketOperator::SendDropItem(int item, int amount, int x, int y) {
     if (item == kGold && Ask(context_.goldDropWarning, false) && amount >= warnFrom) {
         // The first large drop after entering the game only warns.
         Tell(context_.playSound, 5);
-        Tell<int, int, const AnsiString&, const AnsiString&>(context_.showGameMessage, MessageBoxTypes::kOk,
-                                                             MessageBoxActions::kNone,
-                                                             Ask(context_.dialogText, AnsiString(), 61, false),
-                                                             Ask(context_.dialogText, AnsiString(), 61, true));
+        Tell<int, int, const AnsiString&, const AnsiString&>(
+            context_.showGameMessage, MessageBoxTypes::kOk, MessageBoxActions::kNone,
+            Ask(context_.dialogText, AnsiString(), 61, false), Ask(context_.dialogText, AnsiString(), 61, true));
         Tell(context_.requestViewportRedraw);
         Tell(context_.clearGoldDropWarning);
         return;

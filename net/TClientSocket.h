@@ -18,7 +18,8 @@ namespace Scktcomp {
 enum TErrorEvent : int { eeGeneral = 0, eeSend = 1, eeReceive = 2, eeConnect = 3, eeDisconnect = 4, eeAccept = 5 };
 
 using TSocketNotifyEvent = std::function<void(System::TObject* sender, TCustomWinSocket* socket)>;
-using TSocketErrorEvent = std::function<void(System::TObject* sender, TCustomWinSocket* socket, TErrorEvent kind, int& code)>;
+using TSocketErrorEvent =
+    std::function<void(System::TObject* sender, TCustomWinSocket* socket, TErrorEvent kind, int& code)>;
 
 class TClientSocket : public Classes::TComponent, public morvane::legacy::LiveSocket {
 public:

@@ -12,5 +12,5 @@ public:
     void Close();
 
     unsigned char open = 0;  // the window is shown
-    MoveTrace moves;  // the router's moves the window heard
+    MoveTrace moves;         // the router's moves the window heard
 };

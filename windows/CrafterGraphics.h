@@ -12,8 +12,12 @@ class CrafterGraphics {
 public:
     // Each fills its picture from bitmap `id` of the open graphics file
     // `file`: the bitmap's width and height, or (-1, -1).
-    std::pair<int, int> LoadBackground(int file, int id) { return LoadHolderPicture(background, file, id, HolderKey::OnceDrawn); }
-    std::pair<int, int> LoadParts(int file, int id) { return LoadHolderPicture(parts, file, id, HolderKey::OnceLoaded); }
+    std::pair<int, int> LoadBackground(int file, int id) {
+        return LoadHolderPicture(background, file, id, HolderKey::OnceDrawn);
+    }
+    std::pair<int, int> LoadParts(int file, int id) {
+        return LoadHolderPicture(parts, file, id, HolderKey::OnceLoaded);
+    }
 
     // In the order the crafting window names them.
     static constexpr morvane::gfx::Rect kPartRects[12] = {

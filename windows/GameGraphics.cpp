@@ -174,9 +174,7 @@ bool GameGraphics::LoadButtonSheet(int file, int bitmap) { return LoadKeyed(butt
 bool GameGraphics::LoadMessageBoxBackground(int file, int bitmap) {
     return LoadSurface(messageBoxBackground, file, bitmap);
 }
-bool GameGraphics::LoadTextBoxBackground(int file, int bitmap) {
-    return LoadSurface(textBoxBackground, file, bitmap);
-}
+bool GameGraphics::LoadTextBoxBackground(int file, int bitmap) { return LoadSurface(textBoxBackground, file, bitmap); }
 bool GameGraphics::LoadPopupMenu(int file, int bitmap) { return LoadKeyed(popupMenu, file, bitmap); }
 bool GameGraphics::LoadPaperdollBackground(int file, int bitmap) {
     return LoadSurface(paperdollBackground, file, bitmap);
@@ -185,9 +183,7 @@ bool GameGraphics::LoadInputBoxBackground(int file, int bitmap) {
     return LoadSurface(inputBoxBackground, file, bitmap);
 }
 bool GameGraphics::LoadListBoxBackground(int file, int bitmap) { return LoadSurface(listBoxBackground, file, bitmap); }
-bool GameGraphics::LoadCaptchaBackground(int file, int bitmap) {
-    return LoadSurface(captchaBackground, file, bitmap);
-}
+bool GameGraphics::LoadCaptchaBackground(int file, int bitmap) { return LoadSurface(captchaBackground, file, bitmap); }
 bool GameGraphics::LoadVisualDocBackground(int file, int bitmap) {
     return LoadSurface(visualDocBackground, file, bitmap);
 }
@@ -237,8 +233,8 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
 // leaves the copy to the surface.
 bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from) {
     // A copy within one buffer may overlap itself: the surface's copy stages it.
-    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created || target->Locked || source->Locked ||
-        target->Primary || target->Clipper != nullptr || !source->ColorKeySet)
+    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created ||
+        target->Locked || source->Locked || target->Primary || target->Clipper != nullptr || !source->ColorKeySet)
         return false;
     const morvane::gfx::PixelBuffer& s = *source->Buffer;
     morvane::gfx::PixelBuffer& d = *target->Buffer;

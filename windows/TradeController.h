@@ -10,5 +10,5 @@ public:
     void Tick();
 
     unsigned char open = 0;  // the window is shown
-    MoveTrace moves;  // the router's moves the window heard
+    MoveTrace moves;         // the router's moves the window heard
 };

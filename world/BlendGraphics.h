@@ -2,9 +2,9 @@
 // The cache of shadows (blends): graphic g is picture g + 100 of graphics file
 // 22, freed after 1000 undrawn ageing passes.
 
+#include "world/BlendResource.h"
 #include "world/GraphicCache.h"
 #include "world/GraphicWrapper.h"
-#include "world/BlendResource.h"
 
 using BlendWrapper = SizedGraphicWrapper<BlendResource>;
 

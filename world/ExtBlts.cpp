@@ -92,9 +92,9 @@ void HalfRow32(uint8_t* dst, const uint8_t* src, int n) {
         auto* pd = reinterpret_cast<__m128i*>(dst + 4 * j);
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * j));
         const __m128i d = _mm_loadu_si128(pd);
-        const __m128i mixed = _mm_or_si128(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(d, 1), halves),
-                                                         _mm_and_si128(_mm_srli_epi32(s, 1), halves)),
-                                           _mm_and_si128(d, top));
+        const __m128i mixed = _mm_or_si128(
+            _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(d, 1), halves), _mm_and_si128(_mm_srli_epi32(s, 1), halves)),
+            _mm_and_si128(d, top));
         const __m128i hidden = _mm_cmpeq_epi32(_mm_and_si128(s, colour), zero);
         _mm_storeu_si128(pd, _mm_or_si128(_mm_and_si128(hidden, d), _mm_andnot_si128(hidden, mixed)));
     }
@@ -239,10 +239,14 @@ struct TintRun {
 
 TintRun RunOf(int corner, int i) {
     switch (corner) {
-        case 1: return {0, kTintSide - i, true, i};  // i + j < 120: 120 - i - j
-        case 2: return {i + 1, kTintSide, false, 1};  // j > i: j - i
-        case 3: return {0, i, true, kTintSide - i};  // j < i: i - j
-        default: return {std::min(kTintSide + 1 - i, kTintSide), kTintSide, false, 1};  // i + j > 120
+        case 1:
+            return {0, kTintSide - i, true, i};  // i + j < 120: 120 - i - j
+        case 2:
+            return {i + 1, kTintSide, false, 1};  // j > i: j - i
+        case 3:
+            return {0, i, true, kTintSide - i};  // j < i: i - j
+        default:
+            return {std::min(kTintSide + 1 - i, kTintSide), kTintSide, false, 1};  // i + j > 120
     }
 }
 
@@ -267,7 +271,8 @@ void TintRow(uint8_t* row, int n, const int16_t* twice, uint32_t colour) {
         _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; j < n; ++j) Store32(row + 4 * j, Alpha32(Load32(row + 4 * j), colour, static_cast<uint32_t>(twice[4 * j] / 2)));
+    for (; j < n; ++j)
+        Store32(row + 4 * j, Alpha32(Load32(row + 4 * j), colour, static_cast<uint32_t>(twice[4 * j] / 2)));
 }
 
 }  // namespace
@@ -287,9 +292,15 @@ ExtBlts::ExtBlts(TDx_DrawSurface* surface) {
                 else
                     format = kFormat16;
                 break;
-            case 24: format = kFormat24; break;
-            case 32: format = kFormat32; break;
-            default: format = kFormatNone; break;
+            case 24:
+                format = kFormat24;
+                break;
+            case 32:
+                format = kFormat32;
+                break;
+            default:
+                format = kFormatNone;
+                break;
         }
     }
     GetMaskShiftAndWidth(static_cast<int>(redMask_), redShift, redWidth);
@@ -318,12 +329,16 @@ int ExtBlts::MakeColor(int r, int g, int b) const {
 
 int ExtBlts::FormatBytes() const {
     switch (format) {
-        case kFormat32: return 4;
-        case kFormat24: return 3;
+        case kFormat32:
+            return 4;
+        case kFormat24:
+            return 3;
         case kFormat16:
         case kFormat555:
-        case kFormat565: return 2;
-        default: return 0;
+        case kFormat565:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -341,8 +356,8 @@ int ExtBlts::ReadPixel(int x, int y, TDx_DrawSurface* surface) {
     return static_cast<int>(v);
 }
 
-bool ExtBlts::LockPair(int x, int y, TDx_DrawSurface* dst, TDx_DrawSurface* src, const Rect& srcRect,
-                       SurfaceView& to, ConstSurfaceView& from) {
+bool ExtBlts::LockPair(int x, int y, TDx_DrawSurface* dst, TDx_DrawSurface* src, const Rect& srcRect, SurfaceView& to,
+                       ConstSurfaceView& from) {
     if (dst == nullptr || src == nullptr) return false;
     const int64_t right = int64_t{x} + srcRect.Width();
     const int64_t bottom = int64_t{y} + srcRect.Height();
@@ -399,10 +414,12 @@ void ExtBlts::AlphaBlend(const SurfaceView& dst, int x, int y, const ConstSurfac
     using morvane::gfx::ForEachCopiedRow;
     switch (format) {
         case kFormat32:
-            ForEachCopiedRow(dst, x, y, src, srcRect, [a](uint8_t* d, const uint8_t* s, int n) { AlphaRow32(d, s, n, a); });
+            ForEachCopiedRow(dst, x, y, src, srcRect,
+                             [a](uint8_t* d, const uint8_t* s, int n) { AlphaRow32(d, s, n, a); });
             break;
         case kFormat24:
-            ForEachCopiedRow(dst, x, y, src, srcRect, [a](uint8_t* d, const uint8_t* s, int n) { AlphaRow24(d, s, n, a); });
+            ForEachCopiedRow(dst, x, y, src, srcRect,
+                             [a](uint8_t* d, const uint8_t* s, int n) { AlphaRow24(d, s, n, a); });
             break;
         case kFormat565:
         case kFormat555:

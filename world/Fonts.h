@@ -39,7 +39,7 @@ public:
     void DarkenColor();
 
     int16_t size = 0;
-    uint8_t face = 0;  // 0 Arial, 1 MS Sans Serif, 2 Forte; others keep the canvas's face
+    uint8_t face = 0;             // 0 Arial, 1 MS Sans Serif, 2 Forte; others keep the canvas's face
     Graphics::TColor colour = 0;  // 0x00BBGGRR
     uint8_t bold = 0;
     uint8_t underline = 0;

@@ -109,11 +109,10 @@ bool GfxTransfers::DrawThroughContexts(int x, int y) {
     area.SetHeight(h);
     HDC areaContext = CreateCompatibleDC(nullptr);
     SelectObject(areaContext, area.GetHandle());
-    const bool drawn =
-        BitBlt(areaContext, 0, 0, w, h, targetContext_, x, y, SRCCOPY) != FALSE &&
-        TransparentBlt(areaContext, 0, 0, w, h, memoryContext_, 0, 0, w, h,
-                       static_cast<UINT>(bitmap_->GetTransparentColor())) != FALSE &&
-        BitBlt(targetContext_, x, y, w, h, areaContext, 0, 0, SRCCOPY) != FALSE;
+    const bool drawn = BitBlt(areaContext, 0, 0, w, h, targetContext_, x, y, SRCCOPY) != FALSE &&
+                       TransparentBlt(areaContext, 0, 0, w, h, memoryContext_, 0, 0, w, h,
+                                      static_cast<UINT>(bitmap_->GetTransparentColor())) != FALSE &&
+                       BitBlt(targetContext_, x, y, w, h, areaContext, 0, 0, SRCCOPY) != FALSE;
     DeleteDC(areaContext);
     return drawn;
 }

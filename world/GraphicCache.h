@@ -88,8 +88,7 @@ public:
 
     // Width and height of the first entry of g, loaded or not; the drawing
     // code asks only after a request answered true.
-    std::pair<int, int> GetGraphicSize(int g) const
-        requires requires(const Entry& e) { e.width + e.height; }
+    std::pair<int, int> GetGraphicSize(int g) const requires requires(const Entry& e) { e.width + e.height; }
     {
         for (const Entry& entry : entries_)
             if (Matches(entry, g)) return {entry.width, entry.height};

@@ -2,8 +2,8 @@
 
 void ItemGraphics::LoadPendingGraphics() {
     const auto open = [this] { fileHandle = OpenGraphicsFile(kGraphicsFile); };
-    ground.LoadOnePending(open,
-                          [this](ItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 101); });
+    ground.LoadOnePending(
+        open, [this](ItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 101); });
     inventory.LoadOnePending(
         open, [this](SubItemWrapper& entry) { return LoadEntrySurface(entry, fileHandle, 2 * entry.graphic + 102); });
 }

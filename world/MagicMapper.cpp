@@ -85,19 +85,27 @@ int MagicMapper::GetLoopCount(int effect) { return Row(effect).loops; }
 
 int MagicMapper::GetVerticalOffset(int effect) {
     switch (effect) {
-        case 39: return -32;
-        case 40: return -1;
-        case 41: return -3;
-        default: return 0;
+        case 39:
+            return -32;
+        case 40:
+            return -1;
+        case 41:
+            return -3;
+        default:
+            return 0;
     }
 }
 
 bool MagicMapper::HasLayer(int effect, int layer) {
     const EffectRow& row = Row(effect);
     switch (layer) {
-        case 0: return row.layer1;
-        case 1: return row.layer2;
-        case 2: return row.layer3;
-        default: return false;
+        case 0:
+            return row.layer1;
+        case 1:
+            return row.layer2;
+        case 2:
+            return row.layer3;
+        default:
+            return false;
     }
 }

@@ -32,6 +32,6 @@ public:
     int cursorY = 0;
     int musicMode = 0;  // 0..5
     int musicId = 0;
-    int tileFrame = 0;  // ground-tile animation frame 0..3
+    int tileFrame = 0;      // ground-tile animation frame 0..3
     MoveTrace cursorMoves;  // the router's moves the cursor tile heard
 };

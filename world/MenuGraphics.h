@@ -30,7 +30,9 @@ public:
     bool LoadCornerButton(int file, int id) { return cornerButton.Load(file, id).first != -1; }
     bool LoadAnimationSheet(int file, int id) { return animationSheet.Load(file, id).first != -1; }
     bool LoadScrollIcons(int file, int id) { return scrollIcons.Load(file, id).first != -1; }
-    bool LoadCreateCharacterBackground(int file, int id) { return createCharacterBackground.Load(file, id).first != -1; }
+    bool LoadCreateCharacterBackground(int file, int id) {
+        return createCharacterBackground.Load(file, id).first != -1;
+    }
     bool LoadArtwork(int file, int id) { return artwork.Load(file, id).first != -1; }
     // The screen's background; the menu frame shows it once it loaded.
     bool LoadBackground(int file, int id);

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool AnimatedIdle(int g) { return MainForm != nullptr && MainForm->Npcs != nullptr && MainForm->Npcs->GetPlacement(g).animatedIdle; }
+bool AnimatedIdle(int g) {
+    return MainForm != nullptr && MainForm->Npcs != nullptr && MainForm->Npcs->GetPlacement(g).animatedIdle;
+}
 
 }  // namespace
 

@@ -44,8 +44,7 @@ public:
     std::uint32_t U32(std::uint64_t at) const {
         if (!Fits(at, 4)) return 0;
         return static_cast<std::uint32_t>(bytes_[at]) | (static_cast<std::uint32_t>(bytes_[at + 1]) << 8) |
-               (static_cast<std::uint32_t>(bytes_[at + 2]) << 16) |
-               (static_cast<std::uint32_t>(bytes_[at + 3]) << 24);
+               (static_cast<std::uint32_t>(bytes_[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes_[at + 3]) << 24);
     }
     std::int32_t I32(std::uint64_t at) const { return static_cast<std::int32_t>(U32(at)); }
     std::uint16_t U16BE(std::uint64_t at) const {

@@ -169,19 +169,44 @@ Voicing Articulate(const std::vector<Connection>& connections) {
         double s = c.scale;
         if (c.source == kSrcNone && c.control == 0) {
             switch (c.destination) {
-            case 1: v.attenuation = -s; break;
-            case 4: v.pan = s; break;
-            case 260: v.lfoFrequency = s; break;
-            case 261: v.lfoDelay = s; break;
-            case 518: v.volume.attack = s; break;
-            case 519: v.volume.decay = s; break;
-            case 521: v.volume.release = s; break;
-            case 522: v.volume.sustain = s; break;
-            case 778: v.modulation.attack = s; break;
-            case 779: v.modulation.decay = s; break;
-            case 781: v.modulation.release = s; break;
-            case 782: v.modulation.sustain = s; break;
-            default: break;
+                case 1:
+                    v.attenuation = -s;
+                    break;
+                case 4:
+                    v.pan = s;
+                    break;
+                case 260:
+                    v.lfoFrequency = s;
+                    break;
+                case 261:
+                    v.lfoDelay = s;
+                    break;
+                case 518:
+                    v.volume.attack = s;
+                    break;
+                case 519:
+                    v.volume.decay = s;
+                    break;
+                case 521:
+                    v.volume.release = s;
+                    break;
+                case 522:
+                    v.volume.sustain = s;
+                    break;
+                case 778:
+                    v.modulation.attack = s;
+                    break;
+                case 779:
+                    v.modulation.decay = s;
+                    break;
+                case 781:
+                    v.modulation.release = s;
+                    break;
+                case 782:
+                    v.modulation.sustain = s;
+                    break;
+                default:
+                    break;
             }
         } else if (c.source == kSrcLfo && c.control == 0 && c.destination == 3) {
             v.lfoToPitch = s;
@@ -285,8 +310,14 @@ public:
     std::vector<std::uint8_t> bytes;
 
     void U8(std::uint8_t v) { bytes.push_back(v); }
-    void U16(std::uint16_t v) { U8(v & 0xFF); U8(v >> 8); }
-    void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
+    void U16(std::uint16_t v) {
+        U8(v & 0xFF);
+        U8(v >> 8);
+    }
+    void U32(std::uint32_t v) {
+        U16(v & 0xFFFF);
+        U16(v >> 16);
+    }
     void Tag(std::string_view t) { bytes.insert(bytes.end(), t.begin(), t.end()); }
     void Name(std::string_view n) {
         for (std::size_t i = 0; i < 20; ++i) U8(i < n.size() ? static_cast<std::uint8_t>(n[i]) : 0);
@@ -428,7 +459,8 @@ DlsConversion SoundFontFromDls(std::span<const std::uint8_t> bytes) {
             if (zones.size() - firstZone == 1) {
                 extras.vibratoDepth = static_cast<float>(v.wheelVibrato);
                 extras.vibratoRate = static_cast<float>(8.176 * std::exp2(v.lfoFrequency / 1200.0));
-                extras.vibratoDelay = v.lfoDelay <= -32768.0 ? 0.0f : static_cast<float>(std::exp2(v.lfoDelay / 1200.0));
+                extras.vibratoDelay =
+                    v.lfoDelay <= -32768.0 ? 0.0f : static_cast<float>(std::exp2(v.lfoDelay / 1200.0));
                 extras.velocityToAttack = static_cast<float>(v.velocityToAttack);
             }
         }

@@ -9,10 +9,10 @@ namespace morvane::audio {
 struct DlsPresetExtras {
     int bank = 0;
     int program = 0;
-    float vibratoDepth = 0.0f;      // cents at full modulation wheel
-    float vibratoRate = 0.0f;       // Hz
-    float vibratoDelay = 0.0f;      // seconds
-    float velocityToAttack = 0.0f;  // timecents at full velocity
+    float vibratoDepth = 0.0f;            // cents at full modulation wheel
+    float vibratoRate = 0.0f;             // Hz
+    float vibratoDelay = 0.0f;            // seconds
+    float velocityToAttack = 0.0f;        // timecents at full velocity
     std::vector<float> levelCorrections;  // dB, one per region of the preset, in order
 };
 

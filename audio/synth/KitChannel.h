@@ -13,7 +13,7 @@ struct KitChannel {
     int volume14 = 16383;
     int expression14 = 16383;
     int pan14 = 8192;
-    int pitchWheel = 8192;  // 0..16383
+    int pitchWheel = 8192;    // 0..16383
     float pitchRange = 2.0f;  // semitones at full wheel
     float tuning = 0.0f;      // semitones
     float coarseTuning = 0.0f;

@@ -24,53 +24,53 @@ void KitEnvelope::Enter(Segment s) {
     for (;;) {
         segment = s;
         switch (s) {
-        case kDelay:
-            level = 0.0f;
-            slope = 0.0f;
-            samplesLeft = times_.delay;
-            break;
-        case kAttack:
-            samplesLeft = times_.attack;
-            slope = samplesLeft > 0 ? 1.0f / static_cast<float>(samplesLeft) : 0.0f;
-            break;
-        case kHold:
-            level = 1.0f;
-            slope = 0.0f;
-            samplesLeft = times_.hold;
-            break;
-        case kDecay: {
-            level = 1.0f;
-            float sustain = std::clamp(times_.sustain, 0.0f, 1.0f);
-            if (times_.decay <= 0 || sustain >= 1.0f) {
-                samplesLeft = 0;
+            case kDelay:
+                level = 0.0f;
+                slope = 0.0f;
+                samplesLeft = times_.delay;
+                break;
+            case kAttack:
+                samplesLeft = times_.attack;
+                slope = samplesLeft > 0 ? 1.0f / static_cast<float>(samplesLeft) : 0.0f;
+                break;
+            case kHold:
+                level = 1.0f;
+                slope = 0.0f;
+                samplesLeft = times_.hold;
+                break;
+            case kDecay: {
+                level = 1.0f;
+                float sustain = std::clamp(times_.sustain, 0.0f, 1.0f);
+                if (times_.decay <= 0 || sustain >= 1.0f) {
+                    samplesLeft = 0;
+                    break;
+                }
+                if (volume_) {
+                    float db = sustain > kFloor ? -20.0f * std::log10(sustain) : kFloorDb;
+                    samplesLeft = static_cast<std::int64_t>(static_cast<double>(times_.decay) * db / kFloorDb);
+                    slope = std::pow(10.0f, -kFloorDb / 20.0f / static_cast<float>(times_.decay));
+                } else {
+                    samplesLeft = static_cast<std::int64_t>(static_cast<double>(times_.decay) * (1.0 - sustain));
+                    slope = -1.0f / static_cast<float>(times_.decay);
+                }
                 break;
             }
-            if (volume_) {
-                float db = sustain > kFloor ? -20.0f * std::log10(sustain) : kFloorDb;
-                samplesLeft = static_cast<std::int64_t>(static_cast<double>(times_.decay) * db / kFloorDb);
-                slope = std::pow(10.0f, -kFloorDb / 20.0f / static_cast<float>(times_.decay));
-            } else {
-                samplesLeft = static_cast<std::int64_t>(static_cast<double>(times_.decay) * (1.0 - sustain));
-                slope = -1.0f / static_cast<float>(times_.decay);
-            }
-            break;
-        }
-        case kSustain:
-            level = std::clamp(times_.sustain, 0.0f, 1.0f);
-            slope = volume_ ? 1.0f : 0.0f;
-            samplesLeft = INT64_MAX;
-            if (volume_ && level <= kFloor) {
-                s = kDone;
-                continue;
-            }
-            break;
-        case kRelease:
-            break;
-        case kDone:
-            level = 0.0f;
-            slope = 0.0f;
-            samplesLeft = INT64_MAX;
-            break;
+            case kSustain:
+                level = std::clamp(times_.sustain, 0.0f, 1.0f);
+                slope = volume_ ? 1.0f : 0.0f;
+                samplesLeft = INT64_MAX;
+                if (volume_ && level <= kFloor) {
+                    s = kDone;
+                    continue;
+                }
+                break;
+            case kRelease:
+                break;
+            case kDone:
+                level = 0.0f;
+                slope = 0.0f;
+                samplesLeft = INT64_MAX;
+                break;
         }
         if (samplesLeft > 0 || s == kDone || s == kRelease) return;
         s = static_cast<Segment>(s + 1);
@@ -99,10 +99,19 @@ float KitEnvelope::Advance(int n) {
         n -= static_cast<int>(step);
         if (samplesLeft <= 0) {
             switch (segment) {
-            case kAttack: level = 1.0f; Enter(kHold); break;
-            case kDecay: Enter(kSustain); break;
-            case kRelease: Enter(kDone); break;
-            default: Enter(static_cast<Segment>(segment + 1)); break;
+                case kAttack:
+                    level = 1.0f;
+                    Enter(kHold);
+                    break;
+                case kDecay:
+                    Enter(kSustain);
+                    break;
+                case kRelease:
+                    Enter(kDone);
+                    break;
+                default:
+                    Enter(static_cast<Segment>(segment + 1));
+                    break;
             }
         }
     }

@@ -40,8 +40,8 @@ std::map<std::uint64_t, std::uint32_t> TempoMap(const std::vector<ByteSpan>& tra
         while (reader.Next(e)) {
             end = std::max(end, e.tick);
             if (e.status == 0xFF && e.metaType == 0x51 && e.payload.size() == 3) {
-                tempo[e.tick] = (std::uint32_t{e.payload.U8(0)} << 16) | (std::uint32_t{e.payload.U8(1)} << 8) |
-                                e.payload.U8(2);
+                tempo[e.tick] =
+                    (std::uint32_t{e.payload.U8(0)} << 16) | (std::uint32_t{e.payload.U8(1)} << 8) | e.payload.U8(2);
             }
         }
     }
@@ -113,10 +113,19 @@ std::vector<MidiMessage> LoadMidiMessages(std::span<const std::uint8_t> bytes) {
             m.type = e.status & 0xF0;
             m.channel = e.status & 0x0F;
             switch (m.type) {
-            case MidiMessage::kProgramChange: m.program = e.data1; break;
-            case MidiMessage::kChannelPressure: m.velocity = e.data1; break;
-            case MidiMessage::kPitchBend: m.pitchBend = static_cast<std::uint16_t>(e.data1 | (e.data2 << 7)); break;
-            default: m.key = e.data1; m.velocity = e.data2; break;
+                case MidiMessage::kProgramChange:
+                    m.program = e.data1;
+                    break;
+                case MidiMessage::kChannelPressure:
+                    m.velocity = e.data1;
+                    break;
+                case MidiMessage::kPitchBend:
+                    m.pitchBend = static_cast<std::uint16_t>(e.data1 | (e.data2 << 7));
+                    break;
+                default:
+                    m.key = e.data1;
+                    m.velocity = e.data2;
+                    break;
             }
             events.push_back({e.tick, m});
         }

@@ -88,13 +88,26 @@ bool IsGlobalZone(std::span<const RawGen> gens, std::uint16_t linkOp) {
 // Generators that only an instrument zone may set; a preset zone's value is ignored.
 bool InstrumentOnly(std::uint16_t op) {
     switch (op) {
-    case kStartAddrsOffset: case kEndAddrsOffset: case kStartloopAddrsOffset: case kEndloopAddrsOffset:
-    case kStartAddrsCoarseOffset: case kEndAddrsCoarseOffset: case kStartloopAddrsCoarseOffset:
-    case kEndloopAddrsCoarseOffset: case kKeynum: case kVelocity: case kSampleModes: case kExclusiveClass:
-    case kOverridingRootKey: case kInstrument: case kSampleId: case kKeyRange: case kVelRange:
-        return true;
-    default:
-        return false;
+        case kStartAddrsOffset:
+        case kEndAddrsOffset:
+        case kStartloopAddrsOffset:
+        case kEndloopAddrsOffset:
+        case kStartAddrsCoarseOffset:
+        case kEndAddrsCoarseOffset:
+        case kStartloopAddrsCoarseOffset:
+        case kEndloopAddrsCoarseOffset:
+        case kKeynum:
+        case kVelocity:
+        case kSampleModes:
+        case kExclusiveClass:
+        case kOverridingRootKey:
+        case kInstrument:
+        case kSampleId:
+        case kKeyRange:
+        case kVelRange:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -124,8 +137,8 @@ bool ReadGens(ByteSpan gens, std::vector<RawGen>& out) {
 std::array<std::int32_t, kGeneratorCount> SoundFontBank::DefaultGenerators() {
     std::array<std::int32_t, kGeneratorCount> g{};
     g[kInitialFilterFc] = 13500;
-    for (auto op : {kDelayModLfo, kDelayVibLfo, kDelayModEnv, kAttackModEnv, kHoldModEnv, kDecayModEnv,
-                    kReleaseModEnv, kDelayVolEnv, kAttackVolEnv, kHoldVolEnv, kDecayVolEnv, kReleaseVolEnv}) {
+    for (auto op : {kDelayModLfo, kDelayVibLfo, kDelayModEnv, kAttackModEnv, kHoldModEnv, kDecayModEnv, kReleaseModEnv,
+                    kDelayVolEnv, kAttackVolEnv, kHoldVolEnv, kDecayVolEnv, kReleaseVolEnv}) {
         g[op] = -12000;
     }
     g[kKeyRange] = 127 << 8;
@@ -179,10 +192,10 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
     for (const Chunk& k : c) {
         if (!k.found) return nullptr;
     }
-    ByteSpan phdr = c[0].body, pbag = c[1].body, pgen = c[2].body, inst = c[3].body, ibag = c[4].body,
-             igen = c[5].body, shdr = c[6].body;
-    if (phdr.size() % 38 || phdr.size() < 38 * 2 || inst.size() % 22 || inst.size() < 22 * 2 ||
-        shdr.size() % 46 || shdr.size() < 46) {
+    ByteSpan phdr = c[0].body, pbag = c[1].body, pgen = c[2].body, inst = c[3].body, ibag = c[4].body, igen = c[5].body,
+             shdr = c[6].body;
+    if (phdr.size() % 38 || phdr.size() < 38 * 2 || inst.size() % 22 || inst.size() < 22 * 2 || shdr.size() % 46 ||
+        shdr.size() < 46) {
         return nullptr;
     }
 
@@ -201,10 +214,10 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
     // with zeros after it.
     std::size_t sampleCount = smpl[0].body.size() / 2;
     const std::uint8_t* raw = smpl[0].body.data();
-    const bool inPlace = keep != nullptr && std::endian::native == std::endian::little && sampleCount > 0 &&
-                         reinterpret_cast<std::uintptr_t>(raw) % alignof(std::int16_t) == 0 &&
-                         static_cast<std::size_t>(bytes.data() + bytes.size() - raw) >=
-                             2 * (sampleCount + SoundFontBank::kGuardSamples);
+    const bool inPlace =
+        keep != nullptr && std::endian::native == std::endian::little && sampleCount > 0 &&
+        reinterpret_cast<std::uintptr_t>(raw) % alignof(std::int16_t) == 0 &&
+        static_cast<std::size_t>(bytes.data() + bytes.size() - raw) >= 2 * (sampleCount + SoundFontBank::kGuardSamples);
     if (inPlace) {
         bank->data_ = {reinterpret_cast<const std::int16_t*>(raw), sampleCount + SoundFontBank::kGuardSamples};
     } else {

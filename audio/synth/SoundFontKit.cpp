@@ -36,9 +36,7 @@ void SoundFontKit::SetOutput(int rate, float globalGainDb) {
     globalGainDb_ = globalGainDb;
 }
 
-void SoundFontKit::SetMaxVoices(int count) {
-    voices_.assign(static_cast<std::size_t>(std::max(count, 1)), KitVoice{});
-}
+void SoundFontKit::SetMaxVoices(int count) { voices_.assign(static_cast<std::size_t>(std::max(count, 1)), KitVoice{}); }
 
 int SoundFontKit::ActiveVoices() const {
     int n = 0;
@@ -77,7 +75,8 @@ float SoundFontKit::ChannelCents(const KitChannel& c) const {
 
 void SoundFontKit::StartVoice(KitVoice& v, int presetIndex, int regionIndex, int ch, int key, float velocity,
                               std::uint32_t playIndex) {
-    const SoundFontRegion& r = bank_->presets[static_cast<std::size_t>(presetIndex)].regions[static_cast<std::size_t>(regionIndex)];
+    const SoundFontRegion& r =
+        bank_->presets[static_cast<std::size_t>(presetIndex)].regions[static_cast<std::size_t>(regionIndex)];
     const auto& g = r.gen;
     const SoundFontSample& s = bank_->samples[r.sample];
     const KitChannel& c = Channel(ch);
@@ -95,12 +94,14 @@ void SoundFontKit::StartVoice(KitVoice& v, int presetIndex, int regionIndex, int
     if (g[kVelocity] > 0 && g[kVelocity] <= 127) velocity = g[kVelocity] / 127.0f;
 
     // Sample addresses with the zone's offsets, kept inside the bank's data.
-    auto total = static_cast<std::int64_t>(bank_->Data().size()) - static_cast<std::int64_t>(SoundFontBank::kGuardSamples);
+    auto total =
+        static_cast<std::int64_t>(bank_->Data().size()) - static_cast<std::int64_t>(SoundFontBank::kGuardSamples);
     auto clampAddr = [&](std::int64_t a) { return std::clamp<std::int64_t>(a, 0, total); };
     std::int64_t start = clampAddr(std::int64_t{s.start} + g[kStartAddrsOffset] + 32768LL * g[kStartAddrsCoarseOffset]);
     std::int64_t end = clampAddr(std::int64_t{s.end} + g[kEndAddrsOffset] + 32768LL * g[kEndAddrsCoarseOffset]);
     if (end <= start) end = std::min(start + 1, total);
-    std::int64_t loopStart = std::int64_t{s.loopStart} + g[kStartloopAddrsOffset] + 32768LL * g[kStartloopAddrsCoarseOffset];
+    std::int64_t loopStart =
+        std::int64_t{s.loopStart} + g[kStartloopAddrsOffset] + 32768LL * g[kStartloopAddrsCoarseOffset];
     std::int64_t loopEnd = std::int64_t{s.loopEnd} + g[kEndloopAddrsOffset] + 32768LL * g[kEndloopAddrsCoarseOffset];
     int mode = g[kSampleModes] & 3;
     bool loopValid = s.loopEnd > s.loopStart && loopStart >= start && loopStart < loopEnd && loopEnd <= end;
@@ -173,7 +174,8 @@ std::uint32_t SoundFontKit::NoteOn(int ch, int key, float velocity) {
         int exclusive = region.gen[kExclusiveClass];
         if (exclusive != 0) {
             for (KitVoice& v : voices_) {
-                if (v.preset >= 0 && v.channel == (ch & 15) && v.exclusiveClass == exclusive && v.playIndex != playIndex) {
+                if (v.preset >= 0 && v.channel == (ch & 15) && v.exclusiveClass == exclusive &&
+                    v.playIndex != playIndex) {
                     v.EndQuick(rate_);
                 }
             }
@@ -191,8 +193,8 @@ void SoundFontKit::NoteOff(int ch, int key) {
     std::uint32_t oldest = 0;
     std::uint64_t oldestOrder = UINT64_MAX;
     for (const KitVoice& v : voices_) {
-        if (v.preset >= 0 && v.channel == ch && v.key == key && !v.held &&
-            v.volEnv.segment < KitEnvelope::kRelease && v.startOrder < oldestOrder) {
+        if (v.preset >= 0 && v.channel == ch && v.key == key && !v.held && v.volEnv.segment < KitEnvelope::kRelease &&
+            v.startOrder < oldestOrder) {
             oldest = v.playIndex;
             oldestOrder = v.startOrder;
         }
@@ -291,48 +293,89 @@ void SoundFontKit::MidiControl(int ch, int controller, int value) {
     KitChannel& c = Channel(ch);
     value &= 127;
     switch (controller) {
-    case 7: c.volume14 = (value << 7) | (c.volume14 & 127); ApplyLoudness(ch); break;
-    case 39: c.volume14 = (c.volume14 & ~127) | value; ApplyLoudness(ch); break;
-    case 11: c.expression14 = (value << 7) | (c.expression14 & 127); ApplyLoudness(ch); break;
-    case 43: c.expression14 = (c.expression14 & ~127) | value; ApplyLoudness(ch); break;
-    case 10: c.pan14 = (value << 7) | (c.pan14 & 127); SetPan(ch, c.pan14 / 16383.0f); break;
-    case 42: c.pan14 = (c.pan14 & ~127) | value; SetPan(ch, c.pan14 / 16383.0f); break;
-    case 64: SetSustain(ch, value >= 64); break;
-    case 101: c.rpnMsb = value; c.nrpn = false; break;
-    case 100: c.rpnLsb = value; c.nrpn = false; break;
-    case 99: c.rpnMsb = value; c.nrpn = true; break;
-    case 98: c.rpnLsb = value; c.nrpn = true; break;
-    case 6:
-    case 38: {
-        if (controller == 6) c.dataMsb = value;
-        int lsb = controller == 38 ? value : 0;
-        if (c.nrpn || c.rpnMsb != 0) break;  // only registered parameters 0-2 are known
-        if (c.rpnLsb == 0) {
-            c.pitchRange = static_cast<float>(c.dataMsb) + lsb / 100.0f;
-            ApplyPitch(ch);
-        } else if (c.rpnLsb == 1) {
-            c.fineTuning = (static_cast<float>((c.dataMsb << 7) | lsb) - 8192.0f) / 8192.0f;
-            c.tuning = c.coarseTuning + c.fineTuning;
-            ApplyPitch(ch);
-        } else if (c.rpnLsb == 2 && controller == 6) {
-            c.coarseTuning = static_cast<float>(value - 64);
-            c.tuning = c.coarseTuning + c.fineTuning;
-            ApplyPitch(ch);
+        case 7:
+            c.volume14 = (value << 7) | (c.volume14 & 127);
+            ApplyLoudness(ch);
+            break;
+        case 39:
+            c.volume14 = (c.volume14 & ~127) | value;
+            ApplyLoudness(ch);
+            break;
+        case 11:
+            c.expression14 = (value << 7) | (c.expression14 & 127);
+            ApplyLoudness(ch);
+            break;
+        case 43:
+            c.expression14 = (c.expression14 & ~127) | value;
+            ApplyLoudness(ch);
+            break;
+        case 10:
+            c.pan14 = (value << 7) | (c.pan14 & 127);
+            SetPan(ch, c.pan14 / 16383.0f);
+            break;
+        case 42:
+            c.pan14 = (c.pan14 & ~127) | value;
+            SetPan(ch, c.pan14 / 16383.0f);
+            break;
+        case 64:
+            SetSustain(ch, value >= 64);
+            break;
+        case 101:
+            c.rpnMsb = value;
+            c.nrpn = false;
+            break;
+        case 100:
+            c.rpnLsb = value;
+            c.nrpn = false;
+            break;
+        case 99:
+            c.rpnMsb = value;
+            c.nrpn = true;
+            break;
+        case 98:
+            c.rpnLsb = value;
+            c.nrpn = true;
+            break;
+        case 6:
+        case 38: {
+            if (controller == 6) c.dataMsb = value;
+            int lsb = controller == 38 ? value : 0;
+            if (c.nrpn || c.rpnMsb != 0) break;  // only registered parameters 0-2 are known
+            if (c.rpnLsb == 0) {
+                c.pitchRange = static_cast<float>(c.dataMsb) + lsb / 100.0f;
+                ApplyPitch(ch);
+            } else if (c.rpnLsb == 1) {
+                c.fineTuning = (static_cast<float>((c.dataMsb << 7) | lsb) - 8192.0f) / 8192.0f;
+                c.tuning = c.coarseTuning + c.fineTuning;
+                ApplyPitch(ch);
+            } else if (c.rpnLsb == 2 && controller == 6) {
+                c.coarseTuning = static_cast<float>(value - 64);
+                c.tuning = c.coarseTuning + c.fineTuning;
+                ApplyPitch(ch);
+            }
+            break;
         }
-        break;
-    }
-    case 120: SoundOffAll(ch); break;
-    case 121:
-        c.expression14 = 16383;
-        c.pitchWheel = 8192;
-        c.rpnMsb = c.rpnLsb = 127;
-        c.nrpn = false;
-        ApplyPitch(ch);
-        SetSustain(ch, false);
-        ApplyLoudness(ch);
-        break;
-    case 123: case 124: case 125: case 126: case 127: NoteOffAll(ch); break;
-    default: break;
+        case 120:
+            SoundOffAll(ch);
+            break;
+        case 121:
+            c.expression14 = 16383;
+            c.pitchWheel = 8192;
+            c.rpnMsb = c.rpnLsb = 127;
+            c.nrpn = false;
+            ApplyPitch(ch);
+            SetSustain(ch, false);
+            ApplyLoudness(ch);
+            break;
+        case 123:
+        case 124:
+        case 125:
+        case 126:
+        case 127:
+            NoteOffAll(ch);
+            break;
+        default:
+            break;
     }
 }
 

@@ -93,7 +93,7 @@ std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::Create(std::span<con
 }
 
 std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::CreateOwning(std::vector<std::uint8_t>&& bytes,
-                                                                   const SoundFontVoicing& voicing) {
+                                                                         const SoundFontVoicing& voicing) {
     if (bytes.empty()) return nullptr;
     if (IsDls(bytes)) return FromDls(bytes, voicing);
     return FromBank(synth::SoundFontBank::LoadOwning(std::move(bytes)), {}, voicing);
@@ -124,7 +124,8 @@ std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromBank(std::unique
         state->extras.resize(presets.size());
         for (DlsPresetExtras& e : extras) {
             int p = state->kit->Bank().FindPreset(e.bank, e.program);
-            if (p >= 0 && !state->extras[static_cast<std::size_t>(p)]) state->extras[static_cast<std::size_t>(p)] = std::move(e);
+            if (p >= 0 && !state->extras[static_cast<std::size_t>(p)])
+                state->extras[static_cast<std::size_t>(p)] = std::move(e);
         }
     }
     BuildTrims(*state);
@@ -174,82 +175,92 @@ void SoundFontSynthesizer::State::ApplyVolume(int ch) {
 void SoundFontSynthesizer::State::Dispatch(const MidiMessage& m, bool live) {
     int ch = m.channel & 15;
     switch (m.type) {
-    case MidiMessage::kNoteOff:
-        if (live) kit->NoteOff(ch, m.key);
-        break;
-    case MidiMessage::kNoteOn: {
-        if (!live) break;
-        if (m.velocity == 0) {
-            kit->NoteOff(ch, m.key);
+        case MidiMessage::kNoteOff:
+            if (live) kit->NoteOff(ch, m.key);
             break;
-        }
-        float v = m.velocity / 127.0f;
-        std::uint32_t played = kit->NoteOn(ch, m.key, v);
-        if (played == 0) break;
-        for (synth::KitVoice& voice : kit->Voices()) {
-            if (voice.preset < 0 || voice.playIndex != played) continue;
-            auto preset = static_cast<std::size_t>(voice.preset);
-            if (voicing.curves) voice.levelDb += 20.0f * std::log10(v);
-            if (preset < trims.size()) voice.levelDb += trims[preset][m.key % 128];
-            if (preset < extras.size() && extras[preset]) {
-                const DlsPresetExtras& e = *extras[preset];
-                if (voice.region >= 0 && static_cast<std::size_t>(voice.region) < e.levelCorrections.size()) {
-                    voice.levelDb -= e.levelCorrections[static_cast<std::size_t>(voice.region)];
-                }
-                if (e.velocityToAttack != 0.0f && voice.volEnv.segment == KitEnvelope::kAttack) {
-                    double scale = std::exp2(e.velocityToAttack * m.velocity / 128.0 / 1200.0);
-                    auto count = static_cast<std::int64_t>(static_cast<double>(voice.volEnv.samplesLeft) * scale);
-                    count = std::max<std::int64_t>(count, 1);
-                    voice.volEnv.samplesLeft = count;
-                    voice.volEnv.slope = 1.0f / static_cast<float>(count);
-                }
+        case MidiMessage::kNoteOn: {
+            if (!live) break;
+            if (m.velocity == 0) {
+                kit->NoteOff(ch, m.key);
+                break;
             }
-        }
-        break;
-    }
-    case MidiMessage::kControlChange: {
-        int value = m.value();
-        switch (m.control()) {
-        case 0:
-        case 32:
-            (m.control() == 0 ? bankCoarse : bankFine)[ch] = value;
-            kit->SetBank(ch, bankFine[ch] == 0 ? bankCoarse[ch] : bankCoarse[ch] * 128 + bankFine[ch]);
-            break;
-        case 1: modulation[ch] = value; break;
-        case 7: volume[ch] = value; ApplyVolume(ch); break;
-        case 11: expression[ch] = value; ApplyVolume(ch); break;
-        case 39:
-        case 43: break;
-        case 121:
-            kit->MidiControl(ch, 121, value);
-            expression[ch] = 127;
-            modulation[ch] = 0;
-            // Take the vibrato out of the tuning too, or the channel would stay detuned.
-            if (vibratoOffset[ch] != 0.0f) kit->SetTuning(ch, kit->Channel(ch).tuning - vibratoOffset[ch]);
-            vibratoOffset[ch] = 0.0f;
-            ApplyVolume(ch);
-            break;
-        default: {
-            kit->MidiControl(ch, m.control(), value);
-            // A tuning parameter sets the channel's whole tuning and drops the
-            // vibrato offset riding on it; put the offset back, so that the
-            // next vibrato step takes off only what it added.
-            synth::KitChannel& c = kit->Channel(ch);
-            if (vibratoOffset[ch] != 0.0f && c.tuning == c.coarseTuning + c.fineTuning) {
-                kit->SetTuning(ch, c.tuning + vibratoOffset[ch]);
+            float v = m.velocity / 127.0f;
+            std::uint32_t played = kit->NoteOn(ch, m.key, v);
+            if (played == 0) break;
+            for (synth::KitVoice& voice : kit->Voices()) {
+                if (voice.preset < 0 || voice.playIndex != played) continue;
+                auto preset = static_cast<std::size_t>(voice.preset);
+                if (voicing.curves) voice.levelDb += 20.0f * std::log10(v);
+                if (preset < trims.size()) voice.levelDb += trims[preset][m.key % 128];
+                if (preset < extras.size() && extras[preset]) {
+                    const DlsPresetExtras& e = *extras[preset];
+                    if (voice.region >= 0 && static_cast<std::size_t>(voice.region) < e.levelCorrections.size()) {
+                        voice.levelDb -= e.levelCorrections[static_cast<std::size_t>(voice.region)];
+                    }
+                    if (e.velocityToAttack != 0.0f && voice.volEnv.segment == KitEnvelope::kAttack) {
+                        double scale = std::exp2(e.velocityToAttack * m.velocity / 128.0 / 1200.0);
+                        auto count = static_cast<std::int64_t>(static_cast<double>(voice.volEnv.samplesLeft) * scale);
+                        count = std::max<std::int64_t>(count, 1);
+                        voice.volEnv.samplesLeft = count;
+                        voice.volEnv.slope = 1.0f / static_cast<float>(count);
+                    }
+                }
             }
             break;
         }
+        case MidiMessage::kControlChange: {
+            int value = m.value();
+            switch (m.control()) {
+                case 0:
+                case 32:
+                    (m.control() == 0 ? bankCoarse : bankFine)[ch] = value;
+                    kit->SetBank(ch, bankFine[ch] == 0 ? bankCoarse[ch] : bankCoarse[ch] * 128 + bankFine[ch]);
+                    break;
+                case 1:
+                    modulation[ch] = value;
+                    break;
+                case 7:
+                    volume[ch] = value;
+                    ApplyVolume(ch);
+                    break;
+                case 11:
+                    expression[ch] = value;
+                    ApplyVolume(ch);
+                    break;
+                case 39:
+                case 43:
+                    break;
+                case 121:
+                    kit->MidiControl(ch, 121, value);
+                    expression[ch] = 127;
+                    modulation[ch] = 0;
+                    // Take the vibrato out of the tuning too, or the channel would stay detuned.
+                    if (vibratoOffset[ch] != 0.0f) kit->SetTuning(ch, kit->Channel(ch).tuning - vibratoOffset[ch]);
+                    vibratoOffset[ch] = 0.0f;
+                    ApplyVolume(ch);
+                    break;
+                default: {
+                    kit->MidiControl(ch, m.control(), value);
+                    // A tuning parameter sets the channel's whole tuning and drops the
+                    // vibrato offset riding on it; put the offset back, so that the
+                    // next vibrato step takes off only what it added.
+                    synth::KitChannel& c = kit->Channel(ch);
+                    if (vibratoOffset[ch] != 0.0f && c.tuning == c.coarseTuning + c.fineTuning) {
+                        kit->SetTuning(ch, c.tuning + vibratoOffset[ch]);
+                    }
+                    break;
+                }
+            }
+            break;
         }
-        break;
-    }
-    case MidiMessage::kProgramChange:
-        kit->SetPresetNumber(ch, m.program, ch == SoundFontKit::kDrumChannel);
-        break;
-    case MidiMessage::kPitchBend:
-        if (m.pitchBend != kit->Channel(ch).pitchWheel) kit->SetPitchWheel(ch, m.pitchBend);
-        break;
-    default: break;
+        case MidiMessage::kProgramChange:
+            kit->SetPresetNumber(ch, m.program, ch == SoundFontKit::kDrumChannel);
+            break;
+        case MidiMessage::kPitchBend:
+            if (m.pitchBend != kit->Channel(ch).pitchWheel) kit->SetPitchWheel(ch, m.pitchBend);
+            break;
+        default:
+            break;
     }
 }
 
@@ -263,7 +274,8 @@ void SoundFontSynthesizer::State::ApplyVibrato(double stepMs) {
     for (int ch = 0; ch < 16; ++ch) {
         float rate = voicing.vibratoRate, depth = voicing.vibratoDepth;
         int preset = kit->CurrentPreset(ch);
-        if (preset >= 0 && static_cast<std::size_t>(preset) < extras.size() && extras[static_cast<std::size_t>(preset)]) {
+        if (preset >= 0 && static_cast<std::size_t>(preset) < extras.size() &&
+            extras[static_cast<std::size_t>(preset)]) {
             rate = extras[static_cast<std::size_t>(preset)]->vibratoRate;
             depth = extras[static_cast<std::size_t>(preset)]->vibratoDepth;
         }

@@ -16,8 +16,8 @@
 #include "audio/synth/MidiMessage.h"
 #include "audio/synth/SoundFontKit.h"
 #include "audio/synth/SoundFontVoicing.h"
-#include "audio/synth/Synthesizer.h"
 #include "audio/synth/SynthReverb.h"
+#include "audio/synth/Synthesizer.h"
 
 namespace morvane::audio {
 
@@ -44,7 +44,7 @@ public:
         std::array<int, 16> bankFine{};
 
         std::vector<std::optional<DlsPresetExtras>> extras;  // by kit preset index
-        std::vector<std::array<float, 128>> trims;            // dB by key, by kit preset index
+        std::vector<std::array<float, 128>> trims;           // dB by key, by kit preset index
 
         std::array<float, 2 * kBlockFrames> block{};
         synth::SynthReverb reverb;
@@ -72,7 +72,7 @@ public:
     // The same, keeping the bank's bytes and playing its samples in place
     // rather than holding a second copy of them.
     static std::shared_ptr<SoundFontSynthesizer> CreateOwning(std::vector<std::uint8_t>&& bank,
-                                                        const SoundFontVoicing& voicing);
+                                                              const SoundFontVoicing& voicing);
 
     void MixInto(std::span<float> out, int outputRate) override;
     bool Start(std::span<const std::uint8_t> midi, double offsetSeconds) override;

@@ -8,16 +8,16 @@ ClassValues::ClassValues(const System::AnsiString& folder, char keepParts)
     : DataSet(morvane::pub::Classes, "dat", folder, keepParts) {}
 
 bool ClassValues::IsDescendantOf(int classId, int ancestorId) const {
-  if (ancestorId == 0) return true;
-  // Mended: the class file comes from the server. A parent link that loops
-  // would walk for ever, and an id outside the set would read past the
-  // records, so the walk takes at most one step per record and ends at any
-  // id the set does not hold.
-  for (int steps = 0; steps <= Count(); ++steps) {
-    const ClassValue* record = ById(classId);
-    if (record == nullptr) return false;
-    if (classId == ancestorId) return true;
-    classId = record->parent;
-  }
-  return false;
+    if (ancestorId == 0) return true;
+    // Mended: the class file comes from the server. A parent link that loops
+    // would walk for ever, and an id outside the set would read past the
+    // records, so the walk takes at most one step per record and ends at any
+    // id the set does not hold.
+    for (int steps = 0; steps <= Count(); ++steps) {
+        const ClassValue* record = ById(classId);
+        if (record == nullptr) return false;
+        if (classId == ancestorId) return true;
+        classId = record->parent;
+    }
+    return false;
 }

@@ -8,10 +8,10 @@
 namespace morvane::pub {
 
 struct Format {
-  std::string_view magic;
-  std::string_view extension;
-  int namesPerRecord;
-  int dataBytes;
+    std::string_view magic;
+    std::string_view extension;
+    int namesPerRecord;
+    int dataBytes;
 };
 
 // The four kinds. Code inside morvane::pub names the framework's list
@@ -40,9 +40,9 @@ inline constexpr unsigned char kEmptyName = 254;
 // The bytes a record's data block takes, from its table of field widths.
 template <class Widths>
 constexpr int BlockBytes(const Widths& widths) {
-  int sum = 0;
-  for (int w : widths) sum += w;
-  return sum;
+    int sum = 0;
+    for (int w : widths) sum += w;
+    return sum;
 }
 
 }  // namespace morvane::pub

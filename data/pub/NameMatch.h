@@ -22,11 +22,11 @@ std::string AsciiLower(std::string_view text);
 
 template <class Record>
 Record* FindRecordByName(const std::vector<std::unique_ptr<Record>>& records, const System::AnsiString& text) {
-  std::vector<std::string_view> names;
-  names.reserve(records.size());
-  for (const auto& record : records) names.push_back(record->name.view());
-  const int index = FindIndexByName(names, text.view());
-  return index < 0 ? nullptr : records[static_cast<std::size_t>(index)].get();
+    std::vector<std::string_view> names;
+    names.reserve(records.size());
+    for (const auto& record : records) names.push_back(record->name.view());
+    const int index = FindIndexByName(names, text.view());
+    return index < 0 ? nullptr : records[static_cast<std::size_t>(index)].get();
 }
 
 }  // namespace morvane::pub

@@ -10,10 +10,10 @@ NpcValues::NpcValues(const System::AnsiString& folder, char keepParts)
     : DataSet(morvane::pub::Npcs, "dtn", folder, keepParts) {}
 
 NpcValue* NpcValues::GetNpc(int index) const {
-  if (index < 0) index = 0;
-  return ById(index + 1);
+    if (index < 0) index = 0;
+    return ById(index + 1);
 }
 
 NpcValue* NpcValues::FindByName(const System::AnsiString& text) const {
-  return morvane::pub::FindRecordByName(records_, text);
+    return morvane::pub::FindRecordByName(records_, text);
 }

@@ -4,13 +4,13 @@
 #include "runtime/system/AnsiString.h"
 
 struct PubfileHeader {
-  enum Status : int { kDone = 0, kReading = 2, kLongName = 3 };
+    enum Status : int { kDone = 0, kReading = 2, kLongName = 3 };
 
-  System::AnsiString fileName;
-  int identity1 = 0;
-  int identity2 = 0;
-  int recordCount = 0;
-  int headerByte = 0;
-  int recordsTaken = 0;
-  int status = kReading;
+    System::AnsiString fileName;
+    int identity1 = 0;
+    int identity2 = 0;
+    int recordCount = 0;
+    int headerByte = 0;
+    int recordsTaken = 0;
+    int status = kReading;
 };

@@ -11,19 +11,19 @@
 namespace morvane::pub {
 
 class Receiver {
- public:
-  // True when, with this part, the data file is complete. A part that does
-  // not fit (out of order, another version, invalid, too large, more
-  // records than the header promises) empties the receiver.
-  bool Receive(int part, const System::AnsiString& text, const Format& format);
+public:
+    // True when, with this part, the data file is complete. A part that does
+    // not fit (out of order, another version, invalid, too large, more
+    // records than the header promises) empties the receiver.
+    bool Receive(int part, const System::AnsiString& text, const Format& format);
 
-  void Clear() {
-    parts.clear();
-    total = 0;
-  }
+    void Clear() {
+        parts.clear();
+        total = 0;
+    }
 
-  std::vector<System::AnsiString> parts;  // part n at position n - 1
-  int total = 0;                          // records in the parts held
+    std::vector<System::AnsiString> parts;  // part n at position n - 1
+    int total = 0;                          // records in the parts held
 };
 
 // True when the part files under prefix (folder and the set's three letters)

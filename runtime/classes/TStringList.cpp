@@ -107,8 +107,10 @@ void TStringList::QuickSort(int left, int right) {
             while (Sysutils::AnsiCompareText(strings_[j], strings_[pivot]) > 0) --j;
             if (i <= j) {
                 std::swap(strings_[i], strings_[j]);
-                if (pivot == i) pivot = j;
-                else if (pivot == j) pivot = i;
+                if (pivot == i)
+                    pivot = j;
+                else if (pivot == j)
+                    pivot = i;
                 ++i;
                 --j;
             }

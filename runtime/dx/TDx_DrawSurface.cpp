@@ -12,10 +12,10 @@
 #include "runtime/dx/TDDColorKey.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
 #include "runtime/dx/TDx_Draw.h"
+#include "runtime/gdi/DeviceContexts.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/gfx/Copy.h"
 #include "runtime/gfx/Stretch.h"
-#include "runtime/gdi/DeviceContexts.h"
 #include "runtime/legacy/Display.h"
 
 using namespace morvane;
@@ -44,9 +44,7 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 
 TDx_DrawSurface::~TDx_DrawSurface() { Destroy(); }
 
-gfx::SurfaceView TDx_DrawSurface::View() const {
-    return Created && Buffer ? gfx::View(*Buffer) : gfx::SurfaceView{};
-}
+gfx::SurfaceView TDx_DrawSurface::View() const { return Created && Buffer ? gfx::View(*Buffer) : gfx::SurfaceView{}; }
 
 void TDx_DrawSurface::Touched() {
     if (Primary) legacy::Display::Instance().SetDirty();
@@ -73,19 +71,18 @@ bool TDx_DrawSurface::Create(TDDSurfaceDesc* desc, TDx_Draw* draw) {
             FlipChain = BackBuffer != nullptr;
             Primary = true;
         } else {
-            if ((desc->flags & (kDescWidth | kDescHeight)) != (kDescWidth | kDescHeight) ||
-                desc->width == 0 || desc->height == 0) {
+            if ((desc->flags & (kDescWidth | kDescHeight)) != (kDescWidth | kDescHeight) || desc->width == 0 ||
+                desc->height == 0) {
                 LastResult = dx::kInvalidArgument;
                 return false;
             }
-            const uint64_t bytes = uint64_t{desc->width} * desc->height *
-                                   static_cast<uint64_t>(format.BytesPerPixel());
+            const uint64_t bytes = uint64_t{desc->width} * desc->height * static_cast<uint64_t>(format.BytesPerPixel());
             if (desc->width > kMaxSide || desc->height > kMaxSide || bytes > kMaxBytes) {
                 LastResult = dx::kOutOfMemory;
                 return false;
             }
-            Buffer = std::make_shared<gfx::PixelBuffer>(static_cast<int>(desc->width),
-                                                        static_cast<int>(desc->height), format);
+            Buffer = std::make_shared<gfx::PixelBuffer>(static_cast<int>(desc->width), static_cast<int>(desc->height),
+                                                        format);
             BackBuffer.reset();
             FlipChain = false;
             Primary = false;
@@ -191,8 +188,7 @@ bool TDx_DrawSurface::Restore() {
     return Created;
 }
 
-bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rect* srcRect,
-                              uint32_t flags) {
+bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rect* srcRect, uint32_t flags) {
     auto fail = [this](uint32_t code) {
         LastResult = code;
         return false;
@@ -205,8 +201,7 @@ bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rec
     if (!gfx::Contains(*src->Buffer, from)) return fail(dx::kOutsideSurface);
     const int64_t right = int64_t{x} + from.Width();
     const int64_t bottom = int64_t{y} + from.Height();
-    if (x < 0 || y < 0 || right > Buffer->width || bottom > Buffer->height)
-        return fail(dx::kOutsideSurface);
+    if (x < 0 || y < 0 || right > Buffer->width || bottom > Buffer->height) return fail(dx::kOutsideSurface);
     std::optional<gfx::ColorKey> key;
     if (flags & kBltFastSourceKey) {
         if (!src->ColorKeySet) return fail(dx::kNoColorKey);
@@ -219,8 +214,8 @@ bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rec
     return true;
 }
 
-bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const gfx::Rect* srcRect,
-                          uint32_t flags, TDDBltFX* fx) {
+bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const gfx::Rect* srcRect, uint32_t flags,
+                          TDDBltFX* fx) {
     auto fail = [this](uint32_t code) {
         LastResult = code;
         return false;

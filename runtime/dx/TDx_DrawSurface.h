@@ -42,10 +42,9 @@ public:
     bool SetColorKey(uint32_t flags, TDDColorKey* key);
     bool SetClipper(TDx_DrawClipper* clipper);
     bool Restore();
-    bool BltFast(int x, int y, TDx_DrawSurface* src, const morvane::gfx::Rect* srcRect,
-                 uint32_t flags);
-    bool Blt(const morvane::gfx::Rect* dstRect, TDx_DrawSurface* src,
-             const morvane::gfx::Rect* srcRect, uint32_t flags, TDDBltFX* fx);
+    bool BltFast(int x, int y, TDx_DrawSurface* src, const morvane::gfx::Rect* srcRect, uint32_t flags);
+    bool Blt(const morvane::gfx::Rect* dstRect, TDx_DrawSurface* src, const morvane::gfx::Rect* srcRect, uint32_t flags,
+             TDDBltFX* fx);
     bool Lock(const morvane::gfx::Rect* rect, TDDSurfaceDesc* desc, uint32_t flags, void* event);
     bool Unlock(const morvane::gfx::Rect* rect);
     // A device context over the surface's pixels, for text and GDI drawing;

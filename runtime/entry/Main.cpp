@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
         std::puts("Morvane client 0.3.35");
         return 0;
     }
-    morvane::res::OwnResources::Install(
-        std::span<const morvane::res::OwnResource>(morvane_own_resources, static_cast<size_t>(morvane_own_resource_count)));
+    morvane::res::OwnResources::Install(std::span<const morvane::res::OwnResource>(
+        morvane_own_resources, static_cast<size_t>(morvane_own_resource_count)));
 
     SdlHost::Options options;
     options.exitAfterMs = ReadExitAfter(Env("MORVANE_EXIT_AFTER_MS"));

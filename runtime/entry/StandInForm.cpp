@@ -55,8 +55,7 @@ void StandInForm::Draw() {
     for (int i = 0; i < 8; ++i) screen.Fill(i * 80, 0, i * 80 + 80, 400, kBarColours[i]);
     screen.Fill(0, 400, 640, 480, kBackground);
     for (int i = 0; i < std::min(keys_, kMaxCells); ++i) screen.Fill(8 + i * 10, 410, 16 + i * 10, 430, kKeyCell);
-    for (int i = 0; i < std::min(presses_, kMaxCells); ++i)
-        screen.Fill(8 + i * 10, 440, 16 + i * 10, 460, kMouseCell);
+    for (int i = 0; i < std::min(presses_, kMaxCells); ++i) screen.Fill(8 + i * 10, 440, 16 + i * 10, 460, kMouseCell);
     if (markX_ >= 0) screen.Fill(markX_ - 2, markY_ - 2, markX_ + 3, markY_ + 3, kMark);
     legacy::Display::Instance().SetDirty();
 }

@@ -33,8 +33,7 @@ namespace {
 constexpr uint32_t kLongestWaitMs = 100;
 
 bool IsKey(const Event& e) {
-    return (e.type == EventType::KeyDown || e.type == EventType::KeyUp) && e.dik >= 1 &&
-           e.dik <= 255;
+    return (e.type == EventType::KeyDown || e.type == EventType::KeyUp) && e.dik >= 1 && e.dik <= 255;
 }
 
 bool Reconnecting() {
@@ -123,8 +122,8 @@ void MainLoop::RunPass() {
     uint64_t until = limit;
     if (!pending_.empty()) {
         // Only the next multimedia tick runs before the waiting key is tried again.
-        const double next = scheduler.NextDueMs(Scheduler::Kind::Multimedia,
-                                                static_cast<double>(limit), static_cast<double>(limit));
+        const double next =
+            scheduler.NextDueMs(Scheduler::Kind::Multimedia, static_cast<double>(limit), static_cast<double>(limit));
         until = std::min(limit, static_cast<uint64_t>(std::ceil(next)));
     }
     Guarded([&] { scheduler.RunDue(until); });
@@ -164,10 +163,9 @@ bool MainLoop::HandleEvents() {
             // Fire the next tick early when it is already due by what the host
             // has read; else the key waits for a later pass.
             const uint64_t now = host.NowMs();
-            const uint64_t x =
-                hold_.Limit(std::min(now, host.InputKnownMs()), now, morvane::legacy::TextEntry());
-            const double next = scheduler.NextDueMs(Scheduler::Kind::Multimedia,
-                                                    static_cast<double>(x), static_cast<double>(x + 1));
+            const uint64_t x = hold_.Limit(std::min(now, host.InputKnownMs()), now, morvane::legacy::TextEntry());
+            const double next =
+                scheduler.NextDueMs(Scheduler::Kind::Multimedia, static_cast<double>(x), static_cast<double>(x + 1));
             if (next <= static_cast<double>(x))
                 Guarded([&] { scheduler.RunDue(static_cast<uint64_t>(std::ceil(next))); });
             if (app_.Terminated) return false;
@@ -186,8 +184,8 @@ bool MainLoop::HandleEvents() {
 
         TForm* form = app_.MainForm;
         if (!form) continue;
-        if (e.type == EventType::MouseDown || e.type == EventType::MouseUp ||
-            e.type == EventType::MouseMove || e.type == EventType::Wheel) {
+        if (e.type == EventType::MouseDown || e.type == EventType::MouseUp || e.type == EventType::MouseMove ||
+            e.type == EventType::Wheel) {
             const int top = form->GetTop() + (form->Bordered() ? TForm::kCaptionHeight : 0);
             Controls::TMouse::SetCursorPos({e.x + form->GetLeft(), e.y + top});
         }
@@ -263,8 +261,8 @@ void MainLoop::Present() {
     auto& host = morvane::host::Current();
     const auto& scheduler = Scheduler::Instance();
     host.Present(*primary, rect);
-    host.ReportTiming({passes_, scheduler.Ticks(), scheduler.WindowTicks(), scheduler.LatenessSumMs(),
-                       scheduler.LatenessMaxMs()});
+    host.ReportTiming(
+        {passes_, scheduler.Ticks(), scheduler.WindowTicks(), scheduler.LatenessSumMs(), scheduler.LatenessMaxMs()});
 }
 
 void MainLoop::Wait(uint64_t limit, uint64_t known) {

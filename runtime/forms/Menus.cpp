@@ -30,12 +30,8 @@ struct SystemItem {
 };
 
 constexpr SystemItem kSystemMenu[] = {
-    {61728, "&Restore"},
-    {61456, "&Move"},
-    {61440, "&Size"},
-    {61472, "Mi&nimize"},
-    {61488, "Ma&ximize"},
-    {0, ""},  // separator
+    {61728, "&Restore"},       {61456, "&Move"},     {61440, "&Size"},
+    {61472, "Mi&nimize"},      {61488, "Ma&ximize"}, {0, ""},  // separator
     {61536, "&Close\tAlt+F4"},
 };
 
@@ -93,8 +89,7 @@ uintptr_t GetSystemMenu(void*, int) {
     return table.systemMenu;
 }
 
-int InsertMenuA(uintptr_t menu, uint32_t position, uint32_t flags, uintptr_t idOrPopup,
-                const char* text) {
+int InsertMenuA(uintptr_t menu, uint32_t position, uint32_t flags, uintptr_t idOrPopup, const char* text) {
     std::vector<MenuItem>* items = morvane::legacy::Find(menu);
     if (!items) return 0;
     MenuItem item;
@@ -140,8 +135,7 @@ uint32_t CheckMenuItem(uintptr_t menu, uint32_t idOrPosition, uint32_t flags) {
     return previous;
 }
 
-int CheckMenuRadioItem(uintptr_t menu, uint32_t first, uint32_t last, uint32_t check,
-                       uint32_t flags) {
+int CheckMenuRadioItem(uintptr_t menu, uint32_t first, uint32_t last, uint32_t check, uint32_t flags) {
     std::vector<MenuItem>* items = morvane::legacy::Find(menu);
     if (!items || first > last) return 0;
     bool found = false;

@@ -17,12 +17,10 @@ uintptr_t CreatePopupMenu();
 // The one system menu, made on the first call; the arguments are not used.
 uintptr_t GetSystemMenu(void* window, int revert);
 // 1, or 0 for a handle that names no menu.
-int InsertMenuA(uintptr_t menu, uint32_t position, uint32_t flags, uintptr_t idOrPopup,
-                const char* text);
+int InsertMenuA(uintptr_t menu, uint32_t position, uint32_t flags, uintptr_t idOrPopup, const char* text);
 // The previous state (0x8 checked, else 0), or 0xFFFFFFFF when no item is found.
 uint32_t CheckMenuItem(uintptr_t menu, uint32_t idOrPosition, uint32_t flags);
-int CheckMenuRadioItem(uintptr_t menu, uint32_t first, uint32_t last, uint32_t check,
-                       uint32_t flags);
+int CheckMenuRadioItem(uintptr_t menu, uint32_t first, uint32_t last, uint32_t check, uint32_t flags);
 
 namespace morvane::legacy {
 

@@ -40,7 +40,6 @@ inline constexpr int mrYesToAll = 10;
 constexpr TMsgDlgButtons Button(TMsgDlgBtn b) { return TMsgDlgButtons{1} << b; }
 
 // Answers the chosen button's result; type and help context are not used.
-int MessageDlg(const System::AnsiString& message, TMsgDlgType type, TMsgDlgButtons buttons,
-               int helpContext);
+int MessageDlg(const System::AnsiString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
 
 }  // namespace Dialogs

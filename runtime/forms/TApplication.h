@@ -42,9 +42,7 @@ public:
     Classes::TNotifyEvent OnActivate;
     Classes::TNotifyEvent OnDeactivate;
     TExceptionEvent OnException;
-    compat::Property<TApplication, System::AnsiString, &TApplication::GetTitle,
-                     &TApplication::SetTitle>
-        Title{this};
+    compat::Property<TApplication, System::AnsiString, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
     TForm* MainForm = nullptr;
     bool Terminated = false;
 

@@ -13,9 +13,7 @@ std::vector<TApplicationEvents*>& List() {
 
 }  // namespace
 
-TApplicationEvents::TApplicationEvents(Classes::TComponent* owner) : TComponent(owner) {
-    List().push_back(this);
-}
+TApplicationEvents::TApplicationEvents(Classes::TComponent* owner) : TComponent(owner) { List().push_back(this); }
 
 TApplicationEvents::~TApplicationEvents() {
     auto& list = List();

@@ -43,9 +43,7 @@ void TForm::SetClientHeight(int v) {
     if (FPosition == poScreenCenter) FTop = (TScreen::kHeight - FHeight) / 2;
 }
 
-Windows::TRect TForm::GetBoundsRect() const {
-    return {FLeft, FTop, FLeft + FWidth, FTop + FHeight};
-}
+Windows::TRect TForm::GetBoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 
 void TForm::SetBoundsRect(const Windows::TRect& r) {
     FLeft = r.left;

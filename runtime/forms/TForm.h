@@ -29,15 +29,12 @@ inline constexpr TFormBorderStyle bsSizeable = 2;
 class TForm : public Controls::TControl {
 public:
     using TCloseEvent = std::function<void(System::TObject* sender, TCloseAction& action)>;
-    using TKeyEvent =
-        std::function<void(System::TObject* sender, uint16_t& key, Classes::TShiftState shift)>;
+    using TKeyEvent = std::function<void(System::TObject* sender, uint16_t& key, Classes::TShiftState shift)>;
     using TMouseEvent = std::function<void(System::TObject* sender, Controls::TMouseButton button,
                                            Classes::TShiftState shift, int x, int y)>;
-    using TMouseMoveEvent =
-        std::function<void(System::TObject* sender, Classes::TShiftState shift, int x, int y)>;
-    using TMouseWheelUpDownEvent =
-        std::function<void(System::TObject* sender, Classes::TShiftState shift,
-                           Windows::TPoint& position, bool& handled)>;
+    using TMouseMoveEvent = std::function<void(System::TObject* sender, Classes::TShiftState shift, int x, int y)>;
+    using TMouseWheelUpDownEvent = std::function<void(System::TObject* sender, Classes::TShiftState shift,
+                                                      Windows::TPoint& position, bool& handled)>;
 
     static constexpr int kCaptionHeight = 20;
 
@@ -101,15 +98,11 @@ public:
     compat::Property<TForm, int, &TForm::GetWidth, &TForm::SetWidth> Width{this};
     compat::Property<TForm, int, &TForm::GetHeight, &TForm::SetHeight> Height{this};
     compat::Property<TForm, int, &TForm::GetClientWidth, &TForm::SetClientWidth> ClientWidth{this};
-    compat::Property<TForm, int, &TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{
-        this};
-    compat::Property<TForm, Windows::TRect, &TForm::GetBoundsRect, &TForm::SetBoundsRect>
-        BoundsRect{this};
+    compat::Property<TForm, int, &TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{this};
+    compat::Property<TForm, Windows::TRect, &TForm::GetBoundsRect, &TForm::SetBoundsRect> BoundsRect{this};
     compat::Property<TForm, TPosition, &TForm::GetPosition, &TForm::SetPosition> Position{this};
-    compat::Property<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle>
-        BorderStyle{this};
-    compat::Property<TForm, System::AnsiString, &TForm::GetCaption, &TForm::SetCaption> Caption{
-        this};
+    compat::Property<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle> BorderStyle{this};
+    compat::Property<TForm, System::AnsiString, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
 
 protected:
     int FLeft = 0;

@@ -8,10 +8,9 @@ namespace {
 
 // The code points of the bytes 0x80 to 0x9F; 0 where the byte is undefined.
 constexpr char32_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 char ByteOf(char32_t c) {
@@ -41,11 +40,9 @@ size_t Decode(std::string_view text, size_t i, char32_t& c) {
         c = (char32_t{b} & 0x0F) << 12 | char32_t{at(1) & 0x3Fu} << 6 | (at(2) & 0x3F);
         return 3;
     }
-    if (b >= 0xF0 && b <= 0xF4 && left >= 4 && Continuation(at(1)) && Continuation(at(2)) &&
-        Continuation(at(3))) {
+    if (b >= 0xF0 && b <= 0xF4 && left >= 4 && Continuation(at(1)) && Continuation(at(2)) && Continuation(at(3))) {
         if ((b == 0xF0 && at(1) < 0x90) || (b == 0xF4 && at(1) >= 0x90)) return 0;
-        c = (char32_t{b} & 0x07) << 18 | char32_t{at(1) & 0x3Fu} << 12 | char32_t{at(2) & 0x3Fu} << 6 |
-            (at(3) & 0x3F);
+        c = (char32_t{b} & 0x07) << 18 | char32_t{at(1) & 0x3Fu} << 12 | char32_t{at(2) & 0x3Fu} << 6 | (at(3) & 0x3F);
         return 4;
     }
     return 0;

@@ -19,9 +19,7 @@ using morvane::gfx::Rect;
 using morvane::legacy::DeviceContext;
 using morvane::legacy::FindDeviceContext;
 
-int Clamp(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int Clamp(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Copies the (x, y, width, height) area of dst from src at (sx, sy), clipped
 // to both buffers; raw values when the formats agree, else through the
@@ -60,9 +58,7 @@ DeviceContext* WithTarget(HDC handle) {
 
 }  // namespace
 
-HDC CreateCompatibleDC(HDC reference) {
-    return morvane::legacy::AddDeviceContext(std::make_unique<DeviceContext>());
-}
+HDC CreateCompatibleDC(HDC reference) { return morvane::legacy::AddDeviceContext(std::make_unique<DeviceContext>()); }
 
 BOOL DeleteDC(HDC context) { return morvane::legacy::RemoveDeviceContext(context) ? TRUE : FALSE; }
 

@@ -63,8 +63,7 @@ template <bool Range, bool Blend>
             return _mm256_xor_si256(_mm256_cmpeq_epi32(v, lowV), _mm256_set1_epi32(-1));
     };
     const int whole = n & ~7;
-    const __m256i tail =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
         for (int j = 0; j < whole; j += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
@@ -156,8 +155,7 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
     for (; j + 8 <= n; j += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * j));
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 2 * j));
-        const __m128i hidden =
-            _mm_cmpeq_epi16(_mm_or_si128(_mm_subs_epu16(v, highV), _mm_subs_epu16(lowV, v)), zero);
+        const __m128i hidden = _mm_cmpeq_epi16(_mm_or_si128(_mm_subs_epu16(v, highV), _mm_subs_epu16(lowV, v)), zero);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * j),
                          _mm_or_si128(_mm_and_si128(hidden, old), _mm_andnot_si128(hidden, v)));
     }
@@ -207,7 +205,8 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     if (!keyed && srcBytes == dstBytes) {
         const size_t rowBytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytes);
         if (plan.staged)
-            return ForEachRow(plan, srcBytes, [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
+            return ForEachRow(plan, srcBytes,
+                              [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
         // Whole rows of unpadded memory lie end to end: one block. Whole
         // frames and more go to the library's copy, the fastest there is at
         // that size; its slow sizes lie far below.
@@ -223,10 +222,9 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
         const ColorKey k = *key;
 #if defined(MORVANE_WIDE_VECTORS)
         if (detail::wideVectors && !plan.staged) {
-            const auto rows = k.low == k.high ? (plan.pixels <= 16 ? CopyKeyedRowsWide<false, true>
-                                                                   : CopyKeyedRowsWide<false, false>)
-                                              : (plan.pixels <= 16 ? CopyKeyedRowsWide<true, true>
-                                                                   : CopyKeyedRowsWide<true, false>);
+            const auto rows =
+                k.low == k.high ? (plan.pixels <= 16 ? CopyKeyedRowsWide<false, true> : CopyKeyedRowsWide<false, false>)
+                                : (plan.pixels <= 16 ? CopyKeyedRowsWide<true, true> : CopyKeyedRowsWide<true, false>);
             return rows(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
         }
 #endif
@@ -235,9 +233,8 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     if (keyed && srcBytes == 2 && dstBytes == 2) {
         const uint16_t low = static_cast<uint16_t>(key->low);
         const uint16_t high = static_cast<uint16_t>(key->high > 0xFFFF ? 0xFFFF : key->high);
-        return ForEachRow(plan, 2, [low, high](uint8_t* d, const uint8_t* s, int n) {
-            CopyKeyedRow16(d, s, n, low, high);
-        });
+        return ForEachRow(plan, 2,
+                          [low, high](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow16(d, s, n, low, high); });
     }
     const std::optional<ColorKey> k = keyed ? key : std::nullopt;
     ForEachRow(plan, srcBytes, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
@@ -245,8 +242,7 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     });
 }
 
-void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& r,
-          const std::optional<ColorKey>& key) {
+void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& r, const std::optional<ColorKey>& key) {
     Copy(View(dst), x, y, View(src), r, key);
 }
 

@@ -8,8 +8,7 @@
 
 namespace morvane::gfx {
 
-PixelBuffer::PixelBuffer(int w, int h, PixelFormat f)
-    : width(w < 1 ? 0 : w), height(h < 1 ? 0 : h), format(f) {
+PixelBuffer::PixelBuffer(int w, int h, PixelFormat f) : width(w < 1 ? 0 : w), height(h < 1 ? 0 : h), format(f) {
     const int64_t rowBytes = static_cast<int64_t>(f.BytesPerPixel() < 0 ? 0 : f.BytesPerPixel()) * width;
     const int64_t alignedRow = (rowBytes + 3) / 4 * 4;
     const int64_t total = alignedRow * height;

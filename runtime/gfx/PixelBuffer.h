@@ -29,9 +29,7 @@ public:
     uint8_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * stride; }
     const uint8_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * stride; }
     uint8_t* At(int x, int y) { return Row(y) + static_cast<size_t>(x) * format.BytesPerPixel(); }
-    const uint8_t* At(int x, int y) const {
-        return Row(y) + static_cast<size_t>(x) * format.BytesPerPixel();
-    }
+    const uint8_t* At(int x, int y) const { return Row(y) + static_cast<size_t>(x) * format.BytesPerPixel(); }
 
     int width = 0;
     int height = 0;
@@ -46,8 +44,8 @@ constexpr Rect Bounds(const PixelBuffer& buffer) { return Rect{0, 0, buffer.widt
 // The rectangle is well formed and lies inside the buffer (an empty one
 // inside counts).
 constexpr bool Contains(const PixelBuffer& buffer, const Rect& r) {
-    return r.left >= 0 && r.top >= 0 && r.right >= r.left && r.bottom >= r.top &&
-           r.right <= buffer.width && r.bottom <= buffer.height;
+    return r.left >= 0 && r.top >= 0 && r.right >= r.left && r.bottom >= r.top && r.right <= buffer.width &&
+           r.bottom <= buffer.height;
 }
 
 }  // namespace morvane::gfx

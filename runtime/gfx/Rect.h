@@ -18,8 +18,7 @@ struct Rect {
 
 // The overlap of two rectangles; {0, 0, 0, 0} when they do not overlap.
 constexpr Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return Rect{};
     return r;
 }

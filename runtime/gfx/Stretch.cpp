@@ -33,7 +33,8 @@ std::vector<int>& StretchRows() {
 using Wide = __int128;
 
 int HeldIndex(int64_t index) {
-    return static_cast<int>(std::clamp<int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int SourceIndex(int64_t srcStart, int64_t srcExtent, int64_t dstFrom, int64_t dstExtent) {
@@ -54,8 +55,8 @@ struct Axis {
 // negative extent (an inverted rectangle) divides, to keep the truncation
 // towards zero.
 template <typename At>
-void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart, int64_t srcExtent,
-               int64_t dstExtent, At at) {
+void Quotients(std::vector<int>& out, int64_t from0, int count, int64_t srcStart, int64_t srcExtent, int64_t dstExtent,
+               At at) {
     if (srcExtent < 0) {
         for (int k = 0; k < count; ++k) out[at(k)] = SourceIndex(srcStart, srcExtent, from0 + k, dstExtent);
         return;
@@ -164,8 +165,10 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
         const uint8_t* row = src.origin + rows[i] * src.stride;
         const uint8_t* first = row + static_cast<ptrdiff_t>(columns[0]) * static_cast<ptrdiff_t>(sizeof(Word));
         if (step == 1) {
-            if (key) KeyedWords<Word>(out, first, width, *key);
-            else CopyBytes(out, first, rowBytes);
+            if (key)
+                KeyedWords<Word>(out, first, width, *key);
+            else
+                CopyBytes(out, first, rowBytes);
             continue;
         }
         if (step == -1) {
@@ -255,7 +258,8 @@ struct Run {
     int64_t last;
 };
 
-[[gnu::always_inline]] inline Run SameSizeRun(int lo, int hi, int64_t dstStart, int64_t dstEnd, int64_t srcStart, bool mirror, int low, int high) {
+[[gnu::always_inline]] inline Run SameSizeRun(int lo, int hi, int64_t dstStart, int64_t dstEnd, int64_t srcStart,
+                                              bool mirror, int low, int high) {
     if (!mirror) {
         const int64_t shift = srcStart - dstStart;
         return Run{std::max<int64_t>(lo, low - shift), std::min<int64_t>(hi, high - shift)};
@@ -302,14 +306,19 @@ bool StretchSameSize(const SurfaceView& dst, const Rect& dstRect, const ConstSur
     const ptrdiff_t dstStep = dst.Stride();
     const ptrdiff_t srcStep = options.mirrorY ? -static_cast<ptrdiff_t>(src.Stride()) : src.Stride();
     if (options.mirrorX) {
-        if (bytes == 4) ReverseRows<uint32_t>(d, dstStep, s, srcStep, rows, n, key);
-        else ReverseRows<uint16_t>(d, dstStep, s, srcStep, rows, n, key);
+        if (bytes == 4)
+            ReverseRows<uint32_t>(d, dstStep, s, srcStep, rows, n, key);
+        else
+            ReverseRows<uint16_t>(d, dstStep, s, srcStep, rows, n, key);
         return true;
     }
     for (int i = 0; i < rows; ++i, d += dstStep, s += srcStep) {
-        if (!key) CopyBytes(d, s, static_cast<size_t>(n) * static_cast<size_t>(bytes));
-        else if (bytes == 4) KeyedWords<uint32_t>(d, s, n, *key);
-        else KeyedWords<uint16_t>(d, s, n, *key);
+        if (!key)
+            CopyBytes(d, s, static_cast<size_t>(n) * static_cast<size_t>(bytes));
+        else if (bytes == 4)
+            KeyedWords<uint32_t>(d, s, n, *key);
+        else
+            KeyedWords<uint16_t>(d, s, n, *key);
     }
     return true;
 }
@@ -350,10 +359,10 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
         srcBytes == 2 && dstBytes == 2 ? StretchRows<unsigned short>() : StretchRows<unsigned int>();
     thread_local std::vector<int> rows;
     const Rect& readable = src.Clip();
-    const Axis across = Sample(columns, area.left, area.right, dstRect.left, dstRect.right, srcRect.left,
-                               srcRect.right, options.mirrorX, readable.left, readable.right);
-    const Axis down = Sample(rows, area.top, area.bottom, dstRect.top, dstRect.bottom, srcRect.top,
-                             srcRect.bottom, options.mirrorY, readable.top, readable.bottom);
+    const Axis across = Sample(columns, area.left, area.right, dstRect.left, dstRect.right, srcRect.left, srcRect.right,
+                               options.mirrorX, readable.left, readable.right);
+    const Axis down = Sample(rows, area.top, area.bottom, dstRect.top, dstRect.bottom, srcRect.top, srcRect.bottom,
+                             options.mirrorY, readable.top, readable.bottom);
     area = Rect{across.first, down.first, across.last, down.last};
     if (area.Width() <= 0 || area.Height() <= 0) return;
 
@@ -369,9 +378,8 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     const uint8_t* first = src.At(minColumn, minRow);
     const size_t readBytes = static_cast<size_t>(maxRow - minRow) * static_cast<size_t>(src.Stride()) +
                              static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);
-    const size_t writeBytes =
-        static_cast<size_t>(area.Height() - 1) * static_cast<size_t>(dst.Stride()) +
-        static_cast<size_t>(area.Width()) * static_cast<size_t>(dstBytes);
+    const size_t writeBytes = static_cast<size_t>(area.Height() - 1) * static_cast<size_t>(dst.Stride()) +
+                              static_cast<size_t>(area.Width()) * static_cast<size_t>(dstBytes);
     if (detail::Overlap(first, readBytes, dst.At(area.left, area.top), writeBytes)) {
         thread_local std::vector<uint8_t> copy;
         const size_t rowBytes = static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);

@@ -62,7 +62,7 @@ template <int Vectors>
 [[gnu::target("avx")]] void FillRowsWide(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
     constexpr size_t kPiece = 32 * Vectors;
     const __m256i v = _mm256_set1_epi32(static_cast<int>(word));
-    const auto put = [v](uint8_t* p) __attribute__((target("avx"))) {
+    const auto put = [v](uint8_t * p) __attribute__((target("avx"))) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     };
     for (; rows > 0; --rows, d += step) {
@@ -99,14 +99,17 @@ uint32_t BasicSurfaceView<Byte>::Get(int x, int y) const {
     if (!Inside(x, y)) return 0;
     const Byte* p = At(x, y);
     switch (BytesPerPixel()) {
-        case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
-        case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+        case 2:
+            return static_cast<uint32_t>(p[0] | p[1] << 8);
+        case 3:
+            return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
         case 4: {
             uint32_t v;
             std::memcpy(&v, p, 4);
             return v;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

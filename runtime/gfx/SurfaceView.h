@@ -37,8 +37,8 @@ public:
           format_(format) {}
 
     template <typename Other>
-        requires(std::is_const_v<Byte> && !std::is_const_v<Other>)
-    BasicSurfaceView(const BasicSurfaceView<Other>& other)  // implicit: a drawable view reads too
+    requires(std::is_const_v<Byte> && !std::is_const_v<Other>)
+        BasicSurfaceView(const BasicSurfaceView<Other>& other)  // implicit: a drawable view reads too
         : base_(other.base_),
           stride_(other.stride_),
           width_(other.width_),
@@ -84,8 +84,7 @@ public:
     // Writes as PixelBuffer::Set writes; nothing outside the clip. A template
     // of its own, so that the read-only view, instantiated whole, has none.
     template <typename B = Byte>
-        requires(!std::is_const_v<B>)
-    void Set(int x, int y, uint32_t value) const {
+    requires(!std::is_const_v<B>) void Set(int x, int y, uint32_t value) const {
         const int n = BytesPerPixel();
         if (n < 1 || !Inside(x, y)) return;
         uint8_t* p = At(x, y);
@@ -100,9 +99,7 @@ private:
         if (r.Width() <= 0) return Rect{};
         return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     }
-    bool Inside(int x, int y) const {
-        return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
-    }
+    bool Inside(int x, int y) const { return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom; }
 
     Byte* base_ = nullptr;  // pixel (0, 0)
     int stride_ = 0;
@@ -161,8 +158,7 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 
 namespace detail {
 template <size_t Piece>
-inline void CopyRowsInPieces(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows,
-                             size_t n) {
+inline void CopyRowsInPieces(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
     if (n == Piece) {
         for (; rows > 0; --rows, d += dstStep, s += srcStep) std::memcpy(d, s, Piece);
         return;
@@ -236,7 +232,8 @@ inline bool Overlap(const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bB
 // Inline, forced: sprites are small and this runs once for every one of
 // them, and left to itself the compiler keeps it a call that writes the
 // whole plan to memory for the caller to read back.
-[[gnu::always_inline]] inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect) {
+[[gnu::always_inline]] inline CopyRows PlanCopy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src,
+                                                const Rect& srcRect) {
     CopyRows plan;
     if (dst.Empty() || src.Empty()) return plan;
     // The source side first: what of srcRect may be read, moving the landing

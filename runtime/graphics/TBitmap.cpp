@@ -72,16 +72,15 @@ void TBitmap::LoadFromResourceID(HMODULE module, int resourceId) {
     if (object != nullptr && resourceId >= 0 && resourceId <= 0xFFFF) {
         std::vector<std::uint8_t> unused;
         const morvane::res::ResourceView view = object->FindBitmap(static_cast<unsigned>(resourceId), unused);
-        loaded = !view.empty() &&
-                 morvane::res::ParsePackedDib(view.data, view.size, image) == morvane::res::DibError::Ok;
+        loaded =
+            !view.empty() && morvane::res::ParsePackedDib(view.data, view.size, image) == morvane::res::DibError::Ok;
     }
     if (!loaded) {
         throw Classes::EResNotFound("Resource " + Sysutils::IntToStr(resourceId) + " not found");
     }
-    const PixelFormat format = image.bitsPerPixel == 24
-                                   ? morvane::gfx::kFormatBgr24
-                                   : PixelFormat{static_cast<int>(image.bitsPerPixel), image.redMask, image.greenMask,
-                                                 image.blueMask};
+    const PixelFormat format = image.bitsPerPixel == 24 ? morvane::gfx::kFormatBgr24
+                                                        : PixelFormat{static_cast<int>(image.bitsPerPixel),
+                                                                      image.redMask, image.greenMask, image.blueMask};
     auto buffer = std::make_shared<PixelBuffer>(static_cast<int>(image.width), static_cast<int>(image.height), format);
     const std::size_t rowBytes = static_cast<std::size_t>(image.bitsPerPixel / 8) * image.width;
     for (std::uint32_t y = 0; y < image.height; ++y) {

@@ -50,7 +50,8 @@ public:
     compat::Property<TBitmap, int, &TBitmap::GetHeight, &TBitmap::SetHeight> Height{this};
     bool Transparent = false;
     int TransparentMode = tmAuto;
-    compat::Property<TBitmap, TColor, &TBitmap::GetTransparentColor, &TBitmap::SetTransparentColor> TransparentColor{this};
+    compat::Property<TBitmap, TColor, &TBitmap::GetTransparentColor, &TBitmap::SetTransparentColor> TransparentColor{
+        this};
     ReadProperty<TBitmap, HBITMAP, &TBitmap::GetHandle> Handle{this};
     ReadProperty<TBitmap, TCanvas*, &TBitmap::GetCanvas> Canvas{this};
 

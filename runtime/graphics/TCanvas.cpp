@@ -94,7 +94,8 @@ void TCanvas::DrawGlyphs(PixelBuffer& t, const morvane::text::FontFace& face, in
         const int i0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const int i1 = static_cast<int>(std::min<std::int64_t>(g.width, t.width - gx));
         const int r0 = static_cast<int>(std::max<std::int64_t>(g.inkTop, -std::int64_t{y}));
-        const int r1 = static_cast<int>(std::min<std::int64_t>(std::min(g.height, g.inkBottom), std::int64_t{t.height} - y));
+        const int r1 =
+            static_cast<int>(std::min<std::int64_t>(std::min(g.height, g.inkBottom), std::int64_t{t.height} - y));
         if (i0 >= i1 || r0 >= r1) continue;
         for (int r = r0; r < r1; ++r) {
             const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
@@ -208,8 +209,10 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int el
         const std::vector<std::uint8_t> mask =
             morvane::gfx::RoundRectShape(static_cast<int>(w), static_cast<int>(h), ellipseWidth, ellipseHeight);
         const std::uint32_t penRaw = Raw(*t, Pen->Color), brushRaw = Raw(*t, Brush->Color);
-        const std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t{y1}), j1 = std::min<std::int64_t>(h, std::int64_t{t->height} - y1);
-        const std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t{x1}), i1 = std::min<std::int64_t>(w, std::int64_t{t->width} - x1);
+        const std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t{y1}),
+                           j1 = std::min<std::int64_t>(h, std::int64_t{t->height} - y1);
+        const std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t{x1}),
+                           i1 = std::min<std::int64_t>(w, std::int64_t{t->width} - x1);
         for (std::int64_t j = j0; j < j1; ++j) {
             for (std::int64_t i = i0; i < i1; ++i) {
                 const std::uint8_t m = mask[static_cast<std::size_t>(j * w + i)];

@@ -20,9 +20,12 @@ constexpr TColor clWindow = static_cast<TColor>(0x80000005u);
 constexpr std::uint32_t ColorToRGB(TColor color) {
     if (color >= 0) return static_cast<std::uint32_t>(color) & 0xFFFFFFu;
     switch (color & 0xFF) {
-        case 5: return 0xFFFFFFu;
-        case 15: return 0xC8D0D4u;
-        default: return 0u;
+        case 5:
+            return 0xFFFFFFu;
+        case 15:
+            return 0xC8D0D4u;
+        default:
+            return 0u;
     }
 }
 

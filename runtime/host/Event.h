@@ -43,9 +43,9 @@ struct Event {
     int button = 0;      // kLeftButton, kRightButton or kMiddleButton
     int x = 0;           // game coordinates (640 by 480)
     int y = 0;
-    int wheel = 0;       // kWheelAway or kWheelTowards
-    int shift = 0;       // the k*Bit values above
-    uint64_t timeMs = 0; // since the host started
+    int wheel = 0;        // kWheelAway or kWheelTowards
+    int shift = 0;        // the k*Bit values above
+    uint64_t timeMs = 0;  // since the host started
     bool repeat = false;
 
     friend bool operator==(const Event&, const Event&) = default;

@@ -52,8 +52,8 @@ void FrameCopy::PrepareTables(const gfx::PixelFormat& format) {
     tablesReady_ = true;
 }
 
-void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect,
-                     uint8_t* mirror, int mirrorPitch) {
+void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect, uint8_t* mirror,
+                     int mirrorPitch) {
     const int rows = std::clamp(std::min(rect.Height(), frame.height), 0, buffer.height);
     const int columns = std::clamp(std::min(rect.Width(), frame.width), 0, buffer.width);
     const size_t copied = static_cast<size_t>(columns) * 4;

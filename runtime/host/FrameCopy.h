@@ -21,8 +21,8 @@ public:
     // rect.top + i) lands at (j, i). Each finished row is also copied to
     // mirror, when given (rows mirrorPitch bytes apart), while it is still
     // in the cache: so the texture is filled in the same pass.
-    void Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect,
-              uint8_t* mirror = nullptr, int mirrorPitch = 0);
+    void Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect, uint8_t* mirror = nullptr,
+              int mirrorPitch = 0);
 
 private:
     void PrepareTables(const gfx::PixelFormat& format);

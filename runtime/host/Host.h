@@ -45,9 +45,8 @@ public:
     // Texts are Windows-1252. The message also goes to standard error.
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
     // Answers the index of the chosen button.
-    virtual int AskMessage(const std::string& title, const std::string& text,
-                           const std::vector<std::string>& buttons, int defaultButton,
-                           int escapeButton) = 0;
+    virtual int AskMessage(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+                           int defaultButton, int escapeButton) = 0;
 };
 
 // The process-wide host. Current ends the process at once when no host is

@@ -19,11 +19,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNames[] = {
-    {"Tab", 43},       {"Enter", 40}, {"Escape", 41}, {"Space", 44}, {"Backspace", 42},
-    {"Up", 82},        {"Down", 81},  {"Left", 80},   {"Right", 79}, {"F1", 58},
-    {"F2", 59},        {"F3", 60},    {"F4", 61},     {"F5", 62},    {"F6", 63},
-    {"F7", 64},        {"F8", 65},    {"F9", 66},     {"F10", 67},   {"F11", 68},
-    {"F12", 69},
+    {"Tab", 43},  {"Enter", 40}, {"Escape", 41}, {"Space", 44}, {"Backspace", 42}, {"Up", 82},  {"Down", 81},
+    {"Left", 80}, {"Right", 79}, {"F1", 58},     {"F2", 59},    {"F3", 60},        {"F4", 61},  {"F5", 62},
+    {"F6", 63},   {"F7", 64},    {"F8", 65},     {"F9", 66},    {"F10", 67},       {"F11", 68}, {"F12", 69},
 };
 
 struct Symbol {
@@ -34,12 +32,10 @@ struct Symbol {
 
 // A US layout; characters missing here have no key the game can be sent.
 constexpr Symbol kSymbols[] = {
-    {' ', 44, false}, {'~', 53, true},  {'-', 45, false}, {'_', 45, true},
-    {'=', 46, false}, {'+', 46, true},  {'[', 47, false}, {']', 48, false},
-    {';', 51, false}, {':', 51, true},  {',', 54, false}, {'/', 56, false},
-    {'!', 30, true},  {'@', 31, true},  {'#', 32, true},  {'$', 33, true},
-    {'%', 34, true},  {'&', 36, true},  {'*', 37, true},  {'(', 38, true},
-    {')', 39, true},  {'\'', 52, false}, {'.', 55, false}, {'?', 56, true},
+    {' ', 44, false}, {'~', 53, true},  {'-', 45, false}, {'_', 45, true},   {'=', 46, false}, {'+', 46, true},
+    {'[', 47, false}, {']', 48, false}, {';', 51, false}, {':', 51, true},   {',', 54, false}, {'/', 56, false},
+    {'!', 30, true},  {'@', 31, true},  {'#', 32, true},  {'$', 33, true},   {'%', 34, true},  {'&', 36, true},
+    {'*', 37, true},  {'(', 38, true},  {')', 39, true},  {'\'', 52, false}, {'.', 55, false}, {'?', 56, true},
 };
 
 constexpr std::string_view kNotAStep = "MORVANE_STEPS: not a step: ";
@@ -67,8 +63,8 @@ bool ReadNumber(std::string_view text, uint64_t& value) {
 bool IsShotName(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;

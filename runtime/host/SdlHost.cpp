@@ -79,8 +79,8 @@ SdlHost::SdlHost(Options options) : options_(std::move(options)) {
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kGameWidth,
-                                     kGameHeight);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kGameWidth, kGameHeight);
         if (texture_ == nullptr) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
@@ -180,14 +180,27 @@ std::vector<Event> SdlHost::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (sdl.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: e.type = EventType::Close; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: e.type = EventType::Minimize; break;
-                    case SDL_WINDOWEVENT_RESTORED: e.type = EventType::Restore; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = EventType::Activate; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: e.type = EventType::Deactivate; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        e.type = EventType::Close;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        e.type = EventType::Minimize;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        e.type = EventType::Restore;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        e.type = EventType::Activate;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        e.type = EventType::Deactivate;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; continue;
-                    default: continue;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        redraw = true;
+                        continue;
+                    default:
+                        continue;
                 }
                 e.shift = CurrentShift();
                 break;
@@ -232,7 +245,8 @@ std::vector<Event> SdlHost::PollEvents() {
                 e.shift = CurrentShift();
                 break;
             }
-            default: continue;
+            default:
+                continue;
         }
         events.push_back(e);
     }
@@ -244,8 +258,8 @@ std::vector<Event> SdlHost::PollEvents() {
         // focus, and a window focused before the first poll may never say
         // so; without this the game would not read a single key.
         const bool focused = headlessDriver_ || (window_ != nullptr && SDL_GetKeyboardFocus() == window_);
-        const bool told = std::any_of(events.begin(), events.end(),
-                                      [](const Event& e) { return e.type == EventType::Activate; });
+        const bool told =
+            std::any_of(events.begin(), events.end(), [](const Event& e) { return e.type == EventType::Activate; });
         if (focused && !told) {
             Event activate;
             activate.type = EventType::Activate;

@@ -25,10 +25,10 @@ class SdlHost : public Host {
 public:
     struct Options {
         std::string title;
-        uint64_t exitAfterMs = 0;           // one Close at this host time; 0 = never
-        std::string screenshotPath;         // absolute; written when the host goes
+        uint64_t exitAfterMs = 0;    // one Close at this host time; 0 = never
+        std::string screenshotPath;  // absolute; written when the host goes
         std::vector<ScriptedInput> steps;
-        std::string shotsFolder;            // absolute; empty = shots are skipped
+        std::string shotsFolder;  // absolute; empty = shots are skipped
         // What the audio device plays; it must be known before the device
         // opens, which happens while the host is built. None plays silence.
         AudioPull audioPull = nullptr;

@@ -13,8 +13,7 @@ std::string TimingReportLine(uint64_t nowMs, const TimingReport& r, uint64_t fra
     std::snprintf(line, sizeof line,
                   "Morvane: timing %.1f s: %.2f passes/s, %.2f ticks/s, %.2f window ticks/s, %.2f frames/s, "
                   "tick lateness mean %.2f ms max %.2f ms\n",
-                  s, rate(r.passes), rate(r.ticks), rate(r.windowTicks), rate(framesPresented), mean,
-                  r.latenessMaxMs);
+                  s, rate(r.passes), rate(r.ticks), rate(r.windowTicks), rate(framesPresented), mean, r.latenessMaxMs);
     return line;
 }
 

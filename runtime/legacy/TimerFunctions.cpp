@@ -37,8 +37,7 @@ void Sleep(uint32_t ms) {
         host.Sleep(wait);
 }
 
-uint32_t timeSetEvent(uint32_t delay, uint32_t, LPTIMECALLBACK callback, uintptr_t user,
-                      uint32_t flags) {
+uint32_t timeSetEvent(uint32_t delay, uint32_t, LPTIMECALLBACK callback, uintptr_t user, uint32_t flags) {
     if (!(flags & kTimePeriodic) || delay == 0 || callback == nullptr) return 0;
     auto& scheduler = Scheduler::Instance();
     const uint32_t id = scheduler.Add(Scheduler::Kind::Multimedia, delay, {});
@@ -54,8 +53,7 @@ int16_t GetAsyncKeyState(int virtualKey) {
     constexpr int kF4 = 0x73;
     constexpr int kPrintScreen = 0x2C;
     const auto& keyboard = morvane::legacy::Keyboard::Instance();
-    const bool down = (virtualKey == kF4 && keyboard.Down(62)) ||
-                      (virtualKey == kPrintScreen && keyboard.Down(183));
+    const bool down = (virtualKey == kF4 && keyboard.Down(62)) || (virtualKey == kPrintScreen && keyboard.Down(183));
     return down ? static_cast<int16_t>(0x8000) : 0;
 }
 

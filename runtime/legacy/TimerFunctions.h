@@ -15,16 +15,14 @@ void RunOnTimerThreadSeed(const std::function<void()>& callback);
 
 }  // namespace morvane::legacy
 
-using LPTIMECALLBACK = void (*)(uint32_t id, uint32_t message, uintptr_t user, uintptr_t,
-                                uintptr_t);
+using LPTIMECALLBACK = void (*)(uint32_t id, uint32_t message, uintptr_t user, uintptr_t, uintptr_t);
 
 inline constexpr uint32_t kTimePeriodic = 0x1;
 
 void Sleep(uint32_t ms);
 // Periodic timers only; answers 0 for a one-shot timer, a zero delay or no
 // callback. The resolution is ignored.
-uint32_t timeSetEvent(uint32_t delay, uint32_t resolution, LPTIMECALLBACK callback, uintptr_t user,
-                      uint32_t flags);
+uint32_t timeSetEvent(uint32_t delay, uint32_t resolution, LPTIMECALLBACK callback, uintptr_t user, uint32_t flags);
 // 0 when the timer existed, else 97.
 uint32_t timeKillEvent(uint32_t id);
 // Only F4 and Print Screen are answered; every other key reads as up.

@@ -20,8 +20,7 @@ constexpr std::uint32_t kBitFields = 3;
 
 // Every size below is computed in 64 bits from 32-bit fields, so none of
 // the comparisons can wrap.
-DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::uint64_t> pixelOffset,
-                 DibImage& image) {
+DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::uint64_t> pixelOffset, DibImage& image) {
     if (size < kInfoHeaderSize) return DibError::TooSmall;
     std::uint64_t headerSize = ReadU32(p, 0);
     if (headerSize < kInfoHeaderSize || headerSize > size) return DibError::UnsupportedHeader;
@@ -122,11 +121,16 @@ DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::u
 
 const char* DescribeDibError(DibError error) {
     switch (error) {
-        case DibError::Ok: return "ok";
-        case DibError::TooSmall: return "too small for a bitmap header";
-        case DibError::UnsupportedHeader: return "unsupported bitmap header";
-        case DibError::UnsupportedFormat: return "unsupported bit depth or compression";
-        case DibError::Truncated: return "pixel data truncated";
+        case DibError::Ok:
+            return "ok";
+        case DibError::TooSmall:
+            return "too small for a bitmap header";
+        case DibError::UnsupportedHeader:
+            return "unsupported bitmap header";
+        case DibError::UnsupportedFormat:
+            return "unsupported bit depth or compression";
+        case DibError::Truncated:
+            return "pixel data truncated";
     }
     return "unknown error";
 }

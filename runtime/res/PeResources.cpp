@@ -23,13 +23,20 @@ constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
 
 const char* DescribePeError(PeError error) {
     switch (error) {
-        case PeError::Ok: return "ok";
-        case PeError::TooSmall: return "file too small for a PE image";
-        case PeError::NoMzHeader: return "no MZ header";
-        case PeError::NoPeHeader: return "no PE header";
-        case PeError::UnsupportedOptionalHeader: return "unsupported optional header";
-        case PeError::NoResourceDirectory: return "no resource directory";
-        case PeError::CorruptResourceDirectory: return "corrupt resource directory";
+        case PeError::Ok:
+            return "ok";
+        case PeError::TooSmall:
+            return "file too small for a PE image";
+        case PeError::NoMzHeader:
+            return "no MZ header";
+        case PeError::NoPeHeader:
+            return "no PE header";
+        case PeError::UnsupportedOptionalHeader:
+            return "unsupported optional header";
+        case PeError::NoResourceDirectory:
+            return "no resource directory";
+        case PeError::CorruptResourceDirectory:
+            return "corrupt resource directory";
     }
     return "unknown error";
 }

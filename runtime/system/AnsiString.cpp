@@ -66,8 +66,10 @@ AnsiString AnsiString::SubString(int index, int count) const {
 AnsiString& AnsiString::Insert(const AnsiString& s, int index) {
     if (s.bytes_.empty()) return *this;
     std::size_t at = 0;
-    if (index > Length()) at = bytes_.size();
-    else if (index > 1) at = static_cast<std::size_t>(index - 1);
+    if (index > Length())
+        at = bytes_.size();
+    else if (index > 1)
+        at = static_cast<std::size_t>(index - 1);
     if (&s == this) {
         const std::string copy = s.bytes_;
         bytes_.insert(at, copy);
@@ -84,8 +86,10 @@ AnsiString& AnsiString::Delete(int index, int count) {
 }
 
 AnsiString& AnsiString::SetLength(int length) {
-    if (length < 1) bytes_.clear();
-    else bytes_.resize(static_cast<std::size_t>(length), '\0');
+    if (length < 1)
+        bytes_.clear();
+    else
+        bytes_.resize(static_cast<std::size_t>(length), '\0');
     return *this;
 }
 

@@ -13,7 +13,7 @@ namespace System {
 class AnsiString {
 public:
     AnsiString() = default;
-    AnsiString(const char* text);  // null gives the empty string
+    AnsiString(const char* text);                      // null gives the empty string
     AnsiString(const char* bytes, std::size_t count);  // null, 0 or a negative count gives the empty string
     AnsiString(char c);
     AnsiString(short value);
@@ -87,5 +87,7 @@ bool operator!=(const AnsiString& a, const char* b);
 
 template <>
 struct std::hash<System::AnsiString> {
-    std::size_t operator()(const System::AnsiString& s) const noexcept { return std::hash<std::string_view>{}(s.view()); }
+    std::size_t operator()(const System::AnsiString& s) const noexcept {
+        return std::hash<std::string_view>{}(s.view());
+    }
 };

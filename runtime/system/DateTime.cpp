@@ -20,7 +20,7 @@ char TimeSeparator = ':';
 namespace {
 
 constexpr std::int64_t kMsPerDay = 86400000;
-constexpr std::int64_t kDelphiEpoch = 693594;  // stamp date of 30 December 1899
+constexpr std::int64_t kDelphiEpoch = 693594;      // stamp date of 30 December 1899
 constexpr std::int64_t kDecodeLimit = 2146790054;  // day numbers from here overflow a stamp's date
 
 std::mutex gClockMutex;
@@ -152,8 +152,10 @@ TDateTime Now() {
         std::lock_guard<std::mutex> lock(gClockMutex);
         clock = gClock;
     }
-    if (clock) clock(year, month, day, hour, minute, second, ms);
-    else ReadSystemClock(year, month, day, hour, minute, second, ms);
+    if (clock)
+        clock(year, month, day, hour, minute, second, ms);
+    else
+        ReadSystemClock(year, month, day, hour, minute, second, ms);
     return EncodeDate(year, month, day).Val + EncodeTime(hour, minute, second, ms).Val;
 }
 
@@ -191,7 +193,8 @@ void DecodeDate(TDateTime dt, unsigned short& year, unsigned short& month, unsig
     day = static_cast<unsigned short>(d);
 }
 
-void DecodeTime(TDateTime dt, unsigned short& hour, unsigned short& minute, unsigned short& second, unsigned short& ms) {
+void DecodeTime(TDateTime dt, unsigned short& hour, unsigned short& minute, unsigned short& second,
+                unsigned short& ms) {
     const std::int64_t t = ToWideStamp(dt.Val).time;
     hour = static_cast<unsigned short>(t / 3600000);
     minute = static_cast<unsigned short>(t % 3600000 / 60000);
@@ -283,8 +286,10 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime dt) {
                 minuteNext = false;
                 break;
             case 'y':
-                if (run <= 2) AppendNumber(out, v.year % 100, 2);
-                else AppendNumber(out, v.year, 4);
+                if (run <= 2)
+                    AppendNumber(out, v.year % 100, 2);
+                else
+                    AppendNumber(out, v.year, 4);
                 minuteNext = false;
                 break;
             default:

@@ -96,10 +96,14 @@ std::size_t CountSkipped(std::string_view s) {
 }
 
 bool IsHexDigit(char c, unsigned& value) {
-    if (c >= '0' && c <= '9') value = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') value = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') value = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+        value = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+        value = static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        value = static_cast<unsigned>(c - 'A' + 10);
+    else
+        return false;
     return true;
 }
 
@@ -116,7 +120,9 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 AnsiString IntToStr(int value) { return AnsiString(value); }
 AnsiString IntToStr(long value) { return AnsiString(value); }
 AnsiString IntToStr(unsigned int value) { return AnsiString(static_cast<std::int32_t>(value)); }
-AnsiString IntToStr(unsigned long value) { return AnsiString(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))); }
+AnsiString IntToStr(unsigned long value) {
+    return AnsiString(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+}
 AnsiString IntToStr(long long value) { return AnsiString(value); }
 
 AnsiString IntToHex(int value, int digits) {

@@ -6,9 +6,9 @@
 #include "app/InterfaceController.h"
 #include "app/IntroController.h"
 #include "app/MenuController.h"
-#include "windows/ShopController.h"
-#include "windows/QuestController.h"
 #include "tests/support/FakeHost.h"
+#include "windows/QuestController.h"
+#include "windows/ShopController.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(AnimationControllerIntro, StepsWhiteThenPictureThenWhiteThenMenu) {
         int mode;
     };
     static constexpr Seen kSeen[] = {
-        {1, true, false, 1}, {2, true, false, 1}, {3, false, true, 1},  {12, false, false, 1},
+        {1, true, false, 1},  {2, true, false, 1},  {3, false, true, 1},   {12, false, false, 1},
         {13, true, false, 1}, {15, true, false, 1}, {18, false, false, 1}, {19, false, false, 2},
     };
     int step = 0;

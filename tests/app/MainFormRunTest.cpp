@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>

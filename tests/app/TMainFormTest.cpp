@@ -23,11 +23,11 @@ using StartUp = HeadlessForm::StartUp;
 
 // What one tick did, seen from the state each step changes.
 struct TickEffects {
-    bool timerUpdate = false;   // a fast delay dropped
-    bool gameStep = false;      // the mouse router's pending move was applied
-    bool stepFlag = false;      // the next drawing pass is a step frame
-    bool slowStep = false;      // the intro counter advanced
-    bool tileFrame = false;     // the tile frame advanced
+    bool timerUpdate = false;  // a fast delay dropped
+    bool gameStep = false;     // the mouse router's pending move was applied
+    bool stepFlag = false;     // the next drawing pass is a step frame
+    bool slowStep = false;     // the intro counter advanced
+    bool tileFrame = false;    // the tile frame advanced
 };
 
 TickEffects Tick(TMainForm& form) {
@@ -199,8 +199,12 @@ TEST(MainFormStartUp, SettingsShapeTheStart) {
     const Row rows[] = {
         {"defaults", {}, 8078, 29, 640, 500},
         {"server 1 and a build version", {{"Server", "1"}, {"BuildVersion", "31"}}, 8079, 31, 640, 500},
-        {"full screen gives a window of the screen's size", {{"Fullscreen", "on"}}, 8078, 29,
-         Forms::TScreen::kWidth, Forms::TScreen::kHeight},
+        {"full screen gives a window of the screen's size",
+         {{"Fullscreen", "on"}},
+         8078,
+         29,
+         Forms::TScreen::kWidth,
+         Forms::TScreen::kHeight},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -15,8 +15,7 @@ namespace {
 using test::WaveWriter;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Le16(std::initializer_list<int16_t> samples)
-{
+Bytes Le16(std::initializer_list<int16_t> samples) {
     Bytes out;
     for (int16_t s : samples) {
         out.push_back(static_cast<uint8_t>(s));
@@ -37,9 +36,18 @@ void PrintTo(const Decoded& row, std::ostream* os) { *os << row.name; }
 
 const Decoded kDecoded[] = {
     {"EightBitIsUnsignedAroundMidpoint",
-     [] { return WaveWriter().Format(1, 1, 11025, 8).Data({0, 128, 255}).Bytes(); }, 11025, 1,
+     [] {
+         return WaveWriter().Format(1, 1, 11025, 8).Data({0, 128, 255}).Bytes();
+     },
+     11025,
+     1,
      {-32768, 0, 32512}},
-    {"SixteenBitStereo", [] { return WaveWriter::Pcm16(44100, 2, {1, -2, 32767, -32768}); }, 44100, 2,
+    {"SixteenBitStereo",
+     [] {
+         return WaveWriter::Pcm16(44100, 2, {1, -2, 32767, -32768});
+     },
+     44100,
+     2,
      {1, -2, 32767, -32768}},
     {"OddSixteenBitDataLosesLastByte",
      [] {
@@ -47,30 +55,46 @@ const Decoded kDecoded[] = {
          body.push_back(0x55);
          return WaveWriter().Format(1, 1, 8000, 16).Data(body).Bytes();
      },
-     8000, 1, {7, -7}},
+     8000,
+     1,
+     {7, -7}},
     {"OddListChunkPadByteSkipped",
-     [] { return WaveWriter().Format(1, 1, 22050, 16).Chunk("LIST", {1, 2, 3}).Data(Le16({5})).Bytes(); },
-     22050, 1, {5}},
-    {"ShortFmtChunkSkippedLikeUnknown",
      [] {
-         return WaveWriter().Chunk("fmt ", Bytes(14, 0)).Format(1, 1, 16000, 16).Data(Le16({3})).Bytes();
+         return WaveWriter().Format(1, 1, 22050, 16).Chunk("LIST", {1, 2, 3}).Data(Le16({5})).Bytes();
      },
-     16000, 1, {3}},
+     22050,
+     1,
+     {5}},
+    {"ShortFmtChunkSkippedLikeUnknown",
+     [] { return WaveWriter().Chunk("fmt ", Bytes(14, 0)).Format(1, 1, 16000, 16).Data(Le16({3})).Bytes(); },
+     16000,
+     1,
+     {3}},
     {"LaterFormatOverridesEarlier",
-     [] { return WaveWriter().Format(1, 1, 8000, 8).Format(1, 2, 32000, 16).Data(Le16({1, 2})).Bytes(); },
-     32000, 2, {1, 2}},
+     [] {
+         return WaveWriter().Format(1, 1, 8000, 8).Format(1, 2, 32000, 16).Data(Le16({1, 2})).Bytes();
+     },
+     32000,
+     2,
+     {1, 2}},
     {"ChunksAfterDataNeverRead",
      [] { return WaveWriter().Format(1, 1, 8000, 16).Data(Le16({9})).Chunk("junk", {}, 0xFFFFFFF0u).Bytes(); },
-     8000, 1, {9}},
-    {"EmptyDataGivesEmptyClip", [] { return WaveWriter().Format(1, 1, 8000, 16).Data({}).Bytes(); }, 8000, 1,
-     {}},
-    {"ThreeChannelsKept", [] { return WaveWriter::Pcm16(8000, 3, {1, 2, 3, 4}); }, 8000, 3, {1, 2, 3, 4}},
+     8000,
+     1,
+     {9}},
+    {"EmptyDataGivesEmptyClip", [] { return WaveWriter().Format(1, 1, 8000, 16).Data({}).Bytes(); }, 8000, 1, {}},
+    {"ThreeChannelsKept",
+     [] {
+         return WaveWriter::Pcm16(8000, 3, {1, 2, 3, 4});
+     },
+     8000,
+     3,
+     {1, 2, 3, 4}},
 };
 
 class DecodeWaveAccepts : public ::testing::TestWithParam<Decoded> {};
 
-TEST_P(DecodeWaveAccepts, FillsClip)
-{
+TEST_P(DecodeWaveAccepts, FillsClip) {
     const auto& row = GetParam();
     const Bytes bytes = row.file();
     Clip clip;
@@ -91,8 +115,7 @@ struct Refused {
 
 void PrintTo(const Refused& row, std::ostream* os) { *os << row.name; }
 
-Bytes Riff(std::string head, std::size_t size)
-{
+Bytes Riff(std::string head, std::size_t size) {
     Bytes out(head.begin(), head.end());
     out.resize(size, 0);
     return out;
@@ -101,11 +124,24 @@ Bytes Riff(std::string head, std::size_t size)
 const Refused kRefused[] = {
     {"Empty", [] { return Bytes{}; }},
     {"ElevenBytes", [] { return Riff("RIFF\0\0\0\0WAV", 11); }},
-    {"NotRiff", [] { auto b = WaveWriter::Pcm16(8000, 1, {1}); b[0] = 'X'; return b; }},
-    {"NotWave", [] { auto b = WaveWriter::Pcm16(8000, 1, {1}); b[11] = 'X'; return b; }},
+    {"NotRiff",
+     [] {
+         auto b = WaveWriter::Pcm16(8000, 1, {1});
+         b[0] = 'X';
+         return b;
+     }},
+    {"NotWave",
+     [] {
+         auto b = WaveWriter::Pcm16(8000, 1, {1});
+         b[11] = 'X';
+         return b;
+     }},
     {"HeaderOnlyNineteenBytes", [] { return Riff(std::string("RIFF\0\0\0\0WAVEfmt ", 16), 19); }},
     {"DataBeforeFmt", [] { return WaveWriter().Data(Le16({1})).Format(1, 1, 8000, 16).Bytes(); }},
-    {"NoFmtAtAll", [] { return WaveWriter().Chunk("LIST", {1, 2}).Data(Le16({1})).Bytes(); }},
+    {"NoFmtAtAll",
+     [] {
+         return WaveWriter().Chunk("LIST", {1, 2}).Data(Le16({1})).Bytes();
+     }},
     {"NoDataChunk", [] { return WaveWriter().Format(1, 1, 8000, 16).Bytes(); }},
     {"FloatFormat", [] { return WaveWriter().Format(3, 1, 8000, 32).Data(Bytes(4, 0)).Bytes(); }},
     {"ExtensibleFormat", [] { return WaveWriter().Format(0xFFFE, 2, 8000, 16).Data(Bytes(4, 0)).Bytes(); }},
@@ -114,20 +150,29 @@ const Refused kRefused[] = {
     {"ZeroRate", [] { return WaveWriter().Format(1, 1, 0, 16).Data(Le16({1})).Bytes(); }},
     {"RateNegativeAsSigned", [] { return WaveWriter().Format(1, 1, 0x80000000u, 16).Data(Le16({1})).Bytes(); }},
     {"DataOneBytePastEnd",
-     [] { return WaveWriter().Format(1, 1, 8000, 16).Data(Le16({1, 2}), 5).Bytes(); }},
+     [] {
+         return WaveWriter().Format(1, 1, 8000, 16).Data(Le16({1, 2}), 5).Bytes();
+     }},
     {"DataSizeHuge", [] { return WaveWriter().Format(1, 1, 8000, 16).Data(Le16({1}), 0xFFFFFFFFu).Bytes(); }},
     {"SkippedChunkPastEnd",
-     [] { return WaveWriter().Format(1, 1, 8000, 16).Chunk("LIST", {1, 2}, 0xFFFFFFF8u).Data({}).Bytes(); }},
+     [] {
+         return WaveWriter().Format(1, 1, 8000, 16).Chunk("LIST", {1, 2}, 0xFFFFFFF8u).Data({}).Bytes();
+     }},
     {"OddChunkEndsAtEofWithoutPad",
-     [] { return WaveWriter().Format(1, 1, 8000, 16).Chunk("LIST", {1, 2, 3}, 3).Bytes(); }},
+     [] {
+         return WaveWriter().Format(1, 1, 8000, 16).Chunk("LIST", {1, 2, 3}, 3).Bytes();
+     }},
     {"PartialChunkHeader",
-     [] { auto b = WaveWriter().Format(1, 1, 8000, 16).Bytes(); b.insert(b.end(), {'d', 'a', 't', 'a', 0}); return b; }},
+     [] {
+         auto b = WaveWriter().Format(1, 1, 8000, 16).Bytes();
+         b.insert(b.end(), {'d', 'a', 't', 'a', 0});
+         return b;
+     }},
 };
 
 class DecodeWaveRefuses : public ::testing::TestWithParam<Refused> {};
 
-TEST_P(DecodeWaveRefuses, LeavesClipAsItWas)
-{
+TEST_P(DecodeWaveRefuses, LeavesClipAsItWas) {
     const Bytes bytes = GetParam().file();
     // Decoding from an exact-size heap copy lets the sanitiser catch any read
     // past the end.
@@ -145,8 +190,7 @@ TEST_P(DecodeWaveRefuses, LeavesClipAsItWas)
 INSTANTIATE_TEST_SUITE_P(Wave, DecodeWaveRefuses, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecodeWave, EveryTruncationOfAGoodFileIsRefused)
-{
+TEST(DecodeWave, EveryTruncationOfAGoodFileIsRefused) {
     const Bytes whole = WaveWriter().Format(1, 2, 22050, 16).Chunk("LIST", {9, 9, 9}).Data16({1, 2, 3, 4}).Bytes();
     Clip probe;
     ASSERT_TRUE(DecodeWave(whole, probe));

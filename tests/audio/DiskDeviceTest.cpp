@@ -17,10 +17,8 @@
 namespace morvane::audio {
 namespace {
 
-TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
-{
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("morvane-disk-" + std::to_string(::getpid()));
+TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel) {
+    const auto folder = std::filesystem::temp_directory_path() / ("morvane-disk-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto output = folder / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -64,7 +62,8 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
     ASSERT_GT(raw.size(), 4u * 4000u);
     std::vector<int16_t> stream(raw.size() / 2);
     for (std::size_t i = 0; i < stream.size(); ++i)
-        stream[i] = static_cast<int16_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
+        stream[i] =
+            static_cast<int16_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
 
     // The voice played from the first pull: 4000 frames of tone, each clip
     // frame twice, then nothing but silence.
@@ -72,8 +71,7 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel)
         const int16_t left = stream[2 * frame];
         const int16_t right = stream[2 * frame + 1];
         int16_t expected = 0;
-        if (frame < 4000)
-            expected = (frame / 2 / 50) % 2 ? int16_t{-8211} : int16_t{8211};
+        if (frame < 4000) expected = (frame / 2 / 50) % 2 ? int16_t{-8211} : int16_t{8211};
         ASSERT_EQ(left, expected) << "frame " << frame;
         ASSERT_EQ(right, -expected) << "frame " << frame;
     }

@@ -17,13 +17,9 @@ namespace {
 
 using test::WaveWriter;
 
-std::string AsText(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-TEST(DxSound, CreateOnCreatedDeviceFiresDestroyThenCreate)
-{
+TEST(DxSound, CreateOnCreatedDeviceFiresDestroyThenCreate) {
     std::vector<std::string> events;
     {
         TDx_Sound sound(nullptr);
@@ -43,8 +39,7 @@ TEST(DxSound, CreateOnCreatedDeviceFiresDestroyThenCreate)
     EXPECT_EQ(events, (std::vector<std::string>{"create", "destroy", "create", "destroy", "create", "destroy"}));
 }
 
-TEST(DxSound, CooperativeLevelOnlyOnCreatedDevice)
-{
+TEST(DxSound, CooperativeLevelOnlyOnCreatedDevice) {
     TDx_Sound sound(nullptr);
     EXPECT_FALSE(sound.SetCooperativeLevel(nullptr, 2));
     EXPECT_EQ(sound.GetLastResult(), kDsErrInvalidCall);
@@ -59,8 +54,7 @@ struct Seen {
     std::string module;
 };
 
-TEST(DxSound, EnumerateReportsPrimaryThenDefaultUnlessStopped)
-{
+TEST(DxSound, EnumerateReportsPrimaryThenDefaultUnlessStopped) {
     for (bool stopAtFirst : {false, true}) {
         SCOPED_TRACE(stopAtFirst ? "stop at first" : "run through");
         TDx_Sound sound(nullptr);
@@ -98,13 +92,13 @@ protected:
     TDx_SoundBuffer buffer{nullptr};
     std::string tone = folder.Write("tone.wav", AsText(WaveWriter::Pcm16(22050, 1, std::vector<int16_t>(64, 1000))));
     std::string other = folder.Write("other.wav", AsText(WaveWriter::Pcm16(11025, 1, std::vector<int16_t>(64, 1000))));
-    std::string broken = folder.Write("broken.wav", AsText(WaveWriter().Format(3, 1, 8000, 32).Data({0, 0, 0, 0}).Bytes()));
+    std::string broken =
+        folder.Write("broken.wav", AsText(WaveWriter().Format(3, 1, 8000, 32).Data({0, 0, 0, 0}).Bytes()));
 
     void SetUp() override { sound.Create(nullptr); }
 };
 
-TEST_F(DxSoundBufferTest, RefusalsAndTheirResultCodes)
-{
+TEST_F(DxSoundBufferTest, RefusalsAndTheirResultCodes) {
     TDx_Sound never(nullptr);
     EXPECT_FALSE(buffer.CreateFromFile(tone.c_str(), nullptr, &never));
     EXPECT_EQ(buffer.GetLastResult(), kDsErrInvalidCall);
@@ -126,8 +120,7 @@ TEST_F(DxSoundBufferTest, RefusalsAndTheirResultCodes)
     EXPECT_FALSE(buffer.Destroy());
 }
 
-TEST_F(DxSoundBufferTest, VolumeSetBeforeCreationIsAppliedToTheVoice)
-{
+TEST_F(DxSoundBufferTest, VolumeSetBeforeCreationIsAppliedToTheVoice) {
     EXPECT_FALSE(buffer.SetVolume(-600));
     EXPECT_EQ(buffer.GetLastResult(), kDsErrInvalidCall);
     EXPECT_EQ(buffer.GetVolume(), -600);
@@ -137,8 +130,7 @@ TEST_F(DxSoundBufferTest, VolumeSetBeforeCreationIsAppliedToTheVoice)
     EXPECT_FALSE(buffer.Playing);  // silent until played
 }
 
-TEST_F(DxSoundBufferTest, FrequencyIsNotKeptAcrossRecreation)
-{
+TEST_F(DxSoundBufferTest, FrequencyIsNotKeptAcrossRecreation) {
     ASSERT_TRUE(buffer.CreateFromFile(tone.c_str(), nullptr, &sound));
     EXPECT_TRUE(buffer.SetFrequency(44100));
     EXPECT_EQ(buffer.GetVoice()->FrequencyOverride(), 44100);
@@ -146,8 +138,7 @@ TEST_F(DxSoundBufferTest, FrequencyIsNotKeptAcrossRecreation)
     EXPECT_EQ(buffer.GetVoice()->FrequencyOverride(), 0);
 }
 
-TEST_F(DxSoundBufferTest, LoopFlagFollowsEachPlay)
-{
+TEST_F(DxSoundBufferTest, LoopFlagFollowsEachPlay) {
     ASSERT_TRUE(buffer.CreateFromFile(tone.c_str(), nullptr, &sound));
     ASSERT_TRUE(buffer.Play(0, kDsPlayLooping));
     std::vector<int16_t> out(2 * 1000);
@@ -160,8 +151,7 @@ TEST_F(DxSoundBufferTest, LoopFlagFollowsEachPlay)
     EXPECT_TRUE(buffer.Created);
 }
 
-TEST_F(DxSoundBufferTest, RecreateAndDestroyTakeTheVoiceOffTheMixer)
-{
+TEST_F(DxSoundBufferTest, RecreateAndDestroyTakeTheVoiceOffTheMixer) {
     const std::size_t before = Mixer::Instance().VoiceCount();
     ASSERT_TRUE(buffer.CreateFromFile(tone.c_str(), nullptr, &sound));
     std::weak_ptr<Voice> first = buffer.GetVoice();
@@ -182,8 +172,7 @@ TEST_F(DxSoundBufferTest, RecreateAndDestroyTakeTheVoiceOffTheMixer)
     EXPECT_EQ(Mixer::Instance().VoiceCount(), before);
 }
 
-TEST_F(DxSoundBufferTest, BuffersComeAndGoWhileTheAudioThreadPulls)
-{
+TEST_F(DxSoundBufferTest, BuffersComeAndGoWhileTheAudioThreadPulls) {
     std::atomic<bool> done{false};
     std::atomic<int> pulls{0};
     std::thread audio([&] {
@@ -204,8 +193,7 @@ TEST_F(DxSoundBufferTest, BuffersComeAndGoWhileTheAudioThreadPulls)
         buffer.CreateFromFile(tone.c_str(), nullptr, &sound);
         buffer.Play(0, kDsPlayLooping);
         // Let a pull or two mix the voices of this round.
-        for (const int seen = pulls; i % 4 == 0 && pulls == seen;)
-            std::this_thread::yield();
+        for (const int seen = pulls; i % 4 == 0 && pulls == seen;) std::this_thread::yield();
     }  // each local buffer leaves the mixer as it goes
     done = true;
     audio.join();

@@ -14,13 +14,11 @@ namespace {
 class ConstantSource : public Source {
 public:
     explicit ConstantSource(float value) : value_(value) {}
-    void MixInto(std::span<float> out, int outputRate) override
-    {
+    void MixInto(std::span<float> out, int outputRate) override {
         rate = outputRate;
         sawSilence = true;
         for (float& x : out) {
-            if (x != 0.0f)
-                sawSilence = false;
+            if (x != 0.0f) sawSilence = false;
             x += value_;
         }
     }
@@ -31,8 +29,7 @@ private:
     float value_;
 };
 
-std::shared_ptr<Voice> ConstantVoice(int16_t left, int16_t right, bool loop = true)
-{
+std::shared_ptr<Voice> ConstantVoice(int16_t left, int16_t right, bool loop = true) {
     auto clip = std::make_shared<Clip>();
     clip->sampleRate = 44100;
     clip->channelCount = 2;
@@ -47,21 +44,17 @@ protected:
     Mixer& mixer = Mixer::Instance();
     std::vector<std::shared_ptr<Voice>> added;
 
-    void Add(const std::shared_ptr<Voice>& voice)
-    {
+    void Add(const std::shared_ptr<Voice>& voice) {
         added.push_back(voice);
         mixer.Add(voice);
     }
-    std::vector<int16_t> Render(std::size_t samples)
-    {
+    std::vector<int16_t> Render(std::size_t samples) {
         std::vector<int16_t> out(samples, 12345);
         mixer.Render(out);
         return out;
     }
-    void TearDown() override
-    {
-        for (const auto& voice : added)
-            mixer.Remove(voice);
+    void TearDown() override {
+        for (const auto& voice : added) mixer.Remove(voice);
         mixer.SetMusic(nullptr);
         mixer.SetMusicVolume(0);
     }
@@ -92,8 +85,7 @@ const ConvertRow kConversions[] = {
 
 class Conversion : public ::testing::TestWithParam<ConvertRow> {};
 
-TEST_P(Conversion, FloatTo16Bit)
-{
+TEST_P(Conversion, FloatTo16Bit) {
     const float in[] = {GetParam().in};
     int16_t out[] = {99};
     ConvertToPcm16(in, out);
@@ -122,8 +114,7 @@ const MusicGainRow kMusicGains[] = {
 
 class MusicGain : public ::testing::TestWithParam<MusicGainRow> {};
 
-TEST_P(MusicGain, FromHundredthsOfDecibel)
-{
+TEST_P(MusicGain, FromHundredthsOfDecibel) {
     Mixer::Instance().SetMusicVolume(GetParam().volume);
     EXPECT_NEAR(Mixer::Instance().MusicGain(), GetParam().gain, GetParam().gain * 1e-6);
     Mixer::Instance().SetMusicVolume(0);
@@ -132,8 +123,7 @@ TEST_P(MusicGain, FromHundredthsOfDecibel)
 INSTANTIATE_TEST_SUITE_P(Mixer, MusicGain, ::testing::ValuesIn(kMusicGains),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, SumsVoicesAndClipsTheSum)
-{
+TEST_F(MixerTest, SumsVoicesAndClipsTheSum) {
     Add(ConstantVoice(8192, -8192));
     Add(ConstantVoice(8192, -8192));
     EXPECT_EQ(Render(4), (std::vector<int16_t>{16384, -16384, 16384, -16384}));
@@ -141,13 +131,9 @@ TEST_F(MixerTest, SumsVoicesAndClipsTheSum)
     EXPECT_EQ(Render(2), (std::vector<int16_t>{32767, -32768}));
 }
 
-TEST_F(MixerTest, OverwritesWholeSpanWithSilenceWhenIdle)
-{
-    EXPECT_EQ(Render(6), std::vector<int16_t>(6, 0));
-}
+TEST_F(MixerTest, OverwritesWholeSpanWithSilenceWhenIdle) { EXPECT_EQ(Render(6), std::vector<int16_t>(6, 0)); }
 
-TEST_F(MixerTest, AddTwiceListsOnceAndRemoveUnlistedChangesNothing)
-{
+TEST_F(MixerTest, AddTwiceListsOnceAndRemoveUnlistedChangesNothing) {
     const std::size_t before = mixer.VoiceCount();
     auto voice = ConstantVoice(4096, 4096);
     Add(voice);
@@ -161,8 +147,7 @@ TEST_F(MixerTest, AddTwiceListsOnceAndRemoveUnlistedChangesNothing)
     EXPECT_EQ(Render(2), (std::vector<int16_t>{0, 0}));
 }
 
-TEST_F(MixerTest, FinishedOneShotStaysListedButSilent)
-{
+TEST_F(MixerTest, FinishedOneShotStaysListedButSilent) {
     auto voice = ConstantVoice(4096, 4096, false);
     Add(voice);
     EXPECT_EQ(Render(4), (std::vector<int16_t>{4096, 4096, 0, 0}));
@@ -170,8 +155,7 @@ TEST_F(MixerTest, FinishedOneShotStaysListedButSilent)
     EXPECT_EQ(mixer.VoiceCount(), 1u);
 }
 
-TEST_F(MixerTest, MusicAtUnityMixesStraightIntoTheVoices)
-{
+TEST_F(MixerTest, MusicAtUnityMixesStraightIntoTheVoices) {
     Add(ConstantVoice(8192, 8192));
     auto music = std::make_shared<ConstantSource>(0.25f);
     mixer.SetMusic(music);
@@ -180,8 +164,7 @@ TEST_F(MixerTest, MusicAtUnityMixesStraightIntoTheVoices)
     EXPECT_EQ(music->rate, 44100);
 }
 
-TEST_F(MixerTest, MusicAtOtherGainMixesIntoScratchThenScales)
-{
+TEST_F(MixerTest, MusicAtOtherGainMixesIntoScratchThenScales) {
     Add(ConstantVoice(8192, 8192));
     auto music = std::make_shared<ConstantSource>(0.025f);
     mixer.SetMusic(music);
@@ -190,8 +173,7 @@ TEST_F(MixerTest, MusicAtOtherGainMixesIntoScratchThenScales)
     EXPECT_TRUE(music->sawSilence);
 }
 
-TEST_F(MixerTest, ReplacedMusicIsReleased)
-{
+TEST_F(MixerTest, ReplacedMusicIsReleased) {
     auto first = std::make_shared<ConstantSource>(0.5f);
     std::weak_ptr<ConstantSource> watch = first;
     mixer.SetMusic(std::move(first));

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "audio/TDx_Sound.h"
+#include "audio/music/Music.h"
 #include "data/Config.h"
 #include "data/FileController.h"
-#include "audio/music/Music.h"
 #include "tests/support/MidiWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveWriter.h"
@@ -45,8 +45,7 @@ protected:
     int musicCleared = 0;
     std::unique_ptr<SfxController> sfx;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         for (int n = 1; n <= 3; ++n) {
             Write(FileController::GetClientSoundPath(n), kClientRate + n);
             Write(FileController::GetSoundPath(n), kGameRate + n);
@@ -59,8 +58,7 @@ protected:
         std::vector<std::string> variants;
         for (int draw = 0; draw < 200 && variants.size() < 4; ++draw) {
             const std::string path = FileController::GetControlSoundPath(2).str();
-            if (std::find(variants.begin(), variants.end(), path) == variants.end())
-                variants.push_back(path);
+            if (std::find(variants.begin(), variants.end(), path) == variants.end()) variants.push_back(path);
         }
         std::sort(variants.begin(), variants.end());
         ASSERT_EQ(variants.size(), 4u);
@@ -68,32 +66,27 @@ protected:
             Write(variants[static_cast<std::size_t>(variant - 1)], kControlRate + 20 + variant);
         config.SetSoundBuffers(7);
         sound.Create(nullptr);
-        for (auto& buffer : effects)
-            buffer = std::make_unique<TDx_SoundBuffer>(nullptr);
+        for (auto& buffer : effects) buffer = std::make_unique<TDx_SoundBuffer>(nullptr);
         Make(100, 0);
     }
 
-    void Write(const System::AnsiString& gamePath, int rate)
-    {
+    void Write(const System::AnsiString& gamePath, int rate) {
         // Long clips: no device pulls here, so a played buffer stays playing.
         WriteBytes(gamePath, WaveWriter::Pcm16(static_cast<uint32_t>(rate), 1, std::vector<int16_t>(8, 100)));
     }
 
-    void WriteBytes(const System::AnsiString& gamePath, const std::vector<uint8_t>& bytes)
-    {
+    void WriteBytes(const System::AnsiString& gamePath, const std::vector<uint8_t>& bytes) {
         std::string path = gamePath.str();
         std::replace(path.begin(), path.end(), '\\', '/');
         folder.Write(path, std::string(bytes.begin(), bytes.end()));
     }
 
-    void Make(int soundVolume, int musicVolume)
-    {
+    void Make(int soundVolume, int musicVolume) {
         SfxSurroundings around;
         around.config = &config;
         around.sound = &sound;
         around.ambientBuffer = &first;
-        for (std::size_t i = 0; i < effects.size(); ++i)
-            around.effectBuffers[i] = effects[i].get();
+        for (std::size_t i = 0; i < effects.size(); ++i) around.effectBuffers[i] = effects[i].get();
         around.isMinimised = [this] { return minimised; };
         around.screenMode = [this] { return screenMode; };
         around.playerCell = [this] { return playerCell; };
@@ -105,18 +98,15 @@ protected:
 
     TDx_SoundBuffer& Effect(int index) { return *effects[static_cast<std::size_t>(index - 2)]; }
 
-    static int Rate(const TDx_SoundBuffer& buffer)
-    {
+    static int Rate(const TDx_SoundBuffer& buffer) {
         return buffer.GetVoice() ? buffer.GetVoice()->GetClip()->sampleRate : 0;
     }
 
     // The rotation indices of the effect buffers that are playing.
-    std::vector<int> PlayingEffects()
-    {
+    std::vector<int> PlayingEffects() {
         std::vector<int> playing;
         for (int index = 2; index <= 7; ++index)
-            if (Effect(index).Playing)
-                playing.push_back(index);
+            if (Effect(index).Playing) playing.push_back(index);
         return playing;
     }
 };
@@ -146,8 +136,7 @@ const VolumeRow kVolumes[] = {
 
 class SfxVolume : public SfxControllerTest, public ::testing::WithParamInterface<VolumeRow> {};
 
-TEST_P(SfxVolume, FinalVolumeOfAnEffect)
-{
+TEST_P(SfxVolume, FinalVolumeOfAnEffect) {
     sfx->SetSoundEnabled(GetParam().soundVolume);
     sfx->PlaySfxAt(1, GetParam().positional);
     ASSERT_TRUE(Effect(2).Playing);
@@ -157,14 +146,13 @@ TEST_P(SfxVolume, FinalVolumeOfAnEffect)
 INSTANTIATE_TEST_SUITE_P(Sfx, SfxVolume, ::testing::ValuesIn(kVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SfxControllerTest, ScaleVolumeLaw)
-{
+TEST_F(SfxControllerTest, ScaleVolumeLaw) {
     struct Row {
         int soundVolume;
         int32_t w;
         int32_t expected;
     };
-    const Row rows[] = {{0, 0, -3000}, {-5, -100, -3000}, {50, -3000, -3000}, {50, -2999, -2999},
+    const Row rows[] = {{0, 0, -3000},     {-5, -100, -3000}, {50, -3000, -3000}, {50, -2999, -2999},
                         {50, -400, -1700}, {100, -400, -400}, {30, 0, -2099}};
     for (const Row& row : rows) {
         sfx->SetSoundEnabled(row.soundVolume);
@@ -172,8 +160,7 @@ TEST_F(SfxControllerTest, ScaleVolumeLaw)
     }
 }
 
-TEST_F(SfxControllerTest, NothingPlaysWithSoundOffOrWindowMinimised)
-{
+TEST_F(SfxControllerTest, NothingPlaysWithSoundOffOrWindowMinimised) {
     sfx->SetSoundEnabled(0);
     sfx->PlaySfx(1);
     sfx->SetSoundEnabled(100);
@@ -210,8 +197,7 @@ const FileRow kFiles[] = {
 
 class SfxFile : public SfxControllerTest, public ::testing::WithParamInterface<FileRow> {};
 
-TEST_P(SfxFile, PicksFileAndFrequency)
-{
+TEST_P(SfxFile, PicksFileAndFrequency) {
     GetParam().play(*sfx);
     if (GetParam().rate == 0) {
         EXPECT_TRUE(PlayingEffects().empty());
@@ -226,8 +212,7 @@ TEST_P(SfxFile, PicksFileAndFrequency)
 INSTANTIATE_TEST_SUITE_P(Sfx, SfxFile, ::testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SfxControllerTest, ControlSoundPlaysOneOfItsFourVariants)
-{
+TEST_F(SfxControllerTest, ControlSoundPlaysOneOfItsFourVariants) {
     for (int i = 0; i < 6; ++i) {
         sfx->PlayControlSoundAt(2, -200);
         TDx_SoundBuffer& buffer = Effect(sfx->GetRotationIndex());
@@ -237,8 +222,7 @@ TEST_F(SfxControllerTest, ControlSoundPlaysOneOfItsFourVariants)
     }
 }
 
-TEST_F(SfxControllerTest, BusyBuffersSpillUpwardAndGiveUpPastSeven)
-{
+TEST_F(SfxControllerTest, BusyBuffersSpillUpwardAndGiveUpPastSeven) {
     config.SetSoundBuffers(3);  // two configured buffers: indices 2 and 3
     const std::vector<std::vector<int>> expected = {
         {2}, {2, 3}, {2, 3, 4}, {2, 3, 4, 5}, {2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, {2, 3, 4, 5, 6, 7}};
@@ -258,16 +242,14 @@ TEST_F(SfxControllerTest, BusyBuffersSpillUpwardAndGiveUpPastSeven)
     EXPECT_EQ(Rate(Effect(5)), kClientRate + 2);
 }
 
-TEST_F(SfxControllerTest, RotationStartsPastTheLastBufferUsed)
-{
+TEST_F(SfxControllerTest, RotationStartsPastTheLastBufferUsed) {
     sfx->PlaySfx(1);
     Effect(2).Stop();
     sfx->PlaySfx(1);  // 2 is free again, but the next call moves on to 3
     EXPECT_EQ(sfx->GetRotationIndex(), 3);
 }
 
-TEST_F(SfxControllerTest, DistanceVolume)
-{
+TEST_F(SfxControllerTest, DistanceVolume) {
     struct Row {
         const char* name;
         std::pair<int, int> player;
@@ -289,8 +271,7 @@ TEST_F(SfxControllerTest, DistanceVolume)
     }
 }
 
-TEST_F(SfxControllerTest, AmbientLoopFollowsDistanceThenFadesOut)
-{
+TEST_F(SfxControllerTest, AmbientLoopFollowsDistanceThenFadesOut) {
     sfx->PlayAmbientSound(1, 4, 0);
     ASSERT_TRUE(first.Playing);
     EXPECT_TRUE(first.GetVoice()->Loop());
@@ -319,8 +300,7 @@ TEST_F(SfxControllerTest, AmbientLoopFollowsDistanceThenFadesOut)
     EXPECT_EQ(sfx->GetAmbientSlot(0).id, 0);
 }
 
-TEST_F(SfxControllerTest, NewAmbientIdWaitsForTheOldOneToFadeOut)
-{
+TEST_F(SfxControllerTest, NewAmbientIdWaitsForTheOldOneToFadeOut) {
     sfx->PlayAmbientSound(1, 4, 1);
     ASSERT_TRUE(sfx->OwnBuffer().Playing);  // slot 1 plays on the controller's own buffer
     EXPECT_FALSE(first.Created);
@@ -339,8 +319,7 @@ TEST_F(SfxControllerTest, NewAmbientIdWaitsForTheOldOneToFadeOut)
     EXPECT_EQ(Rate(sfx->OwnBuffer()), kAmbientRate + 2);
 }
 
-TEST_F(SfxControllerTest, AmbientNeedsGameScreenSoundAndWindow)
-{
+TEST_F(SfxControllerTest, AmbientNeedsGameScreenSoundAndWindow) {
     screenMode = 2;
     sfx->PlayAmbientSound(1, 0, 0);
     screenMode = 3;
@@ -353,8 +332,7 @@ TEST_F(SfxControllerTest, AmbientNeedsGameScreenSoundAndWindow)
     EXPECT_EQ(sfx->GetAmbientSlot(0).id, 0);
 }
 
-TEST_F(SfxControllerTest, SoundOffDrivesAmbientDownFastAndStopFreesBoth)
-{
+TEST_F(SfxControllerTest, SoundOffDrivesAmbientDownFastAndStopFreesBoth) {
     sfx->PlayAmbientSound(1, 0, 0);
     sfx->PlayAmbientSound(2, 0, 1);
     sfx->SetSoundEnabled(0);
@@ -368,19 +346,16 @@ TEST_F(SfxControllerTest, SoundOffDrivesAmbientDownFastAndStopFreesBoth)
     EXPECT_EQ(sfx->GetAmbientSlot(1).id, 0);
 }
 
-TEST_F(SfxControllerTest, MusicStopCountdownAndRetryDelay)
-{
+TEST_F(SfxControllerTest, MusicStopCountdownAndRetryDelay) {
     EXPECT_TRUE(sfx->IsMusicRetryReady());  // -1 at start
     sfx->StartMusicRetryDelay();
-    for (int i = 0; i < 29; ++i)
-        sfx->UpdateSounds();
+    for (int i = 0; i < 29; ++i) sfx->UpdateSounds();
     EXPECT_FALSE(sfx->IsMusicRetryReady());
     sfx->UpdateSounds();
     EXPECT_TRUE(sfx->IsMusicRetryReady());
 
     sfx->SetMusicVolume(0);
-    for (int i = 0; i < 29; ++i)
-        sfx->UpdateSounds();
+    for (int i = 0; i < 29; ++i) sfx->UpdateSounds();
     EXPECT_EQ(musicCleared, 0);
     sfx->UpdateSounds();
     EXPECT_EQ(musicCleared, 1);
@@ -388,8 +363,7 @@ TEST_F(SfxControllerTest, MusicStopCountdownAndRetryDelay)
     EXPECT_EQ(musicCleared, 1);
 }
 
-TEST_F(SfxControllerTest, MusicOffQueuesNothing)
-{
+TEST_F(SfxControllerTest, MusicOffQueuesNothing) {
     Make(100, 0);
     sfx->QueueMusic(4);
     sfx->QueueJukeboxSong(5);
@@ -406,8 +380,7 @@ class SfxMusicTest : public SfxControllerTest {
 protected:
     morvane::audio::Music::Clock::time_point now{};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         SfxControllerTest::SetUp();
         morvane::audio::Music::Instance().SetClock([this] { return now; });
         const auto song = morvane::test::MidiWriter().NoteOn(0, 0, 60, 100).NoteOff(1920, 0, 60).Bytes();
@@ -416,20 +389,17 @@ protected:
         Make(100, 50);
         ASSERT_TRUE(sfx->MidiPlayer().Initialized());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sfx.reset();
         morvane::audio::Music::Instance().Reset();
     }
-    void Advance(double seconds)
-    {
-        now += std::chrono::duration_cast<morvane::audio::Music::Clock::duration>(
-            std::chrono::duration<double>(seconds));
+    void Advance(double seconds) {
+        now +=
+            std::chrono::duration_cast<morvane::audio::Music::Clock::duration>(std::chrono::duration<double>(seconds));
     }
 };
 
-TEST_F(SfxMusicTest, JukeboxSongPlaysOnceThenMapMusicComesBack)
-{
+TEST_F(SfxMusicTest, JukeboxSongPlaysOnceThenMapMusicComesBack) {
     sfx->QueueJukeboxSong(7);
     ASSERT_TRUE(sfx->TakeMusicPending());
     EXPECT_FALSE(sfx->TakeMusicPending());
@@ -452,13 +422,11 @@ TEST_F(SfxMusicTest, JukeboxSongPlaysOnceThenMapMusicComesBack)
     EXPECT_TRUE(sfx->IsMusicPlaying());
 }
 
-TEST_F(SfxMusicTest, MusicVolumeZeroStopsTheSongThirtyUpdatesLater)
-{
+TEST_F(SfxMusicTest, MusicVolumeZeroStopsTheSongThirtyUpdatesLater) {
     sfx->PlayMusic(3);
     ASSERT_TRUE(sfx->IsMusicPlaying());
     sfx->SetMusicVolume(0);
-    for (int i = 0; i < 29; ++i)
-        sfx->UpdateSounds();
+    for (int i = 0; i < 29; ++i) sfx->UpdateSounds();
     EXPECT_TRUE(sfx->IsMusicPlaying());
     EXPECT_EQ(musicCleared, 0);
     sfx->UpdateSounds();
@@ -468,8 +436,7 @@ TEST_F(SfxMusicTest, MusicVolumeZeroStopsTheSongThirtyUpdatesLater)
     EXPECT_FALSE(sfx->TakeMusicPending());
 }
 
-TEST_F(SfxMusicTest, StopMusicForgetsMapMusicAndStops)
-{
+TEST_F(SfxMusicTest, StopMusicForgetsMapMusicAndStops) {
     sfx->PlayMusic(3);
     sfx->StopMusic();
     EXPECT_EQ(musicCleared, 1);

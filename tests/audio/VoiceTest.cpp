@@ -10,8 +10,7 @@
 namespace morvane::audio {
 namespace {
 
-std::shared_ptr<Clip> MakeClip(int32_t rate, int32_t channels, std::vector<int16_t> samples)
-{
+std::shared_ptr<Clip> MakeClip(int32_t rate, int32_t channels, std::vector<int16_t> samples) {
     auto clip = std::make_shared<Clip>();
     clip->sampleRate = rate;
     clip->channelCount = channels;
@@ -21,17 +20,14 @@ std::shared_ptr<Clip> MakeClip(int32_t rate, int32_t channels, std::vector<int16
 
 // A mono clip whose frame i holds (i + 1) * 1024, so each mixed left value
 // names the frame it came from.
-std::shared_ptr<Clip> Ramp(int32_t rate, int frames)
-{
+std::shared_ptr<Clip> Ramp(int32_t rate, int frames) {
     std::vector<int16_t> samples;
-    for (int i = 0; i < frames; ++i)
-        samples.push_back(static_cast<int16_t>((i + 1) * 1024));
+    for (int i = 0; i < frames; ++i) samples.push_back(static_cast<int16_t>((i + 1) * 1024));
     return MakeClip(rate, 1, samples);
 }
 
 // Which frame each output frame took (0 for silence).
-std::vector<int> FramesHeard(Voice& voice, std::size_t outFrames, int rate = 44100)
-{
+std::vector<int> FramesHeard(Voice& voice, std::size_t outFrames, int rate = 44100) {
     std::vector<float> out(outFrames * 2, 0.0f);
     voice.MixInto(out, rate);
     std::vector<int> heard;
@@ -61,8 +57,7 @@ const GainRow kGains[] = {
 
 class VoiceGain : public ::testing::TestWithParam<GainRow> {};
 
-TEST_P(VoiceGain, FromHundredthsOfDecibel)
-{
+TEST_P(VoiceGain, FromHundredthsOfDecibel) {
     Voice voice(Ramp(44100, 4));
     voice.SetVolume(GetParam().volume);
     EXPECT_NEAR(voice.Gain(), GetParam().gain, GetParam().gain * 1e-6);
@@ -94,8 +89,7 @@ const StepRow kSteps[] = {
 
 class VoiceStep : public ::testing::TestWithParam<StepRow> {};
 
-TEST_P(VoiceStep, NearestLowerFrame)
-{
+TEST_P(VoiceStep, NearestLowerFrame) {
     Voice voice(Ramp(GetParam().clipRate, 32));
     voice.SetFrequency(GetParam().frequency);
     voice.Play(false);
@@ -105,8 +99,7 @@ TEST_P(VoiceStep, NearestLowerFrame)
 INSTANTIATE_TEST_SUITE_P(Voice, VoiceStep, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Voice, OneShotStopsAtEndAndPlayRestartsFromStart)
-{
+TEST(Voice, OneShotStopsAtEndAndPlayRestartsFromStart) {
     Voice voice(Ramp(44100, 3));
     voice.Play(false);
     EXPECT_EQ(FramesHeard(voice, 5), (std::vector<int>{1, 2, 3, 0, 0}));
@@ -116,8 +109,7 @@ TEST(Voice, OneShotStopsAtEndAndPlayRestartsFromStart)
     EXPECT_EQ(FramesHeard(voice, 2), (std::vector<int>{1, 2}));
 }
 
-TEST(Voice, StoppedHalfwayResumesHalfway)
-{
+TEST(Voice, StoppedHalfwayResumesHalfway) {
     Voice voice(Ramp(44100, 8));
     voice.Play(false);
     FramesHeard(voice, 4);
@@ -127,8 +119,7 @@ TEST(Voice, StoppedHalfwayResumesHalfway)
     EXPECT_EQ(FramesHeard(voice, 3), (std::vector<int>{5, 6, 7}));
 }
 
-TEST(Voice, PlayOnPlayingVoiceOnlyChangesLoop)
-{
+TEST(Voice, PlayOnPlayingVoiceOnlyChangesLoop) {
     Voice voice(Ramp(44100, 4));
     voice.Play(true);
     FramesHeard(voice, 2);
@@ -137,16 +128,14 @@ TEST(Voice, PlayOnPlayingVoiceOnlyChangesLoop)
     EXPECT_EQ(FramesHeard(voice, 4), (std::vector<int>{3, 4, 0, 0}));
 }
 
-TEST(Voice, LoopPassesFromLastFrameToFirstWithoutGap)
-{
+TEST(Voice, LoopPassesFromLastFrameToFirstWithoutGap) {
     Voice voice(Ramp(44100, 3));
     voice.Play(true);
     EXPECT_EQ(FramesHeard(voice, 7), (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
     EXPECT_TRUE(voice.Playing());
 }
 
-TEST(Voice, LoopShorterThanOneStepStaysInsideClip)
-{
+TEST(Voice, LoopShorterThanOneStepStaysInsideClip) {
     Voice voice(Ramp(22050, 2));
     voice.SetFrequency(44100 * 5);  // five clip frames an output frame
     voice.Play(true);
@@ -158,8 +147,7 @@ TEST(Voice, LoopShorterThanOneStepStaysInsideClip)
     EXPECT_LT(voice.Position(), 2.0 + 5.0);
 }
 
-TEST(Voice, StereoClipMapsFirstTwoChannelsAndIgnoresRest)
-{
+TEST(Voice, StereoClipMapsFirstTwoChannelsAndIgnoresRest) {
     Voice voice(MakeClip(44100, 3, {16384, -8192, 30000}));
     voice.SetVolume(-600);
     voice.Play(false);
@@ -170,8 +158,7 @@ TEST(Voice, StereoClipMapsFirstTwoChannelsAndIgnoresRest)
     EXPECT_FLOAT_EQ(out[1], 0.25f - 8192.0f / 32768.0f * gain);
 }
 
-TEST(Voice, OddLastFloatUntouchedAndNothingWithoutWholeFrame)
-{
+TEST(Voice, OddLastFloatUntouchedAndNothingWithoutWholeFrame) {
     Voice voice(Ramp(44100, 4));
     voice.Play(false);
     std::vector<float> out(5, 7.0f);

@@ -88,11 +88,10 @@ TEST(FileNumbers, PadToThreeDigits) {
 
 TEST(FileNumbers, EveryBuilderPutsTheNumberInItsOwnFolder) {
     using Builder = System::AnsiString (*)(int);
-    const Builder builders[] = {&FileController::GetDataFilePath,   &FileController::GetGfxPath,
-                                &FileController::GetMusicPath,      &FileController::GetJukeboxPath,
-                                &FileController::GetClientSoundPath, &FileController::GetInstrumentSoundPath,
-                                &FileController::GetSoundPath,      &FileController::GetEffectSoundPath,
-                                &FileController::GetAmbientSoundPath};
+    const Builder builders[] = {
+        &FileController::GetDataFilePath, &FileController::GetGfxPath,         &FileController::GetMusicPath,
+        &FileController::GetJukeboxPath,  &FileController::GetClientSoundPath, &FileController::GetInstrumentSoundPath,
+        &FileController::GetSoundPath,    &FileController::GetEffectSoundPath, &FileController::GetAmbientSoundPath};
     std::set<std::string> seen;
     for (Builder b : builders) {
         System::AnsiString path = b(5);

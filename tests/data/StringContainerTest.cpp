@@ -54,16 +54,17 @@ TEST_F(Texts, FallbackChainOfAnotherLanguage) {
                      .Record({"text", "0", "ui.5", "Hello five"})
                      .Record({"text", "1", "ui.3", "Drie"}));
     StringContainer texts = Make(1);
-    EXPECT_EQ(texts.GetText(3), "Drie");         // the language's own message first
-    EXPECT_EQ(texts.GetText(5), "Vijf");         // then its own file
-    EXPECT_EQ(texts.GetText(2), "Hello");        // then English messages
-    EXPECT_EQ(texts.GetText(4), "Four");         // then the English file
+    EXPECT_EQ(texts.GetText(3), "Drie");   // the language's own message first
+    EXPECT_EQ(texts.GetText(5), "Vijf");   // then its own file
+    EXPECT_EQ(texts.GetText(2), "Hello");  // then English messages
+    EXPECT_EQ(texts.GetText(4), "Four");   // then the English file
     EXPECT_EQ(texts.GetDialogText(1, true), "Tekst een");
     EXPECT_EQ(texts.GetDialogText(2, false), "Title two");
 }
 
 TEST_F(Texts, EnglishMessageBeatsEnglishFile) {
-    Localization(TextDataWriter().Record({"text", "0", "ui.5", "Hello"}).Record({"text", "0", "dialog.1.body", "Body"}));
+    Localization(
+        TextDataWriter().Record({"text", "0", "ui.5", "Hello"}).Record({"text", "0", "dialog.1.body", "Body"}));
     StringContainer texts = Make();
     EXPECT_EQ(texts.GetText(5), "Hello");
     EXPECT_EQ(texts.GetDialogText(1, true), "Body");
@@ -147,7 +148,9 @@ TEST(TextFields, SplitAtTabs) {
     using F = std::vector<std::string>;
     EXPECT_EQ(StringContainer::Fields("a\t\tb"), (F{"a", "", "b"}));
     EXPECT_EQ(StringContainer::Fields("a\tb\t"), (F{"a", "b"}));
-    EXPECT_EQ(StringContainer::Fields("\xEF\xBB\xBF" "a\r"), (F{"a"}));
+    EXPECT_EQ(StringContainer::Fields("\xEF\xBB\xBF"
+                                      "a\r"),
+              (F{"a"}));
     EXPECT_EQ(StringContainer::Fields(""), F{});
 }
 
@@ -207,7 +210,10 @@ const LegacyCase kLegacyCases[] = {
     {"FourByteEmoji", "\xF0\x9F\x98\x80", "?"},
     {"StrayHighBytePassesThrough", "\xA0\xC1\xF5", "\xA0\xC1\xF5"},
     {"StrayControlRangeBecomesQuestion", "\x81", "?"},
-    {"TruncatedSequenceResumes", "\xC3" "A", "?A"},
+    {"TruncatedSequenceResumes",
+     "\xC3"
+     "A",
+     "?A"},
     {"MissingContinuationAtEnd", "a\xE2\x82", "a?"},
     {"Unassigned1252PositionNotProduced", "\xC2\x81", "?"},
 };

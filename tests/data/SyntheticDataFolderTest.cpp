@@ -7,11 +7,11 @@
 #include "data/FileController.h"
 #include "data/FileThemes.h"
 #include "data/StringContainer.h"
+#include "interface/InterfaceGraphics.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
 #include "tools/datagen/ArtTable.h"
-#include "interface/InterfaceGraphics.h"
 #include "windows/GameGraphics.h"
 #include "windows/TradeGraphics.h"
 #include "windows/VisualDocGraphics.h"
@@ -43,8 +43,7 @@ TEST_F(SyntheticDataFolder, PassesTheDataFolderCheck) {
     CurrentFolder inFolder(folder.Path());
     FileController catalogue;
     EXPECT_TRUE(catalogue.VerifyFiles()) << catalogue.failureText.str();
-    for (int v = 1; v <= 4; ++v)
-        EXPECT_TRUE(folder.Exists("sfx/ctrl/ctl001-" + std::to_string(v) + ".wav")) << v;
+    for (int v = 1; v <= 4; ++v) EXPECT_TRUE(folder.Exists("sfx/ctrl/ctl001-" + std::to_string(v) + ".wav")) << v;
 }
 
 TEST_F(SyntheticDataFolder, ItsSettingsTextsAndThemeLoad) {
@@ -91,7 +90,8 @@ TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
         EXPECT_EQ(transfers.loadedHeight, row.height) << name;
         TDx_DrawSurface surface(nullptr);
         TDDSurfaceDesc desc(nullptr);
-        ASSERT_TRUE(GfxTransfers::CreateSurface(&surface, &desc, transfers.loadedWidth, transfers.loadedHeight)) << name;
+        ASSERT_TRUE(GfxTransfers::CreateSurface(&surface, &desc, transfers.loadedWidth, transfers.loadedHeight))
+            << name;
         surface.Buffer->Fill(0, 0, row.width, row.height, 0x00FF00);
         ASSERT_TRUE(transfers.BeginDraw(&surface)) << name;
         EXPECT_TRUE(transfers.Draw(&surface)) << name;
@@ -208,17 +208,24 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
         {"file 1: menu background", &gfx.menuGraphics->backgroundPicture, gfx.menuGraphics->backgroundPicture.rect},
         {"file 2: menu loading animation", &gfx.menuGraphics->animationSheet, gfx.menuGraphics->animationSheet.rect},
         {"file 3: trade item slot", &gfx.tradeGraphics->itemSlot, gfx.tradeGraphics->itemSlot.rect},
-        {"file 3: ground tile", &gfx.tileGraphics.GetGraphic(1)->resource->picture, gfx.tileGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
+        {"file 3: ground tile", &gfx.tileGraphics.GetGraphic(1)->resource->picture,
+         gfx.tileGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
         {"file 4: map object", &object.picture, object.picture.rect},
-        {"file 5: overlay", &gfx.maskGraphics.GetGraphic(1)->resource->picture, gfx.maskGraphics.GetGraphic(1)->resource->picture.rect},
-        {"file 6: wall", &gfx.wallGraphics.GetGraphic(1)->resource->picture, gfx.wallGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
-        {"file 7: top", &gfx.topGraphics.GetGraphic(1)->resource->picture, gfx.topGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 5: overlay", &gfx.maskGraphics.GetGraphic(1)->resource->picture,
+         gfx.maskGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 6: wall", &gfx.wallGraphics.GetGraphic(1)->resource->picture,
+         gfx.wallGraphics.GetGraphic(1)->resource->GetFrameRect(0)},
+        {"file 7: top", &gfx.topGraphics.GetGraphic(1)->resource->picture,
+         gfx.topGraphics.GetGraphic(1)->resource->picture.rect},
         {"file 8: standing bodies", &gfx.spriteDrawer.standSheet, gfx.spriteDrawer.standSheet.rect},
         {"file 21: NPC front sheet", &npc.front, npc.GetFrameRect(0)},
         {"file 21: NPC mirrored back sheet", &npc.mirroredBack, npc.GetFrameRect(7)},
-        {"file 22: shadow", &gfx.blendGraphics.GetGraphic(1)->resource->picture, gfx.blendGraphics.GetGraphic(1)->resource->picture.rect},
-        {"file 23: ground item", &gfx.itemGraphics.GetGraphic(0)->resource->picture, gfx.itemGraphics.GetGraphic(0)->resource->picture.rect},
-        {"file 23: inventory item", &gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture, gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture.rect},
+        {"file 22: shadow", &gfx.blendGraphics.GetGraphic(1)->resource->picture,
+         gfx.blendGraphics.GetGraphic(1)->resource->picture.rect},
+        {"file 23: ground item", &gfx.itemGraphics.GetGraphic(0)->resource->picture,
+         gfx.itemGraphics.GetGraphic(0)->resource->picture.rect},
+        {"file 23: inventory item", &gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture,
+         gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture.rect},
         {"file 24: effect layer 1", &effect.layers[0], effect.GetFrameRect(0)},
         {"file 24: effect layer 3", &effect.layers[2], effect.GetFrameRect(3)},
         {"file 25: icons", &gfx.iconGraphics.GetGraphic(1)->resource->picture, IconResource::GetIconRect(0)},

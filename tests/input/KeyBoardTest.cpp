@@ -125,26 +125,27 @@ std::vector<int> Shifted(std::vector<int> keys) {
     return keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, BuiltInLayouts, ::testing::Values(
-    LayoutCase{"UsShift2IsAt", 0, {K::kLeftShift, 0x03}, "@"},
-    LayoutCase{"UsGraveIsTilde", 0, {0x29}, "~"},
-    LayoutCase{"UsShiftGraveIsTilde", 0, {K::kLeftShift, 0x29}, "~"},
-    LayoutCase{"UsPunctuation", 0, {0x0C, 0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x2B, 0x33, 0x34, 0x35}, "-=[];'\\,./"},
-    LayoutCase{"UsDigitRowShifted", 0, Shifted(kDigitRow), "!@#$%^&*()"},
-    LayoutCase{"Layout1DigitRowShifted", 1, Shifted(kDigitRow), "!'#$%&_()'"},
-    LayoutCase{"Layout2BracketsAreRingA", 2, {0x1A}, "\xE5"},
-    LayoutCase{"Layout2ShiftBracketIsCapitalRingA", 2, {K::kLeftShift, 0x1A}, "\xC5"},
-    LayoutCase{"Layout3DigitRow", 3, kDigitRow, "&\xE9\"'(\xA7\xE8!\xE7\xE0"},
-    LayoutCase{"Layout3ShiftedDigitsAreDigits", 3, Shifted(kDigitRow), "1234567890"},
-    LayoutCase{"Layout3ExchangesAqWz", 3, {K::kA, K::kQ, K::kW, K::kZ, K::kM}, "qazwm"},
-    LayoutCase{"Layout3ShiftedExchange", 3, {K::kLeftShift, K::kA, K::kZ}, "QW"},
-    LayoutCase{"Layout0Letters", 0, {K::kA, K::kQ, K::kW, K::kZ}, "aqwz"},
-    // Layout 4 without a key list: only what every keyboard shares.
-    LayoutCase{"FileLayoutWithoutKeysTypesDigits", 4, kDigitRow, "1234567890"},
-    LayoutCase{"FileLayoutWithoutKeysShiftDigitsNothing", 4, Shifted(kDigitRow), ""},
-    LayoutCase{"FileLayoutWithoutKeysGrave", 4, {0x29}, "~"},
-    LayoutCase{"FileLayoutWithoutKeysPunctuationNothing", 4, {0x0C, 0x1A, 0x27, 0x2B, 0x33, 0x35}, ""},
-    LayoutCase{"FileLayoutWithoutKeysLetters", 4, {K::kLeftShift, K::kA, K::kQ}, "AQ"}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BuiltInLayouts,
+    ::testing::Values(
+        LayoutCase{"UsShift2IsAt", 0, {K::kLeftShift, 0x03}, "@"}, LayoutCase{"UsGraveIsTilde", 0, {0x29}, "~"},
+        LayoutCase{"UsShiftGraveIsTilde", 0, {K::kLeftShift, 0x29}, "~"},
+        LayoutCase{"UsPunctuation", 0, {0x0C, 0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x2B, 0x33, 0x34, 0x35}, "-=[];'\\,./"},
+        LayoutCase{"UsDigitRowShifted", 0, Shifted(kDigitRow), "!@#$%^&*()"},
+        LayoutCase{"Layout1DigitRowShifted", 1, Shifted(kDigitRow), "!'#$%&_()'"},
+        LayoutCase{"Layout2BracketsAreRingA", 2, {0x1A}, "\xE5"},
+        LayoutCase{"Layout2ShiftBracketIsCapitalRingA", 2, {K::kLeftShift, 0x1A}, "\xC5"},
+        LayoutCase{"Layout3DigitRow", 3, kDigitRow, "&\xE9\"'(\xA7\xE8!\xE7\xE0"},
+        LayoutCase{"Layout3ShiftedDigitsAreDigits", 3, Shifted(kDigitRow), "1234567890"},
+        LayoutCase{"Layout3ExchangesAqWz", 3, {K::kA, K::kQ, K::kW, K::kZ, K::kM}, "qazwm"},
+        LayoutCase{"Layout3ShiftedExchange", 3, {K::kLeftShift, K::kA, K::kZ}, "QW"},
+        LayoutCase{"Layout0Letters", 0, {K::kA, K::kQ, K::kW, K::kZ}, "aqwz"},
+        // Layout 4 without a key list: only what every keyboard shares.
+        LayoutCase{"FileLayoutWithoutKeysTypesDigits", 4, kDigitRow, "1234567890"},
+        LayoutCase{"FileLayoutWithoutKeysShiftDigitsNothing", 4, Shifted(kDigitRow), ""},
+        LayoutCase{"FileLayoutWithoutKeysGrave", 4, {0x29}, "~"},
+        LayoutCase{"FileLayoutWithoutKeysPunctuationNothing", 4, {0x0C, 0x1A, 0x27, 0x2B, 0x33, 0x35}, ""},
+        LayoutCase{"FileLayoutWithoutKeysLetters", 4, {K::kLeftShift, K::kA, K::kQ}, "AQ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyBoardTyping, KeysDownTogetherComeInTableOrder) {
@@ -273,13 +274,14 @@ TEST_P(WalkDirection, FollowsTheLastKeyPressed) {
     EXPECT_EQ(keys.keys().walking, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WalkDirection, ::testing::Values(
-    WalkCase{"Down", {{K::kDown}}, 0},
-    WalkCase{"DownThenRightTurnsRight", {{K::kDown}, {K::kDown, K::kRight}}, 3},
-    WalkCase{"RightThenDownTurnsDown", {{K::kRight}, {K::kDown, K::kRight}}, 0},
-    WalkCase{"ReleasingRightWalksDownAgain", {{K::kDown}, {K::kDown, K::kRight}, {K::kDown}}, 0},
-    WalkCase{"LeftUpRightGoesRight", {{K::kLeft, K::kUp, K::kRight}}, 3},
-    WalkCase{"AllFourGoDown", {{K::kLeft, K::kUp, K::kRight, K::kDown}}, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WalkDirection,
+    ::testing::Values(WalkCase{"Down", {{K::kDown}}, 0},
+                      WalkCase{"DownThenRightTurnsRight", {{K::kDown}, {K::kDown, K::kRight}}, 3},
+                      WalkCase{"RightThenDownTurnsDown", {{K::kRight}, {K::kDown, K::kRight}}, 0},
+                      WalkCase{"ReleasingRightWalksDownAgain", {{K::kDown}, {K::kDown, K::kRight}, {K::kDown}}, 0},
+                      WalkCase{"LeftUpRightGoesRight", {{K::kLeft, K::kUp, K::kRight}}, 3},
+                      WalkCase{"AllFourGoDown", {{K::kLeft, K::kUp, K::kRight, K::kDown}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyBoardGameKeys, WasdWalksOnlyWhileTheChatLineIsEmpty) {
@@ -359,19 +361,20 @@ TEST_P(DeadKeyState, ComposesOrTypesTheDeadKey) {
     EXPECT_EQ(keys.Typed(), "ab" + GetParam().typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeadKeyState, ::testing::Values(
-    DeadKeyCase{"ThenPairInTheMap", {{0x28}, {K::kE}}, "\xE9"},
-    DeadKeyCase{"ThenPairNotInTheMap", {{0x28}, {0x2D}}, "\xB4x"},
-    DeadKeyCase{"ThenSpaceTypesItsOwnText", {{0x28}, {K::kSpace}}, "\xB4"},
-    DeadKeyCase{"ThenBackspaceCancelsAndDeletesNothing", {{0x28}, {K::kBackspace}, {K::kE}}, "e"},
-    DeadKeyCase{"TwiceThenLetter", {{0x28}, {0x28}, {K::kE}}, "\xB4\xE9"},
-    DeadKeyCase{"ShiftedDeadKey", {{K::kLeftShift, 0x28}, {0x2D}}, "\xA8x"},
-    DeadKeyCase{"EnterDropsIt", {{0x28}, {K::kEnter}, {K::kE}}, "e"},
-    DeadKeyCase{"LeftCtrlTypesNothing", {{K::kLeftCtrl, K::kE}}, ""},
-    DeadKeyCase{"LeftAltTypesNothing", {{K::kLeftAlt, 0x2D}}, ""},
-    DeadKeyCase{"AltGrText", {{K::kRightAlt, K::kE}}, "\x80"},
-    DeadKeyCase{"ShiftAltGrFallsBackToAltGr", {{K::kRightAlt, K::kLeftShift, K::kE}}, "\x80"},
-    DeadKeyCase{"UnlistedKeyTypesNothing", {{K::kA}}, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DeadKeyState,
+    ::testing::Values(DeadKeyCase{"ThenPairInTheMap", {{0x28}, {K::kE}}, "\xE9"},
+                      DeadKeyCase{"ThenPairNotInTheMap", {{0x28}, {0x2D}}, "\xB4x"},
+                      DeadKeyCase{"ThenSpaceTypesItsOwnText", {{0x28}, {K::kSpace}}, "\xB4"},
+                      DeadKeyCase{"ThenBackspaceCancelsAndDeletesNothing", {{0x28}, {K::kBackspace}, {K::kE}}, "e"},
+                      DeadKeyCase{"TwiceThenLetter", {{0x28}, {0x28}, {K::kE}}, "\xB4\xE9"},
+                      DeadKeyCase{"ShiftedDeadKey", {{K::kLeftShift, 0x28}, {0x2D}}, "\xA8x"},
+                      DeadKeyCase{"EnterDropsIt", {{0x28}, {K::kEnter}, {K::kE}}, "e"},
+                      DeadKeyCase{"LeftCtrlTypesNothing", {{K::kLeftCtrl, K::kE}}, ""},
+                      DeadKeyCase{"LeftAltTypesNothing", {{K::kLeftAlt, 0x2D}}, ""},
+                      DeadKeyCase{"AltGrText", {{K::kRightAlt, K::kE}}, "\x80"},
+                      DeadKeyCase{"ShiftAltGrFallsBackToAltGr", {{K::kRightAlt, K::kLeftShift, K::kE}}, "\x80"},
+                      DeadKeyCase{"UnlistedKeyTypesNothing", {{K::kA}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyBoardDeadKeys, ANewBoxDropsThePendingDeadKeyWithoutADrawingPass) {
@@ -411,14 +414,11 @@ TEST_P(SoftpadWarning, RealKeysBringUpTheWarningBox) {
     EXPECT_EQ(keys.form->Edits->inputEnabled, GetParam().warns ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SoftpadWarning, ::testing::Values(
-    SoftpadCase{"Letter", K::kQ, true},
-    SoftpadCase{"Digit3", 0x04, true},
-    SoftpadCase{"Digit0", 0x0B, true},
-    SoftpadCase{"Digit2", 0x03, false},
-    SoftpadCase{"Digit8", 0x09, false},
-    SoftpadCase{"Arrow", K::kLeft, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, SoftpadWarning,
+                         ::testing::Values(SoftpadCase{"Letter", K::kQ, true}, SoftpadCase{"Digit3", 0x04, true},
+                                           SoftpadCase{"Digit0", 0x0B, true}, SoftpadCase{"Digit2", 0x03, false},
+                                           SoftpadCase{"Digit8", 0x09, false}, SoftpadCase{"Arrow", K::kLeft, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyBoardMenuKeys, SoftpadArrowsRepeatEvery16PollsAndStopAtTheEdge) {
     Keys keys(0);
@@ -489,10 +489,8 @@ TEST_P(PasteChord, LettingGoOfCtrlFirstTypesNoV) {
     EXPECT_EQ(keys.Typed(), "pasted");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PasteChord, ::testing::Values(
-    ChordCase{"BuiltInLayout", 0},
-    ChordCase{"FileLayout", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PasteChord, ::testing::Values(ChordCase{"BuiltInLayout", 0}, ChordCase{"FileLayout", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

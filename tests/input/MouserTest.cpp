@@ -43,7 +43,12 @@ using morvane::test::HeadlessForm;
 // A form in the game screen with everything the hover step reaches.
 struct GameScreen {
     GameScreen() {
-        f.With<AnimationController>().With<MapController>().With<Players>().With<Npcs>().With<MapItems>().With<Mouser>();
+        f.With<AnimationController>()
+            .With<MapController>()
+            .With<Players>()
+            .With<Npcs>()
+            .With<MapItems>()
+            .With<Mouser>();
         flow().SetScreenMode(ScreenModes::kGame);
         flow().SetSubState(0);
     }
@@ -73,17 +78,20 @@ struct Window {
     MoveTrace& (*moves)(AnimationController&);
 };
 
-#define MORVANE_WINDOW(member) \
-    {#member, [](AnimationController& a) -> unsigned char& { return a.member->open; }, \
-     [](AnimationController& a) -> MoveTrace& { return a.member->moves; }}
+#define MORVANE_WINDOW(member)                                                                                       \
+    {                                                                                                                \
+#member, [](AnimationController &                                                                            \
+                    a) -> unsigned char& { return a.member->open; }, [](AnimationController &                        \
+                                                                        a) -> MoveTrace& { return a.member->moves; } \
+    }
 
 const Window kWindows[] = {
-    MORVANE_WINDOW(social),  MORVANE_WINDOW(msgBoard), MORVANE_WINDOW(trade),     MORVANE_WINDOW(captcha),
-    MORVANE_WINDOW(visualDoc), MORVANE_WINDOW(hotkeys), MORVANE_WINDOW(paperdoll), MORVANE_WINDOW(book),
-    MORVANE_WINDOW(bank),    MORVANE_WINDOW(musician), MORVANE_WINDOW(jukebox),   MORVANE_WINDOW(learn),
-    MORVANE_WINDOW(crafter), MORVANE_WINDOW(shop),     MORVANE_WINDOW(locker),    MORVANE_WINDOW(guild),
-    MORVANE_WINDOW(dialog),  MORVANE_WINDOW(memo),     MORVANE_WINDOW(report),    MORVANE_WINDOW(law),
-    MORVANE_WINDOW(inn),     MORVANE_WINDOW(chest),    MORVANE_WINDOW(barber),    MORVANE_WINDOW(stat),
+    MORVANE_WINDOW(social),    MORVANE_WINDOW(msgBoard), MORVANE_WINDOW(trade),     MORVANE_WINDOW(captcha),
+    MORVANE_WINDOW(visualDoc), MORVANE_WINDOW(hotkeys),  MORVANE_WINDOW(paperdoll), MORVANE_WINDOW(book),
+    MORVANE_WINDOW(bank),      MORVANE_WINDOW(musician), MORVANE_WINDOW(jukebox),   MORVANE_WINDOW(learn),
+    MORVANE_WINDOW(crafter),   MORVANE_WINDOW(shop),     MORVANE_WINDOW(locker),    MORVANE_WINDOW(guild),
+    MORVANE_WINDOW(dialog),    MORVANE_WINDOW(memo),     MORVANE_WINDOW(report),    MORVANE_WINDOW(law),
+    MORVANE_WINDOW(inn),       MORVANE_WINDOW(chest),    MORVANE_WINDOW(barber),    MORVANE_WINDOW(stat),
     MORVANE_WINDOW(quest),
 };
 
@@ -151,12 +159,9 @@ TEST(MouserHover, TheWorldHearsThePointerOnlyOverTheMapViewWithNothingOpen) {
         bool heard;
     };
     static constexpr Row kRows[] = {
-        {"top-left corner", 9, 8, true},
-        {"bottom-right corner", 629, 308, true},
-        {"left of the view", 8, 100, false},
-        {"above the view", 100, 7, false},
-        {"right of the view", 630, 100, false},
-        {"over the bottom panel", 100, 309, false},
+        {"top-left corner", 9, 8, true},        {"bottom-right corner", 629, 308, true},
+        {"left of the view", 8, 100, false},    {"above the view", 100, 7, false},
+        {"right of the view", 630, 100, false}, {"over the bottom panel", 100, 309, false},
     };
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.name);
@@ -251,7 +256,7 @@ TEST(MouserHover, BoxButtonsLightUpInsideTheirRectanglesEdgesIncluded) {
         int GameController::*left;
         int GameController::*top;
         Flags flags;
-        int rows;  // the input form's
+        int rows;    // the input form's
         int dx, dy;  // the point, from the box's corner
         unsigned char leftHover, rightHover;
     };
@@ -282,12 +287,12 @@ TEST(MouserHover, BoxButtonsLightUpInsideTheirRectanglesEdgesIncluded) {
          &GameController::inputFormTop, kForm, 5, 73, 194, 1, 0},
         {"form of six rows, right button", &GameController::inputFormOpen, &GameController::inputFormLeft,
          &GameController::inputFormTop, kForm, 6, 254, 220, 0, 1},
-        {"form of three rows, buttons 46 higher", &GameController::inputFormOpen,
-         &GameController::inputFormLeft, &GameController::inputFormTop, kForm, 3, 73, 194 - 46, 1, 0},
+        {"form of three rows, buttons 46 higher", &GameController::inputFormOpen, &GameController::inputFormLeft,
+         &GameController::inputFormTop, kForm, 3, 73, 194 - 46, 1, 0},
         {"form of three rows, not at the full form's place", &GameController::inputFormOpen,
          &GameController::inputFormLeft, &GameController::inputFormTop, kForm, 3, 73, 194, 0, 0},
-        {"form of four rows, right button 23 higher", &GameController::inputFormOpen,
-         &GameController::inputFormLeft, &GameController::inputFormTop, kForm, 4, 166, 220 - 23, 0, 1},
+        {"form of four rows, right button 23 higher", &GameController::inputFormOpen, &GameController::inputFormLeft,
+         &GameController::inputFormTop, kForm, 4, 166, 220 - 23, 0, 1},
         {"amount left button", &GameController::amountBoxOpen, &GameController::amountBoxLeft,
          &GameController::amountBoxTop, kAmount, 0, 148, 151, 1, 0},
         {"amount right button", &GameController::amountBoxOpen, &GameController::amountBoxLeft,

@@ -74,7 +74,7 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
         int admin;
         int family, action;  // 0: nothing sent
         std::string payload;
-        int statusText;      // 0: the status line untouched
+        int statusText;  // 0: the status line untouched
     } rows[] = {
         {"public", "hello", 0, 18, 21, "hello", 0},
         {"whisper", "!alice hi", 0, 18, 20, "alice" + ff + "hi", 0},

@@ -15,12 +15,12 @@
 #include "runtime/win32/Modules.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/PeWriter.h"
-#include "world/GfxTransfers.h"
-#include "world/GfxVault.h"
 #include "tests/support/HeadlessForm.h"
+#include "tests/support/PeWriter.h"
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
+#include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
 
 namespace {
 
@@ -234,10 +234,8 @@ TEST_F(EditCanvasTest, CaretOnlyWhileFocusedEditableBlinkingAndEnabled) {
         uint8_t phase, enabled;
         bool shown;
     } rows[] = {
-        {"all_set", true, true, 1, 1, true},
-        {"blink_off", true, true, 0, 1, false},
-        {"not_focused", false, true, 1, 1, false},
-        {"read_only", true, false, 1, 1, false},
+        {"all_set", true, true, 1, 1, true},          {"blink_off", true, true, 0, 1, false},
+        {"not_focused", false, true, 1, 1, false},    {"read_only", true, false, 1, 1, false},
         {"input_held_back", true, true, 1, 0, false},
     };
     for (const auto& r : rows) {
@@ -293,9 +291,9 @@ TEST_F(EditCanvasTest, StrengthPanelIsBlendedOverTheFrame) {
     const uint32_t blended = At(100 + 200 - 51 + 8, 52);
     EXPECT_NE(blended, kFrame);
     EXPECT_NE(blended, kTrack);
-    EXPECT_GT(blended >> 16, 0u);                  // some of the track's red
-    EXPECT_GT((blended >> 8) & 0xFF, 0x55u);       // most of the frame's green
-    EXPECT_EQ(At(100 + 200 - 51, 52), kFrame);     // a black panel pixel leaves the frame
+    EXPECT_GT(blended >> 16, 0u);               // some of the track's red
+    EXPECT_GT((blended >> 8) & 0xFF, 0x55u);    // most of the frame's green
+    EXPECT_EQ(At(100 + 200 - 51, 52), kFrame);  // a black panel pixel leaves the frame
 }
 
 TEST_F(EditCanvasTest, MultiLineWrapsScrollsAndPlacesTheCaret) {

@@ -40,7 +40,10 @@ TEST(EditsTyping, FiltersSpacesAndLengths) {
         {"maximum_length_stops_typing", 0, 1, 0, 0, 3, "abcdef", "abc"},
         // Every box's text goes into a request, where these bytes split fields.
         {"control_bytes_dropped", 0, 1, 0, 0, 64, "a\x01\x1F\x7F\tb\r", "ab"},
-        {"separator_bytes_dropped", 1, 1, 0, 0, 64, "a\xFE\xFF" "b", "ab"},
+        {"separator_bytes_dropped", 1, 1, 0, 0, 64,
+         "a\xFE\xFF"
+         "b",
+         "ab"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -57,7 +60,11 @@ TEST(EditsTyping, FiltersSpacesAndLengths) {
 
 TEST(EditsTyping, PasteOfControlAndSeparatorBytesKeepsTheRest) {
     OneBox b;
-    b.edits.TypeText(AnsiString(std::string("hi\xFF" "evil\xFE" "x\x02", 10)));
+    b.edits.TypeText(
+        AnsiString(std::string("hi\xFF"
+                               "evil\xFE"
+                               "x\x02",
+                               10)));
     EXPECT_EQ(b.Text(), "hievilx");
 }
 
@@ -161,9 +168,21 @@ TEST(EditsPaste, ClipboardIsBroughtToTheCodePage) {
         std::string utf8, expected;
     } rows[] = {
         {"latin_letter", 0, "caf\xC3\xA9", "caf\xE9"},
-        {"euro_sign_from_the_high_page", 0, "\xE2\x82\xAC" "5", "\x80" "5"},
-        {"unmappable_dropped", 0, "a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80" "c", "abc"},
-        {"broken_sequence_dropped", 0, "a\xC3" "b\x80" "c", "abc"},
+        {"euro_sign_from_the_high_page", 0,
+         "\xE2\x82\xAC"
+         "5",
+         "\x80"
+         "5"},
+        {"unmappable_dropped", 0,
+         "a\xE4\xB8\xAD"
+         "b\xF0\x9F\x98\x80"
+         "c",
+         "abc"},
+        {"broken_sequence_dropped", 0,
+         "a\xC3"
+         "b\x80"
+         "c",
+         "abc"},
         {"one_line_drops_breaks_and_tabs", 0, "a\r\nb\tc\nd", "abcd"},
         {"multi_line_keeps_breaks", 1, "a\r\nb\nc\rd", "a\rb\rc\rd"},
         {"separator_bytes_stay_out", 0, "x\xC3\xBE\xC3\xBFy", "xy"},
@@ -229,14 +248,8 @@ TEST(EditsPassword, Strength) {
         const char* text;
         int expected;
     } rows[] = {
-        {"", 0},
-        {"abcdef", 1},
-        {"abcdefgh", 3},
-        {"abcdefghijklmnopqrst", 5},
-        {"Abcdef1!", 7},
-        {"abcdefghijklmno1", 7},
-        {"abcdefghijklmn1", 6},
-        {"Abcdefghijklmnopqrstu1!", 10},
+        {"", 0},         {"abcdef", 1},           {"abcdefgh", 3},        {"abcdefghijklmnopqrst", 5},
+        {"Abcdef1!", 7}, {"abcdefghijklmno1", 7}, {"abcdefghijklmn1", 6}, {"Abcdefghijklmnopqrstu1!", 10},
     };
     for (const auto& r : rows) EXPECT_EQ(Edits::GetPasswordStrength(r.text), r.expected) << r.text;
 }

@@ -161,9 +161,9 @@ constexpr LoaderRow kLoaders[] = {
 };
 // clang-format on
 constexpr int kPanelBitmaps[] = {
-    IG::kChatPanelBitmap,     IG::kStatusPanelBitmap,   IG::kPlayerlistPanelBitmap,
-    IG::kGroupPanelBitmap,    IG::kInventoryPanelBitmap, IG::kSettingsPanelBitmap,
-    IG::kNewsPanelBitmap,     IG::kSpellPanelBitmap,    IG::kHelpPanelBitmap,
+    IG::kChatPanelBitmap,  IG::kStatusPanelBitmap,    IG::kPlayerlistPanelBitmap,
+    IG::kGroupPanelBitmap, IG::kInventoryPanelBitmap, IG::kSettingsPanelBitmap,
+    IG::kNewsPanelBitmap,  IG::kSpellPanelBitmap,     IG::kHelpPanelBitmap,
 };
 
 const IG::SheetRow& SheetRowOf(TDx_DrawSurface* IG::*sheet) {
@@ -442,7 +442,7 @@ TEST(InterfaceGraphicsColours, EachCodeHasItsThemeColour) {
         const char* code;
         std::uint32_t colour;
     } cases[] = {
-        {"1", 0x020202}, {"2", 0x030303}, {"3", 0x040404}, {"4", 0x050505}, {"5", 0x060606},
+        {"1", 0x020202}, {"2", 0x030303}, {"3", 0x040404}, {"4", 0x050505},  {"5", 0x060606},
         {"6", 0x010101}, {"", 0x010101},  {"0", 0x010101}, {"11", 0x010101}, {"1 ", 0x010101},
     };
     IG graphics;
@@ -485,7 +485,7 @@ TEST_F(InterfaceGraphicsScreenshot, NamesCountFromOneWithThreeDigits) {
     const struct {
         int n;
         const char* name;
-    } cases[] = {{1, ".\\screen\\MORV001.BMP"}, {9, ".\\screen\\MORV009.BMP"}, {10, ".\\screen\\MORV010.BMP"},
+    } cases[] = {{1, ".\\screen\\MORV001.BMP"},  {9, ".\\screen\\MORV009.BMP"},   {10, ".\\screen\\MORV010.BMP"},
                  {99, ".\\screen\\MORV099.BMP"}, {100, ".\\screen\\MORV100.BMP"}, {999, ".\\screen\\MORV999.BMP"}};
     for (const auto& c : cases) EXPECT_EQ(IG::GetScreenshotName(c.n).str(), c.name);
 }
@@ -499,10 +499,8 @@ TEST_F(InterfaceGraphicsScreenshot, TheFrameGoesUnderTheFirstFreeName) {
         bool danglingLinkAt1, folderAt1;
         int written;
     } cases[] = {
-        {"empty_folder", {}, false, false, 1},
-        {"after_two", {1, 2}, false, false, 3},
-        {"into_a_gap", {2}, false, false, 1},
-        {"past_a_link_to_nowhere", {}, true, false, 2},
+        {"empty_folder", {}, false, false, 1}, {"after_two", {1, 2}, false, false, 3},
+        {"into_a_gap", {2}, false, false, 1},  {"past_a_link_to_nowhere", {}, true, false, 2},
         {"past_a_folder", {}, false, true, 2},
     };
     for (const auto& c : cases) {
@@ -553,7 +551,8 @@ TEST_F(InterfaceGraphicsScreenshot, TheFrameGoesUnderTheFirstFreeName) {
             }
         }
         EXPECT_EQ(differing, 0) << c.name;
-        for (int n : c.present) EXPECT_EQ(form.Folder().Read(fs::relative(Shot(n), form.Folder().Path()).string()), "old");
+        for (int n : c.present)
+            EXPECT_EQ(form.Folder().Read(fs::relative(Shot(n), form.Folder().Path()).string()), "old");
         EXPECT_FALSE(fs::exists(form.Folder().PathOf("nowhere.bmp"))) << c.name;
         EXPECT_TRUE(Owner().IsScreenshotCooldown()) << c.name;
     }
@@ -604,7 +603,8 @@ TEST_F(InterfaceGraphicsScreenshot, AFullFolderTakesNoShotButStartsTheCooldown) 
     for (int n = 1; n <= 999; ++n) Touch(n);
     EXPECT_TRUE(IG::FindFreeScreenshotName().IsEmpty());
     graphics->SaveScreenshot();
-    for (int n : {1, 500, 999}) EXPECT_EQ(form.Folder().Read(fs::relative(Shot(n), form.Folder().Path()).string()), "old");
+    for (int n : {1, 500, 999})
+        EXPECT_EQ(form.Folder().Read(fs::relative(Shot(n), form.Folder().Path()).string()), "old");
     EXPECT_TRUE(Owner().IsScreenshotCooldown());
 }
 

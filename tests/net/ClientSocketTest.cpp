@@ -22,17 +22,19 @@ using Scktcomp::TErrorEvent;
 class ClientSocketTest : public ::testing::Test {
 protected:
     ClientSocketTest()
-        : record(std::make_shared<RecordingTransport::Record>()),
-          socket(nullptr, new RecordingTransport(record)) {
+        : record(std::make_shared<RecordingTransport::Record>()), socket(nullptr, new RecordingTransport(record)) {
         socket.Host = "host.example";
         socket.Port = 8078;
         socket.OnConnect = [this](System::TObject*, TCustomWinSocket*) { events.push_back("connect"); };
-        socket.OnRead = [this](System::TObject*, TCustomWinSocket* s) { events.push_back("read " + s->ReceiveText().str()); };
+        socket.OnRead = [this](System::TObject*, TCustomWinSocket* s) {
+            events.push_back("read " + s->ReceiveText().str());
+        };
         socket.OnDisconnect = [this](System::TObject*, TCustomWinSocket*) { events.push_back("disconnect"); };
     }
 
     void Script(std::vector<TransportEvent> poll) { record->polls.push_back(std::move(poll)); }
-    static TransportEvent Ev(TransportEvent::Kind kind, std::string bytes = {}, int code = 0, bool duringConnect = false) {
+    static TransportEvent Ev(TransportEvent::Kind kind, std::string bytes = {}, int code = 0,
+                             bool duringConnect = false) {
         return RecordingTransport::Event(kind, std::move(bytes), code, duringConnect);
     }
 

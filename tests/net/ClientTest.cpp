@@ -52,12 +52,9 @@ TEST(ClientTest, ActionsAreSpacedAtLeast44Centiseconds) {
         int now;
         bool allowed;
     } cases[] = {
-        {"first_action", -1, 4320000, true},
-        {"within_spacing", 4320000, 4320043, false},
-        {"after_spacing", 4320000, 4320044, true},
-        {"across_midnight_still_spaced", 8639990, 10, false},
-        {"across_midnight_spaced", 8639990, 34, true},
-        {"across_midnight_after_an_idle_evening", 7380000, 180000, true},
+        {"first_action", -1, 4320000, true},           {"within_spacing", 4320000, 4320043, false},
+        {"after_spacing", 4320000, 4320044, true},     {"across_midnight_still_spaced", 8639990, 10, false},
+        {"across_midnight_spaced", 8639990, 34, true}, {"across_midnight_after_an_idle_evening", 7380000, 180000, true},
         {"clock_set_back", 4320000, 3960000, true},
     };
     for (const auto& c : cases) {
@@ -83,8 +80,8 @@ TEST(ClientTest, IsIpAddressCountsDotsAndDigitRuns) {
         const char* text;
         bool address;
     } cases[] = {
-        {"10.0.0.1", true}, {"1..2.3", true}, {"999.999.999.999", true}, {"10.0.0", false},
-        {"10.0.0.1234", false}, {"", false}, {"10.0.0.a", false}, {"1.2.3.4.5", false},
+        {"10.0.0.1", true},     {"1..2.3", true}, {"999.999.999.999", true}, {"10.0.0", false},
+        {"10.0.0.1234", false}, {"", false},      {"10.0.0.a", false},       {"1.2.3.4.5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Client::IsIpAddress(c.text), c.address) << c.text;
 }

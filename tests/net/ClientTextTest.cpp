@@ -25,7 +25,9 @@ protected:
         CurrentFolder inside(folder.Path());
         return std::make_unique<Client>();
     }
-    std::unique_ptr<Client> MakeClient(const std::optional<std::string>& filter) { return MakeClientIn(folder_, filter); }
+    std::unique_ptr<Client> MakeClient(const std::optional<std::string>& filter) {
+        return MakeClientIn(folder_, filter);
+    }
     static std::vector<std::string> Words(const Client& client) {
         std::vector<std::string> words;
         for (int i = 0; i < client.wordList->Count(); ++i) words.push_back(client.wordList->Get(i).str());

@@ -52,13 +52,33 @@ TEST(EndpointGuardTest, IsValidHostReadsAddressesAndNames) {
     const std::string label64(64, 'a');
     const std::string long254 = std::string(250, 'a').insert(100, ".") + "bcd";
     static const HostCase cases[] = {
-        {"127.0.0.1", true},      {"010.0.0.1", true},       {"256.1.1.1", false},   {"1.2.3", false},
-        {"1.2.3.999", false},     {"1.2.3.x", true},         {"1.2.3.0001", false},  {"1..2.3", false},
-        {"::", true},             {"::1", true},             {"1::", true},          {"2001:db8::1", true},
-        {"::ffff:192.0.2.1", true}, {"1:2:3:4:5:6:7:8", true}, {"1:2:3:4:5:6:7", false}, {"1:2:3:4:5:6:7:8:9", false},
-        {"1::2::3", false},       {"12345::1", false},       {"1:::2", false},       {"[::1]", true},
-        {"[127.0.0.1]", false},   {"[]", false},             {"-a.com", false},      {"a_b.com", false},
-        {"a.com.", false},        {"a-b.com", true},         {"123", false},
+        {"127.0.0.1", true},
+        {"010.0.0.1", true},
+        {"256.1.1.1", false},
+        {"1.2.3", false},
+        {"1.2.3.999", false},
+        {"1.2.3.x", true},
+        {"1.2.3.0001", false},
+        {"1..2.3", false},
+        {"::", true},
+        {"::1", true},
+        {"1::", true},
+        {"2001:db8::1", true},
+        {"::ffff:192.0.2.1", true},
+        {"1:2:3:4:5:6:7:8", true},
+        {"1:2:3:4:5:6:7", false},
+        {"1:2:3:4:5:6:7:8:9", false},
+        {"1::2::3", false},
+        {"12345::1", false},
+        {"1:::2", false},
+        {"[::1]", true},
+        {"[127.0.0.1]", false},
+        {"[]", false},
+        {"-a.com", false},
+        {"a_b.com", false},
+        {"a.com.", false},
+        {"a-b.com", true},
+        {"123", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidHost(c.host), c.valid) << c.host;
@@ -74,10 +94,10 @@ TEST(EndpointGuardTest, LoopbackAndLanRanges) {
         bool loopback;
         bool lan;
     } cases[] = {
-        {"127.9.9.9", true, false},   {"localhost", true, false},    {"::1", true, false},
-        {"[::1]", true, false},       {"10.255.0.1", false, true},   {"172.16.0.1", false, true},
-        {"172.31.255.1", false, true}, {"172.32.0.1", false, false}, {"192.168.0.1", false, true},
-        {"169.254.3.4", false, true}, {"192.169.0.1", false, false}, {"8.8.8.8", false, false},
+        {"127.9.9.9", true, false},    {"localhost", true, false},    {"::1", true, false},
+        {"[::1]", true, false},        {"10.255.0.1", false, true},   {"172.16.0.1", false, true},
+        {"172.31.255.1", false, true}, {"172.32.0.1", false, false},  {"192.168.0.1", false, true},
+        {"169.254.3.4", false, true},  {"192.169.0.1", false, false}, {"8.8.8.8", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;

@@ -17,7 +17,9 @@ using Packet = ClientHarness::Packet;
 
 std::string B(const char* hex) { return morvane::test::HexBytes(hex); }
 
-std::string RawFrame(const std::string& body) { return Client::EncodeNumber(static_cast<unsigned>(body.size()), 2).str() + body; }
+std::string RawFrame(const std::string& body) {
+    return Client::EncodeNumber(static_cast<unsigned>(body.size()), 2).str() + body;
+}
 
 TEST(HandshakeTest, TheInitRequestIsRawWithTheChallengeVersionsAndMachineId) {
     ClientHarness h;
@@ -52,8 +54,15 @@ TEST(HandshakeTest, RawRepliesSetFlagsShowRefusalsAndHandOnData) {
         {"version_too_short", B("FF FF 01 01 04"), 0, 0, 0, 0, 1, {}, {}},
         {"permanent_ban", B("FF FF 03 02"), 0, 1, 1, 0, 1, {}, {}},
         {"ban_with_length", B("FF FF 03 01 1E"), 0, 1, 0, 0, 30, {}, {}},
-        {"protocol", B("FF FF 14 05"),
-         0, 0, 0, 1, 1, {"menu title11|Incompatible server protocol ( 4 ) Use the latest client to connect this server."}, {}},
+        {"protocol",
+         B("FF FF 14 05"),
+         0,
+         0,
+         0,
+         1,
+         1,
+         {"menu title11|Incompatible server protocol ( 4 ) Use the latest client to connect this server."},
+         {}},
         {"data_part", B("FF FF 05 AA BB"), 0, 0, 0, 0, 1, {}, {{240, 5, B("AA BB")}}},
         {"data_code_empty_payload", B("FF FF 04"), 0, 0, 0, 0, 1, {}, {{8, 19, ""}}},
         {"data_code_12", B("FF FF 0C 01"), 0, 0, 0, 0, 1, {}, {{244, 5, B("01")}}},
@@ -82,7 +91,8 @@ TEST(HandshakeTest, RawRepliesSetFlagsShowRefusalsAndHandOnData) {
 
 TEST(HandshakeTest, TheCapabilityTextFollowsOnlyTheExactToken) {
     const std::string accept = B("FF FF 02 03 01 05 02 F2 04 C3 11 FE");
-    const std::string capability = std::string(morvane::values::kCapabilityServerDomain) + "/og-game-client ExtendedProgressionV1";
+    const std::string capability =
+        std::string(morvane::values::kCapabilityServerDomain) + "/og-game-client ExtendedProgressionV1";
     static const struct {
         const char* name;
         const char* token;
@@ -141,15 +151,34 @@ TEST(HandshakeTest, TheDisconnectTellsWhyTheConnectionEnded) {
         {"refused_after_acceptance", 2, 1, 1, 0, 0, 1, {"main menu", "menu title109|body109"}},
         {"login_refusal_1", 2, 1, 0, 0, 0, 1, {"main menu", "menu title13|body13"}},
         {"login_refusal_2", 2, 1, 0, 0, 0, 2, {"main menu", "remember login", "menu title14|body14"}},
-        {"login_refusal_3", 2, 1, 0, 0, 0, 3,
-         {"main menu", "menu Login Refused|Too many account lookups from this connection. Try again in a few minutes."}},
-        {"login_refusal_4", 2, 1, 0, 0, 0, 4,
+        {"login_refusal_3",
+         2,
+         1,
+         0,
+         0,
+         0,
+         3,
+         {"main menu",
+          "menu Login Refused|Too many account lookups from this connection. Try again in a few minutes."}},
+        {"login_refusal_4",
+         2,
+         1,
+         0,
+         0,
+         0,
+         4,
          {"main menu", "menu Server Busy|The server is very busy at this moment. Please try again shortly."}},
         {"lost_in_game", 3, 1, 0, 0, 0, 0, {"game title35|body35"}},
         {"ended_before_acceptance", 2, 0, 0, 0, 0, 0, {"main menu", "menu title18|body18"}},
         {"temporary_ban", 2, 0, 0, 1, 0, 0, {"main menu", "sound 7", "menu title17|body17 30 hours."}},
         {"permanent_ban", 2, 0, 0, 1, 1, 0, {"main menu", "sound 7", "menu title16|body16"}},
-        {"refused_and_banned", 2, 0, 1, 1, 0, 0,
+        {"refused_and_banned",
+         2,
+         0,
+         1,
+         1,
+         0,
+         0,
          {"main menu", "menu title109|body109", "sound 7", "menu title17|body17 30 hours."}},
         {"not_accepted_in_game", 3, 0, 0, 0, 0, 0, {}},
     };

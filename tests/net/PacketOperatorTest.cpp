@@ -66,8 +66,8 @@ const RequestCase kCases[] = {
     {"reset_ask", "RequestPasswordReset", [](Op& o) { o.RequestPasswordReset("acc"); }, 4, 6, "acc"},
     {"select_character", "SelectCharacter", [](Op& o) { o.SelectCharacter(5); }, 5, 1,
      Bytes({6, 254, 254, 254}) + "MVT-OG-PUB-RELOAD"},
-    {"game_data_map_before_items", "RequestGameData", [](Op& o) { o.RequestGameData(); }, 5, 5,
-     N1(1) + N2(9) + N2(5), [](RequestHarness& h) { h.mapNeeded = h.itemsNeeded = true; }},
+    {"game_data_map_before_items", "RequestGameData", [](Op& o) { o.RequestGameData(); }, 5, 5, N1(1) + N2(9) + N2(5),
+     [](RequestHarness& h) { h.mapNeeded = h.itemsNeeded = true; }},
     {"game_data_items", "RequestGameData", [](Op& o) { o.RequestGameData(); }, 5, 5, N1(2) + N2(9) + N1(20),
      [](RequestHarness& h) { h.itemsNeeded = h.npcsNeeded = true; }},
     {"game_data_npcs", "RequestGameData", [](Op& o) { o.RequestGameData(); }, 5, 5, N1(3) + N2(9) + N1(30),
@@ -115,9 +115,16 @@ const RequestCase kCases[] = {
      Bytes({8, 254, 4, 254, 254, 255, 255})},
     {"drop_on_cell", "SendDropItem", [](Op& o) { o.SendDropItem(7, 3, 4, 5); }, 14, 24, N2(7) + N3(3) + N1(4) + N1(5)},
     {"drop_gold_below_warning", "SendDropItem", [](Op& o) { o.SendDropItem(1, 4999, 4, 5); }, 14, 24,
-     N2(1) + N3(4999) + N1(4) + N1(5), [](RequestHarness& h) { h.goldWarning = true; h.level = 4; }},
+     N2(1) + N3(4999) + N1(4) + N1(5),
+     [](RequestHarness& h) {
+         h.goldWarning = true;
+         h.level = 4;
+     }},
     {"drop_gold_warns", "SendDropItem", [](Op& o) { o.SendDropItem(1, 5000, 4, 5); }, 14, 24, NOTHING,
-     [](RequestHarness& h) { h.goldWarning = true; h.level = 4; }},
+     [](RequestHarness& h) {
+         h.goldWarning = true;
+         h.level = 4;
+     }},
     {"drop_gold_flag_clear", "SendDropItem", [](Op& o) { o.SendDropItem(1, 900000, -1, -1); }, 14, 24,
      N2(1) + N3(900000) + FF + FF, [](RequestHarness& h) { h.level = 4; }},
     {"drop_other_item_never_warns", "SendDropItem", [](Op& o) { o.SendDropItem(2, 900000, 4, 5); }, 14, 24,
@@ -199,8 +206,7 @@ const RequestCase kCases[] = {
      N1(4) + N1(5) + N2(7) + N3(1000)},
     {"chest_take", "SendChestTakeItem", [](Op& o) { o.SendChestTakeItem({4, 5}, 7); }, 33, 9, N1(4) + N1(5) + N2(7)},
     {"chest_open", "RequestChestOpen", [](Op& o) { o.RequestChestOpen({4, 5}); }, 33, 13, N1(4) + N1(5)},
-    {"chest_cell_253", "RequestChestOpen", [](Op& o) { o.RequestChestOpen({253, 5}); }, 33, 13,
-     Bytes({1, 2}) + N1(5)},
+    {"chest_cell_253", "RequestChestOpen", [](Op& o) { o.RequestChestOpen({253, 5}); }, 33, 13, Bytes({1, 2}) + N1(5)},
     {"door", "SendOpenDoor", [](Op& o) { o.SendOpenDoor(4, 5); }, 34, 13, N1(4) + N1(5)},
     {"bank_deposit", "SendBankDeposit", [](Op& o) { o.SendBankDeposit(7, 1); }, 36, 7,
      Bytes({2, 254, 254, 254, 8, 254, 254})},
@@ -209,8 +215,7 @@ const RequestCase kCases[] = {
     {"bank_open", "RequestBankOpen", [](Op& o) { o.RequestBankOpen(4); }, 36, 13, N2(4)},
     {"locker_add", "SendLockerAddItem", [](Op& o) { o.SendLockerAddItem({4, 5}, 7, 1000); }, 37, 7,
      N1(4) + N1(5) + N2(7) + N3(1000)},
-    {"locker_take", "SendLockerTakeItem", [](Op& o) { o.SendLockerTakeItem({4, 5}, 7); }, 37, 9,
-     N1(4) + N1(5) + N2(7)},
+    {"locker_take", "SendLockerTakeItem", [](Op& o) { o.SendLockerTakeItem({4, 5}, 7); }, 37, 9, N1(4) + N1(5) + N2(7)},
     {"locker_upgrade", "SendBuyLockerUpgrade", [](Op& o) { o.SendBuyLockerUpgrade(); }, 37, 11, N1(1)},
     {"locker_open", "RequestLockerOpen", [](Op& o) { o.RequestLockerOpen({4, 5}); }, 37, 13, N1(4) + N1(5)},
     {"hairstyle", "SendBuyHairstyle", [](Op& o) { o.SendBuyHairstyle(300, 2, 5); }, 38, 11,
@@ -234,8 +239,8 @@ const RequestCase kCases[] = {
     {"inn_sleep_confirm", "ConfirmInnSleep", [](Op& o) { o.ConfirmInnSleep(6); }, 49, 2, N2(9) + N2(6)},
     {"citizenship", "SendCitizenshipAnswers", [](Op& o) { o.SendCitizenshipAnswers(6, "a", "b", "c"); }, 49, 3,
      N2(9) + FF + N2(6) + FF + "a" + FF + "b" + FF + "c"},
-    {"citizenship_empty_answers", "SendCitizenshipAnswers", [](Op& o) { o.SendCitizenshipAnswers(6, "", "", ""); },
-     49, 3, N2(9) + FF + N2(6) + FF + FF + FF},
+    {"citizenship_empty_answers", "SendCitizenshipAnswers", [](Op& o) { o.SendCitizenshipAnswers(6, "", "", ""); }, 49,
+     3, N2(9) + FF + N2(6) + FF + FF + FF},
     {"give_up_citizenship", "SendGiveUpCitizenship", [](Op& o) { o.SendGiveUpCitizenship(6); }, 49, 4, N2(6)},
     {"inn_open", "RequestInnOpen", [](Op& o) { o.RequestInnOpen(4); }, 49, 13, N2(4)},
 
@@ -247,9 +252,8 @@ const RequestCase kCases[] = {
     {"leave_guild", "LeaveGuild", [](Op& o) { o.LeaveGuild(1, "Ann"); }, 39, 4, N4(1) + "Ann"},
     {"guild_description_set", "SetGuildDescription", [](Op& o) { o.SetGuildDescription(1, "desc"); }, 39, 5,
      N4(1) + N2(1) + "desc"},
-    {"rank_names_empty", "SetGuildRankNames",
-     [](Op& o) { o.SetGuildRankNames(1, "", "", "", "", "", "", "", "", ""); }, 39, 5,
-     N4(1) + Bytes({3, 254}) + std::string(9, '\xFF')},
+    {"rank_names_empty", "SetGuildRankNames", [](Op& o) { o.SetGuildRankNames(1, "", "", "", "", "", "", "", "", ""); },
+     39, 5, N4(1) + Bytes({3, 254}) + std::string(9, '\xFF')},
     {"rank_names", "SetGuildRankNames",
      [](Op& o) { o.SetGuildRankNames(1, "a", "b", "c", "d", "e", "f", "g", "h", "i"); }, 39, 5,
      N4(1) + N2(2) + "a" + FF + "b" + FF + "c" + FF + "d" + FF + "e" + FF + "f" + FF + "g" + FF + "h" + FF + "i" + FF},
@@ -278,9 +282,8 @@ const RequestCase kCases[] = {
      Bytes({10, 254, 2, 254, 3, 254, 4, 254, 3, 5})},
     {"quest_link_session_0_kept", "SendQuestDialogLink", [](Op& o) { o.SendQuestDialogLink(1, 2, 3, 4, 0); }, 50, 2,
      Bytes({1, 254, 2, 254, 3, 254, 4, 254, 3, 5})},
-    {"quest_link_given_session", "SendQuestDialogLink",
-     [](Op& o) { o.SendQuestDialogLink(1, 32767, 3, 240, 12); }, 50, 2,
-     N2(12) + N2(1) + N2(32767) + N2(3) + N1(2) + N1(240)},
+    {"quest_link_given_session", "SendQuestDialogLink", [](Op& o) { o.SendQuestDialogLink(1, 32767, 3, 240, 12); }, 50,
+     2, N2(12) + N2(1) + N2(32767) + N2(3) + N1(2) + N1(240)},
     {"cancel_quest", "CancelQuest", [](Op& o) { o.CancelQuest(5); }, 50, 4, N2(5)},
     {"quest_dialog", "RequestQuestDialog", [](Op& o) { o.RequestQuestDialog(4, 0); }, 50, 10, N2(4) + N2(0)},
     {"quest_progress", "RequestQuestProgress", [](Op& o) { o.RequestQuestProgress(); }, 50, 18, N1(1) + N1(1)},
@@ -315,10 +318,9 @@ TEST(PacketOperatorTest, RequestTableNamesEveryRequest) {
     std::set<std::string> sentByCase;
     for (const RequestCase& c : kCases) {
         const morvane::net::PacketPair pair{c.family, c.action};
-        const auto row = std::find_if(std::begin(morvane::net::kRequestTable), std::end(morvane::net::kRequestTable),
-                                      [&](const morvane::net::RequestRow& r) {
-                                          return r.name == c.method && r.pair == pair;
-                                      });
+        const auto row =
+            std::find_if(std::begin(morvane::net::kRequestTable), std::end(morvane::net::kRequestTable),
+                         [&](const morvane::net::RequestRow& r) { return r.name == c.method && r.pair == pair; });
         EXPECT_NE(row, std::end(morvane::net::kRequestTable)) << c.name << ": " << c.method << " not in the table";
         if (c.payload) sentByCase.insert(std::string(c.method) + "@" + pair.Text());
     }
@@ -339,8 +341,7 @@ TEST(PacketOperatorTest, PasswordPairsAreMarkedForTheServerLog) {
     for (const auto& row : morvane::net::kRequestTable) {
         const bool pairHasOne = [&] {
             for (const auto& other : morvane::net::kRequestTable)
-                if (other.pair == row.pair && withPassword.count(std::string(other.name)))
-                    return true;
+                if (other.pair == row.pair && withPassword.count(std::string(other.name))) return true;
             return false;
         }();
         EXPECT_EQ(morvane::net::CarriesPassword(row.pair), pairHasOne) << row.name;

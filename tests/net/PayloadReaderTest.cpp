@@ -17,9 +17,9 @@ using morvane::test::HexBytes;
 // One read of a script: what is read, its arguments and what it must give.
 struct Step {
     enum Kind { Number, NumberAt, Text, Raw, Rest } kind;
-    int a = 0;          // width; position for NumberAt; count for Raw
-    int b = 0;          // width for NumberAt
-    int value = 0;      // the number a Number or NumberAt gives
+    int a = 0;               // width; position for NumberAt; count for Raw
+    int b = 0;               // width for NumberAt
+    int value = 0;           // the number a Number or NumberAt gives
     const char* bytes = "";  // the bytes a Text, Raw or Rest gives, as hex
 };
 
@@ -67,13 +67,21 @@ TEST(PayloadReaderTest, ReadsFieldsAndMarksShortOnes) {
             const Step& s = c.steps[i];
             const std::string where = std::string(c.name) + " step " + std::to_string(i + 1);
             switch (s.kind) {
-                case Step::Number: EXPECT_EQ(reader.Number(s.a), s.value) << where; break;
+                case Step::Number:
+                    EXPECT_EQ(reader.Number(s.a), s.value) << where;
+                    break;
                 case Step::NumberAt:
                     EXPECT_EQ(reader.NumberAt(static_cast<std::size_t>(s.a), s.b), s.value) << where;
                     break;
-                case Step::Text: EXPECT_EQ(reader.Text(), HexBytes(s.bytes)) << where; break;
-                case Step::Raw: EXPECT_EQ(reader.Raw(static_cast<std::size_t>(s.a)), HexBytes(s.bytes)) << where; break;
-                case Step::Rest: EXPECT_EQ(reader.Rest(), HexBytes(s.bytes)) << where; break;
+                case Step::Text:
+                    EXPECT_EQ(reader.Text(), HexBytes(s.bytes)) << where;
+                    break;
+                case Step::Raw:
+                    EXPECT_EQ(reader.Raw(static_cast<std::size_t>(s.a)), HexBytes(s.bytes)) << where;
+                    break;
+                case Step::Rest:
+                    EXPECT_EQ(reader.Rest(), HexBytes(s.bytes)) << where;
+                    break;
             }
         }
         EXPECT_EQ(reader.Failed(), c.failed) << c.name;

@@ -34,9 +34,8 @@ TEST(TcpTransportTest, SystemErrorsBecomeWinSockNumbers) {
         int systemError;
         int winSock;
     } cases[] = {
-        {ECONNREFUSED, 10061}, {ECONNRESET, 10054}, {EPIPE, 10054},        {ETIMEDOUT, 10060},
-        {ENETUNREACH, 10051},  {EHOSTUNREACH, 10065}, {EACCES, 10013},     {EADDRNOTAVAIL, 10049},
-        {99999, 99999},
+        {ECONNREFUSED, 10061}, {ECONNRESET, 10054}, {EPIPE, 10054},         {ETIMEDOUT, 10060}, {ENETUNREACH, 10051},
+        {EHOSTUNREACH, 10065}, {EACCES, 10013},     {EADDRNOTAVAIL, 10049}, {99999, 99999},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TcpTransport::WinSockCode(c.systemError), c.winSock) << c.systemError;

@@ -74,7 +74,8 @@ protected:
 
 TEST_F(GamePortSession, HandshakeAcceptancePingAndPong) {
     Start("", morvane::values::kGamePort);
-    ASSERT_TRUE(h.PumpUntil([&] { return server->Log().find("client 1/240") != std::string::npos; }, kWaitMs)) << server->Log();
+    ASSERT_TRUE(h.PumpUntil([&] { return server->Log().find("client 1/240") != std::string::npos; }, kWaitMs))
+        << server->Log();
     // The client's own ping request comes back with its number.
     h.client.SendPacket(240, 35, Client::EncodeNumber(5, 2));
     ASSERT_TRUE(h.PumpUntil([&] { return h.packets.size() == 2; }, kWaitMs)) << server->Log();
@@ -84,7 +85,9 @@ TEST_F(GamePortSession, HandshakeAcceptancePingAndPong) {
 
     const std::string log = server->Log();
     const int answer = morvane::values::HashChallenge(h.client.challenge);
-    EXPECT_TRUE(Has(log, "client init challenge=" + std::to_string(h.client.challenge) + " version=0.3.29 fixed=112 id=205152023")) << log;
+    EXPECT_TRUE(Has(
+        log, "client init challenge=" + std::to_string(h.client.challenge) + " version=0.3.29 fixed=112 id=205152023"))
+        << log;
     EXPECT_TRUE(Has(log, "server raw-accept start=22 client-receive=5 client-send=2 player=1000 answer=" +
                              std::to_string(answer) + " token=none"))
         << log;

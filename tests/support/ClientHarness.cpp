@@ -25,8 +25,12 @@ ClientHarness::ClientHarness(net::Transport* transport)
         return System::AnsiString((body ? "body" : "title") + std::to_string(dialog));
     };
     s.clearInputFlag = [] {};
-    s.showMenuMessage = [this](const System::AnsiString& t, const System::AnsiString& x) { screens.push_back("menu " + t.str() + "|" + x.str()); };
-    s.showGameMessage = [this](const System::AnsiString& t, const System::AnsiString& x) { screens.push_back("game " + t.str() + "|" + x.str()); };
+    s.showMenuMessage = [this](const System::AnsiString& t, const System::AnsiString& x) {
+        screens.push_back("menu " + t.str() + "|" + x.str());
+    };
+    s.showGameMessage = [this](const System::AnsiString& t, const System::AnsiString& x) {
+        screens.push_back("game " + t.str() + "|" + x.str());
+    };
     s.showPendingScreen = note("pending screen");
     s.returnToMainMenu = note("main menu");
     s.rememberLogin = note("remember login");
@@ -38,7 +42,9 @@ void ClientHarness::Connect() {
     record->sent.clear();
 }
 
-int ClientHarness::Receive(const std::string& bytes) { return client.ReceiveData(socket.Socket, System::AnsiString(bytes)); }
+int ClientHarness::Receive(const std::string& bytes) {
+    return client.ReceiveData(socket.Socket, System::AnsiString(bytes));
+}
 
 std::string ClientHarness::TakeSent() {
     std::string sent = std::move(record->sent);
@@ -52,7 +58,9 @@ namespace morvane::test {
 
 void ClientHarness::BindLikeTheMainForm() {
     socket.OnConnect = [this](System::TObject*, Scktcomp::TCustomWinSocket*) { client.SendInitRequest(); };
-    socket.OnRead = [this](System::TObject*, Scktcomp::TCustomWinSocket* s) { client.ReceiveData(s, s->ReceiveText()); };
+    socket.OnRead = [this](System::TObject*, Scktcomp::TCustomWinSocket* s) {
+        client.ReceiveData(s, s->ReceiveText());
+    };
     socket.OnDisconnect = [this](System::TObject*, Scktcomp::TCustomWinSocket*) { client.HandleDisconnect(); };
     socket.OnError = [this](System::TObject*, Scktcomp::TCustomWinSocket* s, Scktcomp::TErrorEvent, int& code) {
         errors.push_back(code);

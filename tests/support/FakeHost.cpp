@@ -53,9 +53,8 @@ void FakeHost::ShowMessage(const std::string& title, const std::string& text) {
     boxes_.push_back({title, text, {}, 0, 0});
 }
 
-int FakeHost::AskMessage(const std::string& title, const std::string& text,
-                         const std::vector<std::string>& buttons, int defaultButton,
-                         int escapeButton) {
+int FakeHost::AskMessage(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+                         int defaultButton, int escapeButton) {
     boxes_.push_back({title, text, buttons, defaultButton, escapeButton});
     if (buttons.empty()) return defaultButton;
     return answer_ == -2 ? defaultButton : answer_;

@@ -52,9 +52,8 @@ public:
     std::string ClipboardText() override { return clipboard_; }
     void OpenExternalUrl(const char* url) override { urls_.emplace_back(url ? url : ""); }
     void ShowMessage(const std::string& title, const std::string& text) override;
-    int AskMessage(const std::string& title, const std::string& text,
-                   const std::vector<std::string>& buttons, int defaultButton,
-                   int escapeButton) override;
+    int AskMessage(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+                   int defaultButton, int escapeButton) override;
 
     // What happened.
     const std::vector<uint32_t>& Sleeps() const { return sleeps_; }

@@ -8,7 +8,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 }  // namespace
 
-FontWriter::FontWriter(std::string name, int size, bool bold) : name_(std::move(name)), size_(size), bold_(bold ? 1 : 0) {}
+FontWriter::FontWriter(std::string name, int size, bool bold)
+    : name_(std::move(name)), size_(size), bold_(bold ? 1 : 0) {}
 
 FontWriter& FontWriter::Metrics(int height, int ascent, int underlineOffset, int underlineThickness, int overhang) {
     const int values[5] = {height, ascent, underlineOffset, underlineThickness, overhang};

@@ -97,9 +97,11 @@ namespace {
 template <class Member>
 Member*& Slot(TMainForm& form);
 
-#define MORVANE_HEADLESS_SLOT(Class) \
-    template <>                      \
-    ::Class*& Slot<::Class>(TMainForm & form) { return form.Class; }
+#define MORVANE_HEADLESS_SLOT(Class)            \
+    template <>                                 \
+    ::Class*& Slot<::Class>(TMainForm & form) { \
+        return form.Class;                      \
+    }
 MORVANE_HEADLESS_SLOT(Config)
 MORVANE_HEADLESS_SLOT(FileThemes)
 MORVANE_HEADLESS_SLOT(StringContainer)

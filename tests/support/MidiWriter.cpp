@@ -31,13 +31,15 @@ MidiWriter& MidiWriter::Delta(uint32_t ticks) {
 MidiWriter& MidiWriter::Event(uint32_t delta, std::initializer_list<uint8_t> bytes) { return Delta(delta).Raw(bytes); }
 
 MidiWriter& MidiWriter::NoteOn(uint32_t delta, int channel, int key, int velocity) {
-    return Event(delta, {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
+    return Event(delta,
+                 {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
 }
 MidiWriter& MidiWriter::NoteOff(uint32_t delta, int channel, int key) {
     return Event(delta, {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 64});
 }
 MidiWriter& MidiWriter::Control(uint32_t delta, int channel, int controller, int value) {
-    return Event(delta, {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+    return Event(delta,
+                 {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
 }
 MidiWriter& MidiWriter::Program(uint32_t delta, int channel, int program) {
     return Event(delta, {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(program)});

@@ -22,7 +22,9 @@ public:
     std::string AssetBankPath() const;   // .../runtime/music/GeneralUser-GS.sf2
     void Embed(const std::vector<uint8_t>& bank);
 
-    void Advance(double seconds) { now_ += std::chrono::duration_cast<audio::Music::Clock::duration>(std::chrono::duration<double>(seconds)); }
+    void Advance(double seconds) {
+        now_ += std::chrono::duration_cast<audio::Music::Clock::duration>(std::chrono::duration<double>(seconds));
+    }
 
     TempFolder folder;
 

@@ -97,7 +97,8 @@ std::vector<std::uint8_t> PeWriter::Write(std::uint16_t magic, PeLayout* layout)
         Put32(rsrc, rootEntry + 4, kSubdirectory | static_cast<std::uint32_t>(typeDirs[type]));
         rootEntry += 8;
         const std::size_t dir = typeDirs[type];
-        const auto namedCount = std::count_if(list.begin(), list.end(), [](const Entry* e) { return !e->name.empty(); });
+        const auto namedCount =
+            std::count_if(list.begin(), list.end(), [](const Entry* e) { return !e->name.empty(); });
         Put16(rsrc, dir + 12, static_cast<std::uint32_t>(namedCount));
         Put16(rsrc, dir + 14, static_cast<std::uint32_t>(list.size() - namedCount));
         std::size_t entry = dir + 16;
@@ -119,7 +120,8 @@ std::vector<std::uint8_t> PeWriter::Write(std::uint16_t magic, PeLayout* layout)
         if (!e.name.empty()) {
             const std::size_t at = names[&e];
             Put16(rsrc, at, static_cast<std::uint32_t>(e.name.size()));
-            for (std::size_t i = 0; i < e.name.size(); ++i) Put16(rsrc, at + 2 + 2 * i, static_cast<std::uint8_t>(e.name[i]));
+            for (std::size_t i = 0; i < e.name.size(); ++i)
+                Put16(rsrc, at + 2 + 2 * i, static_cast<std::uint8_t>(e.name[i]));
         }
         std::copy(e.bytes.begin(), e.bytes.end(), rsrc.begin() + static_cast<std::ptrdiff_t>(data[&e]));
     }
@@ -144,7 +146,8 @@ std::vector<std::uint8_t> PeWriter::Write(std::uint16_t magic, PeLayout* layout)
 
     Put16(out, optional, magic);
     Put32(out, optional + 8, static_cast<std::uint32_t>(rsrc.size()));  // initialised data
-    const std::uint32_t imageSize = static_cast<std::uint32_t>(kSectionAddress + AlignUp(rsrc.size(), kSectionAlignment));
+    const std::uint32_t imageSize =
+        static_cast<std::uint32_t>(kSectionAddress + AlignUp(rsrc.size(), kSectionAlignment));
     if (plus) {
         Put64(out, optional + 24, 0x180000000ull);
     } else {

@@ -9,11 +9,11 @@ namespace morvane::test {
 
 // Where Write put the parts of the image, for tests that damage one.
 struct PeLayout {
-    std::size_t peHeader = 0;          // the "PE\0\0" signature
+    std::size_t peHeader = 0;  // the "PE\0\0" signature
     std::size_t optionalHeader = 0;
     std::size_t sectionTable = 0;
-    std::size_t resourceDirectory = 0; // file offset of the root directory
-    std::uint32_t resourceAddress = 0; // its virtual address
+    std::size_t resourceDirectory = 0;  // file offset of the root directory
+    std::uint32_t resourceAddress = 0;  // its virtual address
 };
 
 // Writes a resource-only PE image (one .rsrc section), as the numbered

@@ -150,7 +150,8 @@ private:
         c.dialogText = [](int dialog, bool body) {
             return System::AnsiString((body ? "body " : "title ") + std::to_string(dialog));
         };
-        c.showGameMessage = [this](int type, int action, const System::AnsiString& title, const System::AnsiString& text) {
+        c.showGameMessage = [this](int type, int action, const System::AnsiString& title,
+                                   const System::AnsiString& text) {
             gameMessages.push_back(std::to_string(type) + "," + std::to_string(action) + ":" + title.str() + "/" +
                                    text.str());
         };

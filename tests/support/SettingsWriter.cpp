@@ -32,6 +32,8 @@ std::string SettingsWriter::Text() const {
     return text;
 }
 
-bool SettingsWriter::Write(const std::string& folder) const { return FileBytes::Write(folder + "/config/setup.ini", Text()); }
+bool SettingsWriter::Write(const std::string& folder) const {
+    return FileBytes::Write(folder + "/config/setup.ini", Text());
+}
 
 }  // namespace morvane::test

@@ -16,7 +16,8 @@ double PeakFrequency(std::span<const float> samples, double rate, double lowHz, 
     std::size_t n = samples.size();
     std::vector<double> windowed(n);
     for (std::size_t i = 0; i < n; ++i) {
-        windowed[i] = samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1)));
+        windowed[i] =
+            samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1)));
     }
     double best = lowHz, bestPower = -1.0;
     for (double f = lowHz; f <= highHz; f *= 1.0005) {

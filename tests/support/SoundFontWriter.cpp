@@ -38,7 +38,8 @@ SoundFontWriter::Sample SoundFontWriter::Sine(double period, int periods, uint32
     s.pitch = pitch;
     auto length = static_cast<std::size_t>(std::lround(period * periods));
     for (std::size_t i = 0; i < length; ++i) {
-        s.data.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * static_cast<double>(i) / period))));
+        s.data.push_back(
+            static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * static_cast<double>(i) / period))));
     }
     s.loopStart = 0;
     s.loopEnd = static_cast<uint32_t>(length);

@@ -32,7 +32,8 @@ public:
 
     int AddSample(const Sample& sample);
     int AddInstrument(const std::vector<std::vector<SfGen>>& zones);
-    int AddPreset(int bank, int program, const std::vector<std::vector<SfGen>>& zones, const std::string& name = "preset");
+    int AddPreset(int bank, int program, const std::vector<std::vector<SfGen>>& zones,
+                  const std::string& name = "preset");
     // A preset of one instrument of one zone on the sample, with extra instrument generators.
     int AddSimplePreset(int bank, int program, int sample, const std::vector<SfGen>& generators = {});
 
@@ -40,7 +41,8 @@ public:
     std::vector<uint8_t> Bytes() const;
 
     // A sine of the given period (in samples), looped over whole periods.
-    static Sample Sine(double period, int periods, uint32_t rate = 22050, uint8_t pitch = 60, int16_t amplitude = 16384);
+    static Sample Sine(double period, int periods, uint32_t rate = 22050, uint8_t pitch = 60,
+                       int16_t amplitude = 16384);
 
 private:
     struct Header {

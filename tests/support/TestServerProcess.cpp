@@ -60,7 +60,8 @@ int TestServerProcess::ListeningPort(int timeoutMs) const {
         const std::string log = Log();
         const std::size_t at = log.find(key);
         // The whole line, not a half-written one.
-        if (at != std::string::npos && log.find('\n', at) != std::string::npos) return std::atoi(log.c_str() + at + key.size());
+        if (at != std::string::npos && log.find('\n', at) != std::string::npos)
+            return std::atoi(log.c_str() + at + key.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < end);
     return 0;

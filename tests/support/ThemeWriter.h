@@ -19,8 +19,8 @@ class ThemeWriter {
 public:
     explicit ThemeWriter(std::string base);
 
-    ThemeWriter& Header(std::string_view name = "Dark Night", std::string_view author = "Tester",
-                        int targetMajor = 0, int targetMinor = 3, std::string_view version = "1.00");
+    ThemeWriter& Header(std::string_view name = "Dark Night", std::string_view author = "Tester", int targetMajor = 0,
+                        int targetMinor = 3, std::string_view version = "1.00");
     ThemeWriter& Set(std::string_view key, std::string_view value);
     ThemeWriter& Colour(std::string_view member, std::string_view value);
     ThemeWriter& Line(std::string_view line);

@@ -161,7 +161,8 @@ TEST_F(GameGraphicsTest, APartOfTheSheetIsCutAndClipped) {
 TEST_F(GameGraphicsTest, ACopyOfTheViewOntoItselfReadsTheSourceFirst) {
     TDx_DrawSurface& screen = form.Offscreen();
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) screen.Buffer->Set(x, y, (x + 7 * y) % 5 ? static_cast<uint32_t>(x << 12 | y) : 0);
+        for (int x = 0; x < 640; ++x)
+            screen.Buffer->Set(x, y, (x + 7 * y) % 5 ? static_cast<uint32_t>(x << 12 | y) : 0);
     TDDColorKey black(nullptr);
     screen.SetColorKey(kColorKeySourceBlt, &black);
     auto copy = form.Surface(640, 480);
@@ -217,12 +218,18 @@ TEST_F(GameGraphicsTest, SurfacesAreMadeAtTheirSizesTheHighlightWhite) {
         int width, height;
     };
     const Row rows[] = {
-        {"message box", g.messageBoxBackground, 290, 125}, {"text box", g.textBoxBackground, 290, 189},
-        {"input box", g.inputBoxBackground, 265, 148},     {"list box", g.listBoxBackground, 385, 420},
-        {"popup menu", g.popupMenu, 284, 137},        {"buttons", g.buttonSheet, 182, 290},
-        {"captcha", g.captchaBackground, 225, 185},        {"picture document", g.visualDocBackground, 420, 290},
-        {"paperdoll", g.paperdollBackground, 405, 580},    {"hotkey bar", g.spareSurface, 455, 170},
-        {"book", g.spareSurface2, 405, 290},               {"highlight", g.highlight, 232, 36},
+        {"message box", g.messageBoxBackground, 290, 125},
+        {"text box", g.textBoxBackground, 290, 189},
+        {"input box", g.inputBoxBackground, 265, 148},
+        {"list box", g.listBoxBackground, 385, 420},
+        {"popup menu", g.popupMenu, 284, 137},
+        {"buttons", g.buttonSheet, 182, 290},
+        {"captcha", g.captchaBackground, 225, 185},
+        {"picture document", g.visualDocBackground, 420, 290},
+        {"paperdoll", g.paperdollBackground, 405, 580},
+        {"hotkey bar", g.spareSurface, 455, 170},
+        {"book", g.spareSurface2, 405, 290},
+        {"highlight", g.highlight, 232, 36},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(r.surface->Created) << r.name;
@@ -245,10 +252,10 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
     DibWriter wide(300, 200, 24);  // larger than every surface it is tried on
     for (int x = 0; x < 300; ++x) wide.Pixel(x, 199, 0x00FF00);
     const int file = Module(PeWriter()
-                                    .AddBitmap(115, picture.Packed())
-                                    .AddBitmap(123, picture.Packed())
-                                    .AddBitmap(125, broken.Packed())
-                                    .AddBitmap(141, wide.Packed()));
+                                .AddBitmap(115, picture.Packed())
+                                .AddBitmap(123, picture.Packed())
+                                .AddBitmap(125, broken.Packed())
+                                .AddBitmap(141, wide.Packed()));
     GameGraphics g;
     struct Row {
         const char* name;
@@ -260,10 +267,13 @@ TEST_F(GameGraphicsTest, LoadersDrawTheirBitmapOrLeaveTheSurfaceBlank) {
         bool keyed;
     };
     const Row rows[] = {
-        {"message box", &GameGraphics::LoadMessageBoxBackground, &GameGraphics::messageBoxBackground, file, 123, true, false},
+        {"message box", &GameGraphics::LoadMessageBoxBackground, &GameGraphics::messageBoxBackground, file, 123, true,
+         false},
         {"button sheet", &GameGraphics::LoadButtonSheet, &GameGraphics::buttonSheet, file, 115, true, true},
-        {"text box from a broken bitmap", &GameGraphics::LoadTextBoxBackground, &GameGraphics::textBoxBackground, file, 125, false, false},
-        {"popup menu from a larger bitmap", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenu, file, 141, true, true},
+        {"text box from a broken bitmap", &GameGraphics::LoadTextBoxBackground, &GameGraphics::textBoxBackground, file,
+         125, false, false},
+        {"popup menu from a larger bitmap", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenu, file, 141, true,
+         true},
         {"popup menu missing", &GameGraphics::LoadPopupMenu, &GameGraphics::popupMenu, file, 999, false, true},
         {"hotkey bar missing", &GameGraphics::LoadSpareSurface, &GameGraphics::spareSurface, file, 172, false, false},
         {"book without its file", &GameGraphics::LoadSpareSurface2, &GameGraphics::spareSurface2, 0, 169, false, false},

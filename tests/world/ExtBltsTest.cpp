@@ -286,14 +286,14 @@ TEST(ExtBltsTint, CornersFadeTowardTheColour) {
         const char* name;
         uint8_t corner;
         int amount;
-        int x, y;  // screen point
+        int x, y;           // screen point
         uint32_t expected;  // on black, colour 0xAA0000
     };
     const Row rows[] = {
         {"top left at its screen corner", 1, 100, 9, 8, 0xA90000},
         {"top left on its diagonal", 1, 100, 9 + 60, 8 + 60, 0},
         {"top left, amount above 100 is 100", 1, 500, 9, 8, 0xA90000},
-        {"top left at amount 50", 1, 50, 9, 8, 0x540000},  // trunc(120 x 1.0625) = 127
+        {"top left at amount 50", 1, 50, 9, 8, 0x540000},              // trunc(120 x 1.0625) = 127
         {"top right at its screen corner", 2, 100, 628, 8, 0xA70000},  // j - i = 119: f = 252
         {"top right on its diagonal", 2, 100, 509, 8, 0},
         {"bottom left at its screen corner", 3, 100, 9, 307, 0xA70000},

@@ -228,11 +228,7 @@ TEST_F(FontsTest, DarkenColorHalvesEachChannel) {
     const struct {
         std::uint32_t colour, darkened;
     } cases[] = {
-        {0xFFFFFF, 0x7F7F7F},
-        {0x808080, 0x404040},
-        {0x010101, 0x000000},
-        {0x0000FF, 0x00007F},
-        {0xFF00FF, 0x7F007F},
+        {0xFFFFFF, 0x7F7F7F}, {0x808080, 0x404040}, {0x010101, 0x000000}, {0x0000FF, 0x00007F}, {0xFF00FF, 0x7F007F},
     };
     for (const auto& c : cases) {
         fonts.colour = static_cast<Graphics::TColor>(c.colour);

@@ -29,7 +29,8 @@ std::map<int, Bitmap> MenuFile() {
     std::map<int, Bitmap> bitmaps;
     for (int id : {101, 102, 104, 111, 112, 113, 114, 115, 118, 119, 120, 121, 122, 123, 124, 125, 140, 200, 201, 202})
         bitmaps[id] = Bitmap{id - 90, 4};
-    for (int id = 130; id <= 136; ++id) bitmaps[id] = Bitmap{640, 480, 0x000010u * static_cast<std::uint32_t>(id - 129)};
+    for (int id = 130; id <= 136; ++id)
+        bitmaps[id] = Bitmap{640, 480, 0x000010u * static_cast<std::uint32_t>(id - 129)};
     for (int id : {141, 142, 143, 144, 161, 162, 163, 164, 165, 166, 167, 168}) bitmaps[id] = Bitmap{10, 10, 0xFF0000};
     return bitmaps;
 }
@@ -56,22 +57,38 @@ TEST_F(GfxControllerTest, EveryWindowsGraphicsAreMadeOnceAndFreedOnce) {
         unsigned char GfxController::*flag;
     };
     const Row rows[] = {
-        {"menu", &GfxController::CreateMenuGraphics, &GfxController::FreeMenuGraphics, &GfxController::menuGraphicsCreated},
-        {"game", &GfxController::CreateGameGraphics, &GfxController::FreeGameGraphics, &GfxController::gameGraphicsCreated},
-        {"trade", &GfxController::CreateTradeGraphics, &GfxController::FreeTradeGraphics, &GfxController::tradeGraphicsCreated},
-        {"crafter", &GfxController::CreateCrafterGraphics, &GfxController::FreeCrafterGraphics, &GfxController::crafterGraphicsCreated},
-        {"shop", &GfxController::CreateShopGraphics, &GfxController::FreeShopGraphics, &GfxController::shopGraphicsCreated},
-        {"dialog", &GfxController::CreateDialogGraphics, &GfxController::FreeDialogGraphics, &GfxController::dialogGraphicsCreated},
-        {"bank", &GfxController::CreateBankGraphics, &GfxController::FreeBankGraphics, &GfxController::bankGraphicsCreated},
-        {"jukebox", &GfxController::CreateJukeboxGraphics, &GfxController::FreeJukeboxGraphics, &GfxController::jukeboxGraphicsCreated},
-        {"musician", &GfxController::CreateMusicianGraphics, &GfxController::FreeMusicianGraphics, &GfxController::musicianGraphicsCreated},
-        {"barber", &GfxController::CreateBarberGraphics, &GfxController::FreeBarberGraphics, &GfxController::barberGraphicsCreated},
-        {"chest", &GfxController::CreateChestGraphics, &GfxController::FreeChestGraphics, &GfxController::chestGraphicsCreated},
-        {"social", &GfxController::CreateSocialGraphics, &GfxController::FreeSocialGraphics, &GfxController::socialGraphicsCreated},
-        {"stat", &GfxController::CreateStatGraphics, &GfxController::FreeStatGraphics, &GfxController::statGraphicsCreated},
-        {"board", &GfxController::CreateMsgBoardGraphics, &GfxController::FreeMsgBoardGraphics, &GfxController::msgBoardGraphicsCreated},
-        {"document", &GfxController::CreateVisualDocGraphics, &GfxController::FreeVisualDocGraphics, &GfxController::visualDocGraphicsCreated},
-        {"captcha", &GfxController::CreateCaptchaGraphics, &GfxController::FreeCaptchaGraphics, &GfxController::captchaGraphicsCreated},
+        {"menu", &GfxController::CreateMenuGraphics, &GfxController::FreeMenuGraphics,
+         &GfxController::menuGraphicsCreated},
+        {"game", &GfxController::CreateGameGraphics, &GfxController::FreeGameGraphics,
+         &GfxController::gameGraphicsCreated},
+        {"trade", &GfxController::CreateTradeGraphics, &GfxController::FreeTradeGraphics,
+         &GfxController::tradeGraphicsCreated},
+        {"crafter", &GfxController::CreateCrafterGraphics, &GfxController::FreeCrafterGraphics,
+         &GfxController::crafterGraphicsCreated},
+        {"shop", &GfxController::CreateShopGraphics, &GfxController::FreeShopGraphics,
+         &GfxController::shopGraphicsCreated},
+        {"dialog", &GfxController::CreateDialogGraphics, &GfxController::FreeDialogGraphics,
+         &GfxController::dialogGraphicsCreated},
+        {"bank", &GfxController::CreateBankGraphics, &GfxController::FreeBankGraphics,
+         &GfxController::bankGraphicsCreated},
+        {"jukebox", &GfxController::CreateJukeboxGraphics, &GfxController::FreeJukeboxGraphics,
+         &GfxController::jukeboxGraphicsCreated},
+        {"musician", &GfxController::CreateMusicianGraphics, &GfxController::FreeMusicianGraphics,
+         &GfxController::musicianGraphicsCreated},
+        {"barber", &GfxController::CreateBarberGraphics, &GfxController::FreeBarberGraphics,
+         &GfxController::barberGraphicsCreated},
+        {"chest", &GfxController::CreateChestGraphics, &GfxController::FreeChestGraphics,
+         &GfxController::chestGraphicsCreated},
+        {"social", &GfxController::CreateSocialGraphics, &GfxController::FreeSocialGraphics,
+         &GfxController::socialGraphicsCreated},
+        {"stat", &GfxController::CreateStatGraphics, &GfxController::FreeStatGraphics,
+         &GfxController::statGraphicsCreated},
+        {"board", &GfxController::CreateMsgBoardGraphics, &GfxController::FreeMsgBoardGraphics,
+         &GfxController::msgBoardGraphicsCreated},
+        {"document", &GfxController::CreateVisualDocGraphics, &GfxController::FreeVisualDocGraphics,
+         &GfxController::visualDocGraphicsCreated},
+        {"captcha", &GfxController::CreateCaptchaGraphics, &GfxController::FreeCaptchaGraphics,
+         &GfxController::captchaGraphicsCreated},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -179,7 +196,8 @@ TEST_F(GfxControllerTest, MissingInGamePicturesSetTheMenuWarning) {
     GfxController gfx(0, 0);
     gfx.CreateGameGraphics();
     gfx.LoadGameGraphics();  // file 2 does not exist
-    EXPECT_EQ(form->AnimationController->menu->warningLine, System::AnsiString(GfxController::kMissingResourcesWarning));
+    EXPECT_EQ(form->AnimationController->menu->warningLine,
+              System::AnsiString(GfxController::kMissingResourcesWarning));
     // File 1's bitmap 115, 25 pixels wide, at the top left of the button sheet.
     EXPECT_EQ(gfx.gameGraphics->buttonSheet->Buffer->Get(24, 3) & 0xFFFFFF, 0x808080u) << "file 1's pieces load";
     EXPECT_EQ(gfx.gameGraphics->buttonSheet->Buffer->Get(25, 0) & 0xFFFFFF, 0u) << "file 1's pieces load";
@@ -202,7 +220,8 @@ TEST_F(GfxControllerTest, APictureDocumentIsReadAndItsFileClosed) {
 }
 
 TEST(GfxControllerPaths, TheCompactTemplateDecodesToTheCataloguesPath) {
-    for (int n : {1, 9, 28, 99, 100, 1234}) EXPECT_EQ(GfxController::GetGfxFileName(n), FileController::GetGfxPath(n)) << n;
+    for (int n : {1, 9, 28, 99, 100, 1234})
+        EXPECT_EQ(GfxController::GetGfxFileName(n), FileController::GetGfxPath(n)) << n;
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(GfxTransfersTest, LoadingRecordsTheSizeAndDrawingCopiesOrKeysThePicture) 
             EXPECT_EQ(LiveContexts(), contexts) << mode.name << " " << c.name << ": every context is given back";
             ExpectPictureAt(c.x, c.y, c.hidden, c.name);
         }
-        EXPECT_EQ(other->Buffer->Get(3, 2) & 0xFFFFFF, kGround) << mode.name << ": the surface passed to DrawAt is not used";
+        EXPECT_EQ(other->Buffer->Get(3, 2) & 0xFFFFFF, kGround)
+            << mode.name << ": the surface passed to DrawAt is not used";
     }
 }
 

@@ -32,7 +32,8 @@ protected:
     void WriteGraphicsFile(int n) const { WriteFile(FileController::GetGfxPath(n).str()); }
     void WriteFile(const std::string& gamePath) const {
         std::string bytes;
-        for (std::uint8_t b : PeWriter().AddBitmap(101, DibWriter(2, 2, 24).Packed()).Write()) bytes += static_cast<char>(b);
+        for (std::uint8_t b : PeWriter().AddBitmap(101, DibWriter(2, 2, 24).Packed()).Write())
+            bytes += static_cast<char>(b);
         folder.Write(FileBytes::HostPath(gamePath), bytes);
     }
     void Age(GfxVault& vault, int passes) const {
@@ -92,11 +93,8 @@ TEST_F(GfxVaultTest, RequestsRaiseTheAgeByTwoUpToSixAndAgeingClosesAtZero) {
         int passesBeforeRequest;
         int ageAfterRequest;
     } cases[] = {
-        {"age_6_stays_6", 0, 6},
-        {"age_5_becomes_6", 1, 6},
-        {"age_3_becomes_5", 3, 5},
-        {"age_2_becomes_4", 4, 4},
-        {"age_1_becomes_3", 5, 3},
+        {"age_6_stays_6", 0, 6},   {"age_5_becomes_6", 1, 6}, {"age_3_becomes_5", 3, 5},
+        {"age_2_becomes_4", 4, 4}, {"age_1_becomes_3", 5, 3},
     };
     for (const auto& c : cases) {
         GfxVault vault(&defaults);
@@ -181,9 +179,8 @@ TEST_F(GfxVaultTest, AMissingOrUnreadableFileIsLookedForOnEveryRequest) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(vault.OpenLibrary(2), nullptr);
     EXPECT_EQ(vault.OpenLibrary(2), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Morvane: graphics file " + FileController::GetGfxPath(2).str() +
-                  " is no readable image; its pictures are not drawn\n")
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Morvane: graphics file " + FileController::GetGfxPath(2).str() +
+                                                          " is no readable image; its pictures are not drawn\n")
         << "said once, and only for a file that is there";
     vault.AgeLibraries();
     EXPECT_EQ(vault.GetAge(2), 0) << "a failed open leaves no trace";

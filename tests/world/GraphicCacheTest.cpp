@@ -261,8 +261,8 @@ TEST_F(GraphicCacheTest, SizesAreThoseTheLastLoadAnswered) {
     Step(cache);
     EXPECT_EQ(cache.GetGraphicSize(4), std::make_pair(44, 30));
     EXPECT_EQ(cache.GetGraphicSize(6), std::make_pair(65535, 65535)) << "a failed load keeps its answer";
-    EXPECT_EQ(cache.GetGraphicSize(5), std::make_pair(morvane::values::kUnknownGraphicWidth,
-                                                      morvane::values::kUnknownGraphicHeight));
+    EXPECT_EQ(cache.GetGraphicSize(5),
+              std::make_pair(morvane::values::kUnknownGraphicWidth, morvane::values::kUnknownGraphicHeight));
 }
 
 TEST_F(GraphicCacheTest, QueueGraphicAddsAnEntryEvenWhenOneExists) {

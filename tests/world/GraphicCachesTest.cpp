@@ -285,16 +285,17 @@ TEST_F(CachesOnFiles, DamagedBitmapsAreMissingPictures) {
 }
 
 TEST(IconResource, OnlyTheFirstTwoCellsAreToldApart) {
-    const std::pair<int, Rect> rows[] = {{0, {0, 0, 34, 32}}, {1, {34, 0, 68, 32}}, {2, {0, 0, 34, 32}}, {9, {0, 0, 34, 32}}};
+    const std::pair<int, Rect> rows[] = {
+        {0, {0, 0, 34, 32}}, {1, {34, 0, 68, 32}}, {2, {0, 0, 34, 32}}, {9, {0, 0, 34, 32}}};
     for (const auto& [icon, rect] : rows) EXPECT_EQ(IconResource::GetIconRect(icon), rect) << icon;
 }
 
 TEST_F(CachesOnFiles, AnimatedObjectsKeepInkedFramesOfTheFirstFramesSize) {
     std::map<int, Bitmap> frames;
-    frames[101] = Bitmap{10, 12, 0};       // all black: dropped by the ink test
+    frames[101] = Bitmap{10, 12, 0};        // all black: dropped by the ink test
     frames[102] = Bitmap{10, 12, 0, 3, 3};  // one red dot: the first frame
     frames[103] = Bitmap{10, 12};
-    frames[104] = Bitmap{11, 12};           // another size: dropped
+    frames[104] = Bitmap{11, 12};  // another size: dropped
     frames[105] = Bitmap{10, 12};
     for (int k = 0; k < 12; ++k) frames[113 + k] = Bitmap{10, 12, 0};  // object 20001: all black
     WriteFile(ObjectGraphics::kAnimatedFile, frames);

@@ -21,7 +21,8 @@ TEST(ItemGraphics, EachListIsQueuedStepsAndIsReleasedOnItsOwn) {
          },
          2, 1, 1, 0},
         {"the ground release keeps the inventory list", [](ItemGraphics& c) { c.ReleaseGraphics(); }, 0, 1, 0, 1},
-        {"the inventory release keeps the ground list", [](ItemGraphics& c) { c.ReleaseSubItemGraphics(); }, 2, 0, 2, 0},
+        {"the inventory release keeps the ground list", [](ItemGraphics& c) { c.ReleaseSubItemGraphics(); }, 2, 0, 2,
+         0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -24,7 +24,8 @@ std::string Reply(const std::vector<std::pair<int, int>>& entries) {
     std::string out = NumberCodec::EncodeNumber(3, 1) + NumberCodec::EncodeNumber(1, 1);
     out += NumberCodec::EncodeNumber(static_cast<unsigned>(entries.size()), 2);
     for (const auto& [key, kind] : entries)
-        out += NumberCodec::EncodeNumber(static_cast<unsigned>(key), 2) + NumberCodec::EncodeNumber(static_cast<unsigned>(kind), 1);
+        out += NumberCodec::EncodeNumber(static_cast<unsigned>(key), 2) +
+               NumberCodec::EncodeNumber(static_cast<unsigned>(kind), 1);
     return out;
 }
 
@@ -74,7 +75,8 @@ TEST(QuestNpcMarkers, MalformedOrLateRepliesChangeNothing) {
     } cases[] = {
         {"too_short", Reply({}).substr(0, 3), 100},
         {"other_family", NumberCodec::EncodeNumber(4, 1) + Reply({{5, 1}}).substr(1), 100},
-        {"other_action", Reply({{5, 1}}).substr(0, 1) + NumberCodec::EncodeNumber(2, 1) + Reply({{5, 1}}).substr(2), 100},
+        {"other_action", Reply({{5, 1}}).substr(0, 1) + NumberCodec::EncodeNumber(2, 1) + Reply({{5, 1}}).substr(2),
+         100},
         {"count_longer_than_payload", Reply({{5, 1}}).substr(0, 6), 100},
         {"trailing_byte", Reply({{5, 1}}) + "\x02", 100},
         {"zero_byte", Reply({{5, 1}}).substr(0, 4) + std::string("\x06\x00\x02", 3), 100},

@@ -67,7 +67,8 @@ public:
             const auto& glyph = kDigits[text[static_cast<std::size_t>(i)] - '0'];
             for (int r = 0; r < 5; ++r)
                 for (int c = 0; c < 3; ++c)
-                    if ((glyph[r] >> (2 - c)) & 1) Fill(left + (4 * i + c) * scale, top + r * scale, scale, scale, kInkSlot);
+                    if ((glyph[r] >> (2 - c)) & 1)
+                        Fill(left + (4 * i + c) * scale, top + r * scale, scale, scale, kInkSlot);
         }
     }
     morvane::test::DibWriter& Dib() { return dib_; }
@@ -117,7 +118,8 @@ std::vector<std::uint8_t> ArtWriter::GraphicsFile(int file) {
     morvane::test::PeWriter pe;
     for (const ArtRow& row : kArtRows) {
         if (row.file != file) continue;
-        for (int id = row.firstId; id <= row.lastId; ++id) pe.AddBitmap(static_cast<std::uint16_t>(id), Bitmap(row, id));
+        for (int id = row.firstId; id <= row.lastId; ++id)
+            pe.AddBitmap(static_cast<std::uint16_t>(id), Bitmap(row, id));
     }
     return pe.Write();
 }

@@ -23,7 +23,8 @@ constexpr int kGraphicsFiles = 28;
 
 }  // namespace
 
-DataFolderWriter::DataFolderWriter(std::string root, std::string bank) : root_(std::move(root)), bank_(std::move(bank)) {}
+DataFolderWriter::DataFolderWriter(std::string root, std::string bank)
+    : root_(std::move(root)), bank_(std::move(bank)) {}
 
 bool DataFolderWriter::Write() {
     WriteProgramFile();

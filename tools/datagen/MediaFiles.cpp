@@ -17,11 +17,10 @@ std::vector<std::uint8_t> MediaFiles::GraphicsFile(std::uint32_t colour) {
 std::vector<std::uint8_t> MediaFiles::MidiSong(int note) {
     const std::uint8_t key = static_cast<std::uint8_t>(note & 0x7F);
     return {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 12,
-        0x00, 0x90, key, 0x40,  // note on
-        0x60, 0x80, key, 0x00,  // note off a quarter later
-        0x00, 0xFF, 0x2F, 0x00,  // end of track
+        'M',  'T',  'h',  'd',  0,   0, 0, 6, 0,  0,    0,    1,   0,
+        96,   'M',  'T',  'r',  'k', 0, 0, 0, 12, 0x00, 0x90, key, 0x40,  // note on
+        0x60, 0x80, key,  0x00,                                           // note off a quarter later
+        0x00, 0xFF, 0x2F, 0x00,                                           // end of track
     };
 }
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-using fontgen::FaceMetrics;
 using fontgen::FaceKind;
+using fontgen::FaceMetrics;
 using fontgen::GlyphSet;
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -62,10 +62,14 @@ int main(int argc, char** argv) {
     std::string out, sans, sansBold, strikes;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
-        if (key == "--out") out = argv[i + 1];
-        else if (key == "--sans") sans = argv[i + 1];
-        else if (key == "--sans-bold") sansBold = argv[i + 1];
-        else if (key == "--strikes") strikes = argv[i + 1];
+        if (key == "--out")
+            out = argv[i + 1];
+        else if (key == "--sans")
+            sans = argv[i + 1];
+        else if (key == "--sans-bold")
+            sansBold = argv[i + 1];
+        else if (key == "--strikes")
+            strikes = argv[i + 1];
         else {
             std::fprintf(stderr, "mvfontgen: unknown option %s\n", key.c_str());
             return 2;

@@ -74,8 +74,8 @@ void DibSeeds(SeedFolder& out) {
         bool bitFields;
     };
     static constexpr Kind kKinds[] = {
-        {"4", 4, false}, {"16", 16, false}, {"16-fields", 16, true}, {"24", 24, false}, {"32", 32, false},
-        {"32-fields", 32, true},
+        {"4", 4, false},   {"16", 16, false}, {"16-fields", 16, true},
+        {"24", 24, false}, {"32", 32, false}, {"32-fields", 32, true},
     };
     for (const Kind& kind : kKinds) {
         for (const std::int32_t height : {3, -3}) {
@@ -86,8 +86,10 @@ void DibSeeds(SeedFolder& out) {
                 dib.Palette(palette);
             }
             if (kind.bitFields) {
-                if (kind.bits == 16) dib.BitFields(0xF800, 0x7E0, 0x1F);
-                else dib.BitFields(0xFF0000, 0xFF00, 0xFF);
+                if (kind.bits == 16)
+                    dib.BitFields(0xF800, 0x7E0, 0x1F);
+                else
+                    dib.BitFields(0xFF0000, 0xFF00, 0xFF);
             }
             const std::string name = std::string(kind.name) + (height < 0 ? "-top-down" : "-bottom-up");
             out.Add(name + ".dib", dib.Packed());
@@ -160,7 +162,9 @@ void SoundFontSeeds(SeedFolder& out) {
 
 void FontSeeds(SeedFolder& out) {
     FontWriter font("Tiny", 10, false);
-    font.Metrics(3, 2, 2, 1, 0).Glyph('H', 3, 0, 2, 3, {255, 255, 128, 0, 255, 255}).Glyph('i', 2, 1, 1, 3, {255, 0, 255});
+    font.Metrics(3, 2, 2, 1, 0)
+        .Glyph('H', 3, 0, 2, 3, {255, 255, 128, 0, 255, 255})
+        .Glyph('i', 2, 1, 1, 3, {255, 0, 255});
     Bytes bytes = font.Bytes();
     const std::string_view text = "Hi";
     bytes.insert(bytes.end(), text.begin(), text.end());
@@ -192,7 +196,8 @@ void PubSeeds(SeedFolder& parts, SeedFolder& files) {
         parts.Add(name, std::string{static_cast<char>(kind), 0} + part);
         files.Add(name, std::string{static_cast<char>(kind), 0} + part);
         // Two parts of one record each, cut where the second header starts.
-        const std::string halves = writer.Part(3, 4, 2, {writer.Record(names)}) + writer.Part(3, 4, 2, {writer.Record(names)});
+        const std::string halves =
+            writer.Part(3, 4, 2, {writer.Record(names)}) + writer.Part(3, 4, 2, {writer.Record(names)});
         files.Add(name + "-two-parts", std::string{static_cast<char>(kind), 1} + halves);
     }
 }
@@ -207,10 +212,10 @@ std::string Number(unsigned value, int width) { return NumberCodec::EncodeNumber
 
 void QuestMarkerSeeds(SeedFolder& out) {
     out.Add("empty", Number(3, 1) + Number(1, 1) + Number(0, 2));
-    out.Add("two", Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(300, 2) +
-                       Number(2, 1));
-    out.Add("key-twice", Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(7, 2) +
-                             Number(2, 1));
+    out.Add("two",
+            Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(300, 2) + Number(2, 1));
+    out.Add("key-twice",
+            Number(3, 1) + Number(1, 1) + Number(2, 2) + Number(7, 2) + Number(1, 1) + Number(7, 2) + Number(2, 1));
 }
 
 void NumberSeeds(SeedFolder& out) {

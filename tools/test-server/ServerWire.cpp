@@ -97,7 +97,9 @@ std::string ServerWire::Flip(std::string_view bytes) {
     return out;
 }
 
-std::string ServerWire::Frame(std::string_view body) { return Number(static_cast<std::uint32_t>(body.size()), 2) + std::string(body); }
+std::string ServerWire::Frame(std::string_view body) {
+    return Number(static_cast<std::uint32_t>(body.size()), 2) + std::string(body);
+}
 
 std::string ServerWire::ServerFrame(int multiple, int family, int action, std::string_view payload) {
     std::string plain;

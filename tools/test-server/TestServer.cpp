@@ -87,7 +87,8 @@ bool TestServer::Listen(std::string& error) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<std::uint16_t>(options_.port));
-    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0) {
+    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " + std::strerror(errno);
         return false;
     }
@@ -133,7 +134,8 @@ void TestServer::Serve(int client, const volatile int& stop) {
 
 bool TestServer::TakeFrames() {
     while (buffer_.size() >= 3) {
-        const std::size_t length = static_cast<std::size_t>(ServerWire::ReadLength(std::string_view(buffer_).substr(0, 2)));
+        const std::size_t length =
+            static_cast<std::size_t>(ServerWire::ReadLength(std::string_view(buffer_).substr(0, 2)));
         if (buffer_.size() < length + 2) break;
         const std::string body = buffer_.substr(2, length);
         buffer_.erase(0, length + 2);
@@ -216,7 +218,8 @@ void TestServer::SendFrame(PacketPair pair, std::string_view payload, bool redac
     std::vector<Field> fields;
     const char* name = NameOf(std::begin(kServerPacketNames), std::end(kServerPacketNames), pair);
     if (name != nullptr) fields.push_back({"name", name});
-    fields.push_back({"payload", redacted ? "redacted(" + std::to_string(payload.size()) + ")" : ServerWire::Hex(payload)});
+    fields.push_back(
+        {"payload", redacted ? "redacted(" + std::to_string(payload.size()) + ")" : ServerWire::Hex(payload)});
     Log("server", pair.Text(), fields);
     SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, pair.family, pair.action, payload));
 }
@@ -260,7 +263,8 @@ bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload
                                         ServerWire::Number(static_cast<std::uint32_t>(reply.second), 1);
             // Frames after this one count from the new start.
             start_ = values::PingSequenceStart(reply.first, reply.second);
-            Log("server", "1/8", {{"name", "ConnectionPing"}, {"start", std::to_string(start_)}, {"payload", ServerWire::Hex(payload)}});
+            Log("server", "1/8",
+                {{"name", "ConnectionPing"}, {"start", std::to_string(start_)}, {"payload", ServerWire::Hex(payload)}});
             SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, 1, 8, payload));
             break;
         }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "audio/Dx_MidiPlayer.h"
 #include "audio/Mixer.h"
@@ -113,7 +113,8 @@ TEST(LoaderTest, GetObjectFindsFilesInTheSearchDirectory) {
     };
     const Row rows[] = {
         {"RelativeName", "a.mid", DMUS_OBJ_FILENAME | DMUS_OBJ_CLASS, &IID_IDirectMusicSegment, S_OK},
-        {"FullPath", folder.PathOf("songs/a.mid"), DMUS_OBJ_FILENAME | DMUS_OBJ_FULLPATH, &IID_IDirectMusicSegment, S_OK},
+        {"FullPath", folder.PathOf("songs/a.mid"), DMUS_OBJ_FILENAME | DMUS_OBJ_FULLPATH, &IID_IDirectMusicSegment,
+         S_OK},
         {"FullPathFlagWithoutOne", "a.mid", DMUS_OBJ_FILENAME | DMUS_OBJ_FULLPATH, &IID_IDirectMusicSegment,
          DMUS_E_LOADER_FAILEDOPEN},
         {"MissingFile", "b.mid", DMUS_OBJ_FILENAME, &IID_IDirectMusicSegment, DMUS_E_LOADER_FAILEDOPEN},
@@ -197,7 +198,8 @@ TEST_F(MidiPlayerTest, SetVolumeMapsPercentToMasterVolume) {
     Dx_MidiPlayer player;
     ASSERT_TRUE(player.Initialize());
     EXPECT_TRUE(player.Initialize());
-    const std::pair<int, int32_t> rows[] = {{100, 100}, {50, -1125}, {0, -4800}, {-5, -4800}, {150, 100}, {99, 100 - 0}};
+    const std::pair<int, int32_t> rows[] = {{100, 100},  {50, -1125}, {0, -4800},
+                                            {-5, -4800}, {150, 100},  {99, 100 - 0}};
     for (auto [percent, volume] : rows) {
         player.SetVolume(percent);
         EXPECT_NEAR(Mixer::Instance().MusicGain(), std::pow(10.0, volume / 2000.0), 1e-5) << percent;

@@ -50,7 +50,9 @@ const uint8_t* Chunk(const std::vector<uint8_t>& sf, const char* id, uint32_t* s
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 int Gen(const SoundFontBank& bank, int preset, int region, int op) {
-    return bank.presets[static_cast<std::size_t>(preset)].regions[static_cast<std::size_t>(region)].gen[static_cast<std::size_t>(op)];
+    return bank.presets[static_cast<std::size_t>(preset)]
+        .regions[static_cast<std::size_t>(region)]
+        .gen[static_cast<std::size_t>(op)];
 }
 
 TEST(DlsConversionTest, OneRegionOnAThousandSamples) {
@@ -108,24 +110,36 @@ Connection Plain(uint16_t destination, double value) { return {0, 0, destination
 
 const GeneratorCase kGenerators[] = {
     {"SustainHalfGivesFourHundredEighty",
-     [](DlsWriter& w) { w.instruments[0].articulation = {Plain(522, 500)}; }, {{kSustainVolEnv, 480}}},
+     [](DlsWriter& w) { w.instruments[0].articulation = {Plain(522, 500)}; },
+     {{kSustainVolEnv, 480}}},
     {"SustainZeroGivesNineSixty",
-     [](DlsWriter& w) { w.instruments[0].articulation = {Plain(522, 0)}; }, {{kSustainVolEnv, 960}}},
+     [](DlsWriter& w) { w.instruments[0].articulation = {Plain(522, 0)}; },
+     {{kSustainVolEnv, 960}}},
     {"KeyToDecay",
      [](DlsWriter& w) {
          w.instruments[0].articulation = {Plain(519, -1000), {3, 0, 519, 0, DlsWriter::Scale(1280)}};
      },
      {{kKeynumToVolEnvDecay, -10}, {kDecayVolEnv, -400}}},
     {"ModulationEnvelopeInTenthsOfAPercent",
-     [](DlsWriter& w) { w.instruments[0].articulation = {Plain(782, 250), Plain(778, -3000)}; },
+     [](DlsWriter& w) {
+         w.instruments[0].articulation = {Plain(782, 250), Plain(778, -3000)};
+     },
      {{kSustainModEnv, 750}, {kAttackModEnv, -3000}}},
     {"LfoDrivesPitchAndVolume",
      [](DlsWriter& w) {
-         w.instruments[0].articulation = {Plain(260, 100), Plain(261, -1200), {1, 0, 3, 0, DlsWriter::Scale(30)},
-                                          {1, 0, 1, 0, DlsWriter::Scale(20)}, {5, 0, 3, 0, DlsWriter::Scale(-200)}};
+         w.instruments[0].articulation = {Plain(260, 100),
+                                          Plain(261, -1200),
+                                          {1, 0, 3, 0, DlsWriter::Scale(30)},
+                                          {1, 0, 1, 0, DlsWriter::Scale(20)},
+                                          {5, 0, 3, 0, DlsWriter::Scale(-200)}};
      },
-     {{kFreqVibLfo, 100}, {kDelayVibLfo, -1200}, {kVibLfoToPitch, 30}, {kFreqModLfo, 100}, {kDelayModLfo, -1200},
-      {kModLfoToVolume, 20}, {kModEnvToPitch, -200}}},
+     {{kFreqVibLfo, 100},
+      {kDelayVibLfo, -1200},
+      {kVibLfoToPitch, 30},
+      {kFreqModLfo, 100},
+      {kDelayModLfo, -1200},
+      {kModLfoToVolume, 20},
+      {kModEnvToPitch, -200}}},
     {"RegionArticulationReplacesTheInstruments",
      [](DlsWriter& w) {
          w.instruments[0].articulation = {Plain(522, 0), Plain(518, 100)};
@@ -144,12 +158,15 @@ const GeneratorCase kGenerators[] = {
          w.instruments[0].regions[0].wsmp = DlsWriter::Wsmp{72, -13, 0, false, 0, 0};
      },
      {{kPan, -250}, {kOverridingRootKey, 72}, {kFineTune, -13}}},
-    {"KeyGroupBecomesExclusiveClass", [](DlsWriter& w) { w.instruments[0].regions[0].keyGroup = 2; },
+    {"KeyGroupBecomesExclusiveClass",
+     [](DlsWriter& w) { w.instruments[0].regions[0].keyGroup = 2; },
      {{kExclusiveClass, 2}}},
     {"LoopOnTheWave",
-     [](DlsWriter& w) { w.waves[0].wsmp = DlsWriter::Wsmp{60, 0, 0, true, 100, 800}; }, {{kSampleModes, 1}}},
+     [](DlsWriter& w) { w.waves[0].wsmp = DlsWriter::Wsmp{60, 0, 0, true, 100, 800}; },
+     {{kSampleModes, 1}}},
     {"LoopOneSamplePastTheEndIsDropped",
-     [](DlsWriter& w) { w.waves[0].wsmp = DlsWriter::Wsmp{60, 0, 0, true, 200, 801}; }, {{kSampleModes, 0}}},
+     [](DlsWriter& w) { w.waves[0].wsmp = DlsWriter::Wsmp{60, 0, 0, true, 200, 801}; },
+     {{kSampleModes, 0}}},
 };
 
 class DlsGeneratorTest : public testing::TestWithParam<GeneratorCase> {};
@@ -168,8 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Articulations, DlsGeneratorTest, testing::ValuesIn(kGen
 
 TEST(DlsConversionTest, ExtrasCarryWhatGeneratorsCannot) {
     DlsWriter w = OneRegion();
-    w.instruments[0].articulation = {Plain(1, -60), {1, 129, 3, 0, DlsWriter::Scale(40)}, Plain(260, 0),
-                                     Plain(261, 1200), {2, 0, 518, 0, DlsWriter::Scale(-1200)}};
+    w.instruments[0].articulation = {Plain(1, -60),
+                                     {1, 129, 3, 0, DlsWriter::Scale(40)},
+                                     Plain(260, 0),
+                                     Plain(261, 1200),
+                                     {2, 0, 518, 0, DlsWriter::Scale(-1200)}};
     w.waves[0].wsmp = DlsWriter::Wsmp{60, 0, DlsWriter::Scale(-20), false, 0, 0};
     DlsConversion c = SoundFontFromDls(w.Bytes());
     ASSERT_EQ(c.extras.size(), 1u);
@@ -208,8 +228,8 @@ struct BankCase {
     int bank;
 };
 
-const BankCase kBanks[] = {{"Melodic", 0, 0}, {"DrumFlag", 0x80000000u, 128}, {"CoarseSelect", 0x100, 1},
-                           {"FineSelectIgnored", 0x0205, 2}};
+const BankCase kBanks[] = {
+    {"Melodic", 0, 0}, {"DrumFlag", 0x80000000u, 128}, {"CoarseSelect", 0x100, 1}, {"FineSelectIgnored", 0x0205, 2}};
 
 class DlsBankTest : public testing::TestWithParam<BankCase> {};
 
@@ -233,13 +253,48 @@ struct RefusedCase {
 
 const RefusedCase kRefused[] = {
     {"Empty", [] { return std::vector<uint8_t>{}; }},
-    {"NotDls", [] { auto b = OneRegion().Bytes(); b[9] = 'X'; return b; }},
-    {"StereoWaveOnly", [] { DlsWriter w = OneRegion(); w.waves[0].channels = 2; return w.Bytes(); }},
-    {"EightBitWaveOnly", [] { DlsWriter w = OneRegion(); w.waves[0].bits = 8; return w.Bytes(); }},
-    {"CompressedWaveOnly", [] { DlsWriter w = OneRegion(); w.waves[0].formatTag = 2; return w.Bytes(); }},
-    {"RegionPointsPastThePool", [] { DlsWriter w = OneRegion(); w.instruments[0].regions[0].wave = 9; return w.Bytes(); }},
-    {"NoInstruments", [] { DlsWriter w = OneRegion(); w.instruments.clear(); return w.Bytes(); }},
-    {"TruncatedBeforeThePool", [] { auto b = OneRegion().Bytes(); b.resize(b.size() - 2100); return b; }},
+    {"NotDls",
+     [] {
+         auto b = OneRegion().Bytes();
+         b[9] = 'X';
+         return b;
+     }},
+    {"StereoWaveOnly",
+     [] {
+         DlsWriter w = OneRegion();
+         w.waves[0].channels = 2;
+         return w.Bytes();
+     }},
+    {"EightBitWaveOnly",
+     [] {
+         DlsWriter w = OneRegion();
+         w.waves[0].bits = 8;
+         return w.Bytes();
+     }},
+    {"CompressedWaveOnly",
+     [] {
+         DlsWriter w = OneRegion();
+         w.waves[0].formatTag = 2;
+         return w.Bytes();
+     }},
+    {"RegionPointsPastThePool",
+     [] {
+         DlsWriter w = OneRegion();
+         w.instruments[0].regions[0].wave = 9;
+         return w.Bytes();
+     }},
+    {"NoInstruments",
+     [] {
+         DlsWriter w = OneRegion();
+         w.instruments.clear();
+         return w.Bytes();
+     }},
+    {"TruncatedBeforeThePool",
+     [] {
+         auto b = OneRegion().Bytes();
+         b.resize(b.size() - 2100);
+         return b;
+     }},
 };
 
 class DlsRefusedTest : public testing::TestWithParam<RefusedCase> {};

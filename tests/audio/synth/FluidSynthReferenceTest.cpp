@@ -73,12 +73,8 @@ struct HeldNote {
 };
 
 constexpr HeldNote kHeldNotes[] = {
-    {"Flute_G4", 73, 67, true},
-    {"Oboe_Bb4", 68, 70, true},
-    {"Trumpet_F4", 56, 65, true},
-    {"WarmPad_C4", 89, 60, true},
-    {"Organ_A4", 19, 69, false},
-    {"Strings_C5", 48, 72, false},
+    {"Flute_G4", 73, 67, true},   {"Oboe_Bb4", 68, 70, true},  {"Trumpet_F4", 56, 65, true},
+    {"WarmPad_C4", 89, 60, true}, {"Organ_A4", 19, 69, false}, {"Strings_C5", 48, 72, false},
     {"Piano_A3", 0, 57, false},
 };
 

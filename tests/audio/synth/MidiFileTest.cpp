@@ -33,13 +33,17 @@ const DurationCase kDurations[] = {
      [] { return MidiWriter(96).Track().NoteOn(0, 0, 60, 100).Tempo(960, 250000).NoteOff(960, 0, 60).Bytes(); }, 7.5},
     {"LaterTempoAtSameTickReplaces",
      [] {
-         return MidiWriter(96).Track().Tempo(0, 1000000).Tempo(0, 250000).NoteOn(0, 0, 60, 1).NoteOff(1920, 0, 60).Bytes();
+         return MidiWriter(96)
+             .Track()
+             .Tempo(0, 1000000)
+             .Tempo(0, 250000)
+             .NoteOn(0, 0, 60, 1)
+             .NoteOff(1920, 0, 60)
+             .Bytes();
      },
      5.0},
     {"TempoInAnotherTrackCounts",
-     [] {
-         return MidiWriter(96, 1).Track().Tempo(0, 250000).Track().NoteOn(0, 0, 60, 1).NoteOff(1920, 0, 60).Bytes();
-     },
+     [] { return MidiWriter(96, 1).Track().Tempo(0, 250000).Track().NoteOn(0, 0, 60, 1).NoteOff(1920, 0, 60).Bytes(); },
      5.0},
     {"TracksRunSideBySide",
      [] {
@@ -54,9 +58,15 @@ const DurationCase kDurations[] = {
     {"LongerHeaderIsSkipped",
      [] { return MidiWriter(96, 0, 10).Track().NoteOn(0, 0, 60, 1).NoteOff(1920, 0, 60).Bytes(); }, 10.0},
     {"FourByteDeltaWithMoreEndsTheTrack",
-     [] { return MidiWriter(96).Track().NoteOff(960, 0, 60).Raw({0x81, 0x81, 0x81, 0x81, 0x01}).NoEnd().Bytes(); }, 5.0},
+     [] {
+         return MidiWriter(96).Track().NoteOff(960, 0, 60).Raw({0x81, 0x81, 0x81, 0x81, 0x01}).NoEnd().Bytes();
+     },
+     5.0},
     {"EventCutByTrackEndDoesNotCount",
-     [] { return MidiWriter(96).Track().NoteOff(960, 0, 60).Raw({0x83, 0x60, 0x90, 0x3C}).NoEnd().Bytes(); }, 5.0},
+     [] {
+         return MidiWriter(96).Track().NoteOff(960, 0, 60).Raw({0x83, 0x60, 0x90, 0x3C}).NoEnd().Bytes();
+     },
+     5.0},
     {"MissingTracksAreNotRequired", [] { return MidiWriter(96).Track().NoteOff(960, 0, 60).Bytes(3); }, 5.0},
     {"TimeCodeDivisionRefused", [] { return OneNote(1920, 0xE728); }, -1.0},
     {"ZeroDivisionRefused", [] { return OneNote(1920, 0); }, -1.0},
@@ -89,24 +99,34 @@ const LoadCase kLoads[] = {
      [] { return MidiWriter(96).Track().NoteOn(0, 2, 60, 100).Tempo(960, 250000).NoteOff(960, 2, 60).Bytes(); },
      {{0x90, 2, 60, 100, 0.0}, {0x80, 2, 60, 64, 7500.0}}},
     {"RunningStatus",
-     [] { return MidiWriter(96).Track().NoteOn(0, 0, 60, 100).Raw({0x60, 62, 90}).Bytes(); },
+     [] {
+         return MidiWriter(96).Track().NoteOn(0, 0, 60, 100).Raw({0x60, 62, 90}).Bytes();
+     },
      {{0x90, 0, 60, 100, 0.0}, {0x90, 0, 62, 90, 500.0}}},
     {"RunningStatusBeforeAnyStatusIsSkipped",
-     [] { return MidiWriter(96).Track().Raw({0x00, 0x3C, 0x40}).NoteOn(0, 1, 61, 5).Bytes(); },
+     [] {
+         return MidiWriter(96).Track().Raw({0x00, 0x3C, 0x40}).NoteOn(0, 1, 61, 5).Bytes();
+     },
      {{0x90, 1, 61, 5, 0.0}}},
     {"ProgramAndBend",
      [] { return MidiWriter(96).Track().Program(0, 3, 42).Bend(96, 3, 0x2000 + 5).Bytes(); },
      {{0xC0, 3, 42, 0, 0.0}, {0xE0, 3, 0x2005, 0, 500.0}}},
     {"SystemExclusiveAndMetaSkipped",
      [] {
-         return MidiWriter(96).Track().Event(0, {0xF0, 0x02, 0x7E, 0xF7}).Event(0, {0xFF, 0x01, 0x01, 'x'}).Control(0, 0, 7, 99).Bytes();
+         return MidiWriter(96)
+             .Track()
+             .Event(0, {0xF0, 0x02, 0x7E, 0xF7})
+             .Event(0, {0xFF, 0x01, 0x01, 'x'})
+             .Control(0, 0, 7, 99)
+             .Bytes();
      },
      {{0xB0, 0, 7, 99, 0.0}}},
     {"EarlierTrackFirstAtOneTick",
      [] { return MidiWriter(96, 1).Track().NoteOn(96, 1, 1, 1).Track().NoteOn(96, 0, 2, 2).Bytes(); },
      {{0x90, 1, 1, 1, 500.0}, {0x90, 0, 2, 2, 500.0}}},
     {"HeaderLengthOtherThanSixGivesNothing",
-     [] { return MidiWriter(96, 0, 10).Track().NoteOn(0, 0, 60, 1).Bytes(); }, {}},
+     [] { return MidiWriter(96, 0, 10).Track().NoteOn(0, 0, 60, 1).Bytes(); },
+     {}},
     {"FormatAboveTwoGivesNothing", [] { return MidiWriter(96, 3).Track().NoteOn(0, 0, 60, 1).Bytes(); }, {}},
     {"TimeCodeGivesNothing", [] { return MidiWriter(0xE728).Track().NoteOn(0, 0, 60, 1).Bytes(); }, {}},
     {"TruncatedTrackKeepsWhatWasWhole",
@@ -146,8 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Files, MidiLoadTest, testing::ValuesIn(kLoads),
 
 TEST(MidiLoadTest, LastMessageTimeIsTheSongLength) {
     Bytes b = MidiWriter(480, 1)
-                  .Track().Tempo(0, 600000).Tempo(1000, 400000).Tempo(3000, 900000)
-                  .Track().NoteOn(10, 0, 60, 1).NoteOff(7777, 0, 60)
+                  .Track()
+                  .Tempo(0, 600000)
+                  .Tempo(1000, 400000)
+                  .Tempo(3000, 900000)
+                  .Track()
+                  .NoteOn(10, 0, 60, 1)
+                  .NoteOff(7777, 0, 60)
                   .Bytes();
     auto messages = LoadMidiMessages(b);
     ASSERT_FALSE(messages.empty());
@@ -178,7 +203,11 @@ const SniffCase kSniffs[] = {
      SIZE_MAX, 0},
     {"OtherRiff", [] { return Bytes{'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 0, 0, 0, 0, 0, 0, 0, 0}; },
      SIZE_MAX, 0},
-    {"TooShort", [] { return Bytes{'M', 'T', 'h'}; }, SIZE_MAX, 0},
+    {"TooShort",
+     [] {
+         return Bytes{'M', 'T', 'h'};
+     },
+     SIZE_MAX, 0},
 };
 
 class StandardMidiFileTest : public testing::TestWithParam<SniffCase> {};

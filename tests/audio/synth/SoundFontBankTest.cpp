@@ -32,15 +32,18 @@ Bytes LayeredBank() {
     int a = w.AddSample(Ramp(100));
     int b = w.AddSample(Ramp(200));
     int inst = w.AddInstrument({
-        {SfAmount(kInitialAttenuation, 100)},                                   // global
+        {SfAmount(kInitialAttenuation, 100)},  // global
         {SfRange(kKeyRange, 60, 127), SfAmount(kPan, 200), {kSampleId, uint16_t(b)}},
         {SfRange(kKeyRange, 0, 59), {kSampleId, uint16_t(a)}},
     });
-    w.AddPreset(0, 5, {
-        {SfAmount(kCoarseTune, 2)},  // global
-        {SfRange(kKeyRange, 50, 70), SfAmount(kInitialAttenuation, 50), SfAmount(kSampleModes, 1),
-         {kInstrument, uint16_t(inst)}},
-    });
+    w.AddPreset(0, 5,
+                {
+                    {SfAmount(kCoarseTune, 2)},  // global
+                    {SfRange(kKeyRange, 50, 70),
+                     SfAmount(kInitialAttenuation, 50),
+                     SfAmount(kSampleModes, 1),
+                     {kInstrument, uint16_t(inst)}},
+                });
     return w.Bytes();
 }
 
@@ -90,7 +93,13 @@ struct BrokenCase {
 
 const BrokenCase kBroken[] = {
     {"Whole", [] { return LayeredBank(); }, 1, 2},
-    {"NotRiff", [] { Bytes b = LayeredBank(); b[0] = 'X'; return b; }, -1, 0},
+    {"NotRiff",
+     [] {
+         Bytes b = LayeredBank();
+         b[0] = 'X';
+         return b;
+     },
+     -1, 0},
     {"CompressedVersionThree",
      [] {
          SoundFontWriter w;
@@ -99,9 +108,27 @@ const BrokenCase kBroken[] = {
          return w.Bytes();
      },
      -1, 0},
-    {"ChunkSizePastTheEnd", [] { Bytes b = LayeredBank(); Put32(b, Find(b, "pgen") + 4, 100000); return b; }, -1, 0},
-    {"ListSizePastTheEnd", [] { Bytes b = LayeredBank(); Put32(b, Find(b, "pdta") - 4, 0x7FFFFFF0); return b; }, -1, 0},
-    {"OddRecordSize", [] { Bytes b = LayeredBank(); Put32(b, Find(b, "phdr") + 4, 39); return b; }, -1, 0},
+    {"ChunkSizePastTheEnd",
+     [] {
+         Bytes b = LayeredBank();
+         Put32(b, Find(b, "pgen") + 4, 100000);
+         return b;
+     },
+     -1, 0},
+    {"ListSizePastTheEnd",
+     [] {
+         Bytes b = LayeredBank();
+         Put32(b, Find(b, "pdta") - 4, 0x7FFFFFF0);
+         return b;
+     },
+     -1, 0},
+    {"OddRecordSize",
+     [] {
+         Bytes b = LayeredBank();
+         Put32(b, Find(b, "phdr") + 4, 39);
+         return b;
+     },
+     -1, 0},
     {"BagIndexRunsBackwards",
      [] {
          Bytes b = LayeredBank();

@@ -56,7 +56,9 @@ const PitchCase kPitches[] = {
     {"CoarseAndFineTune", {SfAmount(kCoarseTune, -2), SfAmount(kFineTune, 50)}, 60, nullptr, -1.5},
     {"ScaleTuningZeroIgnoresTheKey", {SfAmount(kScaleTuning, 0)}, 72, nullptr, 0.0},
     {"PitchWheelFullUp", {}, 60, [](SoundFontKit& k) { k.SetPitchWheel(0, 16383); }, 2.0 * 8191.0 / 8192.0},
-    {"WheelRangeByRegisteredParameter", {}, 60,
+    {"WheelRangeByRegisteredParameter",
+     {},
+     60,
      [](SoundFontKit& k) {
          k.MidiControl(0, 101, 0);
          k.MidiControl(0, 100, 0);
@@ -65,7 +67,9 @@ const PitchCase kPitches[] = {
      },
      -12.0},
     {"ChannelTuning", {}, 60, [](SoundFontKit& k) { k.SetTuning(0, 3.0f); }, 3.0},
-    {"CoarseTuningParameter", {}, 60,
+    {"CoarseTuningParameter",
+     {},
+     60,
      [](SoundFontKit& k) {
          k.MidiControl(0, 101, 0);
          k.MidiControl(0, 100, 2);

@@ -28,7 +28,8 @@ constexpr uint32_t kSecond = 192;  // ticks at division 96 and the default tempo
 Bytes TestBank() {
     SoundFontWriter w;
     int s = w.AddSample(SoundFontWriter::Sine(50.0, 40));
-    std::vector<morvane::test::SfGen> looped = {SfAmount(synth::kSampleModes, 1), SfAmount(synth::kReleaseVolEnv, -2400)};
+    std::vector<morvane::test::SfGen> looped = {SfAmount(synth::kSampleModes, 1),
+                                                SfAmount(synth::kReleaseVolEnv, -2400)};
     for (auto [bank, program] : {std::pair{0, 0}, {0, 123}, {128, 0}, {0, 5}, {0, 4}, {8, 4}}) {
         w.AddSimplePreset(bank, program, s, looped);
     }
@@ -89,9 +90,15 @@ TEST(SynthesizerCreateTest, KeepingTheBytesPlaysAsACopyDoes) {
 
 TEST(SynthesizerCurveTest, VelocityIsSquaredAndVolumeAndExpressionToo) {
     auto s = Make();
-    Bytes song = MidiWriter(96).Track()
-                     .Control(0, 1, 7, 100).Control(0, 2, 7, 127).Control(0, 2, 11, 127)
-                     .NoteOn(0, 0, 60, 127).NoteOn(0, 3, 60, 64).NoteOn(0, 2, 60, 127).Bytes();
+    Bytes song = MidiWriter(96)
+                     .Track()
+                     .Control(0, 1, 7, 100)
+                     .Control(0, 2, 7, 127)
+                     .Control(0, 2, 11, 127)
+                     .NoteOn(0, 0, 60, 127)
+                     .NoteOn(0, 3, 60, 64)
+                     .NoteOn(0, 2, 60, 127)
+                     .Bytes();
     s->Start(song, 0.0);
     RenderUntil(*s, 1.0);
     const KitVoice* loud = VoiceOn(*s, 0, 60);
@@ -117,7 +124,7 @@ TEST(SynthesizerCurveTest, WithoutCurvesTheCubedLawHolds) {
 struct BankSelectCase {
     const char* name;
     int coarse, fine, program;
-    int bank;                  // the channel's bank after the program change
+    int bank;                       // the channel's bank after the program change
     int presetBank, presetProgram;  // the preset it plays
 };
 
@@ -132,7 +139,9 @@ class SynthesizerBankSelectTest : public testing::TestWithParam<BankSelectCase> 
 TEST_P(SynthesizerBankSelectTest, TakesEffectAtTheProgramChange) {
     const BankSelectCase& c = GetParam();
     auto s = Make();
-    s->Start(MidiWriter(96).Track().Control(0, 0, 0, c.coarse).Control(0, 0, 32, c.fine).Program(0, 0, c.program).Bytes(), 0.0);
+    s->Start(
+        MidiWriter(96).Track().Control(0, 0, 0, c.coarse).Control(0, 0, 32, c.fine).Program(0, 0, c.program).Bytes(),
+        0.0);
     RenderUntil(*s, 1.0);
     EXPECT_EQ(s->state().kit->Channel(0).bank, c.bank);
     EXPECT_EQ(s->state().kit->CurrentPreset(0), PresetIndex(*s, c.presetBank, c.presetProgram));
@@ -148,14 +157,10 @@ struct TrimCase {
 };
 
 const TrimCase kTrims[] = {
-    {"PresetOnlyOnEveryKey", 0, 123, 77, -1.8f},
-    {"PresetPlusInterpolatedKey", 0, 0, 38, -3.6f},
-    {"BelowTheFirstPoint", 0, 0, 10, -3.7f},
-    {"AtAPoint", 0, 0, 40, -1.6f},
-    {"AboveTheLastPoint", 0, 0, 120, -2.0f},
-    {"DrumKeyListed", 128, 0, 4, -10.9f},
-    {"DrumKeyNotListed", 128, 0, 5, 1.1f},
-    {"NoTrimForThisPreset", 0, 5, 60, 0.0f},
+    {"PresetOnlyOnEveryKey", 0, 123, 77, -1.8f}, {"PresetPlusInterpolatedKey", 0, 0, 38, -3.6f},
+    {"BelowTheFirstPoint", 0, 0, 10, -3.7f},     {"AtAPoint", 0, 0, 40, -1.6f},
+    {"AboveTheLastPoint", 0, 0, 120, -2.0f},     {"DrumKeyListed", 128, 0, 4, -10.9f},
+    {"DrumKeyNotListed", 128, 0, 5, 1.1f},       {"NoTrimForThisPreset", 0, 5, 60, 0.0f},
 };
 
 class SynthesizerTrimTest : public testing::TestWithParam<TrimCase> {};
@@ -180,10 +185,13 @@ TEST(SynthesizerTrimTest, NoteOnAddsTheTrim) {
 
 TEST(SynthesizerStartTest, CatchUpAppliesControllersButPlaysNoEarlierNote) {
     auto s = Make();
-    Bytes song = MidiWriter(96).Track()
-                     .Program(0, 0, 4).NoteOn(0, 0, 60, 100)
+    Bytes song = MidiWriter(96)
+                     .Track()
+                     .Program(0, 0, 4)
+                     .NoteOn(0, 0, 60, 100)
                      .Control(5 * kSecond, 0, 7, 50)
-                     .NoteOn(7 * kSecond, 0, 62, 100).Bytes();
+                     .NoteOn(7 * kSecond, 0, 62, 100)
+                     .Bytes();
     EXPECT_TRUE(s->Start(song, 10.0));
     EXPECT_EQ(s->state().kit->ActiveVoices(), 0);
     EXPECT_EQ(s->state().kit->CurrentPreset(0), PresetIndex(*s, 0, 4));
@@ -232,8 +240,14 @@ TEST(SynthesizerHaltTest, ReleasesVoicesAndPlaysNoMore) {
 
 TEST(SynthesizerControllerTest, ResetKeepsVolumeAndTakesTheVibratoOut) {
     auto s = Make();
-    s->Start(MidiWriter(96).Track().Control(0, 0, 7, 90).Control(0, 0, 11, 30).Control(0, 0, 1, 127)
-                 .Control(20, 0, 121, 0).Bytes(), 0.0);
+    s->Start(MidiWriter(96)
+                 .Track()
+                 .Control(0, 0, 7, 90)
+                 .Control(0, 0, 11, 30)
+                 .Control(0, 0, 1, 127)
+                 .Control(20, 0, 121, 0)
+                 .Bytes(),
+             0.0);
     RenderUntil(*s, 50.0);
     EXPECT_NE(s->state().vibratoOffset[0], 0.0f);
     RenderUntil(*s, 200.0);
@@ -271,15 +285,27 @@ TEST_P(SynthesizerTuningTest, SongTuningAlone) {
     EXPECT_NEAR(s->state().kit->Channel(0).tuning, GetParam().tuning, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, SynthesizerTuningTest, testing::Values(
-    TuningCase{"FineTuningWhileTheWheelSwings",
-               {[] { MidiWriter w(96); FineTuning(w.Track().Control(0, 0, 1, 127), 10, 96).Control(20, 0, 1, 0);
-                     return w.Bytes(); }()},
-               0.5f},
-    TuningCase{"ANewSongForgetsTheCoarseTuningOfTheLast",
-               {[] { MidiWriter w(96); CoarseTuning(w.Track(), 0, 66); return w.Bytes(); }(),
-                [] { MidiWriter w(96); FineTuning(w.Track(), 0, 96); return w.Bytes(); }()},
-               0.5f}),
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, SynthesizerTuningTest,
+    testing::Values(TuningCase{"FineTuningWhileTheWheelSwings",
+                               {[] {
+                                   MidiWriter w(96);
+                                   FineTuning(w.Track().Control(0, 0, 1, 127), 10, 96).Control(20, 0, 1, 0);
+                                   return w.Bytes();
+                               }()},
+                               0.5f},
+                    TuningCase{"ANewSongForgetsTheCoarseTuningOfTheLast",
+                               {[] {
+                                    MidiWriter w(96);
+                                    CoarseTuning(w.Track(), 0, 66);
+                                    return w.Bytes();
+                                }(),
+                                [] {
+                                    MidiWriter w(96);
+                                    FineTuning(w.Track(), 0, 96);
+                                    return w.Bytes();
+                                }()},
+                               0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SynthesizerVibratoTest, FullWheelSwingsHalfASemitone) {
@@ -299,7 +325,7 @@ TEST(SynthesizerVibratoTest, FullWheelSwingsHalfASemitone) {
     }
     EXPECT_NEAR(high, 0.5f, 0.01f);
     EXPECT_NEAR(low, -0.5f, 0.01f);
-    EXPECT_NEAR(crossings, 12, 1);  // 6 Hz
+    EXPECT_NEAR(crossings, 12, 1);                       // 6 Hz
     EXPECT_EQ(s->state().kit->Channel(1).tuning, 0.0f);  // no wheel, no change at all
 }
 
@@ -402,11 +428,11 @@ TEST(SynthesizerDlsTest, ExtrasApplyAtNoteOn) {
     for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>(10000 * std::sin(i * 0.1));
     w.waves.push_back({wave, 22050, 1, 1, 16, DlsWriter::Wsmp{60, 0, 0, true, 0, 2000}});
     DlsWriter::Instrument ins;
-    ins.articulation = {{0, 0, 518, 0, DlsWriter::Scale(0)},           // attack 1 s
-                        {2, 0, 518, 0, DlsWriter::Scale(-1200)},        // halved at full velocity
-                        {0, 0, 1, 0, DlsWriter::Scale(-60)},            // 6 dB down
-                        {1, 129, 3, 0, DlsWriter::Scale(30)},           // wheel vibrato 30 cents
-                        {0, 0, 260, 0, DlsWriter::Scale(1200)}};       // at 16.352 Hz
+    ins.articulation = {{0, 0, 518, 0, DlsWriter::Scale(0)},      // attack 1 s
+                        {2, 0, 518, 0, DlsWriter::Scale(-1200)},  // halved at full velocity
+                        {0, 0, 1, 0, DlsWriter::Scale(-60)},      // 6 dB down
+                        {1, 129, 3, 0, DlsWriter::Scale(30)},     // wheel vibrato 30 cents
+                        {0, 0, 260, 0, DlsWriter::Scale(1200)}};  // at 16.352 Hz
     ins.regions.push_back({});
     w.instruments.push_back(ins);
     SoundFontVoicing voicing = GmDlsVoicing();

@@ -20,12 +20,18 @@ struct ParseCase {
 
 TEST(ResumeLineTest, ParsesWordsKeysAndPositionals) {
     const ParseCase cases[] = {
-        {"result_with_odd_words", "resume-result ok account=bob character=12 x=1=2 =y z", "resume-result",
-         {{"account", "bob"}, {"character", "12"}, {"x", "1=2"}}, {"ok", "z"}},
+        {"result_with_odd_words",
+         "resume-result ok account=bob character=12 x=1=2 =y z",
+         "resume-result",
+         {{"account", "bob"}, {"character", "12"}, {"x", "1=2"}},
+         {"ok", "z"}},
         {"empty_line", "", "", {}, {}},
         {"only_whitespace", " \t\r\n\v\f", "", {}, {}},
-        {"every_c_space_separates", "hello\tcompat=a\nwindow=5\r\x0bresume=on\x0cz", "hello",
-         {{"compat", "a"}, {"window", "5"}, {"resume", "on"}}, {"z"}},
+        {"every_c_space_separates",
+         "hello\tcompat=a\nwindow=5\r\x0bresume=on\x0cz",
+         "hello",
+         {{"compat", "a"}, {"window", "5"}, {"resume", "on"}},
+         {"z"}},
         {"later_key_replaces", "token value=a value=b", "token", {{"value", "b"}}, {}},
         {"empty_value_is_kept", "token value=", "token", {{"value", ""}}, {}},
         {"first_word_is_never_a_key", "a=b c", "a=b", {}, {"c"}},

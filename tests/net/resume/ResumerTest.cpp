@@ -28,9 +28,8 @@ protected:
     std::unique_ptr<Resumer> Make(int window = 30) {
         Loaded loaded;
         loaded.map = {7, 1, 2, 3};
-        return std::make_unique<Resumer>([this] { return std::make_unique<ScriptedTransport>(link); },
-                                         "game.example", 8078, "native", Grant{"alpha", "tok", window}, loaded,
-                                         kStart);
+        return std::make_unique<Resumer>([this] { return std::make_unique<ScriptedTransport>(link); }, "game.example",
+                                         8078, "native", Grant{"alpha", "tok", window}, loaded, kStart);
     }
     ScriptedLink link;
 };
@@ -46,9 +45,10 @@ TEST_F(ResumerTest, FirstAttemptWaitsThenSendsHelloAndResume) {
     ASSERT_EQ(link.connects.size(), 1u);
     EXPECT_EQ(link.connects[0].first, "game.example");
     EXPECT_EQ(link.connects[0].second, 8078);
-    EXPECT_EQ(link.lines, (std::vector<std::string>{
-                              "hello ext=1 client=native",
-                              "resume token=tok compat=alpha item=0,0,0 npc=0,0,0 spell=0,0,0 class=0,0,0 map=7,1,2,3"}));
+    EXPECT_EQ(link.lines,
+              (std::vector<std::string>{
+                  "hello ext=1 client=native",
+                  "resume token=tok compat=alpha item=0,0,0 npc=0,0,0 spell=0,0,0 class=0,0,0 map=7,1,2,3"}));
 
     // The same attempt goes on: no second dial while its transport lives.
     link.Queue({TextEvent("resume-result ok account=bob character=12")});
@@ -96,7 +96,8 @@ TEST_F(ResumerTest, ResultLinesEndOrRetryTheAttempt) {
         auto r = Make();
         link.Queue({ConnectedEvent()});
         ASSERT_EQ(r->Poll(kStart + 250), Resumer::Trying) << c.name;
-        link.Queue({TextEvent("hello compat=x"), TextEvent(c.line), TextEvent("resume-result ok account=z character=9")});
+        link.Queue(
+            {TextEvent("hello compat=x"), TextEvent(c.line), TextEvent("resume-result ok account=z character=9")});
         EXPECT_EQ(r->Poll(kStart + c.at), c.state) << c.name;
         EXPECT_EQ(r->Reason(), c.reason) << c.name;
         EXPECT_EQ(r->Account(), c.account) << c.name;
@@ -156,8 +157,8 @@ TEST_F(ResumerTest, WindowEndsTheSeriesEvenMidAttempt) {
 }
 
 TEST_F(ResumerTest, NoTransportFailsAsUnavailable) {
-    Resumer r([] { return std::unique_ptr<morvane::net::Transport>(); }, "h", 1, "native", Grant{"c", "t", 30}, Loaded{},
-              kStart);
+    Resumer r([] { return std::unique_ptr<morvane::net::Transport>(); }, "h", 1, "native", Grant{"c", "t", 30},
+              Loaded{}, kStart);
     EXPECT_EQ(r.Poll(kStart + 250), Resumer::Failed);
     EXPECT_EQ(r.Reason(), "unavailable");
     EXPECT_EQ(r.Tries(), 1);

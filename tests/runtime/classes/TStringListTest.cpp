@@ -111,8 +111,8 @@ TEST(TStringList, SortOrdersByTheCollation) {
     EXPECT_EQ(lines[3], "C");
 
     // A longer list: every neighbour pair in order, nothing lost.
-    Classes::TStringList names = ListOf({"Zed", "10", "9", "~x", "\xC4rger", "anna", "co-op", "coop", "Bob",
-                                         "bob", "", "\xE9t\xE9", "ete", "Ete", "z", "0"});
+    Classes::TStringList names = ListOf({"Zed", "10", "9", "~x", "\xC4rger", "anna", "co-op", "coop", "Bob", "bob", "",
+                                         "\xE9t\xE9", "ete", "Ete", "z", "0"});
     const int count = names.Count();
     names.Sort();
     ASSERT_EQ(names.Count(), count);

@@ -129,17 +129,30 @@ TEST_F(DirectDrawTest, FastBlitResultCodes) {
     const Row rows[] = {
         {"copies", nullptr, 4, 4, {0, 0, 4, 4}, 0, dx::kOk},
         {"no source", [](auto&, auto& src) { src.reset(); }, 0, 0, {0, 0, 4, 4}, 0, dx::kNotCreated},
-        {"clipper attached", [&](auto& dst, auto&) { dst.SetClipper(&clipper); }, 0, 0, {0, 0, 4, 4}, 0,
+        {"clipper attached",
+         [&](auto& dst, auto&) { dst.SetClipper(&clipper); },
+         0,
+         0,
+         {0, 0, 4, 4},
+         0,
          dx::kClipperAttached},
         {"source locked",
          [](auto&, auto& src) {
              TDDSurfaceDesc d(nullptr);
              src->Lock(nullptr, &d, 0, nullptr);
          },
-         0, 0, {0, 0, 4, 4}, 0, dx::kSurfaceBusy},
+         0,
+         0,
+         {0, 0, 4, 4},
+         0,
+         dx::kSurfaceBusy},
         {"formats differ",
          [](auto&, auto& src) { src->Buffer = std::make_shared<PixelBuffer>(4, 4, morvane::gfx::kFormatRgb565); },
-         0, 0, {0, 0, 4, 4}, 0, dx::kFormatsDiffer},
+         0,
+         0,
+         {0, 0, 4, 4},
+         0,
+         dx::kFormatsDiffer},
         {"source rectangle outside", nullptr, 0, 0, {0, 0, 5, 4}, 0, dx::kOutsideSurface},
         {"one pixel past the right edge", nullptr, 5, 0, {0, 0, 4, 4}, 0, dx::kOutsideSurface},
         {"above the top", nullptr, 0, -1, {0, 0, 4, 4}, 0, dx::kOutsideSurface},
@@ -177,7 +190,8 @@ TEST_F(DirectDrawTest, ColourKeyedBlitsSkipTheKeyRange) {
     mirror.effects = TDDBltFX::kMirrorLeftRight;
     const Rect whole{0, 0, 4, 1};
     const Row rows[] = {
-        {"fast, keyed", [&](auto& d) { return d.BltFast(0, 0, src.get(), nullptr, kBltFastSourceKey); },
+        {"fast, keyed",
+         [&](auto& d) { return d.BltFast(0, 0, src.get(), nullptr, kBltFastSourceKey); },
          {7, 1, 0xFF0000, 7}},
         {"fast, unkeyed", [&](auto& d) { return d.BltFast(0, 0, src.get(), nullptr, 0); }, {0, 1, 0xFF0000, 0}},
         {"stretched, keyed and mirrored",

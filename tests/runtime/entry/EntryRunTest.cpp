@@ -48,8 +48,8 @@ std::string ReadAll(const std::string& path) {
 
 // Runs program with args in folder, with the unattended-mode variables of
 // this process cleared and then the given settings applied.
-Outcome RunProgram(const std::vector<std::string>& command, const std::vector<Setting>& settings, const std::string& folder,
-            int timeoutSeconds = 20) {
+Outcome RunProgram(const std::vector<std::string>& command, const std::vector<Setting>& settings,
+                   const std::string& folder, int timeoutSeconds = 20) {
     TempFolder capture;
     const std::string outPath = capture.PathOf("out"), errPath = capture.PathOf("err");
     const pid_t pid = fork();
@@ -108,7 +108,8 @@ std::string LastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');
     if (end == std::string::npos) return "";
     const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // A shot as written through SDL: a 640 by 480, 24-bit bottom-up BMP.
@@ -185,11 +186,17 @@ TEST(EntryRun, StartUpFailures) {
          Dummy({{"MORVANE_ASSETS", here.Path()}}),
          "Morvane: cannot open the asset folder " + programFolder + "/data-0.0.28: No such file or directory\n"},
         {"a file is no folder", {"Tests.txt"}, kDummy, "Morvane: cannot open the asset folder Tests.txt: .*\n"},
-        {"unreadable steps", {"."}, Dummy({{"MORVANE_STEPS", "/nonexistent"}}),
+        {"unreadable steps",
+         {"."},
+         Dummy({{"MORVANE_STEPS", "/nonexistent"}}),
          "Morvane: cannot read MORVANE_STEPS /nonexistent\n"},
-        {"a folder as the steps file", {"."}, Dummy({{"MORVANE_STEPS", "elsewhere"}}),
+        {"a folder as the steps file",
+         {"."},
+         Dummy({{"MORVANE_STEPS", "elsewhere"}}),
          "Morvane: cannot read MORVANE_STEPS elsewhere\n"},
-        {"an unknown video driver", {"."}, {{"SDL_VIDEODRIVER", "nonexistent"}, {"SDL_AUDIODRIVER", "dummy"}},
+        {"an unknown video driver",
+         {"."},
+         {{"SDL_VIDEODRIVER", "nonexistent"}, {"SDL_AUDIODRIVER", "dummy"}},
          "(Morvane: no fonts in [^\n]*\n)?Morvane: [^\n]+\n"},
     };
     here.Write("Tests.txt", "not a folder");
@@ -243,12 +250,12 @@ TEST(EntryRun, UnattendedRunUnderTheDummyDriver) {
                 "wait:200\n"
                 "close\n");
     const Outcome o = RunProgram({kStandIn, "data"},
-                          Dummy({{"MORVANE_STEPS", "steps.txt"},
-                                 {"MORVANE_SHOTS", "shots"},
-                                 {"MORVANE_SCREENSHOT", "final.bmp"},
-                                 {"MORVANE_TIMING", "1"},
-                                 {"MORVANE_RUNTIME_ASSETS", start.PathOf("none")}}),
-                          start.Path());
+                                 Dummy({{"MORVANE_STEPS", "steps.txt"},
+                                        {"MORVANE_SHOTS", "shots"},
+                                        {"MORVANE_SCREENSHOT", "final.bmp"},
+                                        {"MORVANE_TIMING", "1"},
+                                        {"MORVANE_RUNTIME_ASSETS", start.PathOf("none")}}),
+                                 start.Path());
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(o.err.find("morvane: steps: could not save early.bmp\n"), std::string::npos) << o.err;
     std::smatch timing;
@@ -277,8 +284,8 @@ TEST(EntryRun, TimedExitAndAnExistingMorvaneExeFolder) {
     TempFolder data;
     data.MakeFolder("Morvane.exe");
     const auto began = std::chrono::steady_clock::now();
-    const Outcome o = RunProgram({kStandIn}, Dummy({{"MORVANE_ASSETS", data.Path()}, {"MORVANE_EXIT_AFTER_MS", "300"}}),
-                          data.Path());
+    const Outcome o =
+        RunProgram({kStandIn}, Dummy({{"MORVANE_ASSETS", data.Path()}, {"MORVANE_EXIT_AFTER_MS", "300"}}), data.Path());
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(std::regex_match(LastLine(o.err), kExitLine)) << o.err;
@@ -290,11 +297,10 @@ TEST(EntryRun, TimedExitAndAnExistingMorvaneExeFolder) {
 // no timing report, no screenshot, SDL left as it was.
 TEST(EntryRun, AnEscapingExceptionEndsTheRunInOrder) {
     TempFolder start;
-    const Outcome o = RunProgram({kStandIn, "."},
-                          Dummy({{"MORVANE_STANDIN_THROW", "1"},
-                                 {"MORVANE_TIMING", "1"},
-                                 {"MORVANE_SCREENSHOT", "last.bmp"}}),
-                          start.Path());
+    const Outcome o =
+        RunProgram({kStandIn, "."},
+                   Dummy({{"MORVANE_STANDIN_THROW", "1"}, {"MORVANE_TIMING", "1"}, {"MORVANE_SCREENSHOT", "last.bmp"}}),
+                   start.Path());
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.err.find("Morvane: stand-in form: failing as asked\n"), std::string::npos) << o.err;
     EXPECT_TRUE(std::regex_search(o.err, kTimingLine)) << o.err;

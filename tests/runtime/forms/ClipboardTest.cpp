@@ -28,7 +28,10 @@ TEST(Clipboard, Utf8BecomesWindows1252) {
         {"outside the basic plane", "\xF0\x9F\x98\x80", "?"},
         {"C1 control has no byte", "\xC2\x81", "?"},
         {"truncated sequence", "a\xC3", "a?"},
-        {"stray continuation", "\x80" "b", "?b"},
+        {"stray continuation",
+         "\x80"
+         "b",
+         "?b"},
         {"overlong slash", "\xC0\xAF", "??"},
         {"surrogate half", "\xED\xA0\x80", "???"},
     };

@@ -130,14 +130,15 @@ TEST_F(MainLoopTest, OnePassRunsItsStepsInOrder) {
     morvane::legacy::SetResumeHook(&resume);
     Hooks::Instance().AddIdleHooks([&] { log.push_back("before idle"); }, [&] { log.push_back("after idle"); });
     Forms::Application.OnIdle = [&](System::TObject*, bool&) { log.push_back("idle"); };
-    Display::Instance().SetPrimary(std::make_shared<morvane::gfx::PixelBuffer>(640, 480, morvane::gfx::kFormatXrgb32), false);
+    Display::Instance().SetPrimary(std::make_shared<morvane::gfx::PixelBuffer>(640, 480, morvane::gfx::kFormatXrgb32),
+                                   false);
 
     host.SetNow(20);
     host.Script(Mouse(EventType::MouseMove, 18, 5, 6));
     loop->RunPass();
 
-    EXPECT_EQ(log, (std::vector<std::string>{"timer", "move", "socket", "message", "before idle", "idle",
-                                             "after idle"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"timer", "move", "socket", "message", "before idle", "idle", "after idle"}));
     EXPECT_EQ(resume.passes, 1);
     EXPECT_EQ(host.Presents(), 1);
     EXPECT_EQ(host.Timing().passes, 2u);

@@ -116,7 +116,8 @@ TEST_F(DeviceContexts, BitBltClipsToBothBuffers) {
     EXPECT_TRUE(Display::Instance().TakeDirty());
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const std::uint32_t expected = (x < 5 && y < 5) ? static_cast<std::uint32_t>((y + 5) * 16 + x + 5) : 0xEEEEEE;
+            const std::uint32_t expected =
+                (x < 5 && y < 5) ? static_cast<std::uint32_t>((y + 5) * 16 + x + 5) : 0xEEEEEE;
             EXPECT_EQ(Pixels(dst).Get(x, y), expected) << x << "," << y;
         }
     }

@@ -28,8 +28,7 @@ TEST(ColorRef, ToColorRefTable) {
         {"xrgb32 ignores the top byte", 0xFF123456, kFormatXrgb32, Expansion::Replicate, 0x563412},
         {"1-bit channels are 0 or FF", 0x5, PixelFormat{8, 0x4, 0x2, 0x1}, Expansion::Replicate, 0xFF00FF},
         {"3-bit channel repeats", 0x5, PixelFormat{8, 0x7, 0, 0}, Expansion::Replicate, 0xB6},
-        {"10-bit channel keeps the top 8", 0x3FF << 20, PixelFormat{32, 0x3FF00000, 0, 0}, Expansion::Replicate,
-         0xFF},
+        {"10-bit channel keeps the top 8", 0x3FF << 20, PixelFormat{32, 0x3FF00000, 0, 0}, Expansion::Replicate, 0xFF},
         {"no masks", 0xFFFFFFFF, PixelFormat{32, 0, 0, 0}, Expansion::Replicate, 0},
     };
     ExpansionGuard guard;

@@ -27,13 +27,20 @@ TEST(RoundRectShape, Pictures) {
         std::vector<std::string> want;
     };
     static const Row rows[] = {
-        {"small square corners from the table", 10, 6, 4, 4,
+        {"small square corners from the table",
+         10,
+         6,
+         4,
+         4,
          {".########.", "#oooooooo#", "#oooooooo#", "#oooooooo#", "#oooooooo#", ".########."}},
         {"square corners of size 0", 4, 3, 0, 0, {"####", "#oo#", "####"}},
-        {"size 7 steps by 3, 1, 1, 0", 9, 7, 7, 7,
+        {"size 7 steps by 3, 1, 1, 0",
+         9,
+         7,
+         7,
+         7,
          {"...###...", ".##ooo##.", ".#ooooo#.", "#ooooooo#", ".#ooooo#.", ".##ooo##.", "...###..."}},
-        {"an ellipse when the sizes differ", 8, 4, 6, 4,
-         {".######.", "#oooooo#", "#oooooo#", ".######."}},
+        {"an ellipse when the sizes differ", 8, 4, 6, 4, {".######.", "#oooooo#", "#oooooo#", ".######."}},
         {"one row is all outline", 5, 1, 2, 2, {".###."}},
         {"insets wider than the box leave it empty", 2, 3, 20, 20, {"..", "..", ".."}},
     };

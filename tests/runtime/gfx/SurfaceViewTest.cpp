@@ -18,7 +18,8 @@ namespace {
 PixelBuffer Numbered(int w, int h, PixelFormat f) {
     PixelBuffer b(w, h, f);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Set(x, y, (x * 3 + y) % 5 == 0 ? 0 : static_cast<uint32_t>(0x10101 * (y * 16 + x + 1)));
+        for (int x = 0; x < w; ++x)
+            b.Set(x, y, (x * 3 + y) % 5 == 0 ? 0 : static_cast<uint32_t>(0x10101 * (y * 16 + x + 1)));
     return b;
 }
 
@@ -64,7 +65,8 @@ PixelBuffer ModelCopy(const PixelBuffer& before, const Place& to, int x, int y, 
             if (tx < dstClip.left || tx >= dstClip.right || ty < dstClip.top || ty >= dstClip.bottom) continue;
             const uint32_t v = src.Get(srcExtent.left + sx, srcExtent.top + sy);
             if (key && key->Hides(v)) continue;
-            out.Set(dstExtent.left + static_cast<int>(tx), dstExtent.top + static_cast<int>(ty), v & Mask(before.format));
+            out.Set(dstExtent.left + static_cast<int>(tx), dstExtent.top + static_cast<int>(ty),
+                    v & Mask(before.format));
         }
     return out;
 }
@@ -150,9 +152,8 @@ TEST(SurfaceView, OverlappingCopyReadsTheSourceFirst) {
         int x, y;
     };
     static const Row rows[] = {
-        {"one pixel right", 4, 3}, {"one pixel left", 2, 3},   {"one row down", 3, 4},
-        {"one row up", 3, 2},      {"down and right", 5, 6},   {"up and left", 1, 0},
-        {"onto itself", 3, 3},     {"nine pixels right", 12, 3},
+        {"one pixel right", 4, 3}, {"one pixel left", 2, 3}, {"one row down", 3, 4}, {"one row up", 3, 2},
+        {"down and right", 5, 6},  {"up and left", 1, 0},    {"onto itself", 3, 3},  {"nine pixels right", 12, 3},
     };
     const Rect srcRect{3, 3, 24, 9};
     for (const Row& r : rows)
@@ -231,7 +232,8 @@ TEST(SurfaceView, CopyBytesCopiesExactlyTheBlock) {
             CopyBytes(dst.data() + offset, src.data() + 3, n);
             for (size_t i = 0; i < dst.size(); ++i) {
                 const bool inside = i >= offset && i < offset + n;
-                ASSERT_EQ(dst[i], inside ? src[i - offset + 3] : 0xCC) << "size " << n << " offset " << offset << " byte " << i;
+                ASSERT_EQ(dst[i], inside ? src[i - offset + 3] : 0xCC)
+                    << "size " << n << " offset " << offset << " byte " << i;
             }
         }
 }
@@ -296,7 +298,8 @@ TEST(SurfaceView, FillRowsOfEveryWidthAroundThePieceSizes) {
                     for (int x = 0; x < width + 4; ++x) {
                         const bool inside = x >= 3 && x < width + 3 && y >= 1 && y < 3;
                         // Get reads no 1-byte pixels.
-                        const uint32_t got = f.bits == 8 ? b.pixels[static_cast<size_t>(y) * b.stride + x] : b.Get(x, y);
+                        const uint32_t got =
+                            f.bits == 8 ? b.pixels[static_cast<size_t>(y) * b.stride + x] : b.Get(x, y);
                         ASSERT_EQ(got, (inside ? 0x00ABCDEFu : kBackground) & Mask(f)) << x << "," << y;
                     }
                 ExpectPaddingUntouched(b);
@@ -317,8 +320,10 @@ PixelBuffer ModelStretch(const PixelBuffer& before, const Rect& dstClip, const R
             const int64_t fx = o.mirrorX ? dstRect.right - 1 - int64_t{x} : x - int64_t{dstRect.left};
             const int64_t fy = o.mirrorY ? dstRect.bottom - 1 - int64_t{y} : y - int64_t{dstRect.top};
             // 128 bits: extents of extreme rectangles reach 2^32.
-            const int64_t sx = srcRect.left + static_cast<int64_t>(__int128{int64_t{srcRect.right} - srcRect.left} * fx / w);
-            const int64_t sy = srcRect.top + static_cast<int64_t>(__int128{int64_t{srcRect.bottom} - srcRect.top} * fy / h);
+            const int64_t sx =
+                srcRect.left + static_cast<int64_t>(__int128{int64_t{srcRect.right} - srcRect.left} * fx / w);
+            const int64_t sy =
+                srcRect.top + static_cast<int64_t>(__int128{int64_t{srcRect.bottom} - srcRect.top} * fy / h);
             const Rect readable = Intersect(srcClip, Bounds(src));
             if (sx < readable.left || sx >= readable.right || sy < readable.top || sy >= readable.bottom) continue;
             const uint32_t v = src.Get(static_cast<int>(sx), static_cast<int>(sy));

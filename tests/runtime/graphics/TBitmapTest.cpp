@@ -91,7 +91,8 @@ protected:
         w.AddBitmap(1, DibWriter(2, 2, 24).Pixel(0, 0, 0x112233).Pixel(1, 1, 0x445566).Packed());
         w.AddBitmap(2, DibWriter(3, 1, 4).Palette({0x000000, 0xAABBCC}).Pixel(1, 0, 1).Packed());
         w.AddBitmap(3, DibWriter(1, 1, 32).Pixel(0, 0, 0xFF123456).Packed());
-        w.AddBitmap(4, DibWriter(2, 2, 16).BitFields(0xF800, 0x07E0, 0x001F).Pixel(0, 1, 0xF81F).Pixel(1, 0, 0x07E0).Packed());
+        w.AddBitmap(
+            4, DibWriter(2, 2, 16).BitFields(0xF800, 0x07E0, 0x001F).Pixel(0, 1, 0xF81F).Pixel(1, 0, 0x07E0).Packed());
         w.AddBitmap(5, DibWriter(4, 1, 8).Packed());
         w.AddBitmap(6, DibWriter(1, 1, 16).Pixel(0, 0, 0x7C00).Packed());
         path_ = (std::filesystem::temp_directory_path() /

@@ -55,8 +55,10 @@ protected:
             std::string row;
             for (int x = 0; x < b.width; ++x) {
                 const std::uint32_t v = b.Get(x, y);
-                row += v == 1 ? '.' : v == morvane::gfx::FromColorRef(kPen, b.format) ? 'p'
-                                  : v == morvane::gfx::FromColorRef(kBrush, b.format) ? 'b' : '?';
+                row += v == 1                                              ? '.'
+                       : v == morvane::gfx::FromColorRef(kPen, b.format)   ? 'p'
+                       : v == morvane::gfx::FromColorRef(kBrush, b.format) ? 'b'
+                                                                           : '?';
             }
             rows.push_back(row);
         }
@@ -70,9 +72,12 @@ protected:
 
 TEST(TColor, SystemColoursResolve) {
     const std::pair<TColor, std::uint32_t> rows[] = {
-        {static_cast<TColor>(0x8000000Fu), 0xC8D0D4}, {static_cast<TColor>(0x80000005u), 0xFFFFFF},
-        {static_cast<TColor>(0x80000012u), 0},        {static_cast<TColor>(0x80000008u), 0},
-        {0x12345678, 0x345678},                       {0xFFFFFF, 0xFFFFFF},
+        {static_cast<TColor>(0x8000000Fu), 0xC8D0D4},
+        {static_cast<TColor>(0x80000005u), 0xFFFFFF},
+        {static_cast<TColor>(0x80000012u), 0},
+        {static_cast<TColor>(0x80000008u), 0},
+        {0x12345678, 0x345678},
+        {0xFFFFFF, 0xFFFFFF},
     };
     for (const auto& [color, rgb] : rows) EXPECT_EQ(ColorToRGB(color), rgb) << std::hex << color;
 }

@@ -91,14 +91,26 @@ TEST(FrameCopy, PlacesTheRectangleAndBlacksTheRest) {
     // Each source pixel is worth its own position, so a probe shows where it came from.
     auto at = [](int x, int y) { return 0xAB000000u | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x); };
     const Case cases[] = {
-        {"primary_from_row_20", 640, 500, gfx::kFormatXrgb32, Rect{0, 20, 640, 500},
+        {"primary_from_row_20",
+         640,
+         500,
+         gfx::kFormatXrgb32,
+         Rect{0, 20, 640, 500},
          {{0, 0, at(0, 20)}, {639, 479, at(639, 499)}}},
-        {"offset_part", 300, 200, gfx::kFormatXrgb32, Rect{10, 5, 110, 55},
+        {"offset_part",
+         300,
+         200,
+         gfx::kFormatXrgb32,
+         Rect{10, 5, 110, 55},
          {{0, 0, at(10, 5)}, {99, 49, at(109, 54)}, {100, 0, 0}, {0, 50, 0}, {639, 479, 0}}},
-        {"larger_than_the_frame", 700, 520, gfx::kFormatXrgb32, Rect{0, 0, 700, 520},
-         {{639, 479, at(639, 479)}}},
+        {"larger_than_the_frame", 700, 520, gfx::kFormatXrgb32, Rect{0, 0, 700, 520}, {{639, 479, at(639, 479)}}},
         {"empty", 64, 64, gfx::kFormatXrgb32, Rect{5, 5, 5, 5}, {{0, 0, 0}, {639, 479, 0}}},
-        {"converted_part", 64, 64, gfx::kFormatRgb565, Rect{0, 0, 32, 16}, {{31, 15, 0x00FFFFFF}, {32, 0, 0}, {0, 16, 0}}},
+        {"converted_part",
+         64,
+         64,
+         gfx::kFormatRgb565,
+         Rect{0, 0, 32, 16},
+         {{31, 15, 0x00FFFFFF}, {32, 0, 0}, {0, 16, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

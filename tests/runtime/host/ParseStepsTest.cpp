@@ -15,13 +15,26 @@ std::string Describe(const ScriptedInput& item) {
     if (item.kind == ScriptedInput::kShot) return s + "shot " + item.shotFile;
     const Event& e = item.event;
     switch (e.type) {
-        case EventType::KeyDown: s += "down"; break;
-        case EventType::KeyUp: s += "up"; break;
-        case EventType::MouseMove: s += "move"; break;
-        case EventType::MouseDown: s += "press"; break;
-        case EventType::MouseUp: s += "release"; break;
-        case EventType::Close: return s + "close";
-        default: s += "other"; break;
+        case EventType::KeyDown:
+            s += "down";
+            break;
+        case EventType::KeyUp:
+            s += "up";
+            break;
+        case EventType::MouseMove:
+            s += "move";
+            break;
+        case EventType::MouseDown:
+            s += "press";
+            break;
+        case EventType::MouseUp:
+            s += "release";
+            break;
+        case EventType::Close:
+            return s + "close";
+        default:
+            s += "other";
+            break;
     }
     if (e.type == EventType::KeyDown || e.type == EventType::KeyUp)
         s += " vk=" + std::to_string(e.virtualKey) + " dik=" + std::to_string(e.dik);
@@ -47,9 +60,7 @@ TEST(ParseSteps, StepsAndTheirEvents) {
         {"unknown names are ignored", "Type:abc\npause:5\nclose:\n", {}},
         {"an empty type adds nothing", "type:\n", {}},
         {"close at the clock", "wait:7\nclose", {"7 close"}},
-        {"a lower-case letter",
-         "type:a",
-         {"0 down vk=65 dik=30 shift=0", "40 up vk=65 dik=30 shift=0"}},
+        {"a lower-case letter", "type:a", {"0 down vk=65 dik=30 shift=0", "40 up vk=65 dik=30 shift=0"}},
         {"Hi! with shifts and the clock after",
          "type:Hi!\nclose",
          {"0 down vk=16 dik=42 shift=1", "40 down vk=72 dik=35 shift=1", "80 up vk=72 dik=35 shift=1",
@@ -60,9 +71,7 @@ TEST(ParseSteps, StepsAndTheirEvents) {
          "type: a \t\r",
          {"0 down vk=32 dik=57 shift=0", "40 up vk=32 dik=57 shift=0", "80 down vk=65 dik=30 shift=0",
           "120 up vk=65 dik=30 shift=0"}},
-        {"punctuation has no virtual key",
-         "type:-",
-         {"0 down vk=0 dik=12 shift=0", "40 up vk=0 dik=12 shift=0"}},
+        {"punctuation has no virtual key", "type:-", {"0 down vk=0 dik=12 shift=0", "40 up vk=0 dik=12 shift=0"}},
         {"named key", "key:Enter", {"0 down vk=13 dik=28 shift=0", "40 up vk=13 dik=28 shift=0"}},
         {"named F12", "key:F12", {"0 down vk=123 dik=88 shift=0", "40 up vk=123 dik=88 shift=0"}},
         {"key of a capital shifts",
@@ -73,7 +82,8 @@ TEST(ParseSteps, StepsAndTheirEvents) {
          "click:10,20\nclose",
          {"0 move 10,20 button=0 shift=0", "60 press 10,20 button=0 shift=8", "100 release 10,20 button=0 shift=0",
           "140 close"}},
-        {"clicks are not clamped", "click:0999,999999999\n",
+        {"clicks are not clamped",
+         "click:0999,999999999\n",
          {"0 move 999,999999999 button=0 shift=0", "60 press 999,999999999 button=0 shift=8",
           "100 release 999,999999999 button=0 shift=0"}},
         {"a shot keeps the clock", "wait:3000\nshot:menu-1_A\nclose", {"3000 shot menu-1_A.bmp", "3000 close"}},
@@ -130,12 +140,11 @@ TEST(ParseSteps, TypedOfCoversTheTable) {
         bool shift;
     };
     static const Row rows[] = {
-        {'a', 4, false},  {'z', 29, false}, {'Q', 20, true},  {'1', 30, false}, {'9', 38, false},
-        {'0', 39, false}, {' ', 44, false}, {'~', 53, true},  {'_', 45, true},  {'=', 46, false},
-        {'+', 46, true},  {'[', 47, false}, {']', 48, false}, {';', 51, false}, {':', 51, true},
-        {'\'', 52, false}, {',', 54, false}, {'.', 55, false}, {'/', 56, false}, {'?', 56, true},
-        {'!', 30, true},  {'@', 31, true},  {'#', 32, true},  {'$', 33, true},  {'%', 34, true},
-        {'&', 36, true},  {'*', 37, true},  {'(', 38, true},  {')', 39, true},
+        {'a', 4, false},  {'z', 29, false}, {'Q', 20, true}, {'1', 30, false},  {'9', 38, false}, {'0', 39, false},
+        {' ', 44, false}, {'~', 53, true},  {'_', 45, true}, {'=', 46, false},  {'+', 46, true},  {'[', 47, false},
+        {']', 48, false}, {';', 51, false}, {':', 51, true}, {'\'', 52, false}, {',', 54, false}, {'.', 55, false},
+        {'/', 56, false}, {'?', 56, true},  {'!', 30, true}, {'@', 31, true},   {'#', 32, true},  {'$', 33, true},
+        {'%', 34, true},  {'&', 36, true},  {'*', 37, true}, {'(', 38, true},   {')', 39, true},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(TypedOf(r.c).scancode, r.scancode) << r.c;

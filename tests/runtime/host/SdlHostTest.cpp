@@ -116,9 +116,9 @@ TEST_F(SdlHostTest, TranslatesSdlEvents) {
     SDL_SetModState(KMOD_LALT);  // read at the poll by the events that carry no state of their own
     const std::vector<Event> events = host.PollEvents();
     SDL_SetModState(KMOD_NONE);
-    ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::KeyDown, EventType::KeyUp, EventType::MouseMove,
-                                                     EventType::MouseDown, EventType::MouseUp, EventType::Wheel,
-                                                     EventType::Close}));
+    ASSERT_EQ(Types(events),
+              (std::vector<EventType>{EventType::KeyDown, EventType::KeyUp, EventType::MouseMove, EventType::MouseDown,
+                                      EventType::MouseUp, EventType::Wheel, EventType::Close}));
     EXPECT_EQ(events[0].virtualKey, 65);
     EXPECT_EQ(events[0].dik, 30);
     EXPECT_EQ(events[0].shift, kShiftBit | kCtrlBit);
@@ -226,7 +226,7 @@ TEST_F(SdlHostTest, ShotsSaveTheLastPresentedFrame) {
     gfx::PixelBuffer screen(640, 500, gfx::kFormatRgb565);
     screen.Fill(0, 0, 640, 20, 0xFFFF);
     screen.Fill(0, 20, 640, 500, 0x001F);  // blue
-    screen.Set(7, 20, 0xF800);              // red at (7, 0) of the frame
+    screen.Set(7, 20, 0xF800);             // red at (7, 0) of the frame
     host.Present(screen, gfx::Rect{0, 20, 640, 500});
     EXPECT_EQ(host.FramesPresented(), 1u);
     PollUntil(host, 25);

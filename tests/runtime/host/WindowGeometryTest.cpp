@@ -11,9 +11,12 @@ TEST(WindowGeometry, ScaleFitsTheDesktopWithAMargin) {
         int w, h, want;
     };
     static const Row rows[] = {
-        {"full HD with a task bar", 1920, 1040, 2}, {"height limits", 1366, 728, 1},
-        {"exactly two with margin", 1344, 1024, 2}, {"one short of two", 1343, 1024, 1},
-        {"4K", 3840, 2100, 4},                      {"tiny desktop still 1", 300, 200, 1},
+        {"full HD with a task bar", 1920, 1040, 2},
+        {"height limits", 1366, 728, 1},
+        {"exactly two with margin", 1344, 1024, 2},
+        {"one short of two", 1343, 1024, 1},
+        {"4K", 3840, 2100, 4},
+        {"tiny desktop still 1", 300, 200, 1},
         {"dummy driver desktop", 1024, 768, 1},
     };
     for (const Row& r : rows) EXPECT_EQ(WindowScale(r.w, r.h), r.want) << r.name;

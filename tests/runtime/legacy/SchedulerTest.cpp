@@ -29,10 +29,8 @@ TEST_F(SchedulerTest, AddClampsIntervalsAndNumbersFromOne) {
         double interval;
     };
     const Row rows[] = {
-        {"window zero becomes 10", Kind::Window, 0, 10},
-        {"window 4 becomes 10", Kind::Window, 4, 10},
-        {"window 25 stays", Kind::Window, 25, 25},
-        {"multimedia zero becomes 1", Kind::Multimedia, 0, 1},
+        {"window zero becomes 10", Kind::Window, 0, 10}, {"window 4 becomes 10", Kind::Window, 4, 10},
+        {"window 25 stays", Kind::Window, 25, 25},       {"multimedia zero becomes 1", Kind::Multimedia, 0, 1},
         {"multimedia 6 stays", Kind::Multimedia, 6, 6},
     };
     uint32_t expectedId = 1;

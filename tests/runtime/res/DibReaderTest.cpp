@@ -105,7 +105,13 @@ std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> b, std::size_t at, s
 std::vector<std::uint8_t> Plain24() { return DibWriter(2, 2, 24).Packed(); }
 
 const BadDib kBadDibs[] = {
-    {"ThirtyNineBytes", [] { auto b = Plain24(); b.resize(39); return b; }, DibError::TooSmall},
+    {"ThirtyNineBytes",
+     [] {
+         auto b = Plain24();
+         b.resize(39);
+         return b;
+     },
+     DibError::TooSmall},
     {"HeaderOf12Bytes", [] { return Patched(Plain24(), 0, 12); }, DibError::UnsupportedHeader},
     {"HeaderLargerThanData", [] { return Patched(Plain24(), 0, 4096); }, DibError::UnsupportedHeader},
     {"ZeroWidth", [] { return Patched(Plain24(), 4, 0); }, DibError::UnsupportedFormat},
@@ -116,10 +122,25 @@ const BadDib kBadDibs[] = {
     {"OneBit", [] { return DibWriter(4, 1, 1).Packed(); }, DibError::UnsupportedFormat},
     {"RunLength", [] { return DibWriter(2, 1, 24).Compression(1).Packed(); }, DibError::UnsupportedFormat},
     {"BitFieldsAt24Bits", [] { return DibWriter(2, 1, 24).BitFields(1, 2, 4).Packed(); }, DibError::UnsupportedFormat},
-    {"BitFieldsWithoutMasks", [] { auto b = DibWriter(1, 1, 32).BitFields(1, 2, 4).Packed(); b.resize(48); return b; }, DibError::Truncated},
-    {"SeventeenColoursAt4Bits", [] { return DibWriter(2, 1, 4).Palette(std::vector<std::uint32_t>(17, 0)).Packed(); }, DibError::Truncated},
-    {"PaletteIndexPastEightEntries", [] { return DibWriter(2, 1, 4).Palette(std::vector<std::uint32_t>(8, 0)).Pixel(1, 0, 15).Packed(); }, DibError::Truncated},
-    {"PaletteCutShort", [] { auto b = DibWriter(2, 1, 4).Packed(); b.resize(60); return b; }, DibError::Truncated},
+    {"BitFieldsWithoutMasks",
+     [] {
+         auto b = DibWriter(1, 1, 32).BitFields(1, 2, 4).Packed();
+         b.resize(48);
+         return b;
+     },
+     DibError::Truncated},
+    {"SeventeenColoursAt4Bits", [] { return DibWriter(2, 1, 4).Palette(std::vector<std::uint32_t>(17, 0)).Packed(); },
+     DibError::Truncated},
+    {"PaletteIndexPastEightEntries",
+     [] { return DibWriter(2, 1, 4).Palette(std::vector<std::uint32_t>(8, 0)).Pixel(1, 0, 15).Packed(); },
+     DibError::Truncated},
+    {"PaletteCutShort",
+     [] {
+         auto b = DibWriter(2, 1, 4).Packed();
+         b.resize(60);
+         return b;
+     },
+     DibError::Truncated},
     {"HugeColoursUsed", [] { return Patched(Plain24(), 32, 0xFFFFFFFFu); }, DibError::Truncated},
     {"OneRowShort", [] { return DibWriter(2, 3, 24).DropRows(1).Packed(); }, DibError::Truncated},
     {"WidthOverflowsRowSize", [] { return Patched(Plain24(), 4, 0x7FFFFFFFu); }, DibError::Truncated},
@@ -145,17 +166,45 @@ struct BmpCase {
     DibError expected;
 };
 
-std::vector<std::uint8_t> Bmp4() {
-    return DibWriter(2, 1, 4).Palette({0x000000, 0xFFFFFF}).Pixel(0, 0, 1).BmpFile();
-}
+std::vector<std::uint8_t> Bmp4() { return DibWriter(2, 1, 4).Palette({0x000000, 0xFFFFFF}).Pixel(0, 0, 1).BmpFile(); }
 
 const BmpCase kBmpCases[] = {
     {"FourBitFile", [] { return Bmp4(); }, DibError::Ok},
-    {"FiftyThreeBytes", [] { auto b = Bmp4(); b.resize(53); return b; }, DibError::TooSmall},
-    {"NotBm", [] { auto b = Bmp4(); b[0] = 'M'; return b; }, DibError::UnsupportedHeader},
-    {"PixelOffsetInsideHeader", [] { auto b = Bmp4(); Poke32(b, 10, 53); return b; }, DibError::UnsupportedHeader},
-    {"PixelOffsetInsidePalette", [] { auto b = Bmp4(); Poke32(b, 10, 54 + 4); return b; }, DibError::Truncated},
-    {"PixelOffsetPastEnd", [] { auto b = Bmp4(); Poke32(b, 10, 0xFFFFFFF0u); return b; }, DibError::Truncated},
+    {"FiftyThreeBytes",
+     [] {
+         auto b = Bmp4();
+         b.resize(53);
+         return b;
+     },
+     DibError::TooSmall},
+    {"NotBm",
+     [] {
+         auto b = Bmp4();
+         b[0] = 'M';
+         return b;
+     },
+     DibError::UnsupportedHeader},
+    {"PixelOffsetInsideHeader",
+     [] {
+         auto b = Bmp4();
+         Poke32(b, 10, 53);
+         return b;
+     },
+     DibError::UnsupportedHeader},
+    {"PixelOffsetInsidePalette",
+     [] {
+         auto b = Bmp4();
+         Poke32(b, 10, 54 + 4);
+         return b;
+     },
+     DibError::Truncated},
+    {"PixelOffsetPastEnd",
+     [] {
+         auto b = Bmp4();
+         Poke32(b, 10, 0xFFFFFFF0u);
+         return b;
+     },
+     DibError::Truncated},
 };
 
 class DibReaderBmp : public ::testing::TestWithParam<BmpCase> {};

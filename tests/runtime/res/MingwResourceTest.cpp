@@ -37,8 +37,8 @@ std::string OnPath(const std::string& program) {
 }
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -133,10 +133,11 @@ TEST_P(MingwResources, ReaderAgreesWithTheToolchainsDll) {
     EXPECT_EQ(raw[pe + 24] | (raw[pe + 25] << 8), tc.magic);
 }
 
-INSTANTIATE_TEST_SUITE_P(Toolchains, MingwResources,
-                         ::testing::Values(Toolchain{"x86_64-w64-mingw32", "binutils-mingw-w64-x86-64", PeWriter::kPe32Plus},
-                                           Toolchain{"i686-w64-mingw32", "binutils-mingw-w64-i686", PeWriter::kPe32}),
-                         [](const auto& info) { return std::string(info.param.magic == PeWriter::kPe32Plus ? "Pe32Plus" : "Pe32"); });
+INSTANTIATE_TEST_SUITE_P(
+    Toolchains, MingwResources,
+    ::testing::Values(Toolchain{"x86_64-w64-mingw32", "binutils-mingw-w64-x86-64", PeWriter::kPe32Plus},
+                      Toolchain{"i686-w64-mingw32", "binutils-mingw-w64-i686", PeWriter::kPe32}),
+    [](const auto& info) { return std::string(info.param.magic == PeWriter::kPe32Plus ? "Pe32Plus" : "Pe32"); });
 
 }  // namespace
 }  // namespace morvane::res

@@ -10,11 +10,9 @@ const unsigned char kBank[] = {'R', 'I', 'F', 'F'};
 
 TEST(OwnResources, FindsByTypeAndIdInTheInstalledTable) {
     static const OwnResource table[] = {
-        {200, 1, kFont, kFont + 8},
-        {201, 1, kBank, kBank + 4},
-        {200, 2, kFont, kFont},        // empty
-        {200, 3, nullptr, nullptr},    // no bytes at all
-        {200, 1, kBank, kBank + 4},    // a second row of the same key is never seen
+        {200, 1, kFont, kFont + 8}, {201, 1, kBank, kBank + 4}, {200, 2, kFont, kFont},  // empty
+        {200, 3, nullptr, nullptr},                                                      // no bytes at all
+        {200, 1, kBank, kBank + 4},  // a second row of the same key is never seen
     };
     const std::span<const OwnResource> before = OwnResources::Install(table);
     EXPECT_EQ(OwnResources::Find(200, 1).data, kFont);

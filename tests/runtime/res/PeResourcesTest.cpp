@@ -83,24 +83,43 @@ struct Damage {
 const Damage kDamages[] = {
     {"Intact", [](auto&, const auto&) {}, PeError::Ok},
     {"SixtyThreeBytes", [](auto& b, const auto&) { b.resize(63); }, PeError::TooSmall},
-    {"ZmSignature", [](auto& b, const auto&) { b[0] = 'Z'; b[1] = 'M'; }, PeError::NoMzHeader},
+    {"ZmSignature",
+     [](auto& b, const auto&) {
+         b[0] = 'Z';
+         b[1] = 'M';
+     },
+     PeError::NoMzHeader},
     {"PeOffsetPastEnd", [](auto& b, const auto&) { Poke32(b, 60, 0xFFFFFFF0u); }, PeError::NoPeHeader},
-    {"PeOffsetNearEnd", [](auto& b, const auto&) { Poke32(b, 60, static_cast<std::uint32_t>(b.size() - 23)); }, PeError::NoPeHeader},
+    {"PeOffsetNearEnd", [](auto& b, const auto&) { Poke32(b, 60, static_cast<std::uint32_t>(b.size() - 23)); },
+     PeError::NoPeHeader},
     {"WrongPeSignature", [](auto& b, const auto& l) { b[l.peHeader + 1] = 'X'; }, PeError::NoPeHeader},
-    {"OptionalHeaderOfOneByte", [](auto& b, const auto& l) { Poke16(b, l.peHeader + 20, 1); }, PeError::UnsupportedOptionalHeader},
-    {"RomMagic", [](auto& b, const auto& l) { Poke16(b, l.optionalHeader, 0x107); }, PeError::UnsupportedOptionalHeader},
-    {"OptionalHeaderPastEnd", [](auto& b, const auto& l) { b.resize(l.optionalHeader + 100); }, PeError::UnsupportedOptionalHeader},
-    {"OptionalHeaderWithoutResourceEntry", [](auto& b, const auto& l) { Poke16(b, l.peHeader + 20, 119); }, PeError::NoResourceDirectory},
+    {"OptionalHeaderOfOneByte", [](auto& b, const auto& l) { Poke16(b, l.peHeader + 20, 1); },
+     PeError::UnsupportedOptionalHeader},
+    {"RomMagic", [](auto& b, const auto& l) { Poke16(b, l.optionalHeader, 0x107); },
+     PeError::UnsupportedOptionalHeader},
+    {"OptionalHeaderPastEnd", [](auto& b, const auto& l) { b.resize(l.optionalHeader + 100); },
+     PeError::UnsupportedOptionalHeader},
+    {"OptionalHeaderWithoutResourceEntry", [](auto& b, const auto& l) { Poke16(b, l.peHeader + 20, 119); },
+     PeError::NoResourceDirectory},
     {"TooManySections", [](auto& b, const auto& l) { Poke16(b, l.peHeader + 6, 0xFFFF); }, PeError::NoPeHeader},
-    {"ResourceSizeZero", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 116, 0); }, PeError::NoResourceDirectory},
-    {"ResourceAddressZero", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 112, 0); }, PeError::NoResourceDirectory},
-    {"ResourceAddressUnmapped", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 112, 0x900000); }, PeError::NoResourceDirectory},
-    {"SectionRawOffsetPastEnd", [](auto& b, const auto& l) { Poke32(b, l.sectionTable + 20, 0xFFFFFF00u); }, PeError::NoResourceDirectory},
-    {"TypeEntryPointsAtData", [](auto& b, const auto& l) { b[l.resourceDirectory + 16 + 7] &= 0x7F; }, PeError::CorruptResourceDirectory},
-    {"TypeEntryPastDirectory", [](auto& b, const auto& l) { Poke32(b, l.resourceDirectory + 20, 0x80FFFFF0u); }, PeError::CorruptResourceDirectory},
-    {"TypeEntryPointsAtRoot", [](auto& b, const auto& l) { Poke32(b, l.resourceDirectory + 20, 0x80000000u); }, PeError::CorruptResourceDirectory},
-    {"TooManyRootEntries", [](auto& b, const auto& l) { Poke16(b, l.resourceDirectory + 14, 0xFFFF); }, PeError::CorruptResourceDirectory},
-    {"DirectoryCutShort", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 116, 20); }, PeError::CorruptResourceDirectory},
+    {"ResourceSizeZero", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 116, 0); },
+     PeError::NoResourceDirectory},
+    {"ResourceAddressZero", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 112, 0); },
+     PeError::NoResourceDirectory},
+    {"ResourceAddressUnmapped", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 112, 0x900000); },
+     PeError::NoResourceDirectory},
+    {"SectionRawOffsetPastEnd", [](auto& b, const auto& l) { Poke32(b, l.sectionTable + 20, 0xFFFFFF00u); },
+     PeError::NoResourceDirectory},
+    {"TypeEntryPointsAtData", [](auto& b, const auto& l) { b[l.resourceDirectory + 16 + 7] &= 0x7F; },
+     PeError::CorruptResourceDirectory},
+    {"TypeEntryPastDirectory", [](auto& b, const auto& l) { Poke32(b, l.resourceDirectory + 20, 0x80FFFFF0u); },
+     PeError::CorruptResourceDirectory},
+    {"TypeEntryPointsAtRoot", [](auto& b, const auto& l) { Poke32(b, l.resourceDirectory + 20, 0x80000000u); },
+     PeError::CorruptResourceDirectory},
+    {"TooManyRootEntries", [](auto& b, const auto& l) { Poke16(b, l.resourceDirectory + 14, 0xFFFF); },
+     PeError::CorruptResourceDirectory},
+    {"DirectoryCutShort", [](auto& b, const auto& l) { Poke32(b, l.optionalHeader + 116, 20); },
+     PeError::CorruptResourceDirectory},
     {"LanguageEntryIsSubdirectory",
      [](auto& b, const auto& l) {
          const std::size_t typeDir = l.resourceDirectory + (Peek32(b, l.resourceDirectory + 20) & 0x7FFFFFFF);
@@ -142,8 +161,8 @@ TEST(PeResources, FindRefusesDataOutsideTheImage) {
         const std::size_t langDir = l.resourceDirectory + (Peek32(b, typeDir + 20 + 8 * i) & 0x7FFFFFFF);
         return l.resourceDirectory + Peek32(b, langDir + 20);
     };
-    Poke32(b, dataEntry(0) + 4, 0xFFFFFFFFu);   // size runs past the end
-    Poke32(b, dataEntry(1), 0x00800000u);       // address no section maps
+    Poke32(b, dataEntry(0) + 4, 0xFFFFFFFFu);  // size runs past the end
+    Poke32(b, dataEntry(1), 0x00800000u);      // address no section maps
     const PeResources pe(std::move(b));
     ASSERT_EQ(pe.Error(), PeError::Ok);
     EXPECT_EQ(pe.Ids(2), (std::vector<std::uint16_t>{1, 2}));

@@ -82,12 +82,8 @@ struct SubStringCase {
 };
 
 constexpr SubStringCase kSubStrings[] = {
-    {"RunsToTheEnd", "abc", 2, 100, "bc"},
-    {"Middle", "abcdef", 2, 3, "bcd"},
-    {"PastTheEnd", "abc", 4, 1, ""},
-    {"IndexZero", "abc", 0, 2, ""},
-    {"NegativeCount", "abc", 1, -1, ""},
-    {"ZeroCount", "abc", 1, 0, ""},
+    {"RunsToTheEnd", "abc", 2, 100, "bc"}, {"Middle", "abcdef", 2, 3, "bcd"},   {"PastTheEnd", "abc", 4, 1, ""},
+    {"IndexZero", "abc", 0, 2, ""},        {"NegativeCount", "abc", 1, -1, ""}, {"ZeroCount", "abc", 1, 0, ""},
 };
 
 TEST(AnsiString, SubString) {

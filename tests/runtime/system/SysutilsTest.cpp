@@ -112,8 +112,8 @@ constexpr HexCase kHexes[] = {
 
 TEST(Sysutils, IntToHex) {
     for (const auto& c : kHexes) {
-        const AnsiString text = c.wide ? Sysutils::IntToHex(c.value, c.digits)
-                                       : Sysutils::IntToHex(static_cast<int>(c.value), c.digits);
+        const AnsiString text =
+            c.wide ? Sysutils::IntToHex(c.value, c.digits) : Sysutils::IntToHex(static_cast<int>(c.value), c.digits);
         EXPECT_EQ(text, c.expected) << c.name;
     }
     EXPECT_EQ(Sysutils::IntToHex(0xDEADBEEFu, 2), "DEADBEEF");

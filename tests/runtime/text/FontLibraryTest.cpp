@@ -129,8 +129,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::path dir_;
 };
@@ -163,14 +163,10 @@ TEST(GeneratedFaces, AllLoadWithTheirMetrics) {
         int height, ascent, underlineOffset, underlineThickness, overhang;
     };
     const Row rows[] = {
-        {"Arial", 7, false, 12, 9, 10, 1, 0},
-        {"Arial", 10, false, 16, 13, 14, 1, 0},
-        {"Arial", 10, true, 16, 13, 14, 1, 0},
-        {"Arial", 20, false, 32, 26, 29, 2, 0},
-        {"MS Sans Serif", 8, false, 13, 11, 12, 1, 0},
-        {"MS Sans Serif", 8, true, 13, 11, 12, 1, 1},
-        {"MS Sans Serif", 12, false, 20, 16, 17, 1, 0},
-        {"MS Sans Serif", 20, true, 32, 26, 28, 2, 1},
+        {"Arial", 7, false, 12, 9, 10, 1, 0},           {"Arial", 10, false, 16, 13, 14, 1, 0},
+        {"Arial", 10, true, 16, 13, 14, 1, 0},          {"Arial", 20, false, 32, 26, 29, 2, 0},
+        {"MS Sans Serif", 8, false, 13, 11, 12, 1, 0},  {"MS Sans Serif", 8, true, 13, 11, 12, 1, 1},
+        {"MS Sans Serif", 12, false, 20, 16, 17, 1, 0}, {"MS Sans Serif", 20, true, 32, 26, 28, 2, 1},
     };
     for (const Row& r : rows) {
         const FontFace* face = library.Find(r.name, r.size, r.bold);
