@@ -296,13 +296,22 @@ TEST_F(SdlHostTest, TimingReportEndsWithTheStartUpLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
+        // The first present's time since the process start, bracketed here,
+        // so that a slow host start on a loaded machine cannot move the mark.
+        using Ms = std::chrono::milliseconds;
+        long long before = 0, after = 0;
         {
             SdlHost::Options o;
-            o.processStart = std::chrono::steady_clock::now() - std::chrono::milliseconds(400);
+            o.processStart = std::chrono::steady_clock::now() - Ms(400);
             SdlHost host(o);
             ASSERT_TRUE(host.Ok()) << host.Error();
+            const auto since = [&] {
+                return std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - o.processStart).count();
+            };
             for (int i = 0; i < c.frames; ++i) {
+                if (i == 0) before = since();
                 host.Present(frame, gfx::Bounds(frame));
+                if (i == 0) after = since();
                 host.Sleep(150);
             }
         }
@@ -315,9 +324,9 @@ TEST_F(SdlHostTest, TimingReportEndsWithTheStartUpLine) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(rest, m, c.startup)) << err;
         if (c.frames > 0) {
-            const unsigned long ms = std::stoul(m[1].str());
-            EXPECT_GE(ms, 400u);
-            EXPECT_LT(ms, 400u + 2 * 150u);  // the last frame came two sleeps later
+            const long long ms = std::stoll(m[1].str());
+            EXPECT_GE(ms, before - 1);
+            EXPECT_LE(ms, after + 1) << "the first frame, not a later one (each came 150 ms after the last)";
         }
     }
     unsetenv("MORVANE_TIMING");
