@@ -207,8 +207,8 @@ bool TDx_DrawSurface::BltFast(int x, int y, TDx_DrawSurface* src, const gfx::Rec
         if (!src->ColorKeySet) return fail(dx::kNoColorKey);
         key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
     }
-    // Both surfaces are known to be made: views of their buffers directly.
-    gfx::Copy(gfx::View(*Buffer), x, y, gfx::View(std::as_const(*src->Buffer)), from, key);
+    // Every bound is checked above, so the copy need not clip again.
+    gfx::CopyChecked(*Buffer, x, y, *src->Buffer, from, key);
     Touched();
     LastResult = dx::kOk;
     return true;

@@ -191,17 +191,15 @@ void PixelRow(uint8_t* dst, int dstBytes, const uint8_t* src, int srcBytes, int 
 
 }  // namespace
 
-void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
-          const std::optional<ColorKey>& key) {
-    const int srcBytes = src.BytesPerPixel();
-    const int dstBytes = dst.BytesPerPixel();
+namespace {
+
+// The row loops, shared by the clipping copy and the one that trusts its
+// caller: everything after the plan.
+void CopyPlanned(const CopyRows& plan, int dstBytes, int srcBytes, int dstStride, int srcStride,
+                 const std::optional<ColorKey>& key) {
     // An empty range hides nothing, and one above every 16-bit value hides
     // none of them.
     const bool keyed = key && key->low <= key->high && !(srcBytes == 2 && dstBytes == 2 && key->low > 0xFFFF);
-    // Planned once here, whichever row loop follows: each inlined plan
-    // costs the small sprite its share of registers.
-    const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
-    if (plan.rows == 0) return;
     if (!keyed && srcBytes == dstBytes) {
         const size_t rowBytes = static_cast<size_t>(plan.pixels) * static_cast<size_t>(srcBytes);
         if (plan.staged)
@@ -211,7 +209,7 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
         // frames and more go to the library's copy, the fastest there is at
         // that size; its slow sizes lie far below.
         constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
-        if (rowBytes == static_cast<size_t>(dst.Stride()) && rowBytes == static_cast<size_t>(src.Stride())) {
+        if (rowBytes == static_cast<size_t>(dstStride) && rowBytes == static_cast<size_t>(srcStride)) {
             const size_t bytes = rowBytes * static_cast<size_t>(plan.rows);
             if (bytes >= kLibraryCopyFrom) return (void)std::memcpy(plan.dst, plan.src, bytes);
             return CopyRowsOf(plan.dst, 0, plan.src, 0, 1, bytes);
@@ -240,6 +238,36 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     ForEachRow(plan, srcBytes, [&k, srcBytes, dstBytes](uint8_t* d, const uint8_t* s, int n) {
         PixelRow(d, dstBytes, s, srcBytes, n, k);
     });
+}
+
+}  // namespace
+
+void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
+          const std::optional<ColorKey>& key) {
+    // Planned once here, whichever row loop follows: each inlined plan
+    // costs the small sprite its share of registers.
+    const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
+    if (plan.rows == 0) return;
+    CopyPlanned(plan, dst.BytesPerPixel(), src.BytesPerPixel(), dst.Stride(), src.Stride(), key);
+}
+
+void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
+                 const std::optional<ColorKey>& key) {
+    // One buffer may overlap itself: the clipping copy stages that.
+    if (&dst == &src || dst.pixels.data() == src.pixels.data()) return Copy(View(dst), x, y, View(src), srcRect, key);
+    const int bytes = dst.format.BytesPerPixel();
+    if (srcRect.Width() <= 0 || srcRect.Height() <= 0 || bytes < 1 || src.format.BytesPerPixel() < 1) return;
+    CopyRows plan;
+    plan.rows = srcRect.Height();
+    plan.pixels = srcRect.Width();
+    plan.dst = dst.At(x, y);
+    plan.src = src.At(srcRect.left, srcRect.top);
+    plan.dstStep = dst.stride;
+    plan.srcStep = src.stride;
+    plan.from = srcRect;
+    plan.x = x;
+    plan.y = y;
+    CopyPlanned(plan, bytes, src.format.BytesPerPixel(), dst.stride, src.stride, key);
 }
 
 void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& r, const std::optional<ColorKey>& key) {

@@ -27,6 +27,13 @@ void Copy(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& sr
 void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, const Rect& srcRect,
           const std::optional<ColorKey>& key = std::nullopt);
 
+// The same for callers that have checked the copy already: srcRect lies
+// inside src and its image at (x, y) inside dst. Nothing is clipped again,
+// which is most of the cost of a sprite-sized copy. A copy within one
+// buffer still behaves as from a separate copy of the source.
+void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const Rect& srcRect,
+                 const std::optional<ColorKey>& key = std::nullopt);
+
 // The rows of the keyed copy, for other drawing on views: n pixels from src
 // to dst, each the key hides left alone. The 32-bit key is not empty
 // (low <= high); the 16-bit one is what of a key a 16-bit value can reach.

@@ -97,5 +97,45 @@ TEST(Copy, EmptyRectangleWritesNothing) {
     for (uint8_t byte : dst.pixels) ASSERT_EQ(byte, 0);
 }
 
+// The unclipped copy must land exactly where the clipping one does when
+// the rectangle touches the last row and column of both buffers, and the
+// whole source into a destination of its own size is one block.
+TEST(Copy, CheckedCopyMatchesTheClippingOneAtTheEdges) {
+    struct Place {
+        Rect from;
+        int x, y;
+    };
+    constexpr Place kPlaces[] = {
+        {{0, 0, 7, 5}, 0, 0},  // whole buffer to whole buffer
+        {{4, 2, 7, 5}, 0, 0},  // source's far corner to the near one
+        {{0, 0, 3, 3}, 4, 2},  // to the destination's far corner
+        {{6, 4, 7, 5}, 6, 4},  // one pixel, last on both sides
+        {{2, 0, 7, 1}, 0, 4},  // last row of the destination
+    };
+    for (const PixelFormat& f : {kFormatXrgb32, kFormatBgr24, kFormatRgb565})
+        for (const bool keyed : {false, true})
+            for (const int width : {7, 9})  // 9: rows of differing strides
+                for (const Place& p : kPlaces) {
+                    SCOPED_TRACE(testing::Message()
+                                 << f.bits << " keyed " << keyed << " width " << width << " at " << p.x << "," << p.y);
+                    const PixelBuffer src = Numbered(7, 5, f);
+                    const std::optional<ColorKey> key = keyed ? std::optional(ColorKey{0, 0}) : std::nullopt;
+                    PixelBuffer want(width, 5, f), got(width, 5, f);
+                    want.Fill(0, 0, width, 5, 0x55);
+                    got.Fill(0, 0, width, 5, 0x55);
+                    Copy(want, p.x, p.y, src, p.from, key);
+                    CopyChecked(got, p.x, p.y, src, p.from, key);
+                    ASSERT_EQ(got.pixels, want.pixels);
+                }
+}
+
+TEST(Copy, CheckedCopyWithinOneBufferReadsTheSourceFirst) {
+    PixelBuffer b = Numbered(6, 4, kFormatXrgb32);
+    PixelBuffer want = b;
+    Copy(want, 1, 1, PixelBuffer(want), Rect{0, 0, 5, 3});
+    CopyChecked(b, 1, 1, b, Rect{0, 0, 5, 3});
+    EXPECT_EQ(b.pixels, want.pixels);
+}
+
 }  // namespace
 }  // namespace morvane::gfx
