@@ -59,45 +59,6 @@ int Narrow(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Every cached picture is keyed on black: its rows are copied here, where
-// the compiler keeps them in the caller's loop, four pixels a step, the
-// black ones leaving the target's.
-// One pixel, without a branch: sprites of a few pixels a row are mostly
-// these, and their black and coloured pixels alternate too finely to guess.
-inline void KeepOrCopy(uint8_t* dst, const uint8_t* src) {
-    uint32_t v, d;
-    std::memcpy(&v, src, 4);
-    std::memcpy(&d, dst, 4);
-    d = v != 0 ? v : d;
-    std::memcpy(dst, &d, 4);
-}
-
-inline void CopyBlackKeyedRow(uint8_t* dst, const uint8_t* src, int n) {
-    int j = 0;
-#if defined(__SSE2__)
-    // On longer rows, single pixels up to a 16-byte boundary of the target,
-    // so that no store of the wide loop straddles two cache lines.
-    if (n >= 16)
-        for (; (reinterpret_cast<uintptr_t>(dst + 4 * j) & 15) != 0; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
-    const __m128i zero = _mm_setzero_si128();
-    const auto four = [zero](uint8_t* d, const uint8_t* s) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        auto* p = reinterpret_cast<__m128i*>(d);
-        const __m128i hidden = _mm_cmpeq_epi32(v, zero);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(hidden, _mm_loadu_si128(p)), _mm_andnot_si128(hidden, v)));
-    };
-    for (; j + 8 <= n; j += 8) {
-        four(dst + 4 * j, src + 4 * j);
-        four(dst + 4 * j + 16, src + 4 * j + 16);
-    }
-    if (j + 4 <= n) {
-        four(dst + 4 * j, src + 4 * j);
-        j += 4;
-    }
-#endif
-    for (; j < n; ++j) KeepOrCopy(dst + 4 * j, src + 4 * j);
-}
-
 TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }
 
 // Where a clipped copy placed at view point (x, y) lands on the screen.
@@ -242,16 +203,8 @@ bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSu
     const int w = from.Width(), h = from.Height();
     if (x < 0 || y < 0 || x > d.width - w || y > d.height - h) return false;
     const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
-    if (w > 0 && key.low <= key.high) {
-        const uint8_t* sp = s.At(from.left, from.top);
-        uint8_t* dp = d.At(x, y);
-        if (key.low == 0 && key.high == 0) {
-            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride) CopyBlackKeyedRow(dp, sp, w);
-        } else {
-            for (int row = 0; row < h; ++row, sp += s.stride, dp += d.stride)
-                morvane::gfx::CopyKeyedRow32(dp, sp, w, key);
-        }
-    }
+    // Checked above: the copy need not clip again.
+    if (w > 0 && key.low <= key.high) morvane::gfx::CopyChecked(d, x, y, s, from, key);
     target->LastResult = morvane::dx::kOk;
     return true;
 }
