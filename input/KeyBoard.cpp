@@ -267,13 +267,13 @@ void KeyBoard::RunSoftpadKeys() {
         anyKey = true;
         if (softpadDelay != 0) continue;
         softpadDelay = kSoftpadArrowDelay;
-        const int column = menu.softpadColumn + arrow.column;
-        const int row = menu.softpadRow + arrow.row;
+        const int column = menu.padColumn + arrow.column;
+        const int row = menu.padRow + arrow.row;
         if (column < 0 || column > kSoftpadGridLast || row < 0 || row > kSoftpadGridLast) continue;
         PlaySound(20);
-        menu.softpadColumn = column;
-        menu.softpadRow = row;
-        menu.keyFlash = 5;
+        menu.padColumn = column;
+        menu.padRow = row;
+        menu.padBlink = 5;
     }
     if (!anyKey) softpadDelay = 0;
     bool warn = std::any_of(std::begin(kSoftpadWarningKeys), std::end(kSoftpadWarningKeys),
@@ -281,8 +281,9 @@ void KeyBoard::RunSoftpadKeys() {
     for (const LegacyLayouts::LetterRow& letter : LegacyLayouts::kLetters) warn = warn || Down(letter.code);
     if (!warn) return;
     StringContainer* texts = MainForm->StringContainer;
-    menu.ShowMessageBox(texts ? texts->GetText(41) : AnsiString(), texts ? texts->GetText(384) : AnsiString(),
-                        MenuController::kSoftpadBox);
+    menu.ShowMessageBox(MenuController::kMessageBox, texts ? texts->GetText(41) : AnsiString(),
+                        texts ? texts->GetText(384) : AnsiString());
+    menu.messageBoxIcon = 1;
     MainForm->Edits->inputEnabled = 0;
 }
 

@@ -167,19 +167,19 @@ void ChatLine::HandleLogin(KeyBoard& keyboard) {
     }
     if (flow->GetSubState() != kSoftpadAccountSubState || !edits.IsFocused(kAccountId) || account.IsEmpty()) return;
     tellRegistry(account);
-    menu.accountName = Client::Capitalize(account);
+    menu.padAccountName = Client::Capitalize(account);
     compat::borland::RandomState& random = *compat::borland::ThreadState();
-    menu.softpadColumn = 1 + random.Random(4);
-    menu.softpadRow = 1 + random.Random(4);
-    menu.passwordText = AnsiString();
+    menu.padColumn = 1 + random.Random(4);
+    menu.padRow = 1 + random.Random(4);
+    menu.padText = AnsiString();
     edits.Clear();
     if (MainForm->Client != nullptr) MainForm->Client->failedLogins = 0;
     if (MainForm->GfxController != nullptr) MainForm->GfxController->LoadPasswordScreen();
     keyboard.softpadDelay = kSoftpadDelay;
     flow->SetSubState(kSoftpadPasswordSubState);
-    if (menu.rememberedCredentials > 0 && menu.rememberedAccount.AnsiCompareIC(menu.accountName) == 0) {
-        menu.rememberedCredentials = 0;
-        menu.passwordText = menu.rememberedPassword;
+    if (menu.rememberedLoginTicks > 0 && menu.rememberedAccountName.AnsiCompareIC(menu.padAccountName) == 0) {
+        menu.rememberedLoginTicks = 0;
+        menu.padText = menu.rememberedPassword;
     }
 }
 

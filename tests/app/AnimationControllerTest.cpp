@@ -154,7 +154,7 @@ TEST(AnimationControllerLoading, TheGameIsEnteredOnTheEleventhStep) {
     EXPECT_EQ(flow.menu->enteringGame, 0);
     flow.UpdateIntroAndDelays();
     EXPECT_EQ(flow.menu->enteringGame, 1);
-    EXPECT_EQ(flow.menu->requestDelayRunning, 1);
+    EXPECT_EQ(flow.menu->requestDelay, 1);
     EXPECT_EQ(flow.loadingSteps, 0);
     EXPECT_EQ(flow.menu->loadingFrame, 11 % 8);
 }

@@ -424,12 +424,12 @@ TEST(KeyBoardMenuKeys, SoftpadArrowsRepeatEvery16PollsAndStopAtTheEdge) {
     Keys keys(0);
     keys.form->AnimationController->SetSubState(8);
     MenuController& menu = *keys.form->AnimationController->menu;
-    menu.softpadColumn = 3;
+    menu.padColumn = 3;
     keys.Press(K::kRight);
     std::vector<int> columns;
     for (int poll = 0; poll < 40; ++poll) {
         keys.Poll();
-        columns.push_back(menu.softpadColumn);
+        columns.push_back(menu.padColumn);
     }
     EXPECT_EQ(columns[0], 4);
     EXPECT_EQ(columns[15], 4);

@@ -233,8 +233,8 @@ TEST_F(ChatLineTest, EnterTakesTheAccountNameOnTheOnScreenKeys) {
     AnimationController& flow = *form->AnimationController;
     flow.SetScreenMode(AnimationController::kMenus);
     flow.SetSubState(ChatLine::kSoftpadAccountSubState);
-    flow.menu->rememberedCredentials = 1;
-    flow.menu->rememberedAccount = "ALICE";
+    flow.menu->rememberedLoginTicks = 1;
+    flow.menu->rememberedAccountName = "ALICE";
     flow.menu->rememberedPassword = "kept";
     form->Edits->Clear();
     form->Edits->AddEdit(ChatLine::kAccountId, 2, 0, 0, 100, 20);
@@ -242,15 +242,15 @@ TEST_F(ChatLineTest, EnterTakesTheAccountNameOnTheOnScreenKeys) {
     Press(kEnter, true);
     form->KeyBoard->HandleEditKeys();
     EXPECT_EQ(flow.GetSubState(), ChatLine::kSoftpadPasswordSubState);
-    EXPECT_EQ(flow.menu->accountName, "Alice");
+    EXPECT_EQ(flow.menu->padAccountName, "Alice");
     EXPECT_EQ(form->Edits->GetCount(), 0);
     EXPECT_EQ(form->KeyBoard->softpadDelay, ChatLine::kSoftpadDelay);
-    EXPECT_GE(flow.menu->softpadColumn, 1);
-    EXPECT_LE(flow.menu->softpadColumn, 4);
-    EXPECT_GE(flow.menu->softpadRow, 1);
-    EXPECT_LE(flow.menu->softpadRow, 4);
-    EXPECT_EQ(flow.menu->rememberedCredentials, 0);
-    EXPECT_EQ(flow.menu->passwordText, "kept");
+    EXPECT_GE(flow.menu->padColumn, 1);
+    EXPECT_LE(flow.menu->padColumn, 4);
+    EXPECT_GE(flow.menu->padRow, 1);
+    EXPECT_LE(flow.menu->padRow, 4);
+    EXPECT_EQ(flow.menu->rememberedLoginTicks, 0);
+    EXPECT_EQ(flow.menu->padText, "kept");
 }
 
 }  // namespace
