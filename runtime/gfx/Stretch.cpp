@@ -323,6 +323,65 @@ bool StretchSameSize(const SurfaceView& dst, const Rect& dstRect, const ConstSur
     return true;
 }
 
+// One source row of 32-bit pixels, each repeated `factor` times.
+void WidenRow(uint8_t* d, const uint8_t* s, int n, int factor) {
+    int j = 0;
+#if defined(__SSE2__)
+    if (factor == 2) {
+        for (; j + 4 <= n; j += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * j), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * j + 16), _mm_unpackhi_epi32(v, v));
+        }
+    }
+#endif
+    for (; j < n; ++j) {
+        uint32_t v;
+        std::memcpy(&v, s + 4 * j, 4);
+        for (int k = 0; k < factor; ++k) std::memcpy(d + 4 * (j * factor + k), &v, 4);
+    }
+}
+
+// A stretch by whole factors, the game's zoomed sprites: every source pixel
+// becomes a block, so no table of samples is made and each source row is
+// widened once for all the rows it fills. False where the general path is
+// wanted: mirrors, other pixel sizes, clipped rectangles, shared memory.
+bool StretchWholeFactors(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+                         const Rect& area, const StretchOptions& options) {
+    if (options.mirrorX || options.mirrorY || src.BytesPerPixel() != 4 || dst.BytesPerPixel() != 4) return false;
+    if (!(area == dstRect)) return false;
+    const Rect& readable = src.Clip();
+    if (srcRect.left < readable.left || srcRect.top < readable.top || srcRect.right > readable.right ||
+        srcRect.bottom > readable.bottom)
+        return false;
+    const int64_t sw = int64_t{srcRect.right} - srcRect.left, sh = int64_t{srcRect.bottom} - srcRect.top;
+    const int64_t dw = int64_t{dstRect.right} - dstRect.left, dh = int64_t{dstRect.bottom} - dstRect.top;
+    if (sw <= 0 || sh <= 0 || dw % sw != 0 || dh % sh != 0) return false;
+    const int fx = static_cast<int>(dw / sw), fy = static_cast<int>(dh / sh);
+    const int n = static_cast<int>(sw), rows = static_cast<int>(sh);
+    const size_t rowBytes = static_cast<size_t>(dw) * 4;
+    const size_t readBytes = static_cast<size_t>(rows - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(n) * 4;
+    const size_t writeBytes = static_cast<size_t>(dh - 1) * static_cast<size_t>(dst.Stride()) + rowBytes;
+    const uint8_t* s = src.At(srcRect.left, srcRect.top);
+    uint8_t* d = dst.At(dstRect.left, dstRect.top);
+    if (detail::Overlap(s, readBytes, d, writeBytes)) return false;
+
+    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
+    uint8_t* wide = key ? StagingRow(rowBytes) : nullptr;
+    const ptrdiff_t dstStep = dst.Stride();
+    for (int i = 0; i < rows; ++i, s += src.Stride()) {
+        if (key) {
+            WidenRow(wide, s, n, fx);
+            for (int k = 0; k < fy; ++k, d += dstStep) CopyKeyedRow32(d, wide, static_cast<int>(dw), *key);
+            continue;
+        }
+        WidenRow(d, s, n, fx);
+        for (int k = 1; k < fy; ++k) CopyBytes(d + k * dstStep, d, rowBytes);
+        d += fy * dstStep;
+    }
+    return true;
+}
+
 void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int srcBytes,
                    const std::vector<int>& columns, const std::vector<int>& rows, const std::optional<ColorKey>& key) {
     const int dstBytes = dst.BytesPerPixel();
@@ -352,6 +411,7 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
         StretchSameSize(dst, dstRect, src, srcRect, area, options))
         return;
+    if (StretchWholeFactors(dst, dstRect, src, srcRect, area, options)) return;
 
     const int srcBytes = src.BytesPerPixel();
     const int dstBytes = dst.BytesPerPixel();

@@ -104,5 +104,37 @@ TEST(Stretch, SourceRectangleOffsetAndMixedSizes) {
         for (int x = 0; x < 4; ++x) ASSERT_EQ(dst.Get(x, y), src.Get(2 + x / 2, 1 + y / 2) & 0xFFFF);
 }
 
+// Zooms by whole factors take their own road; each block must hold its one
+// source pixel, keyed or not, wide rows and their odd tails alike.
+TEST(Stretch, WholeFactorsRepeatEachPixelAsABlock) {
+    PixelBuffer src(11, 5, kFormatXrgb32);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            src.Set(x, y, (x + y) % 4 == 0 ? 0u : static_cast<uint32_t>(x + 1 + 16 * y));
+    const Rect from{1, 1, 10, 4};  // 9 by 3
+    struct Zoom {
+        int fx, fy;
+        bool keyed;
+    };
+    for (const Zoom z : {Zoom{2, 2, false}, Zoom{2, 2, true}, Zoom{3, 1, false}, Zoom{1, 3, true}, Zoom{4, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << z.fx << "x" << z.fy << (z.keyed ? " keyed" : ""));
+        PixelBuffer dst(40, 16, kFormatXrgb32);
+        dst.Fill(0, 0, 40, 16, 0x55);
+        StretchOptions o;
+        if (z.keyed) o.key = ColorKey{0, 0};
+        const Rect to{2, 1, 2 + 9 * z.fx, 1 + 3 * z.fy};
+        Stretch(dst, to, src, from, o, kNoClip);
+        for (int y = 0; y < dst.height; ++y)
+            for (int x = 0; x < dst.width; ++x) {
+                uint32_t want = 0x55;
+                if (x >= to.left && x < to.right && y >= to.top && y < to.bottom) {
+                    const uint32_t v = src.Get(from.left + (x - to.left) / z.fx, from.top + (y - to.top) / z.fy);
+                    if (!z.keyed || v != 0) want = v;
+                }
+                ASSERT_EQ(dst.Get(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace morvane::gfx
