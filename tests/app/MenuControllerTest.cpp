@@ -318,7 +318,7 @@ TEST_F(MenuWrapTest, LongTextsBreakAtSpacesAndOverwideWordsAtTheirLastFittingCha
 
 TEST_F(MenuControllerTest, PadTypesTheSelectedCellAndJumpsAfterEverySecondLetter) {
     compat::borland::RandomState random;
-    compat::borland::RandomState* before = compat::borland::SetThreadState(&random);
+    compat::borland::SetThreadState(&random);
     struct Cell {
         int column, row;
         char letter;
@@ -342,7 +342,7 @@ TEST_F(MenuControllerTest, PadTypesTheSelectedCellAndJumpsAfterEverySecondLetter
             EXPECT_LE(menu->padRow, 4) << typed;
         }
     }
-    compat::borland::SetThreadState(before);
+    compat::borland::SetThreadState(nullptr);
 }
 
 TEST_F(MenuControllerTest, PadStopsAtSixteenCharacters) {
