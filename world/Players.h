@@ -157,6 +157,8 @@ public:
 
     // Snapshots: they point at the entry's sheets but never own them.
     Player GetPlayer(int index) const { return list[static_cast<size_t>(index)]; }
+    // The first record with the id; a default record (id 0, empty name, no
+    // sheets) when none has it.
     Player GetPlayerById(int id) const;
     bool HasPlayer(int id) const { return Find(id) != nullptr; }
     System::AnsiString GetName(int id) const;
