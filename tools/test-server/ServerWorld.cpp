@@ -380,8 +380,8 @@ void ServerWorld::CreateCharacter(std::string_view payload, WorldAnswer& answer)
     character.hairColor = NumberAt(payload, 6, 2);
     character.skin = NumberAt(payload, 8, 2);
     // Looks beyond one byte would not fit the character list.
-    const bool looksFit = character.gender < 253 && character.hairStyle < 253 && character.hairColor < 253 &&
-                          character.skin < 253;
+    const bool looksFit =
+        character.gender < 253 && character.hairStyle < 253 && character.hairColor < 253 && character.skin < 253;
     int code = kCharacterCreated;
     if (account->characters.size() >= WorldStore::kMaxCharacters) {
         code = kTooManyCharacters;
@@ -452,8 +452,8 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
         return;
     }
     const int session = NewSessionId();
-    answer.notes.push_back("enter account=" + account->name + " character=" + character->name + " id=" +
-                           std::to_string(id) + " session=" + std::to_string(session));
+    answer.notes.push_back("enter account=" + account->name + " character=" + character->name +
+                           " id=" + std::to_string(id) + " session=" + std::to_string(session));
     answer.replies.push_back({kEntryReply, WelcomePayload(*character)});
 }
 
@@ -465,8 +465,7 @@ std::string ServerWorld::CharacterList(const WorldAccount& account) const {
         list += kSeparator;
         // id, display number, gender, hair style, hair colour, skin, badge,
         // then boots, armour, hat, shield and weapon: nothing worn yet.
-        list += N(c.id, 4) + N(0, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) +
-                N(0, 1);
+        list += N(c.id, 4) + N(0, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) + N(0, 1);
         for (int i = 0; i < 5; ++i) list += N(0, 2);
     }
     return list;
@@ -484,7 +483,7 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     p += kSeparator;
     std::string block = N(0, 1) + "   " + N(0, 1) + N(1, 1) + N(0, 4) + N(0, 4);
     for (int i = 0; i < 5; ++i) block += N(10, 2);  // life, mana and stamina, full
-    block += N(0, 2) + N(0, 2) + N(1000, 2);          // points, karma
+    block += N(0, 2) + N(0, 2) + N(1000, 2);        // points, karma
     for (int i = 0; i < 5; ++i) block += N(0, 2);   // range and rows
     for (int i = 0; i < 6; ++i) block += N(1, 2);   // the six statistics
     for (int i = 0; i < 15; ++i) block += N(0, 2);  // equipment
