@@ -154,6 +154,7 @@ int ServerWorld::NewSessionId() {
 }
 
 std::string ServerWorld::NewCode() {
+    if (!fixedCode_.empty()) return fixedCode_;
     std::uniform_int_distribution<int> digit(0, 9);
     std::string code;
     for (int i = 0; i < kSignupCodeLength; ++i) code += static_cast<char>('0' + digit(random_));

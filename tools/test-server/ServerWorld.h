@@ -38,6 +38,9 @@ public:
 
     explicit ServerWorld(WorldStore& store);
 
+    // Every mailed code is this one from now on, so that a scripted run
+    // can type it; an empty text goes back to random codes.
+    void SetFixedCode(std::string code) { fixedCode_ = std::move(code); }
     // A new connection: nobody is logged in and no step is pending.
     void Connect();
     WorldAnswer Handle(morvane::net::PacketPair pair, std::string_view payload);
@@ -77,6 +80,7 @@ private:
     Session session_;
     int lastSessionId_ = 99;
     std::mt19937 random_;
+    std::string fixedCode_;
     // Codes outlive a connection, as mail would.
     std::map<std::string, std::string, std::less<>> signupCodes_;
     std::map<std::string, std::string, std::less<>> recoveryCodes_;

@@ -1,12 +1,14 @@
 // morvane-test-server: the game protocol from the server's side, on
 // loopback, for tests and for trying the client without a real server.
 //
-//   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--log FILE]
-//                       [--once] [--client-receive-multiple N] [--client-send-multiple N]
+//   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]
+//                       [--log FILE] [--once]
+//                       [--client-receive-multiple N] [--client-send-multiple N]
 //
 // Port 0 takes a free port; the first log line names the one in use. With
 // --world the accounts and characters of FOLDER answer the menus' requests;
-// the codes a player would get by mail are written to the log.
+// the codes a player would get by mail are written to the log, and with
+// --fixed-code every such code is CODE (seven digits), for scripted runs.
 
 #include <csignal>
 #include <cstdio>
@@ -31,8 +33,9 @@ void OnSignal(int) { gStop = 1; }
 int Usage(const char* problem) {
     std::fprintf(stderr, "morvane-test-server: %s\n", problem);
     std::fprintf(stderr,
-                 "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--log FILE]\n"
-                 "                           [--once] [--client-receive-multiple N] [--client-send-multiple N]\n");
+                 "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]\n"
+                 "                           [--log FILE] [--once]\n"
+                 "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
     return 2;
 }
 
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     options.port = morvane::values::kGamePort;
     std::string scriptPath;
     std::string worldPath;
+    std::string fixedCode;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -67,6 +71,12 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--world") {
             worldPath = next;
+            ++i;
+        } else if (arg == "--fixed-code") {
+            fixedCode = next;
+            const bool digits = fixedCode.size() == testserver::ServerWorld::kSignupCodeLength &&
+                                fixedCode.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) return Usage("a fixed code is seven digits");
             ++i;
         } else if (arg == "--log") {
             logPath = next;
@@ -100,6 +110,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!store->Load(error)) return Usage(error.c_str());
         world = std::make_unique<testserver::ServerWorld>(*store);
+        world->SetFixedCode(fixedCode);
     }
 
     std::FILE* log = stdout;
