@@ -207,6 +207,7 @@ TEST_F(WorldTest, AccountStepsThatAreRefused) {
          2},
         {"a password change with the wrong password", {2, 5}, "bert" + FF + "nope" + FF + "new123" + FF, {2, 3}, 5},
         {"a password change to an empty one", {2, 5}, "bert" + FF + "pass12" + FF + FF, {2, 3}, 5},
+        {"a login with no name but a line break", {4, 1}, "bert\nx" + FF + "pass12" + FF, {4, 3}, 2},
         {"a recovery of no account", {4, 6}, "nobody", {4, 6}, 0},
         {"a recovery code with no recovery", {4, 2}, "1234567", {4, 2}, 0},
         {"a new password without a code", {4, 5}, "bert" + FF + "1234567" + FF + "new123" + FF, {4, 5}, 0},
@@ -216,6 +217,7 @@ TEST_F(WorldTest, AccountStepsThatAreRefused) {
         const WorldAnswer answer = Ask(r.pair, r.payload);
         EXPECT_EQ(Code(Only(answer, r.replyPair)), r.code);
         EXPECT_FALSE(answer.notes.empty()) << "a refusal is logged";
+        for (const std::string& note : answer.notes) EXPECT_EQ(note.find('\n'), std::string::npos) << note;
     }
     EXPECT_EQ(Code(Login("bert", "pass12")), 3) << "nothing above changed the account";
 }

@@ -90,6 +90,10 @@ bool ValidEmail(std::string_view email) {
 bool ValidPassword(std::string_view password) { return !password.empty() && password.size() <= 64; }
 
 // A field past the end reads 0.
+// Only a valid name reaches the log: whatever else was typed there, a
+// password by mistake or bytes that would break the log's lines, does not.
+std::string Logged(const std::string& name) { return ValidAccountName(name) ? name : "(not a valid name)"; }
+
 int NumberAt(std::string_view payload, std::size_t at, std::size_t width) {
     if (at >= payload.size()) return 0;
     return ServerWire::ReadNumber(payload.substr(at, width));
@@ -261,7 +265,7 @@ void ServerWorld::ChangePassword(std::string_view payload, WorldAnswer& answer) 
     const std::string name = Lower(texts[0]);
     WorldAccount* account = store_.FindAccount(name);
     if (account == nullptr || !WorldStore::CheckPassword(*account, texts[1]) || !ValidPassword(texts[2])) {
-        answer.notes.push_back("password-change account=" + name + " refused");
+        answer.notes.push_back("password-change account=" + Logged(name) + " refused");
         answer.replies.push_back({kAccountReply, CodeOnly(kPasswordNotChanged)});
         return;
     }
@@ -283,7 +287,7 @@ void ServerWorld::Login(std::string_view payload, WorldAnswer& answer) {
     const std::string name = Lower(texts[0]);
     WorldAccount* account = store_.FindAccount(name);
     if (account == nullptr) {
-        answer.notes.push_back("login account=" + name + " unknown");
+        answer.notes.push_back("login account=" + Logged(name) + " unknown");
         answer.replies.push_back({kLoginReply, CodeOnly(kNoSuchAccount)});
         return;
     }
@@ -329,7 +333,7 @@ void ServerWorld::ResetPassword(std::string_view payload, WorldAnswer& answer) {
     const auto sent = recoveryCodes_.find(name);
     WorldAccount* account = store_.FindAccount(name);
     if (account == nullptr || sent == recoveryCodes_.end() || sent->second != texts[1] || !ValidPassword(texts[2])) {
-        answer.notes.push_back("password-reset account=" + name + " refused");
+        answer.notes.push_back("password-reset account=" + Logged(name) + " refused");
         answer.replies.push_back({kNewPasswordReply, CodeOnly(0)});
         return;
     }
