@@ -355,6 +355,12 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
         EXPECT_FALSE(store.Load(error)) << r.text;
         EXPECT_NE(error.find(r.message), std::string::npos) << error;
     }
+    TempFolder folder;
+    folder.Write("world.txt", "  \t\n# a comment\naccount ann salt hash -\n");
+    WorldStore store(folder.Path());
+    std::string error;
+    EXPECT_TRUE(store.Load(error)) << "blank lines are skipped: " << error;
+    EXPECT_NE(store.FindAccount("ann"), nullptr);
 }
 
 // The server with a world, a real client over loopback: the log shows what

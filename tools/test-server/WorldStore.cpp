@@ -72,6 +72,7 @@ bool WorldStore::Load(std::string& error) {
         std::istringstream fields(line);
         std::vector<std::string> words;
         for (std::string word; fields >> word;) words.push_back(word);
+        if (words.empty()) continue;
         const std::string where = FilePath() + " line " + std::to_string(number);
         if (words[0] == "account" && words.size() == 5) {
             accounts_.push_back({words[1], words[2], words[3], words[4] == "-" ? "" : words[4], {}});
