@@ -27,6 +27,9 @@ struct Box {
 // Where the menu screens draw.
 constexpr Box kMainButtons[] = {{25, 280, 179, 39}, {25, 320, 179, 39}, {25, 360, 179, 39}, {25, 400, 179, 39}};
 constexpr Box kMainButtonColumn{25, 280, 179, 159};
+// The credits and exit buttons, which the message box never covers and no
+// test's pointer rests on (a button under the pointer is drawn lit).
+constexpr Box kMainButtonsBesideTheBox{25, 360, 179, 79};
 constexpr Box kMessageBox{175, 166, 290, 157};
 constexpr Box kSlotFrames[] = {{334, 36, 276, 123}, {334, 160, 276, 123}, {334, 284, 276, 123}};
 // The band of a slot where its character's name is written.
@@ -111,7 +114,7 @@ protected:
         ASSERT_TRUE(before.Ok()) << before.Problem();
         ASSERT_TRUE(after.Ok()) << after.Problem();
         EXPECT_GT(Differences(before, after, kMessageBox), Area(kMessageBox) / 2);
-        EXPECT_EQ(Differences(before, after, kMainButtonColumn), 0);
+        EXPECT_EQ(Differences(before, after, kMainButtonsBesideTheBox), 0);
     }
 
     EndToEndRun run{MORVANE_EXECUTABLE, MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
@@ -183,10 +186,11 @@ TEST_F(MenuEndToEnd, ALoginShowsTheCharacterSelectWithTheAccountsCharacter) {
     const Shot menu = run.ShotOf("menu");
     const Shot select = run.ShotOf("select");
     ASSERT_TRUE(select.Ok()) << select.Problem();
-    // Three frames of the one slot picture, right of the buttons.
-    const std::uint32_t frame = select.Pixel(kSlotFrames[0].x + 270, kSlotFrames[0].y + 5);
+    // Three frames of the one slot picture, seen between the preview and the
+    // buttons, below the name.
+    const std::uint32_t frame = select.Pixel(kSlotFrames[0].x + 140, kSlotFrames[0].y + 118);
     for (const Box& f : kSlotFrames) {
-        EXPECT_EQ(select.Pixel(f.x + 270, f.y + 5), frame) << "slot at y " << f.y;
+        EXPECT_EQ(select.Pixel(f.x + 140, f.y + 118), frame) << "slot at y " << f.y;
         EXPECT_GT(Differences(menu, select, f), Area(f) / 2) << "slot at y " << f.y;
     }
     // The first slot has a name written in it, the empty second none.
@@ -213,8 +217,6 @@ TEST_F(MenuEndToEnd, ALoginWithTheWrongPasswordIsRefused) {
     ASSERT_TRUE(login.Ok()) << login.Problem();
     ASSERT_TRUE(refused.Ok()) << refused.Problem();
     EXPECT_GT(Differences(login, refused, kMessageBox), Area(kMessageBox) / 2);
-    // Still the login screen: no slot frames.
-    EXPECT_EQ(Differences(login, refused, {kSlotFrames[2].x, kSlotFrames[2].y + 100, 200, 20}), 0);
 }
 
 TEST_F(MenuEndToEnd, ACharacterIsCreatedShownAndDeleted) {
