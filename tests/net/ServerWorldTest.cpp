@@ -131,10 +131,10 @@ protected:
     std::unique_ptr<ServerWorld> world;
 };
 
-TEST(Sha256, KnownDigests) {
+TEST(Sha256, KnownHashes) {
     struct Row {
         std::string input;
-        const char* digest;
+        const char* hash;
     };
     const Row rows[] = {
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
@@ -144,7 +144,7 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
     };
-    for (const Row& r : rows) EXPECT_EQ(testserver::Sha256::HexOf(r.input), r.digest) << r.input.size();
+    for (const Row& r : rows) EXPECT_EQ(testserver::Sha256::HexOf(r.input), r.hash) << r.input.size();
 }
 
 TEST_F(WorldTest, AnAccountIsMadeWithTheMailedCodeAndKeptWithoutItsPassword) {

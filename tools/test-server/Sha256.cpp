@@ -57,7 +57,7 @@ void Compress(std::uint32_t state[8], const std::uint8_t* block) {
 
 }  // namespace
 
-Sha256::Digest Sha256::Of(std::string_view bytes) {
+Sha256::Hash Sha256::Of(std::string_view bytes) {
     std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                               0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     std::vector<std::uint8_t> message(bytes.begin(), bytes.end());
@@ -66,11 +66,11 @@ Sha256::Digest Sha256::Of(std::string_view bytes) {
     while (message.size() % 64 != 56) message.push_back(0);
     for (int i = 7; i >= 0; --i) message.push_back(static_cast<std::uint8_t>(bits >> (i * 8)));
     for (std::size_t at = 0; at < message.size(); at += 64) Compress(state, message.data() + at);
-    Digest digest{};
+    Hash hash{};
     for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 4; ++j) digest[i * 4 + j] = static_cast<std::uint8_t>(state[i] >> (24 - j * 8));
+        for (int j = 0; j < 4; ++j) hash[i * 4 + j] = static_cast<std::uint8_t>(state[i] >> (24 - j * 8));
     }
-    return digest;
+    return hash;
 }
 
 std::string Sha256::HexOf(std::string_view bytes) {

@@ -11,10 +11,10 @@ namespace testserver {
 
 class Sha256 {
 public:
-    using Digest = std::array<std::uint8_t, 32>;
+    using Hash = std::array<std::uint8_t, 32>;
 
-    static Digest Of(std::string_view bytes);
-    // Lower-case hex of the digest.
+    static Hash Of(std::string_view bytes);
+    // Lower-case hex of the hash.
     static std::string HexOf(std::string_view bytes);
 };
 
