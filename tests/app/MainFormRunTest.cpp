@@ -20,6 +20,7 @@
 
 #include "data/FileController.h"
 #include "runtime/res/DibReader.h"
+#include "tests/support/EndToEndRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -27,10 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using morvane::test::TempFolder;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string err;
-};
+using Outcome = morvane::test::EndToEndRun::Outcome;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,38 +38,11 @@ std::string ReadAll(const std::string& path) {
 // The client on `folder`, with the display and sound drivers that need no
 // device and a timed exit as a safety net.
 Outcome RunClient(const std::string& folder, const std::string& exitAfterMs, const std::string& screenshot = "") {
-    TempFolder capture;
-    const std::string errPath = capture.PathOf("err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const char* name : {"MORVANE_STEPS", "MORVANE_SHOTS", "MORVANE_SCREENSHOT", "MORVANE_TIMING",
-                                 "MORVANE_ASSETS", "MORVANE_RUNTIME_ASSETS", "DISPLAY"})
-            unsetenv(name);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("MORVANE_EXIT_AFTER_MS", exitAfterMs.c_str(), 1);
-        if (!screenshot.empty()) setenv("MORVANE_SCREENSHOT", screenshot.c_str(), 1);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int none = open("/dev/null", O_WRONLY);
-        dup2(none, 1);
-        dup2(err, 2);
-        execl(MORVANE_EXECUTABLE, MORVANE_EXECUTABLE, folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the client did not end in 20 s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    outcome.err = ReadAll(errPath);
+    morvane::test::EndToEndRun::Environment environment{{"MORVANE_EXIT_AFTER_MS", exitAfterMs}};
+    if (!screenshot.empty()) environment.push_back({"MORVANE_SCREENSHOT", screenshot});
+    const Outcome outcome =
+        morvane::test::EndToEndRun::RunProgram({MORVANE_EXECUTABLE, folder}, environment, 20000);
+    if (outcome.timedOut) ADD_FAILURE() << "the client did not end in 20 s";
     return outcome;
 }
 

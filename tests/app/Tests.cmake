@@ -5,4 +5,21 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE MORVANE_EXECUTABLE="$<TARGET_FILE:morvane>"
                              MORVANE_SYNTHETIC_DATA="${CMAKE_BINARY_DIR}/synthetic-data")
   add_dependencies(app_tests morvane synthetic_data)
+  # The menus' runs against the test server: the client dials the game port,
+  # so each runs as its own ctest test under the port's lock, and the copies
+  # found by discovery skip themselves.
+  add_dependencies(app_tests morvane-test-server)
+  target_link_libraries(app_tests PRIVATE morvane_test_server_parts)
+  target_compile_definitions(app_tests PRIVATE MORVANE_TEST_SERVER_PROGRAM="$<TARGET_FILE:morvane-test-server>")
+  foreach(run TheIntroThenTheMainMenu NoServerRunningIsToldInAMessageBox
+              AConnectionLostOnTheMenusIsToldAndTheMainMenuStays AnAccountIsCreatedWithTheMailedCode
+              ALoginShowsTheCharacterSelectWithTheAccountsCharacter ALoginWithTheWrongPasswordIsRefused
+              ACharacterIsCreatedShownAndDeleted TheMainMenuInARealWindow)
+    add_test(NAME app.MenuEndToEnd.${run} COMMAND app_tests --gtest_filter=MenuEndToEnd.${run})
+    set_tests_properties(app.MenuEndToEnd.${run} PROPERTIES
+      ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
+      RESOURCE_LOCK morvane_game_port
+      LABELS app
+      TIMEOUT 90)
+  endforeach()
 endif()

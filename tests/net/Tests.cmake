@@ -4,6 +4,7 @@
 morvane_test_folder(net)
 if(TARGET net_tests)
   add_dependencies(net_tests morvane-test-server)
+  target_link_libraries(net_tests PRIVATE morvane_test_server_parts)
   target_compile_definitions(net_tests PRIVATE MORVANE_TEST_SERVER_PROGRAM="$<TARGET_FILE:morvane-test-server>")
   add_test(NAME net.GamePort COMMAND net_tests --gtest_filter=GamePort*)
   set_tests_properties(net.GamePort PROPERTIES

@@ -31,6 +31,16 @@ struct PacketName {
 constexpr PacketName kServerPacketNames[] = {
     {{1, 8}, "ConnectionPing"},
     {{35, 241}, "PingReply"},
+    {{2, 2}, "SignupCodeReply"},
+    {{2, 3}, "AccountReply"},
+    {{2, 220}, "AccountFormSettings"},
+    {{3, 3}, "CharacterReply"},
+    {{3, 8}, "CharacterDeleteQuestion"},
+    {{4, 2}, "RecoveryCodeReply"},
+    {{4, 3}, "LoginReply"},
+    {{4, 5}, "NewPasswordReply"},
+    {{4, 6}, "RecoveryReply"},
+    {{5, 3}, "EntryReply"},
 };
 
 // Families whose payloads carry passwords: their bytes never reach the log.
@@ -116,6 +126,7 @@ void TestServer::Serve(int client, const volatile int& stop) {
     buffer_.clear();
     counter_ = 0;
     start_ = 0;
+    if (world_ != nullptr) world_->Connect();
     Log("server", "connect", {});
     char chunk[4096];
     while (!stop && !closing_) {
@@ -198,6 +209,13 @@ void TestServer::HandleFrame(std::string_view body) {
     Log("client", pair.Text(), fields);
     for (const ScriptReply* reply : script_.RepliesTo(pair)) {
         if (!Reply(*reply, payload, Redacted(pair.family))) return;
+    }
+    if (world_ == nullptr) return;
+    const WorldAnswer answer = world_->Handle(pair, payload);
+    for (const std::string& note : answer.notes) Log("world", note, {});
+    for (const WorldReply& reply : answer.replies) {
+        SendFrame(reply.pair, reply.payload);
+        if (closing_) return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServerScript.h"
+#include "ServerWorld.h"
 #include "net/PacketPair.h"
 
 namespace testserver {
@@ -32,6 +33,8 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
+    // With a world, requests are answered by it after the script's rules.
+    void SetWorld(ServerWorld* world) { world_ = world; }
     bool Listen(std::string& error);
     // Serves until stopped (or after one connection with `once`).
     int Run(const volatile int& stop);
@@ -56,6 +59,7 @@ private:
     ServerOptions options_;
     ServerScript script_;
     std::FILE* log_;
+    ServerWorld* world_ = nullptr;
     int listener_ = -1;
 
     int client_ = -1;

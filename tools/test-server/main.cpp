@@ -1,19 +1,25 @@
 // morvane-test-server: the game protocol from the server's side, on
 // loopback, for tests and for trying the client without a real server.
 //
-//   morvane-test-server [--port N] [--script FILE] [--log FILE] [--once]
+//   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]
+//                       [--log FILE] [--once]
 //                       [--client-receive-multiple N] [--client-send-multiple N]
 //
-// Port 0 takes a free port; the first log line names the one in use.
+// Port 0 takes a free port; the first log line names the one in use. With
+// --world the accounts and characters of FOLDER answer the menus' requests;
+// the codes a player would get by mail are written to the log, and with
+// --fixed-code every such code is CODE (seven digits), for scripted runs.
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "ServerScript.h"
+#include "ServerWorld.h"
 #include "TestServer.h"
 #include "runtime/ProjectValues.h"
 
@@ -27,7 +33,8 @@ void OnSignal(int) { gStop = 1; }
 int Usage(const char* problem) {
     std::fprintf(stderr, "morvane-test-server: %s\n", problem);
     std::fprintf(stderr,
-                 "usage: morvane-test-server [--port N] [--script FILE] [--log FILE] [--once]\n"
+                 "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]\n"
+                 "                           [--log FILE] [--once]\n"
                  "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
     return 2;
 }
@@ -46,6 +53,8 @@ int main(int argc, char** argv) {
     testserver::ServerOptions options;
     options.port = morvane::values::kGamePort;
     std::string scriptPath;
+    std::string worldPath;
+    std::string fixedCode;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -59,6 +68,15 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--script") {
             scriptPath = next;
+            ++i;
+        } else if (arg == "--world") {
+            worldPath = next;
+            ++i;
+        } else if (arg == "--fixed-code") {
+            fixedCode = next;
+            const bool digits = fixedCode.size() == testserver::ServerWorld::kSignupCodeLength &&
+                                fixedCode.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) return Usage("a fixed code is seven digits");
             ++i;
         } else if (arg == "--log") {
             logPath = next;
@@ -85,6 +103,16 @@ int main(int argc, char** argv) {
         if (!script.Parse(text.str(), error)) return Usage(error.c_str());
     }
 
+    std::unique_ptr<testserver::WorldStore> store;
+    std::unique_ptr<testserver::ServerWorld> world;
+    if (!worldPath.empty()) {
+        store = std::make_unique<testserver::WorldStore>(worldPath);
+        std::string error;
+        if (!store->Load(error)) return Usage(error.c_str());
+        world = std::make_unique<testserver::ServerWorld>(*store);
+        world->SetFixedCode(fixedCode);
+    }
+
     std::FILE* log = stdout;
     if (!logPath.empty()) {
         log = std::fopen(logPath.c_str(), "w");
@@ -96,6 +124,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
 
     testserver::TestServer server(options, std::move(script), log);
+    server.SetWorld(world.get());
     std::string error;
     if (!server.Listen(error)) {
         std::fprintf(stderr, "morvane-test-server: %s\n", error.c_str());

@@ -1,0 +1,411 @@
+// The test server's world: its answers to the menus' requests, driven
+// without a socket, what it keeps on disk, and one run over loopback.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "net/TcpTransport.h"
+#include "tests/support/ClientHarness.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestServerProcess.h"
+#include "tools/test-server/ServerWorld.h"
+#include "tools/test-server/Sha256.h"
+#include "tools/test-server/WorldStore.h"
+
+namespace {
+
+using morvane::net::PacketPair;
+using morvane::test::TempFolder;
+using testserver::ServerWorld;
+using testserver::WorldAnswer;
+using testserver::WorldStore;
+
+const std::string FF = "\xFF";
+
+// Base 253, least significant first, each digit + 1, padded with 254.
+std::string Num(unsigned value, int width) {
+    std::string out;
+    do {
+        out += static_cast<char>(value % 253 + 1);
+        value /= 253;
+    } while (value != 0);
+    while (static_cast<int>(out.size()) < width) out += '\xFE';
+    return out;
+}
+
+int Code(const std::string& payload) {
+    return payload.size() < 2 ? -1
+                              : (static_cast<unsigned char>(payload[0]) - 1) +
+                                    (payload[1] == '\xFE' ? 0 : (static_cast<unsigned char>(payload[1]) - 1) * 253);
+}
+
+// A character of a character list: name and the first bytes of its record.
+struct Listed {
+    std::string name;
+    int id;
+    int gender;
+    int hairStyle;
+    int hairColor;
+    int skin;
+    bool operator==(const Listed&) const = default;
+};
+
+// The list after the reply code, read as the client's menus read it.
+std::vector<Listed> ListOf(const std::string& payload) {
+    std::vector<std::string> texts(1);
+    for (std::size_t i = 2; i < payload.size(); ++i) {
+        if (payload[i] == '\xFF') {
+            texts.emplace_back();
+        } else {
+            texts.back() += payload[i];
+        }
+    }
+    std::vector<Listed> list;
+    const int count = static_cast<unsigned char>(texts[0].at(0)) - 1;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = texts.at(1 + i * 2);
+        const std::string& r = texts.at(2 + i * 2);
+        EXPECT_EQ(r.size(), 20u) << name;
+        auto b = [&](int at) { return static_cast<unsigned char>(r.at(at)) - 1; };
+        const int id = b(0) + (r[1] == '\xFE' ? 0 : b(1) * 253);
+        list.push_back({name, id, b(5), b(6), b(7), b(8)});
+    }
+    return list;
+}
+
+// The code the log line "KIND account=NAME code=CODE" gave.
+std::string MailedCode(const WorldAnswer& answer) {
+    std::smatch m;
+    for (const std::string& note : answer.notes) {
+        if (std::regex_search(note, m, std::regex("code=(\\d{7})$"))) return m[1];
+    }
+    return "";
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    WorldAnswer Ask(PacketPair pair, const std::string& payload) { return world->Handle(pair, payload); }
+    // The one reply of the answer, which must be of the pair.
+    std::string Only(const WorldAnswer& answer, PacketPair pair) {
+        EXPECT_EQ(answer.replies.size(), 1u);
+        if (answer.replies.size() != 1) return "";
+        EXPECT_EQ(answer.replies[0].pair, pair);
+        return answer.replies[0].payload;
+    }
+    // A new world on the same folder, as after a restart of the server.
+    void Restart() {
+        store = std::make_unique<WorldStore>(folder.Path());
+        std::string error;
+        ASSERT_TRUE(store->Load(error)) << error;
+        world = std::make_unique<ServerWorld>(*store);
+        world->Connect();
+    }
+    int CreateAccount(const std::string& name, const std::string& password) {
+        const int session = Code(Only(Ask({2, 1}, name), {2, 3}));
+        const std::string code =
+            MailedCode(Ask({2, 2}, Num(static_cast<unsigned>(session), 2) + FF + name + FF + "a@b.c"));
+        return Code(Only(Ask({2, 6}, Num(static_cast<unsigned>(session), 2) + FF + name + FF + password + FF + "x" +
+                                         FF + "y" + FF + "a@b.c" + FF + "HOST" + FF + "1234" + FF + code + FF),
+                         {2, 3}));
+    }
+    std::string Login(const std::string& name, const std::string& password) {
+        return Only(Ask({4, 1}, name + FF + password + FF), {4, 3});
+    }
+    // Opens the form and creates the character; the reply's payload.
+    std::string MakeCharacter(const std::string& name, int gender, int style, int colour, int skin) {
+        const std::string form = Only(Ask({3, 1}, "NEW" + FF), {3, 3});
+        const unsigned session = static_cast<unsigned>(Code(form));
+        return Only(Ask({3, 6}, Num(session, 2) + Num(gender, 2) + Num(style, 2) + Num(colour, 2) + Num(skin, 2) + FF +
+                                    name + FF),
+                    {3, 3});
+    }
+
+    void SetUp() override { Restart(); }
+
+    TempFolder folder;
+    std::unique_ptr<WorldStore> store;
+    std::unique_ptr<ServerWorld> world;
+};
+
+TEST(Sha256, KnownHashes) {
+    struct Row {
+        std::string input;
+        const char* hash;
+    };
+    const Row rows[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // Two blocks: the padding does not fit after the message.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(testserver::Sha256::HexOf(r.input), r.hash) << r.input.size();
+}
+
+TEST_F(WorldTest, AnAccountIsMadeWithTheMailedCodeAndKeptWithoutItsPassword) {
+    // The session's first frame is answered with the account form's settings.
+    EXPECT_EQ(Only(Ask({1, 2}, "any"), {2, 220}), Num(ServerWorld::kAccountReplySeconds, 2) + Num(1, 1));
+
+    const std::string check = Only(Ask({2, 1}, "Anna"), {2, 3});
+    ASSERT_EQ(check.size(), 2u) << "the session id alone, no new sequence start";
+    const int session = Code(check);
+    EXPECT_GE(session, 10);
+    const std::string sid = Num(static_cast<unsigned>(session), 2);
+
+    const WorldAnswer mailed = Ask({2, 2}, sid + FF + "anna" + FF + "anna@example.org");
+    EXPECT_EQ(Code(Only(mailed, {2, 2})), 1);
+    const std::string code = MailedCode(mailed);
+    ASSERT_EQ(code.size(), 7u) << ::testing::PrintToString(mailed.notes);
+
+    auto create = [&](const std::string& typed) {
+        return Code(Only(Ask({2, 6}, sid + FF + "anna" + FF + "s3cret!" + FF + "x" + FF + "y" + FF +
+                                         "anna@example.org" + FF + "HOST" + FF + "1234" + FF + typed + FF),
+                         {2, 3}));
+    };
+    const std::string wrong = code[0] == '0' ? "1" + code.substr(1) : "0" + code.substr(1);
+    EXPECT_EQ(create(wrong), 8) << "wrong code";
+    EXPECT_EQ(create(""), 8) << "no code once one was mailed";
+    EXPECT_EQ(create(code), 3);
+    EXPECT_EQ(Code(Only(Ask({2, 1}, "anna"), {2, 3})), 1) << "the name is taken now";
+
+    const std::string file = folder.Read("world.txt");
+    EXPECT_NE(file.find("account anna "), std::string::npos) << file;
+    EXPECT_EQ(file.find("s3cret"), std::string::npos) << file;
+    EXPECT_FALSE(folder.Exists("world.txt.tmp"));
+
+    Restart();
+    EXPECT_EQ(Code(Login("anna", "wrong")), 1);
+    EXPECT_EQ(Code(Login("nobody", "s3cret!")), 2);
+    const std::string in = Login("ANNA", "s3cret!");
+    EXPECT_EQ(Code(in), 3);
+    EXPECT_EQ(in.substr(2), Num(0, 1)) << "an empty character list";
+}
+
+TEST_F(WorldTest, AccountStepsThatAreRefused) {
+    ASSERT_EQ(CreateAccount("bert", "pass12"), 3);
+    struct Row {
+        const char* name;
+        PacketPair pair;
+        std::string payload;
+        PacketPair replyPair;
+        int code;
+    };
+    const Row rows[] = {
+        {"a short name", {2, 1}, "abc", {2, 3}, 2},
+        {"a name with a symbol", {2, 1}, "ab_cd", {2, 3}, 2},
+        {"a taken name in capitals", {2, 1}, "BERT", {2, 3}, 1},
+        {"a signup code outside a session", {2, 2}, Num(77, 2) + FF + "carl" + FF + "c@d.e", {2, 2}, 2},
+        {"a creation of a name not checked",
+         {2, 6},
+         Num(77, 2) + FF + "carl" + FF + "pw" + FF + FF + FF + "c@d.e" + FF + FF + FF + FF,
+         {2, 3},
+         2},
+        {"a password change with the wrong password", {2, 5}, "bert" + FF + "nope" + FF + "new123" + FF, {2, 3}, 5},
+        {"a password change to an empty one", {2, 5}, "bert" + FF + "pass12" + FF + FF, {2, 3}, 5},
+        {"a login with no name but a line break", {4, 1}, "bert\nx" + FF + "pass12" + FF, {4, 3}, 2},
+        {"a recovery of no account", {4, 6}, "nobody", {4, 6}, 0},
+        {"a recovery code with no recovery", {4, 2}, "1234567", {4, 2}, 0},
+        {"a new password without a code", {4, 5}, "bert" + FF + "1234567" + FF + "new123" + FF, {4, 5}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const WorldAnswer answer = Ask(r.pair, r.payload);
+        EXPECT_EQ(Code(Only(answer, r.replyPair)), r.code);
+        EXPECT_FALSE(answer.notes.empty()) << "a refusal is logged";
+        for (const std::string& note : answer.notes) EXPECT_EQ(note.find('\n'), std::string::npos) << note;
+    }
+    EXPECT_EQ(Code(Login("bert", "pass12")), 3) << "nothing above changed the account";
+}
+
+TEST_F(WorldTest, APasswordIsChangedAndRecoveredWithTheMailedCode) {
+    ASSERT_EQ(CreateAccount("dora", "first1"), 3);
+    EXPECT_EQ(Code(Only(Ask({2, 5}, "dora" + FF + "first1" + FF + "second2" + FF), {2, 3})), 6);
+    EXPECT_EQ(Code(Login("dora", "first1")), 1);
+    EXPECT_EQ(Code(Login("dora", "second2")), 3);
+
+    world->Connect();
+    const WorldAnswer asked = Ask({4, 6}, "dora");
+    EXPECT_EQ(Code(Only(asked, {4, 6})), 1);
+    const std::string code = MailedCode(asked);
+    ASSERT_EQ(code.size(), 7u);
+    const std::string wrong = code[0] == '0' ? "1" + code.substr(1) : "0" + code.substr(1);
+    EXPECT_EQ(Code(Only(Ask({4, 2}, wrong), {4, 2})), 0);
+    EXPECT_EQ(Code(Only(Ask({4, 2}, code), {4, 2})), 1);
+    EXPECT_EQ(Code(Only(Ask({4, 5}, "dora" + FF + code + FF + "third3" + FF), {4, 5})), 1);
+    EXPECT_EQ(Code(Only(Ask({4, 5}, "dora" + FF + code + FF + "fourth4" + FF), {4, 5})), 0) << "a code works once";
+    Restart();
+    EXPECT_EQ(Code(Login("dora", "second2")), 1);
+    EXPECT_EQ(Code(Login("dora", "third3")), 3);
+}
+
+TEST_F(WorldTest, CharactersAreMadeListedAndDeletedUpToThree) {
+    ASSERT_EQ(CreateAccount("emil", "secret"), 3);
+    EXPECT_TRUE(Ask({3, 1}, "NEW" + FF).replies.empty()) << "not logged in";
+    ASSERT_EQ(Code(Login("emil", "secret")), 3);
+
+    const std::string made = MakeCharacter("Ravel", 1, 7, 3, 2);
+    EXPECT_EQ(Code(made), 5);
+    const std::vector<Listed> one = ListOf(made);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], (Listed{"Ravel", one[0].id, 1, 7, 3, 2}));
+
+    struct Row {
+        const char* name;
+        std::string character;
+        int code;
+    };
+    const Row refusals[] = {
+        {"a taken name in other letters", "rAVEL", 1},
+        {"a name too short", "Abc", 4},
+        {"a name with a digit", "Abc1d", 4},
+    };
+    for (const Row& r : refusals) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Code(MakeCharacter(r.character, 0, 0, 0, 0)), r.code);
+    }
+    EXPECT_EQ(Code(MakeCharacter("Sorel", 0, 1, 1, 1)), 5);
+    const std::string third = MakeCharacter("Tamsin", 1, 2, 2, 3);
+    ASSERT_EQ(ListOf(third).size(), 3u);
+    EXPECT_EQ(Code(Only(Ask({3, 1}, "NEW" + FF), {3, 3})), 2) << "a fourth is refused";
+
+    // The deletion asks first; only the character asked about is deleted.
+    const int id = one[0].id;
+    const std::string question = Only(Ask({3, 9}, Num(static_cast<unsigned>(id), 4)), {3, 8});
+    ASSERT_EQ(question.size(), 6u);
+    const std::string sid = question.substr(0, 2);
+    EXPECT_EQ(question.substr(2), Num(static_cast<unsigned>(id), 4));
+    const int other = ListOf(third)[1].id;
+    EXPECT_TRUE(Ask({3, 4}, sid + Num(static_cast<unsigned>(other), 2)).replies.empty());
+    EXPECT_TRUE(Ask({3, 4}, Num(9, 2) + Num(static_cast<unsigned>(id), 2)).replies.empty()) << "another session";
+    const std::string deleted = Only(Ask({3, 4}, sid + Num(static_cast<unsigned>(id), 2)), {3, 3});
+    EXPECT_EQ(Code(deleted), 6);
+    const std::vector<Listed> left = ListOf(deleted);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].name, "Sorel");
+    EXPECT_EQ(left[1].name, "Tamsin");
+
+    Restart();
+    const std::string again = Login("emil", "secret");
+    EXPECT_EQ(ListOf(again), left) << "kept across a restart";
+    // Another account does not see or delete them.
+    ASSERT_EQ(CreateAccount("finn", "secret"), 3);
+    ASSERT_EQ(Code(Login("finn", "secret")), 3);
+    EXPECT_TRUE(Ask({3, 9}, Num(static_cast<unsigned>(left[0].id), 4)).replies.empty());
+}
+
+TEST_F(WorldTest, EnteringWithACharacterAnswersWithTheEntryReply) {
+    ASSERT_EQ(CreateAccount("gala", "secret"), 3);
+    ASSERT_EQ(Code(Login("gala", "secret")), 3);
+    const int id = ListOf(MakeCharacter("Uther", 0, 1, 1, 0))[0].id;
+    const std::string entry = Only(Ask({5, 1}, Num(static_cast<unsigned>(id), 4) + "MVT-OG-PUB-RELOAD"), {5, 3});
+    EXPECT_EQ(Code(entry), 1);
+    EXPECT_EQ(entry.substr(4, 4), Num(static_cast<unsigned>(id), 4));
+    EXPECT_EQ(entry.substr(41, 6), "Uther" + FF) << "the welcome begins with the name";
+    EXPECT_EQ(Code(Only(Ask({5, 1}, Num(999, 4) + "MVT-OG-PUB-RELOAD"), {5, 3})), 3) << "not a character of hers";
+    EXPECT_TRUE(Ask({5, 15}, Num(1, 3) + Num(1, 4)).replies.empty());
+}
+
+// Requests cut short or of the wrong shape are logged and never read past
+// their ends.
+TEST_F(WorldTest, MalformedRequestsAreLoggedNotAnswered) {
+    ASSERT_EQ(CreateAccount("hana", "secret"), 3);
+    ASSERT_EQ(Code(Login("hana", "secret")), 3);
+    struct Row {
+        PacketPair pair;
+        std::string payload;
+    };
+    const Row rows[] = {
+        {{2, 2}, ""},          {{2, 2}, "\x05"},
+        {{2, 6}, ""},          {{2, 6}, Num(100, 2) + FF},
+        {{2, 5}, "hana"},      {{4, 1}, "hana"},
+        {{4, 5}, "hana" + FF}, {{3, 6}, Num(1, 2)},
+        {{3, 6}, "\x01"},      {{3, 9}, "\x01"},
+        {{3, 9}, ""},          {{3, 4}, "\x01\x02"},
+        {{3, 4}, ""},          {{3, 6}, std::string(10, '\x01') + "Name"},
+        {{5, 1}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pair.Text() + " of " + std::to_string(r.payload.size()) + " bytes");
+        const WorldAnswer answer = Ask(r.pair, r.payload);
+        EXPECT_FALSE(answer.notes.empty());
+        for (const auto& reply : answer.replies) EXPECT_EQ(reply.pair, (PacketPair{5, 3})) << "only a refused entry";
+    }
+}
+
+TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
+    struct Row {
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"character 1 Ann 0 0 0 0\n", "line 1"},
+        {"account a s h -\ncharacter x Ann 0 0 0 0\n", "line 2"},
+        {"# fine\naccount a s h\n", "line 2"},
+    };
+    for (const Row& r : rows) {
+        TempFolder folder;
+        folder.Write("world.txt", r.text);
+        WorldStore store(folder.Path());
+        std::string error;
+        EXPECT_FALSE(store.Load(error)) << r.text;
+        EXPECT_NE(error.find(r.message), std::string::npos) << error;
+    }
+    TempFolder folder;
+    folder.Write("world.txt", "  \t\n# a comment\naccount ann salt hash -\n");
+    WorldStore store(folder.Path());
+    std::string error;
+    EXPECT_TRUE(store.Load(error)) << "blank lines are skipped: " << error;
+    EXPECT_NE(store.FindAccount("ann"), nullptr);
+}
+
+// The server with a world, a real client over loopback: the log shows what
+// the world did, and the password shows nowhere in it.
+TEST(WorldOverLoopback, ALoginIsAnsweredWithTheCharacterList) {
+    TempFolder folder;
+    {
+        WorldStore store(folder.PathOf("world"));
+        testserver::WorldAccount& account = store.AddAccount("iris", "hunter22", "i@r.is");
+        store.AddCharacter(account, {0, "Vesper", 1, 2, 3, 0});
+        std::string error;
+        ASSERT_TRUE(store.Save(error)) << error;
+    }
+    morvane::test::TestServerProcess server(MORVANE_TEST_SERVER_PROGRAM, folder.PathOf("server.log"),
+                                            {"--once", "--port", "0", "--world", folder.PathOf("world")});
+    ASSERT_TRUE(server.Started());
+    const int port = server.ListeningPort(3000);
+    ASSERT_NE(port, 0) << server.Log();
+    morvane::test::ClientHarness h{new morvane::net::TcpTransport()};
+    h.BindLikeTheMainForm();
+    h.socket.Address = "127.0.0.1";
+    h.socket.Port = port;
+    h.socket.SetActive(true);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.client.accepted != 0; }, 3000)) << server.Log();
+    h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
+    auto login = [&] {
+        for (const auto& p : h.packets)
+            if (p.family == 4 && p.action == 3) return true;
+        return false;
+    };
+    ASSERT_TRUE(h.PumpUntil(login, 3000)) << server.Log();
+    for (const auto& p : h.packets) {
+        if (p.family != 4 || p.action != 3) continue;
+        EXPECT_EQ(Code(p.payload), 3);
+        const std::vector<Listed> list = ListOf(p.payload);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].name, "Vesper");
+    }
+    h.socket.SetActive(false);
+    ASSERT_TRUE(server.WaitFor("server disconnect", 3000));
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("world login account=iris characters=1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("server 2/220 name=AccountFormSettings"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter22"), std::string::npos) << log;
+    EXPECT_EQ(log.find("68756E7465723232"), std::string::npos) << log;
+}
+
+}  // namespace
