@@ -382,7 +382,8 @@ void AccountReplies::RecoveryAccountNameReply(PacketProcessor&, PacketPair, cons
 void AccountReplies::RecoveryRequestReply(PacketProcessor&, PacketPair, const AnsiString& payload) {
     constexpr int kEnd = MenuController::kRecoverEndBox;
     constexpr int kReset = MenuController::kResetScreenBox;
-    switch (ReplyCode(payload)) {
+    const int code = ReplyCode(payload);
+    switch (code) {
         case 0:
             ShowBox(kEnd, "Account not found",
                     "Sorry, Account " + Flow().accountTexts[0].LowerCase() + " does not exist in the database.");
@@ -411,6 +412,8 @@ void AccountReplies::RecoveryRequestReply(PacketProcessor&, PacketPair, const An
                     "Too many requests have been sent to this email, Please try again tomorrow.");
             return;
         default:
+            // A code below 0 (a zero byte) names no row.
+            if (code < 0) return;
             ShowBox(kEnd, "Recover Disabled",
                     "Sorry, the recover system is currently disabled. Please try again later.");
             return;
