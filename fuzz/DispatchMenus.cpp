@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     morvane::test::HeadlessForm form;
     form.With<Client>().With<AnimationController>().With<Edits>().With<Players>().With<Effects>();
     form.With<StringContainer>().With<SfxController>();
-    ItemValues items(".\\pub\\", 0);
+    ItemValues items("./pub/", 0);
     form->ItemValues = &items;
     form->client->SetActive(true);
     form->Client->sendMultiple = 3;

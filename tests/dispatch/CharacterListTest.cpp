@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/pub/ItemValues.h"
 #include "tests/dispatch/DispatchForm.h"
+#include "tests/support/PubFileWriter.h"
 
 namespace {
 
@@ -104,6 +107,28 @@ TEST(CharacterList, TheServersDisplayNumbersReplaceTheRecordsByte) {
     LogInWith(f, List({Record(kMira), Record(kOrin)}, {"mira", "orin"}));
     EXPECT_EQ(f.form->Players->GetPlayerById(999991).displayNumber, kMira.display);
     EXPECT_EQ(f.form->Players->GetPlayerById(999992).displayNumber, 450);
+}
+
+TEST(CharacterList, TheItemsLoadFromDiskOnlyWhenTheirPartsAreWhole) {
+    const struct {
+        const char* name;
+        int promisedRecords;
+        bool loaded;
+    } cases[] = {{"whole", 2, true}, {"records_missing", 3, false}};
+    for (const auto& c : cases) {
+        DispatchForm f;
+        const morvane::test::PubFileWriter writer = morvane::test::PubFileWriter::Items();
+        std::filesystem::create_directories("pub");
+        writer.WritePart("./pub/dat", 1,
+                         writer.Part(1, 1, c.promisedRecords, {writer.Record({"Gold"}), writer.Record({"Sword"})}));
+        ItemValues items("./pub/", 0);
+        f.form->ItemValues = &items;
+        LogInWith(f, List({Record(kMira)}, {"mira"}));
+        EXPECT_EQ(items.IsLoaded(), c.loaded) << c.name;
+        EXPECT_EQ(items.Count(), c.loaded ? 2 : 0) << c.name;
+        EXPECT_EQ(f.form->Players->GetDrawGroup(999991), 0) << c.name;
+        f.form->ItemValues = nullptr;
+    }
 }
 
 TEST(CharacterList, CharacterRepliesReadTheListOnlyWithAThirdByte) {

@@ -125,7 +125,7 @@ const HandledPair kGatedRows[] = {
 
 TEST(DispatchChain, GatesReadTheStateWhenThePacketArrives) {
     DispatchForm f;
-    ItemValues items(".\\pub\\", 0);
+    ItemValues items("./pub/", 0);
     f.form->ItemValues = &items;
     const PacketTable table(kGatedRows);
     PacketProcessor processor(table);

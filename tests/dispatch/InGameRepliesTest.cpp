@@ -140,6 +140,14 @@ TEST(InGameReplies, PrizeLinesNameTheCountFromTwoOn) {
     }
 }
 
+TEST(InGameReplies, AnotherPlayersActionGivesThePrizeLine) {
+    InGame f;
+    f.Send(45, 16, N2(5) + FF + N1(2) + FF + N1(2) + FF + "Shield" + FF + "orin");
+    ASSERT_EQ(f.Chat().added.size(), 1u);
+    EXPECT_EQ(f.Chat().added[0].text.str(),
+              "Orin " + f.Text(314) + "Shield, Shield " + f.Text(315) + "2" + f.Text(316));
+}
+
 TEST(InGameReplies, ACountdownNeedsItsByteAndStartsAtTheOwnCell) {
     InGame f;
     testing::internal::CaptureStderr();
