@@ -16,6 +16,7 @@
 #include "net/Client.h"
 #include "net/PayloadReader.h"
 #include "runtime/ProjectValues.h"
+#include "runtime/host/Host.h"
 #include "windows/BookController.h"
 #include "world/Players.h"
 
@@ -92,13 +93,12 @@ void PacketProcessor::DispatchPacket(int action, int family, System::AnsiString 
 }
 
 void PacketProcessor::ReportMalformed(morvane::net::PacketPair pair, std::size_t length) {
-    const Clock::time_point now = Clock::now();
-    if (malformedLines_ > 0 &&
-        now - lastMalformedLine_ < std::chrono::milliseconds(morvane::values::kMalformedPacketLineMs)) {
+    const uint64_t now = morvane::host::Current().NowMs();
+    if (malformedLines_ > 0 && now - lastMalformedLineMs_ < morvane::values::kMalformedPacketLineMs) {
         ++malformedSilenced_;
         return;
     }
-    lastMalformedLine_ = now;
+    lastMalformedLineMs_ = now;
     ++malformedLines_;
     std::fprintf(stderr, "Morvane: dropped malformed packet %d/%d (%zu bytes)\n", pair.family, pair.action, length);
 }

@@ -3,7 +3,6 @@
 // without a handler is ignored: no reply, no log.
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 
 #include "data/pub/Receiver.h"
@@ -12,8 +11,6 @@
 
 class PacketProcessor {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // Dispatches by the game's table of handled pairs.
     PacketProcessor();
     // Dispatches by another table, which must outlive the processor; tests
@@ -53,5 +50,5 @@ private:
     const PacketTable* table_;
     int malformedLines_ = 0;
     int malformedSilenced_ = 0;
-    Clock::time_point lastMalformedLine_{};
+    uint64_t lastMalformedLineMs_ = 0;  // on the host's clock
 };

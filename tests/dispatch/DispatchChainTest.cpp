@@ -12,6 +12,7 @@
 #include "dispatch/HandledPairs.h"
 #include "dispatch/PacketProcessor.h"
 #include "dispatch/PacketTable.h"
+#include "runtime/ProjectValues.h"
 #include "tests/dispatch/DispatchForm.h"
 #include "windows/BookController.h"
 
@@ -93,6 +94,7 @@ const HandledPair kCutRows[] = {
 };
 
 TEST(DispatchChain, ACutPacketIsDroppedWithOneLineAndTheNextIsHandled) {
+    morvane::test::HeadlessForm form;
     const PacketTable table(kCutRows);
     PacketProcessor processor(table);
     Reached().clear();
@@ -109,6 +111,13 @@ TEST(DispatchChain, ACutPacketIsDroppedWithOneLineAndTheNextIsHandled) {
     EXPECT_EQ(err, "Morvane: dropped malformed packet 9/1 (2 bytes)\n");
     EXPECT_EQ(processor.MalformedLines(), 1);
     EXPECT_EQ(processor.MalformedSilenced(), 2);
+    // Once the interval has passed the next drop has its line again.
+    testing::internal::CaptureStderr();
+    form.Host().Advance(morvane::values::kMalformedPacketLineMs - 1);
+    processor.DispatchPacket(3, 9, AnsiString("x"));
+    form.Host().Advance(1);
+    processor.DispatchPacket(3, 9, AnsiString("xy"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Morvane: dropped malformed packet 9/3 (2 bytes)\n");
     processor.DispatchPacket(1, 9, AnsiString("abcde"));
     EXPECT_EQ(Reached().back(), "after");
 }
