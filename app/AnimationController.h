@@ -153,6 +153,8 @@ public:
     int accountProgress = 0;
     int replyTimeout = 0;
     unsigned char accountConfirmMode = 0;
+    // The character-name box's maximum length, 12..14 as the server sets it.
+    unsigned char maxCharacterNameLength = 12;
     int chatDelay = 0;
     int chatDecay = 0;
     int chatCount = 0;

@@ -27,6 +27,14 @@ public:
     void PlayEmote(int) {}
     // Sits on the floor or stands up; the cell is the one under the pointer.
     void ToggleSit(int, int) {}
+    // The countdown tile comes with the map's tile specs; for now the cell
+    // asked about is kept.
+    void StartSpotCountdown(int x, int y) {
+        countdownX = x;
+        countdownY = y;
+        ++countdownRequests;
+    }
+    int countdownX = 0, countdownY = 0, countdownRequests = 0;
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;

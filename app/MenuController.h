@@ -186,6 +186,8 @@ public:
     int32_t characterBusy = 0;
     // The slot whose delete button was pressed once (0 none, 1-3).
     int32_t deleteConfirmSlot = 0;
+    // The character slot chosen on the selection screen (0 none, 1-3).
+    int32_t selectedSlot = 0;
     // The character the deletion question is about.
     int32_t pendingCharacterId = 0;
     // Sent back by the enter-game request.

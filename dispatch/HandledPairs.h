@@ -13,16 +13,11 @@
 
 #include <string_view>
 
-#include "net/PacketPair.h"
-#include "runtime/system/AnsiString.h"
-
-class PacketProcessor;
-
-// Reads the payload and changes whatever the packet tells it to. The pair is
-// passed on because one handler may serve several: the pairs that share a
-// handler differ in a step or two, and a whole-family row needs the action.
-using PacketHandler = void (*)(PacketProcessor& processor, morvane::net::PacketPair pair,
-                               const System::AnsiString& payload);
+#include "dispatch/AccountReplies.h"
+#include "dispatch/CaptchaReplies.h"
+#include "dispatch/PacketHandler.h"
+#include "dispatch/ProgressionReplies.h"
+#include "dispatch/ServerMessages.h"
 
 // The action of a row that takes every action of its family.
 inline constexpr int kEveryAction = -1;
@@ -36,18 +31,18 @@ struct HandledPair {
 };
 
 inline constexpr HandledPair kHandledPairs[] = {
-    {{1, 8}, "ConnectionPing"},
-    {{2, 2}, "SignupCodeReply"},
-    {{2, 3}, "AccountReply"},
-    {{2, 220}, "AccountFormSettings"},
-    {{3, 3}, "CharacterReply"},
-    {{3, 8}, "CharacterDeleteQuestion"},
-    {{4, 2}, "RecoveryCodeReply"},
-    {{4, 3}, "LoginReply"},
-    {{4, 5}, "NewPasswordReply"},
-    {{4, 6}, "RecoveryRequestReply"},
-    {{4, 9}, "RecoveryAccountNameReply"},
-    {{4, 220}, "LoginFormSettings"},
+    {{1, 8}, "ConnectionPing", &AccountReplies::ConnectionPing},
+    {{2, 2}, "SignupCodeReply", &AccountReplies::SignupCodeReply},
+    {{2, 3}, "AccountReply", &AccountReplies::AccountReply},
+    {{2, 220}, "AccountFormSettings", &AccountReplies::AccountFormSettings},
+    {{3, 3}, "CharacterReply", &AccountReplies::CharacterReply},
+    {{3, 8}, "CharacterDeleteQuestion", &AccountReplies::CharacterDeleteQuestion},
+    {{4, 2}, "RecoveryCodeReply", &AccountReplies::RecoveryCodeReply},
+    {{4, 3}, "LoginReply", &AccountReplies::LoginReply},
+    {{4, 5}, "NewPasswordReply", &AccountReplies::NewPasswordReply},
+    {{4, 6}, "RecoveryRequestReply", &AccountReplies::RecoveryRequestReply},
+    {{4, 9}, "RecoveryAccountNameReply", &AccountReplies::RecoveryAccountNameReply},
+    {{4, 220}, "LoginFormSettings", &AccountReplies::LoginFormSettings},
     {{5, 3}, "WorldEntryReply"},
     {{5, 240}, "MapFile"},
     {{5, 241}, "ItemFilePart"},
@@ -221,10 +216,10 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{44, 2}, "NpcKilledBySpell"},
     {{44, 3}, "NpcHitBySpell"},
     {{44, 16}, "NpcKilledBySpell"},
-    {{45, 2}, "PrizeAnnouncement"},
-    {{45, 10}, "CountdownNotice"},
-    {{45, 16}, "PlayerActionNotice"},
-    {{45, 24}, "FixedNotice"},
+    {{45, 2}, "PrizeAnnouncement", &ServerMessages::PrizeAnnouncement},
+    {{45, 10}, "CountdownNotice", &ServerMessages::CountdownNotice},
+    {{45, 16}, "PlayerActionNotice", &ServerMessages::PlayerActionNotice},
+    {{45, 24}, "FixedNotice", &ServerMessages::FixedNotice},
     {{46, 1}, "WeddingRequest"},
     {{46, 3}, "PriestReply"},
     {{46, 13}, "PriestOpen"},
@@ -249,14 +244,14 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{50, 21}, "NpcSaysLines"},
     {{50, 34}, "QuestDialog"},
     {{51, 3}, "Book"},
-    {{52, 240}, "BossHealth"},
-    {{53, 3}, "OwnProgression"},
-    {{53, 8}, "PlayerLevel"},
-    {{53, 16}, "ExperienceBySource"},
-    {{53, 18}, "DisplayNumbers"},
-    {{53, 220}, "ProgressionSwitch"},
-    {{200, kEveryAction}, "MorvaneShowOthersTp"},
-    {{249, 5}, "CaptchaNewAnswer"},
-    {{249, 13}, "CaptchaOpen"},
-    {{249, 14}, "CaptchaSolved"},
+    {{52, 240}, "BossHealth", &ProgressionReplies::BossHealth},
+    {{53, 3}, "OwnProgression", &ProgressionReplies::OwnProgression},
+    {{53, 8}, "PlayerLevel", &ProgressionReplies::PlayerLevel},
+    {{53, 16}, "ExperienceBySource", &ProgressionReplies::ExperienceBySource},
+    {{53, 18}, "DisplayNumbers", &ProgressionReplies::DisplayNumbers},
+    {{53, 220}, "ProgressionSwitch", &ProgressionReplies::ProgressionSwitch},
+    {{200, kEveryAction}, "MorvaneShowOthersTp", &ProgressionReplies::OthersBars},
+    {{249, 5}, "CaptchaNewAnswer", &CaptchaReplies::CaptchaNewAnswer},
+    {{249, 13}, "CaptchaOpen", &CaptchaReplies::CaptchaOpen},
+    {{249, 14}, "CaptchaSolved", &CaptchaReplies::CaptchaSolved},
 };

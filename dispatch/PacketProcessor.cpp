@@ -1,5 +1,25 @@
 #include "dispatch/PacketProcessor.h"
 
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/AnimationController.h"
+#include "app/TMainForm.h"
+#include "data/NumberCodec.h"
+#include "data/pub/ClassValues.h"
+#include "data/pub/ItemValues.h"
+#include "data/pub/NpcValues.h"
+#include "data/pub/SkillValues.h"
+#include "net/Client.h"
+#include "net/PayloadReader.h"
+#include "runtime/ProjectValues.h"
+#include "runtime/host/Host.h"
+#include "windows/BookController.h"
+#include "world/Players.h"
+
 namespace {
 
 const PacketTable& GameTable() {
@@ -7,13 +27,174 @@ const PacketTable& GameTable() {
     return table;
 }
 
+constexpr int kDataPartFamily = 5;
+constexpr int kFirstDataPart = 241;  // items, then NPCs, skills, classes
+constexpr int kLastDataPart = 244;
+constexpr int kBookFamily = 51;
+constexpr int kBookContents = 3;
+constexpr int kProgressionFamily = 53;
+constexpr int kProgressionSwitch = 220;
+
+// In the menus a data-file part is wanted only while its set waits for it.
+bool DataPartWanted(int action) {
+    const TMainForm* form = MainForm;
+    switch (action) {
+        case 241:
+            return form->ItemValues != nullptr && form->ItemValues->download.needed;
+        case 242:
+            return form->NpcValues != nullptr && form->NpcValues->download.needed;
+        case 243:
+            return form->SkillValues != nullptr && form->SkillValues->download.needed;
+        case 244:
+            return form->ClassValues != nullptr && form->ClassValues->download.needed;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 PacketProcessor::PacketProcessor() : table_(&GameTable()) {}
+
+bool PacketProcessor::GateOpen(morvane::net::PacketPair pair) const {
+    if (MainForm == nullptr) return true;
+    const TMainForm& form = *MainForm;
+    if (pair.family == kDataPartFamily && pair.action >= kFirstDataPart && pair.action <= kLastDataPart) {
+        const bool inGame = form.AnimationController != nullptr &&
+                            form.AnimationController->GetScreenMode() == AnimationController::kGame;
+        return inGame || DataPartWanted(pair.action);
+    }
+    if (pair.family == kBookFamily && pair.action == kBookContents) {
+        const AnimationController* flow = form.AnimationController;
+        return flow == nullptr || flow->book == nullptr || flow->book->open == 0;
+    }
+    if (pair.family == kProgressionFamily && pair.action != kProgressionSwitch) {
+        return form.Client != nullptr && form.Client->progressionFlag != 0;
+    }
+    return true;
+}
 
 void PacketProcessor::DispatchPacket(int action, int family, System::AnsiString payload) {
     const morvane::net::PacketPair pair{family, action};
     const HandledPair* row = table_->Find(pair);
     if (row == nullptr || row->handler == nullptr) return;
-    row->handler(*this, pair, payload);
+    if (!GateOpen(pair)) return;
+    // A read past the end of the payload ends the handler where it stands.
+    // Mended: letting the error out of the socket's read event would leave
+    // the rest of the received bytes to whatever catches it, or end the
+    // process; the packet is dropped here and the next one is handled.
+    try {
+        row->handler(*this, pair, payload);
+    } catch (const std::exception&) {
+        ReportMalformed(pair, static_cast<std::size_t>(payload.Length()));
+    } catch (...) {
+        ReportMalformed(pair, static_cast<std::size_t>(payload.Length()));
+    }
+}
+
+void PacketProcessor::ReportMalformed(morvane::net::PacketPair pair, std::size_t length) {
+    const uint64_t now = morvane::host::Current().NowMs();
+    if (malformedLines_ > 0 && now - lastMalformedLineMs_ < morvane::values::kMalformedPacketLineMs) {
+        ++malformedSilenced_;
+        return;
+    }
+    lastMalformedLineMs_ = now;
+    ++malformedLines_;
+    std::fprintf(stderr, "Morvane: dropped malformed packet %d/%d (%zu bytes)\n", pair.family, pair.action, length);
+}
+
+int PacketProcessor::DecodeNumber(System::AnsiString field) {
+    return morvane::pub::NumberCodec::DecodeNumber(field.view());
+}
+
+System::AnsiString PacketProcessor::EncodeNumber(unsigned int value, int width) {
+    return System::AnsiString(morvane::pub::NumberCodec::EncodeNumber(value, width));
+}
+
+System::AnsiString PacketProcessor::FormatPercent(int value) {
+    const int whole = value / 100;
+    const int rest = value % 100;
+    System::AnsiString text(whole);
+    if (rest != 0) {
+        text += ".";
+        text += System::AnsiString(rest / 10);
+        if (rest % 10 != 0) text += System::AnsiString(rest % 10);
+    }
+    return text + "%";
+}
+
+namespace {
+
+constexpr int kFirstSlotPlayer = 999991;
+constexpr int kSlotCount = 3;
+// Shorter records lack the looks the slot is drawn with.
+constexpr int kShortestCharacterRecord = 9;
+
+// The previews draw their equipment from the item data set; load it from
+// disk when the parts there make a whole file.
+void LoadItemsForPreviews() {
+    ItemValues* items = MainForm->ItemValues;
+    if (items == nullptr || items->IsLoaded()) return;
+    items->ReadHeader();
+    if (items->IsHeaderMissing()) return;
+    if (!morvane::pub::IsComplete(items->FilePrefix(), items->GetFormat(), items->HeaderRecordCount())) return;
+    items->Load(nullptr);
+}
+
+// Mended: a name is shown, and later becomes part of the layout settings'
+// key in the registry file; a tab or line break in it would split that
+// file's lines, so the bytes below 32 and 127 never get that far.
+System::AnsiString WithoutControlBytes(std::string_view name) {
+    std::string kept;
+    kept.reserve(name.size());
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b != 127) kept.push_back(c);
+    }
+    return System::AnsiString(std::move(kept));
+}
+
+void FillSlot(Players& players, int slot, std::string_view name, std::string_view record) {
+    morvane::net::PayloadReader fields(record);
+    players.SetDrawGroup(slot, 0);
+    players.SetName(slot, Client::Capitalize(WithoutControlBytes(name)));
+    const int characterId = fields.NumberAt(1, 4);
+    players.SetCharacterId(slot, characterId);
+    int displayNumber = fields.NumberAt(5, 1);
+    if (const Client* client = MainForm->Client) {
+        const auto shown = client->characterOverrides.find(characterId);
+        if (shown != client->characterOverrides.end()) displayNumber = shown->second;
+    }
+    players.SetDisplayNumber(slot, displayNumber);
+    players.SetGender(slot, fields.NumberAt(6, 1));
+    players.SetHairStyle(slot, fields.NumberAt(7, 1));
+    players.SetHairColor(slot, fields.NumberAt(8, 1));
+    players.SetSkin(slot, fields.NumberAt(9, 1));
+    players.SetBadgeLevel(slot, fields.NumberAt(10, 1));
+    players.SetBoots(slot, fields.NumberAt(11, 2));
+    players.SetArmor(slot, fields.NumberAt(13, 2));
+    players.SetHat(slot, fields.NumberAt(15, 2));
+    players.SetShield(slot, fields.NumberAt(17, 2));
+    players.SetWeapon(slot, fields.NumberAt(19, 2));
+    players.ReloadGraphics(slot);
+}
+
+}  // namespace
+
+void PacketProcessor::ParseCharacterList(System::AnsiString list) {
+    if (MainForm == nullptr) return;
+    LoadItemsForPreviews();
+    Players* players = MainForm->Players;
+    if (players == nullptr) return;
+    for (int i = 0; i < kSlotCount; ++i) players->SetDrawGroup(kFirstSlotPlayer + i, 2);
+    morvane::net::PayloadReader reader(list.view());
+    const int count = reader.NumberAt(1, 1);
+    reader.Text();
+    // Records past the third name no player; reading them changes nothing.
+    for (int i = 0; i < count && i < kSlotCount; ++i) {
+        const std::string_view name = reader.Text();
+        const std::string_view record = reader.Text();
+        if (record.size() < static_cast<std::size_t>(kShortestCharacterRecord)) continue;
+        FillSlot(*players, kFirstSlotPlayer + i, name, record);
+    }
 }

@@ -2,6 +2,10 @@
 // The handler of every packet the server sends, by family and action. A pair
 // without a handler is ignored: no reply, no log.
 
+#include <array>
+#include <cstdint>
+
+#include "data/pub/Receiver.h"
 #include "dispatch/PacketTable.h"
 #include "runtime/system/AnsiString.h"
 
@@ -15,9 +19,36 @@ public:
     PacketProcessor(const PacketProcessor&) = delete;
     PacketProcessor& operator=(const PacketProcessor&) = delete;
 
-    // Handles one server packet: runs the handler of its pair, if it has one.
+    // Handles one server packet: runs the handler of its pair, if it has one
+    // and its gate is open. A handler that reads past the end of the payload
+    // stops there; the packet is dropped with one line on standard error and
+    // the connection goes on.
     void DispatchPacket(int action, int family, System::AnsiString payload);
 
+    static int DecodeNumber(System::AnsiString field);
+    static System::AnsiString EncodeNumber(unsigned int value, int width);
+    // Hundredths of a percent as "12.34%", "12.3%" or "12%".
+    static System::AnsiString FormatPercent(int value);
+    static char ByteToChar(unsigned char b) { return static_cast<char>(b); }
+
+    // Fills the three character-selection players from a character list.
+    void ParseCharacterList(System::AnsiString list);
+
+    // The parts of the data files the server sends during play, in this
+    // order: items, NPCs, skills, classes.
+    std::array<morvane::pub::Receiver, 4> receivers;
+
+    // Lines written about malformed packets, and those left out because the
+    // last line was too recent.
+    int MalformedLines() const { return malformedLines_; }
+    int MalformedSilenced() const { return malformedSilenced_; }
+
 private:
+    bool GateOpen(morvane::net::PacketPair pair) const;
+    void ReportMalformed(morvane::net::PacketPair pair, std::size_t length);
+
     const PacketTable* table_;
+    int malformedLines_ = 0;
+    int malformedSilenced_ = 0;
+    uint64_t lastMalformedLineMs_ = 0;  // on the host's clock
 };

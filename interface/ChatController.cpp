@@ -1,3 +1,33 @@
 #include "interface/ChatController.h"
 
+#include <utility>
+
 void ChatController::OnTimer() {}
+
+namespace {
+
+void Keep(std::deque<ChatController::AddedLine>& lines, ChatController::AddedLine line) {
+    lines.push_back(std::move(line));
+    if (lines.size() > ChatController::kKeptLines) lines.pop_front();
+}
+
+}  // namespace
+
+void ChatController::AddLocalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text,
+                                     bool quiet) {
+    Keep(added, {kLocalTab, icon, colour, std::move(sender), std::move(text), quiet});
+}
+
+void ChatController::AddGlobalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text,
+                                      bool quiet, bool skipRepeated) {
+    if (skipRepeated) {
+        for (const AddedLine& line : added) {
+            if (line.tab == kGlobalTab && line.text == text) return;
+        }
+    }
+    Keep(added, {kGlobalTab, icon, colour, std::move(sender), std::move(text), quiet});
+}
+
+void ChatController::AddSystemMessage(int icon, int colour, System::AnsiString text, bool quiet) {
+    Keep(added, {kSystemTab, icon, colour, System::AnsiString(), std::move(text), quiet});
+}

@@ -3,6 +3,9 @@
 // step) and what the chat line asks of it, which answers as an empty panel
 // on its local tab.
 
+#include <cstddef>
+#include <deque>
+
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 
@@ -21,4 +24,22 @@ public:
     int FindPrivateTab(System::AnsiString) const { return -1; }
     void AddPrivateMessage(int, int, System::AnsiString, System::AnsiString) {}
     void AddLine(int, int, int, System::AnsiString, System::AnsiString, bool) {}
+
+    // The tabs' rows, wrapping and the chat log come with the panel; for now
+    // the lines added are kept as they came, the latest few only.
+    enum Tab { kLocalTab, kGlobalTab, kSystemTab };
+    struct AddedLine {
+        Tab tab;
+        int icon;
+        int colour;
+        System::AnsiString sender;
+        System::AnsiString text;
+        bool quiet;
+    };
+    static constexpr std::size_t kKeptLines = 100;
+    void AddLocalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text, bool quiet);
+    void AddGlobalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text, bool quiet,
+                          bool skipRepeated);
+    void AddSystemMessage(int icon, int colour, System::AnsiString text, bool quiet);
+    std::deque<AddedLine> added;
 };

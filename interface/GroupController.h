@@ -13,4 +13,6 @@ public:
     MoveTrace moves;  // the router's moves the panel heard
 
     int GetMemberCount() const { return 0; }
+    // The member list comes with the party packets; no id is a member yet.
+    void SetMemberLevel(int, int) {}
 };

@@ -122,4 +122,12 @@ inline constexpr int kUnknownGraphicHeight = 0;
 // setup.ini.
 inline constexpr char kWebSiteAddress[] = "https://morvane.invalid/";
 
+
+// --- dispatch --------------------------------------------------------------
+
+// A server that keeps sending cut packets would otherwise flood standard
+// error: at most one "dropped malformed packet" line this often, the packets
+// in between dropped without a line.
+inline constexpr int kMalformedPacketLineMs = 1000;
+
 }  // namespace morvane::values

@@ -3,6 +3,7 @@
 // timer step.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class CaptchaController {
 public:
@@ -10,6 +11,12 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Update();
     void Close();
+    void Open(int id, System::AnsiString answer, int reward);
+    void SetAnswer(int id, System::AnsiString answer);
+
+    int captchaId = 0;
+    System::AnsiString answer;
+    int reward = 0;  // the experience promised when the window opened
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard

@@ -192,6 +192,11 @@ public:
 
     // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}
+    // Attacks and the numbers and bars over characters come with the
+    // animations and overlays; the handlers call them already.
+    void StartAttack(int, int, char) {}
+    void ShowDamage(int, int, char) {}
+    void ShowManaBar(int, int, int) {}
 
     unsigned char preloadGraphics;
     bool playerHovered = false;

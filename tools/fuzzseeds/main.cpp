@@ -240,6 +240,32 @@ void ReceiveSeeds(SeedFolder& out) {
     out.Add("scrambled", std::string{'\x06', '\x01'} + frames);
 }
 
+// Frames for the menus' dispatch: action, family, a length byte, the payload.
+std::string MenuFrame(int family, int action, const std::string& payload) {
+    return std::string{static_cast<char>(action), static_cast<char>(family), static_cast<char>(payload.size())} +
+           payload;
+}
+
+void DispatchMenusSeeds(SeedFolder& out) {
+    const std::string sep = "\xFF";
+    const std::string record = Number(70001, 4) + Number(3, 1) + Number(1, 1) + Number(4, 1) + Number(2, 1) +
+                               Number(1, 1) + Number(0, 1) + Number(10, 2) + Number(11, 2) + Number(12, 2) +
+                               Number(13, 2) + Number(14, 2);
+    const std::string list = Number(2, 1) + sep + "mira" + sep + record + sep + "orin" + sep + record.substr(0, 8);
+    out.Add("login", MenuFrame(4, 220, Number(4, 2) + Number(20, 2) + Number(13, 1)) +
+                         MenuFrame(4, 3, Number(1, 2)) + MenuFrame(4, 3, Number(3, 2) + list) +
+                         MenuFrame(3, 8, Number(9, 2) + Number(70001, 4)));
+    out.Add("account", MenuFrame(2, 220, Number(40000, 2) + Number(1, 1)) + MenuFrame(2, 3, Number(8, 2)) +
+                           MenuFrame(2, 3, Number(500, 2) + Number(7, 1)) + MenuFrame(3, 3, Number(700, 2)) +
+                           MenuFrame(3, 3, Number(6, 2) + list));
+    out.Add("recovery", MenuFrame(4, 6, Number(2, 2) + sep + "a@b.c") + MenuFrame(4, 9, Number(1, 2)) +
+                            MenuFrame(4, 2, Number(0, 2)) + MenuFrame(1, 8, Number(300, 2) + Number(7, 1)));
+    out.Add("in-game", MenuFrame(53, 220, Number(1, 1)) + MenuFrame(53, 3, std::string(24, '\x02')) +
+                           MenuFrame(45, 10, "") + MenuFrame(45, 2, "a" + sep + Number(3, 1) + sep + "i" + sep + "p") +
+                           MenuFrame(249, 13, Number(7, 2) + Number(9, 3) + "ABCDE") +
+                           MenuFrame(52, 240, std::string(9, '\x02')) + MenuFrame(200, 18, std::string(11, '\x03')));
+}
+
 void SettingsSeeds(SeedFolder& out) {
     out.Add("setup.ini", SettingsWriter()
                              .Line("# settings")
@@ -295,6 +321,7 @@ int main(int argc, char** argv) {
     seeds("ReceivePath", ReceiveSeeds);
     seeds("PayloadReader", PayloadSeeds);
     seeds("SettingsReader", SettingsSeeds);
+    seeds("DispatchMenus", DispatchMenusSeeds);
     seeds("ThemeReader", ThemeSeeds);
     seeds("RegistryReader", RegistrySeeds);
     SeedFolder parts(root, "PubPartReader"), files(root, "PubPartFiles");
