@@ -289,8 +289,7 @@ void Mouser::HoverPanels(int x, int y) {
     }
 }
 
-// The menu screens' hover comes with the menu screens.
-void Mouser::HoverMenus(int, int) {}
+void Mouser::HoverMenus(int x, int y) { menus.Hover(x, y); }
 
 bool Mouser::IsGameWindowOpen() const {
     const AnimationController* flow = Flow();
@@ -321,11 +320,10 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
 // view and the bottom panel) come with those screens.
 void Mouser::PressGame(int, int, int) {}
 
-// The menu screens' press handling comes with the menu screens.
-void Mouser::PressMenus(int, int, int) {}
+void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
 
 void Mouser::HandleMouseUp() {}
 
 void Mouser::HandleWheel(int) {}
 
-void Mouser::OpenLoginScreen() {}
+void Mouser::OpenLoginScreen() { menus.OpenLoginScreen(); }

@@ -6,6 +6,8 @@
 // screen or the menus. The press stages of the game and menu screens, the
 // release, the wheel and the login screen come with those screens.
 
+#include "input/MenuPointer.h"
+
 class Mouser {
 public:
     // HandleMouseDown's button: the left one or any other.
@@ -31,6 +33,8 @@ public:
     // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
+    // The accepted connection opens the menu screen that waited for it.
+    void ShowPendingScreen() { menus.ShowPendingScreen(); }
     // The panel openers; sound: play the click sound.
     void OpenInventoryPanel(bool) {}
     void OpenSpellPanel(bool) {}
@@ -45,6 +49,7 @@ public:
     int pointerX = 0;
     int pointerY = 0;
     unsigned char movePending = 0;  // the pointer moved since the last hover step
+    MenuPointer menus;              // the pre-game screens' presses and hover
 
 private:
     void HoverGame(int x, int y);
