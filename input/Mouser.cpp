@@ -3,6 +3,7 @@
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
+#include "app/MenuController.h"
 #include "app/TMainForm.h"
 #include "data/ScreenModes.h"
 #include "interface/HotkeysController.h"
@@ -322,7 +323,11 @@ void Mouser::PressGame(int, int, int) {}
 
 void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
 
-void Mouser::HandleMouseUp() {}
+// The game screen's drops and release handlers come with the game screen.
+void Mouser::HandleMouseUp() {
+    AnimationController* flow = Flow();
+    if (flow != nullptr && flow->GetScreenMode() == ScreenModes::kMenus) flow->menu->StopDragging();
+}
 
 void Mouser::HandleWheel(int) {}
 

@@ -63,13 +63,15 @@ public:
         f->client->SetActive(true);
         f->Client->sendMultiple = RequestHarness::kMultiple;
         f->Client->accepted = 1;
+        f->Client->SetSessionId(RequestHarness::kSessionId);
         f.Link().sent.clear();
     }
 
-    // Pointer at (x, y), then a press there.
+    // Pointer at (x, y), then a click there.
     void Press(int x, int y, int button = 0) {
         mouse().SetPosition(x, y);
         mouse().HandleMouseDown(x, y, button);
+        mouse().HandleMouseUp();
     }
     void Hover(int x, int y) {
         mouse().SetPosition(x, y);
