@@ -3,8 +3,9 @@
 // position, applies a pending move to the hover state of whatever the screen
 // shows once a game step (so a resting pointer costs nothing and a burst of
 // moves costs one pass), and routes each press by screen mode to the game
-// screen or the menus. The press stages of the game and menu screens, the
-// release, the wheel and the login screen come with those screens.
+// screen or the menus. The menu screens' presses, hover and login screen are
+// MenuPointer's; the game screen's press stages, its release and the wheel
+// come with that screen.
 
 #include "input/MenuPointer.h"
 
