@@ -124,6 +124,25 @@ TEST(MenuPointerTest, PressesRouteToTheirButtons) {
     }
 }
 
+TEST(MenuPointerTest, ClosingTheWindowsLetsThePlayerType) {
+    MenuScreen s;
+    s.flow().SetSubState(P::kRecovery);
+    s.menu().textWindowOpen = 1;
+    s.boxes().inputEnabled = 0;
+    s.Press(140 + 150, 110 + 200);  // the text window's close button
+    EXPECT_EQ(s.menu().textWindowOpen, 0);
+    EXPECT_EQ(s.boxes().inputEnabled, 1);
+
+    P::Notice(12);
+    EXPECT_EQ(s.Box(), "title 12 / body 12");
+    EXPECT_EQ(s.boxes().inputEnabled, 0);
+    s.menu().messageBoxKind = MenuController::kResetScreenBox;
+    s.Press(kBoxOkX, kBoxButtonY);
+    EXPECT_EQ(s.Box(), "");
+    EXPECT_EQ(s.menu().recoverStep, 1) << "the reset screen's wait begins";
+    EXPECT_EQ(s.boxes().inputEnabled, 1);
+}
+
 TEST(MenuPointerTest, PlayAndDeleteSendTheSlotsCharacter) {
     MenuScreen s;
     s.Accept();
