@@ -626,6 +626,9 @@ void TMainForm::WireClient() {
     screens.clearInputFlag = [this] { Edits->inputEnabled = 0; };
     screens.requestViewportRedraw = [this] { viewportRedraw = 1; };
     screens.playClientSound = [this](int sound) { SfxController->PlaySfx(sound); };
+    screens.showPendingScreen = [this] {
+        if (Mouser != nullptr) Mouser->ShowPendingScreen();
+    };
     screens.resetQuestMarkers = [this] { Client->questMarkers.Reset(); };
     RequestContext& requests = Client->Requests().Context();
     requests.playSound = [this](int sound) { SfxController->PlaySfx(sound); };

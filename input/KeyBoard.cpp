@@ -65,6 +65,7 @@ constexpr unsigned char kShortcutDelay = 48;
 constexpr unsigned char kMenuEnterDelay = 200;
 constexpr int kMainMenu = 1;
 constexpr int kSoftpadScreen = 8;
+constexpr int kCharacterSelectScreen = 5;
 constexpr int kRefreshDelay = 14;
 
 AnimationController& Flow() { return *MainForm->AnimationController; }
@@ -184,6 +185,26 @@ bool KeyBoard::HandleMenuKeys() {
     }
 }
 
+namespace {
+
+// The keys that enter the game with a character-select slot's character;
+// a slot chosen once waits out its delay, so a second key of it does nothing.
+struct SlotKey {
+    int code;
+    int slot;
+};
+constexpr SlotKey kSlotKeys[] = {
+    {K::kMain1, 1},
+    {K::kPad0, 1},
+    {K::kPad1, 1},
+    {K::kMain1 + 1, 2},
+    {K::kPad2, 2},
+    {K::kMain1 + 2, 3},
+    {K::kPad3, 3},
+};
+
+}  // namespace
+
 bool KeyBoard::RunMenuKeys() {
     MenuController& menu = *Flow().menu;
     Edits& edits = *MainForm->Edits;
@@ -217,6 +238,11 @@ bool KeyBoard::RunMenuKeys() {
         } else {
             edits.ClearFocusedText();
         }
+    }
+    if (Flow().GetSubState() == kCharacterSelectScreen && menu.messageBoxOpen == 0 && menu.formWindowOpen == 0 &&
+        menu.loadingBoxOpen == 0) {
+        for (const SlotKey& key : kSlotKeys)
+            if (Down(key.code)) MenuPointer::PlaySlot(key.slot);
     }
     if (Flow().GetSubState() == kSoftpadScreen && menu.messageBoxOpen == 0) RunSoftpadKeys();
     return true;

@@ -3,6 +3,7 @@
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
+#include "app/MenuController.h"
 #include "app/TMainForm.h"
 #include "data/ScreenModes.h"
 #include "interface/HotkeysController.h"
@@ -289,8 +290,7 @@ void Mouser::HoverPanels(int x, int y) {
     }
 }
 
-// The menu screens' hover comes with the menu screens.
-void Mouser::HoverMenus(int, int) {}
+void Mouser::HoverMenus(int x, int y) { menus.Hover(x, y); }
 
 bool Mouser::IsGameWindowOpen() const {
     const AnimationController* flow = Flow();
@@ -321,11 +321,14 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
 // view and the bottom panel) come with those screens.
 void Mouser::PressGame(int, int, int) {}
 
-// The menu screens' press handling comes with the menu screens.
-void Mouser::PressMenus(int, int, int) {}
+void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
 
-void Mouser::HandleMouseUp() {}
+// The game screen's drops and release handlers come with the game screen.
+void Mouser::HandleMouseUp() {
+    AnimationController* flow = Flow();
+    if (flow != nullptr && flow->GetScreenMode() == ScreenModes::kMenus) flow->menu->StopDragging();
+}
 
 void Mouser::HandleWheel(int) {}
 
-void Mouser::OpenLoginScreen() {}
+void Mouser::OpenLoginScreen() { menus.OpenLoginScreen(); }

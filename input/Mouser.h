@@ -3,8 +3,11 @@
 // position, applies a pending move to the hover state of whatever the screen
 // shows once a game step (so a resting pointer costs nothing and a burst of
 // moves costs one pass), and routes each press by screen mode to the game
-// screen or the menus. The press stages of the game and menu screens, the
-// release, the wheel and the login screen come with those screens.
+// screen or the menus. The menu screens' presses, hover and login screen are
+// MenuPointer's; the game screen's press stages, its release and the wheel
+// come with that screen.
+
+#include "input/MenuPointer.h"
 
 class Mouser {
 public:
@@ -31,6 +34,8 @@ public:
     // kWheelUp or kWheelDown.
     void HandleWheel(int direction);
     void OpenLoginScreen();
+    // The accepted connection opens the menu screen that waited for it.
+    void ShowPendingScreen() { menus.ShowPendingScreen(); }
     // The panel openers; sound: play the click sound.
     void OpenInventoryPanel(bool) {}
     void OpenSpellPanel(bool) {}
@@ -45,6 +50,7 @@ public:
     int pointerX = 0;
     int pointerY = 0;
     unsigned char movePending = 0;  // the pointer moved since the last hover step
+    MenuPointer menus;              // the pre-game screens' presses and hover
 
 private:
     void HoverGame(int x, int y);

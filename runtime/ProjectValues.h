@@ -115,6 +115,11 @@ inline constexpr int kCompactGfxNumberAt = 7;
 inline constexpr int kUnknownGraphicWidth = 0;
 inline constexpr int kUnknownGraphicHeight = 0;
 
+// --- input -----------------------------------------------------------------
+
+// The community page that the main menu's link opens in the browser.
+inline constexpr char kCommunityPageAddress[] = "https://morvane.invalid/community";
+
 // --- app -------------------------------------------------------------------
 
 // The game's web site, named at the end of the start-up data-folder report.

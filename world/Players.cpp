@@ -207,6 +207,16 @@ void Players::ReloadGraphics(int id) {
     for (bool& ready : p->partReady) ready = false;
 }
 
+void Players::SetDirection(int id, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    if (p->textLabelBlinks) p->textLabelShown = false;
+    p->direction = direction;
+    p->seatedOnChair = false;
+    p->seatedOnFloor = false;
+    p->redraw = true;
+}
+
 Players::Player* Players::Find(int id) {
     for (Player& p : list)
         if (p.id == id) return &p;

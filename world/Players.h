@@ -189,6 +189,8 @@ public:
     void SetCharacterId(int id, int value);
     void SetDrawGroup(int id, int value);
     void ReloadGraphics(int id);
+    // Turns a character; a blinking label goes, as it does when one moves.
+    void SetDirection(int id, int direction);
 
     // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}

@@ -13,13 +13,16 @@
 #include "input/KeyCodes.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "net/Client.h"
 #include "runtime/dx/TDx_Input.h"
 #include "runtime/dx/TDx_InputDevice.h"
 #include "runtime/host/Event.h"
 #include "runtime/legacy/Keyboard.h"
 #include "tests/support/HeadlessForm.h"
+#include "tests/support/RequestHarness.h"
 #include "tests/support/TextDataWriter.h"
 #include "world/MapController.h"
+#include "world/Players.h"
 
 using morvane::test::HeadlessForm;
 using morvane::test::TextDataWriter;
@@ -457,6 +460,44 @@ TEST(KeyBoardMenuKeys, EnterOnTheMainMenuOpensTheLoginScreen) {
     keys.form->AnimationController->SetSubState(1);
     keys.Stroke({K::kEnter});
     EXPECT_EQ(keys.form->loginCountdown, 1);
+}
+
+TEST(KeyBoardMenuKeys, NumberKeysEnterTheGameWithTheirSlot) {
+    const struct {
+        const char* name;
+        int key;
+        bool boxOpen;
+        int sentId;  // 0: nothing sent
+    } rows[] = {
+        {"keypad 0 is the first slot", K::kPad0, false, 41},
+        {"main-row 2", K::kMain1 + 1, false, 42},
+        {"an empty slot", K::kPad3, false, 0},
+        {"not under the message box", K::kMain1, true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Keys keys(0);
+        TMainForm& form = keys.form.Form();
+        keys.form.With<Players>();
+        form.client->SetActive(true);
+        form.Client->sendMultiple = morvane::test::RequestHarness::kMultiple;
+        form.AnimationController->SetSubState(5);
+        form.Players->AddCharacterSlots();
+        for (int slot : {1, 2}) {
+            form.Players->SetCharacterId(999990 + slot, 40 + slot);
+            form.Players->SetDrawGroup(999990 + slot, 0);
+        }
+        form.AnimationController->menu->messageBoxOpen = r.boxOpen ? 1 : 0;
+        keys.Stroke({r.key});
+        const std::string& wire = keys.form.Link().sent;
+        if (r.sentId == 0) {
+            EXPECT_TRUE(wire.empty());
+        } else {
+            const morvane::test::Frame frame = morvane::test::RequestHarness::Read(wire);
+            EXPECT_EQ(frame.family, 5);
+            EXPECT_EQ(frame.payload.substr(0, 4), morvane::test::N4(static_cast<unsigned>(r.sentId)));
+        }
+    }
 }
 
 TEST(KeyBoardMenuKeys, EscapeClearsTheFocusedBox) {

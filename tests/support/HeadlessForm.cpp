@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "data/FileThemes.h"
 #include "data/StringContainer.h"
+#include "data/WinRegister.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
@@ -23,6 +24,7 @@
 #include "tests/support/SettingsWriter.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
+#include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
 #include "world/MapController.h"
@@ -107,6 +109,8 @@ MORVANE_HEADLESS_SLOT(FileThemes)
 MORVANE_HEADLESS_SLOT(StringContainer)
 MORVANE_HEADLESS_SLOT(KeyBoard)
 MORVANE_HEADLESS_SLOT(Mouser)
+MORVANE_HEADLESS_SLOT(GfxController)
+MORVANE_HEADLESS_SLOT(WinRegister)
 MORVANE_HEADLESS_SLOT(SfxController)
 MORVANE_HEADLESS_SLOT(AnimationController)
 MORVANE_HEADLESS_SLOT(MapController)
@@ -275,6 +279,18 @@ void HeadlessForm::Make<::GfxTransfers>() {
     form_->GfxTransfers = new ::GfxTransfers();
 }
 
+template <>
+void HeadlessForm::Make<::GfxController>() {
+    With<::Config>();
+    form_->GfxController =
+        new ::GfxController(form_->Config->GetPreloadTileGfx(), form_->Config->GetPreloadMapGfx());
+}
+
+template <>
+void HeadlessForm::Make<::WinRegister>() {
+    form_->WinRegister = new ::WinRegister();
+}
+
 template HeadlessForm& HeadlessForm::With<::Config>();
 template HeadlessForm& HeadlessForm::With<::FileThemes>();
 template HeadlessForm& HeadlessForm::With<::StringContainer>();
@@ -292,5 +308,7 @@ template HeadlessForm& HeadlessForm::With<::Edits>();
 template HeadlessForm& HeadlessForm::With<::Client>();
 template HeadlessForm& HeadlessForm::With<::GfxVault>();
 template HeadlessForm& HeadlessForm::With<::GfxTransfers>();
+template HeadlessForm& HeadlessForm::With<::GfxController>();
+template HeadlessForm& HeadlessForm::With<::WinRegister>();
 
 }  // namespace morvane::test

@@ -65,7 +65,8 @@ public:
     // Makes the member of that class unless the form has it. Supported: Config,
     // FileThemes, StringContainer, KeyBoard, Mouser, SfxController,
     // AnimationController, MapController, ExtBlts, Players, Npcs, Effects,
-    // MapItems, Edits, Client, GfxVault and GfxTransfers. The Client is wired as start-up wires it;
+    // MapItems, Edits, Client, GfxVault, GfxTransfers, GfxController (without
+    // its pictures) and WinRegister. The Client is wired as start-up wires it;
     // its surroundings reach StringContainer, Edits, SfxController and
     // AnimationController only when the path under test calls on them.
     template <class Member>
