@@ -182,12 +182,9 @@ public:
     unsigned char loginAllowed = 0;
     unsigned char changePasswordReady = 1;
     unsigned char createCharacterReady = 1;
-    // Character requests in flight; the slot buttons wait while it is above 0.
-    int32_t characterBusy = 0;
-    // The slot whose delete button was pressed once (0 none, 1-3).
+    // The slot whose delete button was pressed once (0 none, 1-3); a new
+    // login forgets it.
     int32_t deleteConfirmSlot = 0;
-    // The character slot chosen on the selection screen (0 none, 1-3).
-    int32_t selectedSlot = 0;
     // The character the deletion question is about.
     int32_t pendingCharacterId = 0;
     // Sent back by the enter-game request.

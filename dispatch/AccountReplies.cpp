@@ -132,7 +132,7 @@ void AcceptLogin(PacketProcessor& processor, const AnsiString& payload) {
     Flow().SetSubState(kCharacterSelect);
     PlaySound(5);
     Menu().loginAllowed = 1;
-    Menu().selectedSlot = 0;
+    Menu().deleteConfirmSlot = 0;
     if (payload.Length() >= 3) processor.ParseCharacterList(payload.SubString(3, payload.Length()));
     if (!saved) ShowBox(MenuController::kMessageBox, "Remember account name", "Could not save config/setup.ini");
 }

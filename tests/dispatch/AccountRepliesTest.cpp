@@ -311,13 +311,13 @@ TEST(AccountReplies, AnAcceptedLoginOpensTheSelectionScreen) {
     FillBoxes(f);
     f.Menu().rememberAccount = 1;
     f.Menu().accountNameToRemember = "walker";
-    f.Menu().selectedSlot = 2;
+    f.Menu().deleteConfirmSlot = 2;
     // Two bytes: no character list follows.
     f.Send(4, 3, N2(3));
     EXPECT_EQ(f.Flow().GetSubState(), 5);
     EXPECT_EQ(f.Boxes().GetCount(), 0);
     EXPECT_EQ(f.Menu().accountNameToRemember.str(), "");
-    EXPECT_EQ(f.Menu().selectedSlot, 0);
+    EXPECT_EQ(f.Menu().deleteConfirmSlot, 0);
     EXPECT_EQ(f.Menu().loginAllowed, 1);
     for (int slot = 999991; slot <= 999993; ++slot) EXPECT_EQ(f.form->Players->GetDrawGroup(slot), 2);
     EXPECT_EQ(f.form.Settings().GetAutoAccountName().str(), "walker");

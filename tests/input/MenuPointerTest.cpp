@@ -313,6 +313,17 @@ TEST(MenuPointerTest, TheLetterPadScreens) {
     EXPECT_EQ(sent[0].payload,
               "ayla\xFF"
               "kept\xFF");
+    // The accepted login saves this name when the remember box is ticked.
+    EXPECT_EQ(s.menu().accountNameToRemember, "Ayla");
+}
+
+TEST(MenuPointerTest, ATypedLoginKeepsTheNameTheRememberBoxSaves) {
+    MenuScreen s;
+    s.Accept();
+    TypedLogin(s);
+    s.Press(400, 400);
+    ASSERT_EQ(s.Requests().size(), 1u);
+    EXPECT_EQ(s.menu().accountNameToRemember, "Ayla");
 }
 
 TEST(MenuPointerTest, TheRememberBoxSavesAndEndsThePress) {
