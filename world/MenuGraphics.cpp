@@ -14,6 +14,7 @@
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/graphics/TCanvas.h"
 #include "runtime/system/Exception.h"
+#include "runtime/system/Sysutils.h"
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
@@ -649,6 +650,26 @@ void MenuGraphics::DrawLoadingBox() {
         for (const AnsiString& line : WrapLines(menu->loadingText, kLoadingWrapWidth, measure)) {
             fonts.DrawString(416, static_cast<short>(y), line);
             y += 16;
+        }
+    });
+}
+
+void MenuGraphics::DrawCreditLines(const Classes::TStringList& kinds, const Classes::TStringList& ys,
+                                   const Classes::TStringList& texts, Graphics::TColor nameColour) {
+    const int count = std::min({kinds.Count(), ys.Count(), texts.Count()});
+    if (count == 0) return;
+    TextGroup([&](Fonts& fonts) {
+        Style(fonts, 0, 10, 0xFFFFFF);
+        for (int i = 0; i < count; ++i) {
+            const AnsiString& kind = kinds.Get(i);
+            // Any other kind keeps the colour of the line before.
+            if (kind == "t") fonts.colour = 0xFFFFFF;
+            if (kind == "h") fonts.colour = 0x28E6FA;
+            if (kind == "n") fonts.colour = nameColour;
+            if (kind == "s") fonts.colour = 0x808080;
+            const bool indented = kind == "n" || kind == "s";
+            fonts.DrawString(indented ? 350 : 340, static_cast<short>(Sysutils::StrToIntDef(ys.Get(i), 0)),
+                             texts.Get(i));
         }
     });
 }

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/classes/TStringList.h"
 #include "runtime/gfx/Rect.h"
+#include "runtime/graphics/TColor.h"
 #include "runtime/system/AnsiString.h"
 #include "world/ResourceSurface.h"
 
@@ -104,6 +106,10 @@ public:
     void DrawFooter(int linkRect[4]);
     // The loading box's animation frame, caption and wrapped text, when open.
     void DrawLoadingBox();
+    // The credits roll's lines on screen, from its three parallel lists of
+    // kind, y and text; names take `nameColour`.
+    static void DrawCreditLines(const Classes::TStringList& kinds, const Classes::TStringList& ys,
+                                const Classes::TStringList& texts, Graphics::TColor nameColour);
 
     // The e-mail as the marquee shows it this frame; steps the phase while
     // it scrolls.

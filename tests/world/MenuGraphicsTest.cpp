@@ -330,6 +330,37 @@ TEST_F(MenuGraphicsTest, TheEmailMarqueeScrollsWithinTheText) {
     EXPECT_EQ(m().NextEmailView(), AnsiString("a@b.cd"));
 }
 
+TEST_F(MenuGraphicsTest, CreditLinesTakeTheirKindsColourAndIndent) {
+    const struct {
+        const char* kind;
+        std::uint32_t raw;  // the text colour as the surface holds it
+        int x;
+    } rows[] = {
+        {"h", 0xFAE628, 340}, {"t", 0xFFFFFF, 340}, {"n", 0x00FF00, 350},
+        {"s", 0x808080, 350}, {"x", 0x808080, 340},  // another kind keeps the colour before
+    };
+    Classes::TStringList kinds, ys, texts;
+    for (int i = 0; i < 5; ++i) {
+        kinds.Add(rows[i].kind);
+        ys.Add(AnsiString(100 + 30 * i));
+        texts.Add("HHHH");
+    }
+    form.Offscreen().Buffer->Fill(0, 0, 640, 480, 0);
+    MenuGraphics::DrawCreditLines(kinds, ys, texts, 0x00FF00);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].kind);
+        int exact = 0, left = INT_MAX;
+        for (int y = 100 + 30 * i; y < 120 + 30 * i; ++y)
+            for (int x = 330; x < 420; ++x) {
+                if (At(x, y) == rows[i].raw) ++exact;
+                if (At(x, y) != 0) left = std::min(left, x);
+            }
+        EXPECT_GT(exact, 5);
+        EXPECT_GE(left, rows[i].x);
+        EXPECT_LE(left, rows[i].x + 3);
+    }
+}
+
 TEST_F(MenuGraphicsTest, AHairStyleWithoutAPictureGivesItsColumnToTheNextStyle) {
     // Style s (0-3) of page 0, colour 0: back bitmap 101 + 40 s, front 102 + 40 s.
     const auto back = [](int s) { return Bitmap{28, 54, 0x200000u + 0x100u * static_cast<std::uint32_t>(s)}; };
