@@ -194,4 +194,16 @@ public:
     System::AnsiString accountNameToRemember;
     // Shown by the menu screen; set when the in-game pictures are missing.
     System::AnsiString warningLine;
+
+private:
+    // The steps of OnTimer, in its order.
+    void StepHeldArrows();
+    void StepBackground();
+    void StepRecoverTimeout();
+    void StepActivation();
+    void StepRecovery();
+    int ThumbFor(int offset) const;
+    void MoveThumbTo(int position);
+    void ClearButtonHovers();
+    void Grab(int target, int offsetX, int offsetY);
 };

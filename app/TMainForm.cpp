@@ -1054,6 +1054,22 @@ void TMainForm::DrawIntro() {
     }
 }
 
+void TMainForm::SampleCreditNameColor() {
+    constexpr uint32_t kDarkNames = 0x0A1428;
+    constexpr uint32_t kLightNames = 0x78828C;
+    const MenuGraphics* menu = GfxController != nullptr ? GfxController->menuGraphics : nullptr;
+    TDx_DrawSurface* background = menu != nullptr ? menu->background : nullptr;
+    bool bright = ExtBlts != nullptr;
+    for (int y : {240, 340}) {
+        if (!bright) break;
+        const auto pixel = static_cast<uint32_t>(ExtBlts->ReadPixel(500, y, background));
+        const uint32_t c0 = pixel & 0xFF, c1 = (pixel >> 8) & 0xFF, c2 = (pixel >> 16) & 0xFF;
+        const bool dark = c0 < 60 && c1 < 60 && c2 < 60;
+        bright = !dark && c2 + 2 * c0 >= 120;
+    }
+    creditNameColor = bright ? kDarkNames : kLightNames;
+}
+
 void TMainForm::RenderFpsOverlay() {
     if (!presentRequest || !showFps || !Fonts->BeginOffscreen()) return;
     try {

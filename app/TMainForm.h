@@ -125,6 +125,8 @@ public:
     void CountDrawError();
     bool isActive() const { return active != 0 && minimized == 0; }
     static System::AnsiString VersionString(int a, int b, int c);
+    // Picks the credits' name colour that reads on the menu background.
+    void SampleCreditNameColor();
 
     // True once a start-up stopped at the data-folder check; the process
     // then ends with exit code 1.

@@ -1,6 +1,51 @@
 #include "world/Players.h"
 
+#include <utility>
+
+#include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/TMainForm.h"
+#include "world/Balloon.h"
+#include "world/PlayerResources.h"
+
+namespace {
+
+// Where the three select-screen slots stand, top to bottom.
+constexpr int kSlotX = 390;
+constexpr int kSlotY[kCharacterSlotCount] = {71, 195, 319};
+
+}  // namespace
+
+Players::Player::Player(int id, System::AnsiString name, int x, int y, int gender, int skin, int hairStyle,
+                        int hairColour)
+    : name(std::move(name)),
+      id(id),
+      x(x),
+      y(y),
+      skin(skin),
+      hairStyle(hairStyle),
+      hairColour(hairColour),
+      gender(gender) {}
+
+void Players::Player::FreeResources() {
+    delete resources;
+    resources = nullptr;
+}
+
+void Players::Player::CloseBalloon() {
+    delete balloon;
+    balloon = nullptr;
+}
+
 Players::Players(char preloadGraphics) : preloadGraphics(static_cast<unsigned char>(preloadGraphics)) {}
+
+Players::~Players() { Clear(); }
+
+void Players::SetMousePosition(int x, int y) {
+    mouseX = x;
+    mouseY = y;
+    moves.Hear(x, y);
+}
 
 void Players::Animate() {}
 
@@ -8,13 +53,168 @@ void Players::LoadPendingGraphics() {}
 
 void Players::RemoveExpiredPlayers(int, int) {}
 
-void Players::Clear() { list.clear(); }
+void Players::Clear() {
+    for (Player& p : list) {
+        p.FreeResources();
+        p.CloseBalloon();
+    }
+    list.clear();
+}
+
+void Players::Erase(size_t index) {
+    list[index].FreeResources();
+    list[index].CloseBalloon();
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Players::RemovePlayer(int id) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id != id) continue;
+        // A dying player stays until its death has played out.
+        if (list[i].dead && list[i].deathTimer > 0) return;
+        if (MainForm != nullptr) {
+            AnimationController* animation = MainForm->AnimationController;
+            if (animation != nullptr && animation->game != nullptr && animation->game->playerMenuOpen &&
+                animation->game->playerMenuPlayer == id)
+                animation->game->ClosePlayerMenu();
+        }
+        Erase(i);
+        if (MainForm != nullptr) MainForm->viewportRedraw = 1;
+        return;
+    }
+}
 
 bool Players::ConsumeRedraw() {
     bool any = false;
     for (Player& p : list) {
-        any = any || p.redraw != 0;
-        p.redraw = 0;
+        any = any || p.redraw;
+        p.redraw = false;
     }
     return any;
+}
+
+void Players::AddPreviewPlayer(int x, int y) {
+    if (HasPlayer(kPreviewPlayerId)) return;
+    Player p(kPreviewPlayerId, "template", x, y, 0, 0, 1, 0);
+    p.sheetsDirty = true;
+    p.drawGroup = 1;
+    p.resources = new PlayerResources;
+    list.push_back(std::move(p));
+}
+
+void Players::RemovePreviewPlayer() { RemovePlayer(kPreviewPlayerId); }
+
+void Players::AddCharacterSlots() {
+    for (int slot = 0; slot < kCharacterSlotCount; ++slot) {
+        const int id = kFirstCharacterSlotId + slot;
+        if (HasPlayer(id)) continue;
+        // An empty slot has nothing to compose until the list reader fills it.
+        Player p(id, "", kSlotX, kSlotY[slot], 0, 0, 0, 0);
+        p.drawGroup = 2;
+        p.resources = new PlayerResources;
+        list.push_back(std::move(p));
+    }
+}
+
+void Players::SetPreviewPosition(int x, int y) {
+    if (Player* p = Find(kPreviewPlayerId)) {
+        p->x = x;
+        p->y = y;
+    }
+}
+
+void Players::SetPreviewGender(int value) {
+    if (Player* p = Find(kPreviewPlayerId)) p->gender = value;
+}
+
+void Players::SetPreviewSkin(int value) {
+    if (Player* p = Find(kPreviewPlayerId)) p->skin = value;
+}
+
+void Players::SetPreviewHairStyle(int value) {
+    if (Player* p = Find(kPreviewPlayerId)) p->hairStyle = value;
+}
+
+void Players::SetPreviewHairColor(int value) {
+    if (Player* p = Find(kPreviewPlayerId)) p->hairColour = value;
+}
+
+Players::Player Players::GetPlayerById(int id) const {
+    const Player* p = Find(id);
+    return p != nullptr ? *p : Player();
+}
+
+System::AnsiString Players::GetName(int id) const {
+    const Player* p = Find(id);
+    return p != nullptr ? p->name : System::AnsiString();
+}
+
+System::AnsiString Players::GetNameByCharacterId(int characterId) const {
+    for (const Player& p : list)
+        if (p.characterId == characterId) return p.name;
+    return {};
+}
+
+#define MORVANE_PLAYER_GETTER(Name, field)  \
+    int Players::Name(int id) const {       \
+        const Player* p = Find(id);         \
+        return p != nullptr ? p->field : 0; \
+    }
+MORVANE_PLAYER_GETTER(GetX, x)
+MORVANE_PLAYER_GETTER(GetY, y)
+MORVANE_PLAYER_GETTER(GetDirection, direction)
+MORVANE_PLAYER_GETTER(GetGender, gender)
+MORVANE_PLAYER_GETTER(GetSkin, skin)
+MORVANE_PLAYER_GETTER(GetHairStyle, hairStyle)
+MORVANE_PLAYER_GETTER(GetHairColor, hairColour)
+MORVANE_PLAYER_GETTER(GetCharacterId, characterId)
+MORVANE_PLAYER_GETTER(GetDrawGroup, drawGroup)
+#undef MORVANE_PLAYER_GETTER
+
+void Players::SetName(int id, System::AnsiString name) {
+    if (Player* p = Find(id)) p->name = std::move(name);
+}
+
+void Players::SetGender(int id, int value) {
+    if (Player* p = Find(id)) p->gender = value > 0 ? 1 : 0;
+}
+
+void Players::SetSkin(int id, int value) {
+    if (Player* p = Find(id)) p->skin = value > 11 ? 11 : value;
+}
+
+#define MORVANE_PLAYER_SETTER(Name, field, Type)                       \
+    void Players::Name(int id, int value) {                            \
+        if (Player* p = Find(id)) p->field = static_cast<Type>(value); \
+    }
+MORVANE_PLAYER_SETTER(SetHairStyle, hairStyle, int)
+MORVANE_PLAYER_SETTER(SetHairColor, hairColour, int)
+MORVANE_PLAYER_SETTER(SetBoots, boots, int)
+MORVANE_PLAYER_SETTER(SetArmor, armour, int)
+MORVANE_PLAYER_SETTER(SetHat, hat, int)
+MORVANE_PLAYER_SETTER(SetShield, shield, int)
+MORVANE_PLAYER_SETTER(SetWeapon, weapon, int)
+MORVANE_PLAYER_SETTER(SetBadgeLevel, badgeLevel, short)
+MORVANE_PLAYER_SETTER(SetDisplayNumber, displayNumber, int)
+MORVANE_PLAYER_SETTER(SetCharacterId, characterId, int)
+MORVANE_PLAYER_SETTER(SetDrawGroup, drawGroup, int)
+#undef MORVANE_PLAYER_SETTER
+
+void Players::ReloadGraphics(int id) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->sheetsDirty = true;
+    for (bool& ready : p->partReady) ready = false;
+}
+
+Players::Player* Players::Find(int id) {
+    for (Player& p : list)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const Players::Player* Players::Find(int id) const {
+    for (const Player& p : list)
+        if (p.id == id) return &p;
+    return nullptr;
 }

@@ -1,34 +1,206 @@
 #pragma once
-// The players in view. So far only the list of redraw flags the drawing
-// pass and the draw-rate unit use, and the steps the timers call.
+// The characters in view: other players near the own character, the own
+// character, and the preview characters of the creation and select screens.
 
 #include <vector>
 
+#include "app/DrawRate.h"
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 
+class Balloon;
+class PlayerResources;
+
+// Ids the preview characters use; real players never come this high.
+inline constexpr int kPreviewPlayerId = 999999;
+inline constexpr int kFirstCharacterSlotId = 999991;
+inline constexpr int kCharacterSlotCount = 3;
+
 class Players {
 public:
+    // A plain value: copying copies the two owned pointers without taking
+    // them, so a copy is a snapshot that must never free them. The list
+    // frees them itself before a record leaves it.
     struct Player {
-        unsigned char redraw = 0;
+        bool outOfView = false;
+        int outOfViewCountdown = 0;
+        bool sheetsDirty = false;
+        bool sheetsLost = false;
+        bool partReady[13] = {};
+        bool hoverLabelShown = false;
+        System::AnsiString name;
+        bool textLabelShown = false;
+        bool textLabelBlinks = false;
+        int textLabelTimer = 0;
+        System::AnsiString guildTag;
+        bool dead = false;
+        int deathTimer = 0;
+        bool hiding = false;
+        int hideTimer = 0;
+        bool staffTranslucent = false;
+        bool unhiding = false;
+        unsigned char unhideTimer = 0;
+        int characterId = 0;
+        int displayNumber = 0;
+        bool levelUpPending = false;
+        int id = 0;
+        int drawGroup = 0;
+        bool redraw = false;
+        bool emoteRequested = false;
+        bool emoting = false;
+        int emote = 0;
+        int emoteIconBase = 0;
+        int emoteStep = 0;
+        int emoteFrame = 0;
+        int emoteFrameCount = 0;
+        bool walkRequested = false;
+        bool walking = false;
+        int walkDirection = 0;
+        MorvaneWalkFrame walkFrame;
+        bool jumpRequested = false;
+        bool jumping = false;
+        int jumpDirection = 0;
+        int jumpFrame = 0;
+        bool attackRequested = false;
+        bool attacking = false;
+        int attackDirection = 0;
+        int attackFrame = 0;
+        bool attackSilent = false;
+        bool castRequested = false;
+        bool casting = false;
+        int castDirection = 0;
+        int castFrame = 0;
+        bool effectStarting = false;
+        int pendingEffect = -1;
+        bool effectPlaying = false;
+        int effect = 0;
+        int effectFrame = 0;
+        int effectLastFrame = 0;
+        int effectLoopsLeft = 0;
+        bool effectLayers[3] = {};
+        bool seatedOnChair = false;
+        int chairDirection = 0;
+        bool seatedOnFloor = false;
+        int floorDirection = 0;
+        bool chairSitRequested = false;
+        bool floorSitRequested = false;
+        bool standUpRequested = false;
+        bool centreAfterMove = false;
+        int targetX = 0;
+        int targetY = 0;
+        int targetDirection = 0;
+        int targetWalkDirection = 0;
+        int x = 0;
+        int y = 0;
+        int positionExtra = 0;
+        int direction = 0;
+        int boots = 0;
+        int armour = 0;
+        int hat = 0;
+        int shield = 0;
+        int weapon = 0;
+        int skin = 0;
+        int hairStyle = 0;
+        int hairColour = 0;
+        int gender = 0;
+        bool invisible = false;
+        bool barShown = false;
+        bool barRequested = false;
+        unsigned char barKind = 0;
+        int barTimer = -1;
+        unsigned char barFill[3] = {};
+        bool damageShown = false;
+        bool damageRequested = false;
+        int damageDigits = 0;
+        int damageTimer = -1;
+        int damageAmount = 0;
+        unsigned char damageKind = 0;
+        short badgeLevel = 0;
+        short balloonTimer = 0;
+        bool balloonShown = false;
+        PlayerResources* resources = nullptr;
+        ::Balloon* balloon = nullptr;
+
+        Player() = default;
+        // A character at (x, y) with the given looks.
+        Player(int id, System::AnsiString name, int x, int y, int gender, int skin, int hairStyle, int hairColour);
+
+        void FreeResources();
+        void CloseBalloon();
     };
 
     explicit Players(char preloadGraphics);
+    ~Players();
+    Players(const Players&) = delete;
+    Players& operator=(const Players&) = delete;
 
-    // The pointer over the map view; for now it only notes what it heard.
-    void SetMousePosition(int x, int y) { moves.Hear(x, y); }
+    // The pointer over the map view in game coordinates.
+    void SetMousePosition(int x, int y);
     void Animate();
     void LoadPendingGraphics();
     void RemoveExpiredPlayers(int cx, int cy);
     void Clear();
+    void RemovePlayer(int id);
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
-    // Names and speech balloons come with the players themselves.
-    System::AnsiString GetName(int) const { return {}; }
+
+    // Preview characters of the creation and select screens.
+    void AddPreviewPlayer(int x, int y);
+    void RemovePreviewPlayer();
+    void AddCharacterSlots();
+    void SetPreviewPosition(int x, int y);
+    void SetPreviewGender(int value);
+    void SetPreviewSkin(int value);
+    void SetPreviewHairStyle(int value);
+    void SetPreviewHairColor(int value);
+
+    // Snapshots: they point at the entry's sheets but never own them.
+    Player GetPlayer(int index) const { return list[static_cast<size_t>(index)]; }
+    Player GetPlayerById(int id) const;
+    bool HasPlayer(int id) const { return Find(id) != nullptr; }
+    System::AnsiString GetName(int id) const;
+    System::AnsiString GetNameByCharacterId(int characterId) const;
+    int GetX(int id) const;
+    int GetY(int id) const;
+    int GetDirection(int id) const;
+    int GetGender(int id) const;
+    int GetSkin(int id) const;
+    int GetHairStyle(int id) const;
+    int GetHairColor(int id) const;
+    int GetCharacterId(int id) const;
+    int GetDrawGroup(int id) const;
+
+    // Setters the character-list reader fills a slot with.
+    void SetName(int id, System::AnsiString name);
+    void SetGender(int id, int value);
+    void SetSkin(int id, int value);
+    void SetHairStyle(int id, int value);
+    void SetHairColor(int id, int value);
+    void SetBoots(int id, int graphic);
+    void SetArmor(int id, int graphic);
+    void SetHat(int id, int graphic);
+    void SetShield(int id, int graphic);
+    void SetWeapon(int id, int graphic);
+    void SetBadgeLevel(int id, int value);
+    void SetDisplayNumber(int id, int value);
+    void SetCharacterId(int id, int value);
+    void SetDrawGroup(int id, int value);
+    void ReloadGraphics(int id);
+
+    // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}
 
     unsigned char preloadGraphics;
+    bool playerHovered = false;
     std::vector<Player> list;
+    int mouseX = 0;
+    int mouseY = 0;
     MoveTrace moves;  // the router's moves the players heard
+
+private:
+    Player* Find(int id);
+    const Player* Find(int id) const;
+    // Frees the entry's sheets and balloon, then erases it keeping the order.
+    void Erase(size_t index);
 };

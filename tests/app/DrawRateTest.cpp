@@ -96,7 +96,9 @@ TEST_F(DrawRateTest, AnExtraFrameKeepsTheChangeNotificationsOfTheNextStep) {
     // real frame and consumes flags.
     auto* drawing = compat::borland::ThreadState();
     form.Players->ConsumeRedraw();
-    form.Players->list.push_back({1});
+    Players::Player added;
+    added.redraw = true;
+    form.Players->list.push_back(added);
     drawrate::AfterIdle();
     EXPECT_NE(compat::borland::ThreadState(), drawing);
     EXPECT_EQ(form.Players->list[0].redraw, 1);
