@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AnimationController.h"
+#include "app/CreditsController.h"
 #include "app/DrawRate.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
@@ -1191,7 +1192,9 @@ void TMainForm::RenderMainLoop_Menu() {
     }
     if (Edits != nullptr && EditCanvas != nullptr && Edits->GetCount() > 0)
         EditCanvas->DrawEditBoxes(::EditCanvas::kEveryScreen);
-    // The credits lines are drawn once the roll keeps its shown lines.
+    if (const CreditsController* credits = AnimationController->credits; credits != nullptr && credits->running)
+        MenuGraphics::DrawCreditLines(*credits->shownKinds, *credits->shownY, *credits->shownTexts,
+                                      static_cast<Graphics::TColor>(creditNameColor));
     if (state->textWindowOpen) {
         const morvane::gfx::Rect window{0, 0, 360, 240};
         if (menu->textWindowBackground.Surface()->Created)

@@ -19,6 +19,7 @@
 #include "world/Fonts.h"
 #include "world/GfxController.h"
 #include "world/GraphicCache.h"
+#include "world/Players.h"
 #include "world/SpriteGlobalGraphics.h"
 
 using System::AnsiString;
@@ -283,7 +284,18 @@ void MenuGraphics::DrawRememberBox(const MenuController& menu) {
 // ---------------------------------------------------------------------------
 // Character select
 
-std::vector<MenuGraphics::SlotView> MenuGraphics::ShownSlots() { return {}; }
+std::vector<MenuGraphics::SlotView> MenuGraphics::ShownSlots() {
+    std::vector<SlotView> slots;
+    if (MainForm->Players == nullptr) return slots;
+    const Players& players = *MainForm->Players;
+    for (int i = 0; i < players.GetCount(); ++i) {
+        const Players::Player p = players.GetPlayer(i);
+        const int slot = p.id - kFirstCharacterSlotId + 1;
+        if (slot < 1 || slot > 3 || p.drawGroup != 0) continue;
+        slots.push_back({slot, p.x, p.y, p.badgeLevel, p.displayNumber, p.name});
+    }
+    return slots;
+}
 
 void MenuGraphics::DrawSlotBadge(const SlotView& view) {
     if (view.badgeLevel <= 0) return;

@@ -18,6 +18,7 @@
 #include "tests/support/HeadlessForm.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/Players.h"
 
 namespace {
 
@@ -181,23 +182,45 @@ TEST_F(MenuGraphicsTest, TheLoginScreenFollowsTheLetterPadSetting) {
     }
 }
 
-TEST_F(MenuGraphicsTest, SlotBadgesAndNames) {
+TEST_F(MenuGraphicsTest, TheCharacterSlotsShowTheirBadgesNamesAndNumbersWhileInGroupZero) {
+    form.With<Players>();
+    Players& players = *form->Players;
+    players.AddCharacterSlots();
     const struct {
-        int level;
+        int badgeLevel;
         std::uint32_t badge;  // the slot-icon column painted at the badge's left edge
-    } rows[] = {{0, 0}, {1, CellColour(5, 252, 0)}, {3, CellColour(5, 233, 0)}};
-    for (const auto& row : rows) {
-        form.Offscreen().Buffer->Fill(0, 0, 640, 480, 0);
-        m().DrawSlotBadge({1, 400, 50, row.level, 7, "Ann"});
-        EXPECT_EQ(At(440, 112), row.badge) << row.level;
+        const char* name;
+        int drawGroup;
+    } slots[] = {{0, 0, "Ann", 0}, {1, CellColour(5, 252, 0), "Wilhelmina", 0}, {3, CellColour(5, 233, 0), "Bo", 2}};
+    for (int i = 0; i < 3; ++i) {
+        const int id = kFirstCharacterSlotId + i;
+        players.SetBadgeLevel(id, slots[i].badgeLevel);
+        players.SetName(id, slots[i].name);
+        players.SetDisplayNumber(id, 40 + i);
+        players.SetDrawGroup(id, slots[i].drawGroup);
     }
-    form.Offscreen().Buffer->Fill(0, 0, 640, 480, 0);
-    m().DrawSlotText({2, 0, 0, 0, 42, "Wilhelmina"});
-    int left = 0, right = 0;
-    ASSERT_GT(InkIn(0, 400, 190, 640, 204, &left, &right), 0);
-    EXPECT_NEAR((left + right) / 2.0, 529, 3) << "the name is centred on the slot";
-    EXPECT_GT(InkIn(0, 356, 260, 380, 274), 0) << "the display number";
-    EXPECT_EQ(InkIn(0, 0, 60, 640, 80), 0) << "slot 2 only";
+    menu().selectButtonHover[3] = 1;  // log in, slot 2
+    Frame(5);
+    EXPECT_EQ(At(485, 93), CellColour(3, 0, 2));
+    EXPECT_EQ(At(485, 217), CellColour(3, 1, 2)) << "hovered";
+    EXPECT_EQ(At(485, 369), CellColour(3, 0, 3)) << "delete, slot 3";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(slots[i].name);
+        const Players::Player p = players.GetPlayerById(kFirstCharacterSlotId + i);
+        // No screen was loaded: everything not drawn this frame is black.
+        EXPECT_EQ(At(p.x + 40, p.y + 62), slots[i].drawGroup == 0 ? slots[i].badge : 0u);
+        const int nameY[] = {66, 190, 313}, numberY[] = {136, 260, 384};
+        int left = 0, right = 0;
+        const int ink = InkIn(0, 420, nameY[i], 640, nameY[i] + 14, &left, &right);
+        const int number = InkIn(0, 356, numberY[i], 380, numberY[i] + 14);
+        if (slots[i].drawGroup != 0) {
+            EXPECT_EQ(ink + number, 0) << "a slot outside group 0 shows nothing";
+            continue;
+        }
+        ASSERT_GT(ink, 0);
+        EXPECT_NEAR((left + right) / 2.0, 529, 3) << "the name is centred on the slot";
+        EXPECT_GT(number, 0) << "the display number";
+    }
 }
 
 TEST_F(MenuGraphicsTest, TheLoadingBoxShowsEveryOtherFrameOfItsAnimation) {
