@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "app/AnimationController.h"
@@ -154,6 +155,52 @@ TEST_F(MenuGraphicsTest, TheMainMenuShowsItsButtonsWithTheHoveredOneLitAndTheLin
         Frame(1);
         Frame(s);
         EXPECT_EQ(form->linkRect[0] | form->linkRect[1] | form->linkRect[2] | form->linkRect[3], 0) << s;
+    }
+}
+
+TEST_F(MenuGraphicsTest, EachScreenComposesItsStaticPiecesOntoTheBackground) {
+    const std::uint32_t label = MenuColour(112), formPiece = MenuColour(104), frame = MenuColour(111);
+    struct Point {
+        int x, y;
+        std::uint32_t colour;  // 0: a blend, neither the ground nor the piece
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> load;
+        std::vector<Point> points;
+    };
+    const Row rows[] = {
+        {"account creation",
+         [&] { gfx.LoadCreateAccountScreen(); },
+         {{580, 362, label}, {358, 50, label}, {361, 344, label}, {42, 140, 0x00FF00}, {579, 362, kGround}}},
+        {"activation, variant 1",
+         [&] { gfx.LoadSignupCodeScreen(1, true); },
+         {{362, 303, formPiece}, {362, 123, label}, {357, 140, formPiece}, {400, 150, 0}, {400, 230, 0}}},
+        {"activation, variant 2", [&] { gfx.LoadSignupCodeScreen(2, false); }, {{362, 303, kGround}}},
+        {"recovery, variant 3",
+         [&] { gfx.LoadPasswordResetScreen(3, false); },
+         {{362, 283, label}, {360, 333, label}, {362, 123, formPiece}, {357, 240, formPiece}, {400, 150, 0}}},
+        {"recovery, variant 2",
+         [&] { gfx.LoadPasswordResetScreen(2, false); },
+         {{362, 283, formPiece}, {360, 333, kGround}}},
+        {"recovery, variant 1", [&] { gfx.LoadPasswordResetScreen(1, false); }, {{362, 283, label}}},
+        {"character select",
+         [&] { gfx.LoadCharacterSelectScreen(); },
+         {{334, 36, frame}, {334, 160, frame}, {609, 406, frame}, {334, 35, kGround}, {42, 140, 0x00FF00}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.load();
+        const auto& background = *m().background->Buffer;
+        for (const Point& p : row.points) {
+            const std::uint32_t at = background.Get(p.x, p.y) & 0xFFFFFF;
+            if (p.colour != 0) {
+                EXPECT_EQ(at, p.colour) << p.x << "," << p.y;
+            } else {
+                EXPECT_NE(at, kGround) << p.x << "," << p.y;
+                EXPECT_NE(at, formPiece) << p.x << "," << p.y << " is blended";
+            }
+        }
     }
 }
 
