@@ -101,6 +101,8 @@ public:
     void DrawMessageBoxText();
     void DrawMessageBoxControls();
     void SetEmailText(const System::AnsiString& text);
+    // The remember-account box with its label, where a press toggles it.
+    static constexpr Rect GetRememberAccountRect() { return {306, 373, 454, 389}; }
     // The main menu's version, community link and theme name; `linkRect`
     // becomes the link's rectangle, which the mouse router tests for clicks.
     void DrawFooter(int linkRect[4]);
