@@ -115,6 +115,12 @@ inline constexpr int kCompactGfxNumberAt = 7;
 inline constexpr int kUnknownGraphicWidth = 0;
 inline constexpr int kUnknownGraphicHeight = 0;
 
+// Where the main menu shows the missing-pictures warning: on the line above
+// the version, in the version's style, where the player reads it before
+// logging in.
+inline constexpr int kMenuWarningX = 28;
+inline constexpr int kMenuWarningY = 440;
+
 // --- app -------------------------------------------------------------------
 
 // The game's web site, named at the end of the start-up data-folder report.

@@ -9,6 +9,7 @@
 #include "data/FileThemes.h"
 #include "data/StringContainer.h"
 #include "interface/EditCanvas.h"
+#include "runtime/ProjectValues.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDx_DrawSurface.h"
@@ -629,11 +630,9 @@ void MenuGraphics::DrawFooter(int linkRect[4]) {
         linkRect[3] = 456 + linkHeight;
         if (Theme().loaded)
             fonts.DrawString(static_cast<short>(versionWidth + linkWidth + 48), 456, "-t: " + Theme().name);
-        // The missing-pictures warning has no place of its own: it goes on
-        // the line above the version, where the player reads it before
-        // logging in.
         const MenuController* menu = Menu();
-        if (menu != nullptr && !menu->warningLine.IsEmpty()) fonts.DrawString(28, 440, menu->warningLine);
+        if (menu != nullptr && !menu->warningLine.IsEmpty())
+            fonts.DrawString(morvane::values::kMenuWarningX, morvane::values::kMenuWarningY, menu->warningLine);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "app/TMainForm.h"
 #include "data/Config.h"
 #include "fontgen/FontDir.h"
+#include "runtime/ProjectValues.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/text/FontLibrary.h"
@@ -151,10 +152,11 @@ TEST_F(MenuGraphicsTest, TheMainMenuShowsItsButtonsWithTheHoveredOneLitAndTheLin
     EXPECT_GT(InkIn(kGround, link[0], link[1], link[2], link[3]), 0) << "the link text is drawn in its rectangle";
     EXPECT_GT(InkIn(kGround, 28, 456, link[0] - 10, 470), 0) << "the version";
 
-    EXPECT_EQ(InkIn(kGround, 28, 440, 400, 452), 0) << "no warning";
+    namespace v = morvane::values;
+    EXPECT_EQ(InkIn(kGround, v::kMenuWarningX, v::kMenuWarningY, 400, v::kMenuWarningY + 12), 0) << "no warning";
     menu().warningLine = GfxController::kMissingResourcesWarning;
     Frame(1);
-    EXPECT_GT(InkIn(kGround, 28, 440, 400, 452), 0) << "the warning above the version";
+    EXPECT_GT(InkIn(kGround, v::kMenuWarningX, v::kMenuWarningY, 400, v::kMenuWarningY + 12), 0) << "the warning";
 
     for (int s : {2, 3, 4, 5, 7, 8, 9, 10}) {
         Frame(1);
