@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AnimationController.h"
+#include "app/CreditsController.h"
 #include "app/DrawRate.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
@@ -1149,10 +1150,70 @@ void TMainForm::RenderMainLoop_Game() {
 // Every menu frame is presented.
 void TMainForm::RenderMainLoop_Menu() {
     presentRequest = 1;
-    const MenuGraphics* menu = GfxController->menuGraphics;
-    if (menu == nullptr || menu->background == nullptr || !menu->background->Created) return;
-    const morvane::gfx::Rect whole{0, 0, kOffscreenWidth, kOffscreenHeight};
-    OffscreenSurface->BltFast(0, 0, menu->background, &whole, kBltFastWait);
+    MenuGraphics* menu = GfxController->menuGraphics;
+    MenuController* state = AnimationController->menu;
+    std::fill(std::begin(linkRect), std::end(linkRect), 0);
+    if (menu == nullptr || state == nullptr) return;
+    if (menu->background != nullptr && menu->background->Created) {
+        const morvane::gfx::Rect whole{0, 0, kOffscreenWidth, kOffscreenHeight};
+        OffscreenSurface->BltFast(0, 0, menu->background, &whole, kBltFastWait);
+    }
+    const int s = AnimationController->GetSubState();
+    if (s == 1 || s == 2 || s == 4 || s == 7 || s == 8) menu->DrawMainMenuButtons();
+    if (s == 5) {
+        menu->DrawCharacterSelect();
+        GfxController->spriteDrawer.DrawPreviewPlayers(0);
+        menu->DrawCharacterSlotText();
+    }
+    if (s == 3) menu->DrawAccountCreationButtons();
+    if (s == 9) {
+        menu->DrawPasswordResetText();
+        menu->DrawPasswordResetControls();
+    }
+    if (s == 10) {
+        menu->DrawSignupCodeText();
+        menu->DrawSignupCodeControls();
+    }
+    if (s == 4 || s == 7 || s == 8) menu->DrawConfirmButtons();
+    if (s == 8) {
+        menu->DrawLoginText();
+        menu->DrawKeyHighlights();
+    }
+    if (s == 1) menu->DrawFooter(linkRect);
+    if (state->loadingBoxOpen) {
+        menu->DrawLoadingBox();
+        if (state->IsRequestDelayDone() && Client != nullptr) Client->Requests().RequestGameData();
+    }
+    if (state->formWindowOpen) {
+        const morvane::gfx::Rect window{0, 0, 465, 257};
+        if (menu->formWindowBackground.Surface()->Created)
+            OffscreenSurface->BltFast(state->formWindowX, state->formWindowY, menu->formWindowBackground.Surface(),
+                                      &window, kBltFastWait);
+        menu->DrawChangePasswordText();
+        menu->DrawCreateCharacterControls();
+        GfxController->spriteDrawer.DrawPreviewPlayers(1);
+    }
+    if (Edits != nullptr && EditCanvas != nullptr && Edits->GetCount() > 0)
+        EditCanvas->DrawEditBoxes(::EditCanvas::kEveryScreen);
+    if (const CreditsController* credits = AnimationController->credits; credits != nullptr && credits->running)
+        MenuGraphics::DrawCreditLines(*credits->shownKinds, *credits->shownY, *credits->shownTexts,
+                                      static_cast<Graphics::TColor>(creditNameColor));
+    if (state->textWindowOpen) {
+        const morvane::gfx::Rect window{0, 0, 360, 240};
+        if (menu->textWindowBackground.Surface()->Created)
+            OffscreenSurface->BltFast(state->textWindowX, state->textWindowY, menu->textWindowBackground.Surface(),
+                                      &window, kBltFastWait);
+        menu->DrawListBoxText();
+        menu->DrawListBoxControls();
+    }
+    if (state->messageBoxOpen) {
+        const morvane::gfx::Rect box{0, 0, 290, 157};
+        if (menu->messageBoxBackground.Surface()->Created)
+            OffscreenSurface->BltFast(state->messageBoxX, state->messageBoxY, menu->messageBoxBackground.Surface(), &box,
+                                      kBltFastWait);
+        menu->DrawMessageBoxText();
+        menu->DrawMessageBoxControls();
+    }
 }
 
 // The world view, the bottom panel and the map-load screen are drawn by

@@ -122,6 +122,12 @@ inline constexpr char kCommunityPageAddress[] = "https://morvane.invalid/communi
 
 // --- app -------------------------------------------------------------------
 
+// Where the main menu shows the missing-pictures warning: on the line above
+// the version, in the version's style, where the player reads it before
+// logging in.
+inline constexpr int kMenuWarningX = 28;
+inline constexpr int kMenuWarningY = 440;
+
 // The game's web site, named at the end of the start-up data-folder report.
 // It is shown before the settings are read, so it cannot be a setting of
 // setup.ini.

@@ -386,30 +386,30 @@ void GfxController::NextMenuBackground() {
     if (menuGraphics == nullptr || OpenGraphicsFile(kMenuFile) == 0) return;
     int& n = menuGraphics->backgroundNumber;
     n = n >= MenuGraphics::kLastBackground ? MenuGraphics::kFirstBackground : n + 1;
-    LoadScreenBase(menuGraphics->artworkNumber, kMenuArtworkX, kMenuArtworkY);
+    LoadScreenBase(menuGraphics->mainArtworkNumber, kMenuArtworkX, kMenuArtworkY);
 }
 
 void GfxController::LoadMainMenuScreen(bool randomArtwork) {
     if (menuGraphics == nullptr || OpenGraphicsFile(kMenuFile) == 0) return;
-    if (randomArtwork) menuGraphics->artworkNumber = kFirstMenuArtwork + Random(kMenuArtworks);
-    LoadScreenBase(menuGraphics->artworkNumber, kMenuArtworkX, kMenuArtworkY);
+    if (randomArtwork) menuGraphics->mainArtworkNumber = kFirstMenuArtwork + Random(kMenuArtworks);
+    LoadScreenBase(menuGraphics->mainArtworkNumber, kMenuArtworkX, kMenuArtworkY);
 }
 
 void GfxController::LoadLoginScreen() {
     if (menuGraphics == nullptr) return;
-    if (LoadScreenBase(menuGraphics->artworkNumber, kMenuArtworkX, kMenuArtworkY))
+    if (LoadScreenBase(menuGraphics->mainArtworkNumber, kMenuArtworkX, kMenuArtworkY))
         menuGraphics->DrawLowerPanelOnBackground(266, 284);
 }
 
 void GfxController::LoadPasswordScreen() {
     if (menuGraphics == nullptr) return;
-    if (LoadScreenBase(menuGraphics->artworkNumber, kMenuArtworkX, kMenuArtworkY))
+    if (LoadScreenBase(menuGraphics->mainArtworkNumber, kMenuArtworkX, kMenuArtworkY))
         menuGraphics->DrawUpperPanelOnBackground(266, 184);
 }
 
 void GfxController::LoadCreateAccountScreen() {
     if (menuGraphics == nullptr || !LoadScreenBase(0, 0, 0)) return;
-    menuGraphics->DrawFormLabels(0, 0);
+    menuGraphics->DrawFormLabels();
     accountArtwork = kFirstAccountArtwork + Random(kAccountArtworks);
     menuGraphics->LoadArtwork(OpenGraphicsFile(kMenuFile), accountArtwork);
     menuGraphics->DrawArtworkOnBackground(kAccountArtworkX, kAccountArtworkY);

@@ -94,10 +94,10 @@ TEST_F(CreditsControllerTest, LinesLeaveAtTheTopAndTheRollEndsOnThe127thStepAfte
 
     for (int i = 125; i < 11 + 127; ++i) roll.Step();
     EXPECT_EQ(roll.running, 1) << "126 steps after the last line entered";
-    EXPECT_EQ(gfx.menuGraphics->artworkNumber, 0);
+    EXPECT_EQ(gfx.menuGraphics->mainArtworkNumber, 0);
     roll.Step();
     EXPECT_EQ(roll.running, 0);
-    EXPECT_GE(gfx.menuGraphics->artworkNumber, 141) << "the main menu came back with a new artwork";
+    EXPECT_GE(gfx.menuGraphics->mainArtworkNumber, 141) << "the main menu came back with a new artwork";
     const std::vector<std::string> left = Shown();
     roll.Step();
     EXPECT_EQ(Shown(), left) << "a stopped roll stands still";

@@ -405,8 +405,9 @@ TEST_F(MenuControllerTest, TheMainMenuBackgroundChangesOnTheThirteenthTickThenEv
     AnimationController& screens = *form->AnimationController;
     screens.screenMode = AnimationController::kMenus;
     screens.subState = 1;
+    // The menu graphics draw their first background at random.
+    gfx.menuGraphics->backgroundNumber = 130;
     const int& background = gfx.menuGraphics->backgroundNumber;
-    ASSERT_EQ(background, 130);
 
     Ticks(12);
     EXPECT_EQ(background, 130);

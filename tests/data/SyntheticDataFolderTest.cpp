@@ -206,7 +206,7 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     } pictures[] = {
         {"file 1: intro picture", &gfx.introGraphics->picture, gfx.introGraphics->picture.rect},
         {"file 1: menu background", &gfx.menuGraphics->backgroundPicture, gfx.menuGraphics->backgroundPicture.rect},
-        {"file 2: menu loading animation", &gfx.menuGraphics->animationSheet, gfx.menuGraphics->animationSheet.rect},
+        {"file 2: menu loading animation", &gfx.menuGraphics->loadingAnimation, gfx.menuGraphics->loadingAnimation.rect},
         {"file 3: trade item slot", &gfx.tradeGraphics->itemSlot, gfx.tradeGraphics->itemSlot.rect},
         {"file 3: ground tile", &gfx.tileGraphics.GetGraphic(1)->resource->picture,
          gfx.tileGraphics.GetGraphic(1)->resource->GetFrameRect(0)},

@@ -154,19 +154,22 @@ TEST_F(GfxControllerTest, MenuBackgroundsAndArtworks) {
     gfx.CreateMenuGraphics();
     MenuGraphics& m = *gfx.menuGraphics;
     gfx.LoadMainMenuScreen(true);
-    const int artwork = m.artworkNumber;
+    const int artwork = m.mainArtworkNumber;
     EXPECT_GE(artwork, 141);
     EXPECT_LE(artwork, 144);
     ASSERT_NE(m.background, nullptr) << "the menu frame has a background to show";
     EXPECT_EQ(m.background->Buffer->Get(229, 70) & 0xFFFFFF, 0xFF0000u) << "the artwork is drawn on it";
-    EXPECT_EQ(m.background->Buffer->Get(0, 0) & 0xFFFFFF, 0x000010u) << "background 130";
+    EXPECT_GE(m.backgroundNumber, 130);
+    EXPECT_LE(m.backgroundNumber, 136);
+    EXPECT_EQ(m.background->Buffer->Get(0, 0) & 0xFFFFFF, 0x000010u * static_cast<std::uint32_t>(m.backgroundNumber - 129))
+        << "the background drawn at construction";
     gfx.LoadMainMenuScreen(false);
-    EXPECT_EQ(m.artworkNumber, artwork) << "kept";
+    EXPECT_EQ(m.mainArtworkNumber, artwork) << "kept";
 
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
         gfx.LoadMainMenuScreen(true);
-        seen.insert(m.artworkNumber);
+        seen.insert(m.mainArtworkNumber);
     }
     EXPECT_EQ(seen, (std::set<int>{141, 142, 143, 144}));
 

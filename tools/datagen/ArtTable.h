@@ -151,6 +151,20 @@ inline constexpr ArtRow kArtRows[] = {
     // Files 9 to 20: hair and equipment of the first style of each kind.
     Flat(9, 101, 104, 28, 54, kBlack),              // hair, gender 1
     Flat(10, 101, 104, 28, 54, kBlack),             // hair, gender 0
+    Flat(9, 141, 142, 28, 54, kBlack),              // hair style 1, gender 1: back and front of colour 0
+    Flat(9, 181, 182, 28, 54, kBlack),              // hair style 2, gender 1: back and front of colour 0
+    Flat(9, 221, 222, 28, 54, kBlack),              // hair style 3, gender 1: back and front of colour 0
+    Flat(9, 261, 262, 28, 54, kBlack),              // hair style 4, gender 1: back and front of colour 0
+    Flat(9, 301, 302, 28, 54, kBlack),              // hair style 5, gender 1: back and front of colour 0
+    Flat(9, 341, 342, 28, 54, kBlack),              // hair style 6, gender 1: back and front of colour 0
+    Flat(9, 381, 382, 28, 54, kBlack),              // hair style 7, gender 1: back and front of colour 0
+    Flat(10, 141, 142, 28, 54, kBlack),             // hair style 1, gender 0: back and front of colour 0
+    Flat(10, 181, 182, 28, 54, kBlack),             // hair style 2, gender 0: back and front of colour 0
+    Flat(10, 221, 222, 28, 54, kBlack),             // hair style 3, gender 0: back and front of colour 0
+    Flat(10, 261, 262, 28, 54, kBlack),             // hair style 4, gender 0: back and front of colour 0
+    Flat(10, 301, 302, 28, 54, kBlack),             // hair style 5, gender 0: back and front of colour 0
+    Flat(10, 341, 342, 28, 54, kBlack),             // hair style 6, gender 0: back and front of colour 0
+    Flat(10, 381, 382, 28, 54, kBlack),             // hair style 7, gender 0: back and front of colour 0
     Flat(11, 101, 104, 34, 77, kBlack),             // boots: guess
     Flat(12, 101, 104, 34, 77, kBlack),             // guess
     Flat(13, 101, 104, 34, 77, kBlack),             // armour: guess
