@@ -10,6 +10,7 @@
 #include "runtime/compat/RandomState.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/MenuGraphics.h"
 
 namespace {
 
@@ -385,6 +386,8 @@ void MenuController::ShowActivationStep(int step) {
         SetMenuScreen(kActivationScreen);
         if (gfx != nullptr) gfx->LoadSignupCodeScreen(0, false);
     } else if (step == 1) {
+        // The address is measured again for this showing.
+        if (gfx != nullptr && gfx->menuGraphics != nullptr) gfx->menuGraphics->emailShown = 0;
         ClearEdits();
         SetMenuScreen(kActivationScreen);
         if (gfx != nullptr) gfx->LoadSignupCodeScreen(1, true);

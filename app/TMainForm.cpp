@@ -94,6 +94,9 @@ constexpr uint32_t kSurfaceLost = 0x887601C2u;
 constexpr int kOffscreenWidth = 640;
 constexpr int kOffscreenHeight = 480;
 constexpr int kCaption = 20;
+// A login dropped by the server is kept this many menu ticks (one minute)
+// for the player to enter again.
+constexpr int kRememberedLoginTicks = 500;
 
 // The keyboard device's identifier; the device of this system takes any.
 const GUID kSysKeyboard{};
@@ -631,8 +634,52 @@ void TMainForm::WireClient() {
         if (Mouser != nullptr) Mouser->ShowPendingScreen();
     };
     screens.resetQuestMarkers = [this] { Client->questMarkers.Reset(); };
+    screens.showMenuMessage = [this](const AnsiString& title, const AnsiString& text) {
+        AnimationController->menu->ShowMessageBox(MenuController::kMessageBox, title, text);
+    };
+    screens.showGameMessage = [this](const AnsiString& title, const AnsiString& text) {
+        AnimationController->game->ShowMessageBox(MessageBoxTypes::kOk, MessageBoxActions::kLogoutOnClose, title, text);
+    };
+    screens.clearPendingScreens = [this] {
+        MenuController& menu = *AnimationController->menu;
+        menu.accountCreationPending = menu.reconnectPending = menu.loginPending = 0;
+    };
+    screens.leaveEnteringGame = [this] {
+        AnimationController->menu->SetEnteringGame(0);
+        AnimationController->menu->loadingBoxOpen = 0;
+    };
+    // The credits roll keeps its screen: the message shows over it.
+    screens.returnToMainMenu = [this] {
+        if (AnimationController->credits->running) return;
+        Edits->Clear();
+        GfxController->LoadMainMenuScreen(false);
+        AnimationController->SetSubState(1);
+    };
+    screens.rememberLogin = [this] {
+        MenuController& menu = *AnimationController->menu;
+        menu.rememberedAccountName = menu.padAccountName;
+        menu.rememberedPassword = menu.padText;
+        menu.rememberedLoginTicks = kRememberedLoginTicks;
+    };
+    screens.closeMenuWindows = [this] {
+        AnimationController->menu->formWindowOpen = 0;
+        AnimationController->menu->textWindowOpen = 0;
+    };
+    screens.closeCaptcha = [this] {
+        if (AnimationController->captcha->open) AnimationController->captcha->Close();
+    };
     RequestContext& requests = Client->Requests().Context();
     requests.playSound = [this](int sound) { SfxController->PlaySfx(sound); };
+    // The menu state is read when a request goes out, not when the client is wired.
+    const auto menu = [this]() -> MenuController& { return *AnimationController->menu; };
+    requests.keepLoginName = [menu](const AnsiString& name) { menu().accountNameToRemember = name; };
+    requests.confirmedCharacterId = [menu] { return menu().pendingCharacterId; };
+    requests.selectReplyNumber = [menu] { return static_cast<int>(menu().entryId); };
+    requests.isMapNeeded = [menu] { return menu().IsMapNeeded(); };
+    requests.isItemFileNeeded = [menu] { return menu().IsItemFileNeeded(); };
+    requests.isNpcFileNeeded = [menu] { return menu().IsNpcFileNeeded(); };
+    requests.isSkillFileNeeded = [menu] { return menu().IsSkillFileNeeded(); };
+    requests.isClassFileNeeded = [menu] { return menu().IsClassFileNeeded(); };
     requests.dialogText = [this](int dialog, bool body) { return StringContainer->GetDialogText(dialog, body); };
     requests.showGameMessage = [this](int type, int action, const AnsiString& title, const AnsiString& text) {
         AnimationController->game->ShowMessageBox(type, action, title, text);
@@ -1209,8 +1256,8 @@ void TMainForm::RenderMainLoop_Menu() {
     if (state->messageBoxOpen) {
         const morvane::gfx::Rect box{0, 0, 290, 157};
         if (menu->messageBoxBackground.Surface()->Created)
-            OffscreenSurface->BltFast(state->messageBoxX, state->messageBoxY, menu->messageBoxBackground.Surface(), &box,
-                                      kBltFastWait);
+            OffscreenSurface->BltFast(state->messageBoxX, state->messageBoxY, menu->messageBoxBackground.Surface(),
+                                      &box, kBltFastWait);
         menu->DrawMessageBoxText();
         menu->DrawMessageBoxControls();
     }

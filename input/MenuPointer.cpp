@@ -396,14 +396,12 @@ bool MenuPointer::PressLogin(int x, int y, int button, int pointerX, int pointer
             registry->SetAccountName(boxes.GetText(kAccountBox));
         }
         PlaySound(kButtonSound);
-        menu.accountNameToRemember = boxes.GetText(kAccountBox);
         Requests().SendLogin(boxes.GetText(kAccountBox), boxes.GetText(kPasswordBox));
     }
     if (subState == kPadPassword && onOk && menu.loginAllowed == 1 && !menu.padAccountName.IsEmpty() &&
         !menu.padText.IsEmpty()) {
         menu.loginAllowed = 0;
         PlaySound(kButtonSound);
-        menu.accountNameToRemember = menu.padAccountName;
         Requests().SendLogin(Sysutils::LowerCase(menu.padAccountName), Sysutils::LowerCase(menu.padText));
     }
     if (subState == kPadAccount && onOk && !boxes.GetText(kAccountBox).IsEmpty()) {

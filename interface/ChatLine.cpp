@@ -162,7 +162,6 @@ void ChatLine::HandleLogin(KeyBoard& keyboard) {
         menu.loginAllowed = 0;
         tellRegistry(account);
         Play(2);
-        menu.accountNameToRemember = account;
         if (MainForm->Client != nullptr) MainForm->Client->Requests().SendLogin(account, edits.GetText(kPasswordId));
         return;
     }

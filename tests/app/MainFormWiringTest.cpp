@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AnimationController.h"
+#include "app/GameController.h"
 #include "app/InterfaceController.h"
 #include "data/StringContainer.h"
 #include "interface/Edits.h"
@@ -50,7 +51,7 @@ TEST(MainFormWiring, ARefusedPickupShowsOnTheStatusLine) {
 
 TEST(MainFormWiring, AConnectionLostInGameStopsTypingAndRedraws) {
     HeadlessForm f;
-    f.With<Client>().With<AnimationController>().With<Edits>();
+    f.With<Client>().With<AnimationController>().With<Edits>().With<StringContainer>();
     Connect(f);
     f->AnimationController->SetScreenMode(AnimationController::kGame);
     f->Client->accepted = 1;
@@ -60,6 +61,7 @@ TEST(MainFormWiring, AConnectionLostInGameStopsTypingAndRedraws) {
     EXPECT_EQ(f->Client->disconnectCount, 1);
     EXPECT_EQ(f->Edits->inputEnabled, 0);
     EXPECT_EQ(f->viewportRedraw, 1);
+    EXPECT_TRUE(f->AnimationController->game->messageBoxOpen);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ struct Box {
 constexpr Box kMainButtons[] = {{25, 280, 179, 39}, {25, 320, 179, 39}, {25, 360, 179, 39}, {25, 400, 179, 39}};
 constexpr Box kMainButtonColumn{25, 280, 179, 159};
 // The credits and exit buttons, which the message box never covers and no
-// test's pointer rests on (a button under the pointer is drawn lit).
-constexpr Box kMainButtonsBesideTheBox{25, 360, 179, 79};
+// test's pointer rests on (a button under the pointer is drawn lit). Not the
+// row between them: the menu background rotates behind it.
+constexpr Box kMainButtonsBesideTheBox[] = {kMainButtons[2], kMainButtons[3]};
 constexpr Box kMessageBox{175, 166, 290, 157};
 constexpr Box kSlotFrames[] = {{334, 36, 276, 123}, {334, 160, 276, 123}, {334, 284, 276, 123}};
 // The band of a slot where its character's name is written.
@@ -40,6 +41,9 @@ constexpr Box kIntroPicture{141, 125, 358, 187};
 constexpr char kClickCreateAccount[] = "click:120,300\n";
 constexpr char kClickLogin[] = "click:120,340\n";
 constexpr char kClickLoginOk[] = "click:405,410\n";
+// The account screen opens under its text window, whose button lets the
+// player type.
+constexpr char kClickTextWindowClose[] = "click:320,320\n";
 constexpr char kClickAccountCreate[] = "click:417,435\n";
 constexpr char kClickActivationOk[] = "click:417,435\n";
 constexpr char kClickMessageOk[] = "click:401,293\n";
@@ -49,7 +53,7 @@ constexpr char kClickFormAccept[] = "click:224,342\n";
 constexpr char kClickDeleteSlot1[] = "click:535,134\n";
 
 constexpr char kAccount[] = "tester";
-constexpr char kPassword[] = "secret12";
+constexpr char kPassword[] = "Secret12";
 constexpr char kSignupCode[] = "2468024";
 
 const std::regex kExitLine(R"(Morvane: exit 0 after [1-9]\d* frames\n)");
@@ -114,7 +118,7 @@ protected:
         ASSERT_TRUE(before.Ok()) << before.Problem();
         ASSERT_TRUE(after.Ok()) << after.Problem();
         EXPECT_GT(Differences(before, after, kMessageBox), Area(kMessageBox) / 2);
-        EXPECT_EQ(Differences(before, after, kMainButtonsBesideTheBox), 0);
+        for (const Box& button : kMainButtonsBesideTheBox) EXPECT_EQ(Differences(before, after, button), 0);
     }
 
     EndToEndRun run{MORVANE_EXECUTABLE, MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
@@ -157,13 +161,15 @@ TEST_F(MenuEndToEnd, AConnectionLostOnTheMenusIsToldAndTheMainMenuStays) {
 
 TEST_F(MenuEndToEnd, AnAccountIsCreatedWithTheMailedCode) {
     ASSERT_TRUE(run.StartWorldServer({"--fixed-code", kSignupCode})) << run.ServerLog();
-    std::string steps = std::string("wait:700\nshot:menu\n") + kClickCreateAccount + "wait:900\n";
+    std::string steps = std::string("wait:700\nshot:menu\n") + kClickCreateAccount + "wait:900\n" +
+                        kClickTextWindowClose + "wait:200\n";
     for (const char* text : {"tester", kPassword, kPassword, "Tess", "Town", "tester@example.org"})
         steps += std::string("type:") + text + "\nkey:Tab\n";
-    // The progress box waits the server's 10 s before the code is asked for.
-    steps += std::string(kClickAccountCreate) + "wait:12500\ntype:" + kSignupCode + "\n" + kClickActivationOk +
+    // The progress box waits the server's 10 s before the code is asked for;
+    // the code's box comes 4.9 s after the server's answer.
+    steps += std::string(kClickAccountCreate) + "wait:16500\ntype:" + kSignupCode + "\n" + kClickActivationOk +
              "wait:1200\nshot:created\n";
-    const auto o = run.Run(steps, 28000);
+    const auto o = run.Run(steps, 32000);
     ExpectCleanEnd(o);
     const std::string log = run.ServerLog();
     EXPECT_TRUE(Has(log, "world account-check account=tester free")) << log;

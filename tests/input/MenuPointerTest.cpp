@@ -313,8 +313,8 @@ TEST(MenuPointerTest, TheLetterPadScreens) {
     EXPECT_EQ(sent[0].payload,
               "ayla\xFF"
               "kept\xFF");
-    // The accepted login saves this name when the remember box is ticked.
-    EXPECT_EQ(s.menu().accountNameToRemember, "Ayla");
+    // The accepted login saves the name it sent when the remember box is ticked.
+    EXPECT_EQ(s.menu().accountNameToRemember, "ayla");
 }
 
 TEST(MenuPointerTest, ATypedLoginKeepsTheNameTheRememberBoxSaves) {
