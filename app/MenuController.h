@@ -118,6 +118,8 @@ public:
     unsigned char confirmButtonHover[2] = {};  // accept, cancel
     unsigned char rememberBoxHover = 0;
     unsigned char menuStartFlag = 0;
+    // The account forms may send one request: cleared when one goes out, set
+    // again by the screens, the activation step and the server's replies.
     unsigned char accountStepFlag = 0;
     unsigned char rememberAccount = 0;
     int32_t slotClickDelay = 0;
@@ -174,10 +176,6 @@ public:
 
     // What the screens' presses and the server's replies share besides the
     // drawn state.
-    // The account forms may send one request; cleared when one goes out, set
-    // again by the screens and the replies. The menu buttons act only while
-    // it is set.
-    unsigned char readyFlag = 1;
     // Enter on the typed-login screen may send the login.
     unsigned char loginAllowed = 0;
     unsigned char changePasswordReady = 1;

@@ -187,7 +187,7 @@ void OpenCharacterForm(int sessionId) {
 void RefuseAccountName(int dialog) {
     SetInputFlag(0);
     ShowDialogBox(MenuController::kMessageBox, dialog);
-    Menu().readyFlag = 1;
+    Menu().accountStepFlag = 1;
     EmptyEdit(kAccountEdit);
     FocusEdit(kAccountEdit);
 }
@@ -235,7 +235,7 @@ void AccountReplies::SignupCodeReply(PacketProcessor&, PacketPair, const AnsiStr
         return;
     }
     SetInputFlag(1);
-    Menu().readyFlag = 1;
+    Menu().accountStepFlag = 1;
     FocusEdit(kEmailEdit);
 }
 
@@ -279,7 +279,7 @@ void AccountReplies::AccountReply(PacketProcessor&, PacketPair, const AnsiString
             ShowBox(MenuController::kMessageBox, "Wrong PIN",
                     "Please enter the 7-digit code you received in your email.");
             SetInputFlag(1);
-            Menu().readyFlag = 1;
+            Menu().accountStepFlag = 1;
             FocusEdit(kSignupCodeEdit);
             // The code may be sent again at once, without the menu timer's delay.
             Menu().activationStep = 2;

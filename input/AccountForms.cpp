@@ -162,7 +162,7 @@ void RedrawPreview() { Previews().ReloadGraphics(AccountForms::kPreviewId); }
 
 void AccountForms::CreateAccountButton() {
     MenuController& menu = Menu();
-    menu.readyFlag = 1;
+    menu.accountStepFlag = 1;
     if (MainForm->Client->accepted != 0) {
         OpenAccountCreationScreen(true);
         return;
@@ -214,7 +214,7 @@ void AccountForms::PressAccountCreation(int x, int y) {
         Boxes().FocusEdit(kEmailBox);
         Boxes().TypeText("@");
     } else if (kLeftButton.Holds(x, y)) {
-        if (Menu().readyFlag != 1) return;
+        if (Menu().accountStepFlag != 1) return;
         P::PlaySound(P::kButtonSound);
         AnsiString* texts = Flow().accountTexts;
         texts[0] = Boxes().GetText(kNameBox);
@@ -286,7 +286,7 @@ void AccountForms::CheckAccount() {
             return;
         }
         boxes.inputEnabled = 0;
-        Menu().readyFlag = 0;
+        Menu().accountStepFlag = 0;
         Requests().RequestAccountNameCheck(boxes.GetText(kNameBox));
     } else if (!reported) {
         P::Notice(kBadEmailNotice);
@@ -301,10 +301,10 @@ void AccountForms::PressActivation(int x, int y) {
     MenuController& menu = Menu();
     if (kLeftButton.Holds(x, y)) {
         P::PlaySound(P::kButtonSound);
-        if (menu.activationStep < 2 || menu.readyFlag != 1) return;
+        if (menu.activationStep < 2 || menu.accountStepFlag != 1) return;
         Boxes().inputEnabled = 0;
         if (Boxes().GetTextLength(kCodeBox) >= kCodeLength) {
-            menu.readyFlag = 0;
+            menu.accountStepFlag = 0;
             const AnsiString* t = Flow().accountTexts;
             Requests().SendAccountCreate(t[0], t[1], t[2], t[3], t[4], Boxes().GetText(kCodeBox));
         } else {
@@ -340,14 +340,14 @@ void AccountForms::RecoveryStepOk() {
                 EmptyAndFocus({kNameBox});
                 return;
             }
-            menu.readyFlag = 0;
+            menu.accountStepFlag = 0;
             Requests().RequestPasswordReset(texts[0]);
             return;
         case 2:
             texts[1] = boxes.GetText(kCodeBox);
             boxes.inputEnabled = 0;
             if (texts[1].Length() >= kCodeLength) {
-                menu.readyFlag = 0;
+                menu.accountStepFlag = 0;
                 Requests().SendPasswordResetCode(texts[1]);
             } else {
                 WrongCode();
@@ -365,7 +365,7 @@ void AccountForms::RecoveryStepOk() {
                 return;
             }
             boxes.inputEnabled = 0;
-            menu.readyFlag = 0;
+            menu.accountStepFlag = 0;
             Requests().SendPasswordReset(texts[0], texts[1], boxes.GetText(kPasswordBox));
             return;
         default:

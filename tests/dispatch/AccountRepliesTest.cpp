@@ -85,14 +85,15 @@ TEST(AccountReplies, SignupCodeReplyShowsItsBoxAndReopensTheForm) {
         DispatchForm f;
         FillBoxes(f);
         f.Menu().messageBoxOpen = 1;
-        f.Menu().readyFlag = 0;
+        f.Menu().accountStepFlag = 0;
         f.Boxes().inputEnabled = 0;
         f.Send(2, 2, N2(static_cast<unsigned>(c.code)));
         EXPECT_EQ(f.Menu().messageBoxOpen, *c.title != '\0') << c.name;
         if (*c.title != '\0') {
             EXPECT_EQ(f.Menu().messageBoxTitle.str(), c.title) << c.name;
         }
-        EXPECT_EQ(f.Menu().readyFlag, c.formReopened ? 1 : 0) << c.name;
+        // Either the form may send again or the activation step is armed.
+        EXPECT_EQ(f.Menu().accountStepFlag, 1) << c.name;
         EXPECT_EQ(f.Boxes().inputEnabled, c.formReopened ? 1 : 0) << c.name;
         EXPECT_EQ(f.Boxes().IsFocused(kEmail), c.formReopened) << c.name;
     }
@@ -103,7 +104,7 @@ TEST(AccountReplies, AccountReplyCodesDriveTheForms) {
         const char* name;
         int code;
         int dialog;  // the box's dialog text; 0 none
-        int readyFlag;
+        int accountStepFlag;
         int boxesLeft;  // edit boxes after the reply
         const char* emptied;
         int subState;
@@ -120,7 +121,7 @@ TEST(AccountReplies, AccountReplyCodesDriveTheForms) {
     for (const auto& c : cases) {
         DispatchForm f;
         FillBoxes(f);
-        f.Menu().readyFlag = 0;
+        f.Menu().accountStepFlag = 0;
         f.Flow().SetSubState(6);
         f.Flow().StartAccountProgress();
         f.Send(2, 3, N2(static_cast<unsigned>(c.code)));
@@ -131,7 +132,7 @@ TEST(AccountReplies, AccountReplyCodesDriveTheForms) {
             EXPECT_EQ(f.Menu().messageBoxTitle.str(), f.Dialog(c.dialog, false)) << c.name;
             EXPECT_EQ(f.Menu().messageBoxText.str(), f.Dialog(c.dialog, true)) << c.name;
         }
-        EXPECT_EQ(f.Menu().readyFlag, c.readyFlag) << c.name;
+        EXPECT_EQ(f.Menu().accountStepFlag, c.accountStepFlag) << c.name;
         EXPECT_EQ(f.Boxes().GetCount(), c.boxesLeft) << c.name;
         for (const char* id = c.emptied; *id != '\0'; ++id) {
             EXPECT_EQ(f.Boxes().GetText(*id - '0').str(), "") << c.name << " edit " << *id;
@@ -148,7 +149,7 @@ TEST(AccountReplies, WrongPinLetsTheCodeBeSentAgainAtOnce) {
     f.Send(2, 3, N2(8));
     EXPECT_EQ(f.Menu().messageBoxTitle.str(), "Wrong PIN");
     EXPECT_EQ(f.Menu().activationStep, 2);
-    EXPECT_EQ(f.Menu().readyFlag, 1);
+    EXPECT_EQ(f.Menu().accountStepFlag, 1);
     EXPECT_TRUE(f.Boxes().IsFocused(kCode));
 }
 

@@ -68,7 +68,7 @@ TEST(AccountFormsTest, TheAccountChecksReportTheFirstProblem) {
         EXPECT_EQ(s.Pairs(), r.requests);
         EXPECT_EQ(s.Text(3).empty() && s.Text(4).empty(), r.passwordsEmptied);
         EXPECT_EQ(s.boxes().inputEnabled, 0) << "typing waits for the box, or for the server";
-        EXPECT_EQ(s.menu().readyFlag, r.requests.empty() ? 1 : 0);
+        EXPECT_EQ(s.menu().accountStepFlag, r.requests.empty() ? 1 : 0);
     }
 }
 
@@ -112,6 +112,7 @@ TEST(AccountFormsTest, TheActivationCodeNeedsSevenCharacters) {
         s.Accept();
         s.flow().SetSubState(P::kActivation);
         s.menu().activationStep = static_cast<unsigned char>(r.step);
+        s.menu().accountStepFlag = 1;
         s.boxes().AddEdit(22, 2, 358, 200, 100, 20);
         s.Type(22, r.code);
         s.Press(400, 430);
