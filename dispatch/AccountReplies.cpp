@@ -88,8 +88,10 @@ void ResetPadLogin() {
     if (GfxController* screens = Screens()) screens->LoadLoginScreen();
     Flow().SetSubState(kPadLogin);
     if (Edits* edits = Form().Edits) {
+        // The same box as the login screen's own on-screen-keys layout.
         edits->AddEdit(kAccountEdit, 2, 402, 353, 161, 20);
-        edits->SetCharFilter(kAccountEdit, 2);
+        edits->SetCharFilter(kAccountEdit, 5);
+        edits->SetAllowSpaces(kAccountEdit, 1);
         edits->SetMaxLength(kAccountEdit, 16);
     }
     FocusEdit(kAccountEdit);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "interface/Edit.h"
+#include "interface/Edits.h"
 #include "runtime/ProjectValues.h"
 #include "tests/dispatch/DispatchForm.h"
 
@@ -275,6 +277,10 @@ TEST(AccountReplies, AFailedLoginOnTheLetterPadStartsTheAccountNameAgain) {
     EXPECT_EQ(f.Menu().padText.str(), "");
     ASSERT_EQ(f.Boxes().GetCount(), 1);
     EXPECT_TRUE(f.Boxes().IsFocused(kAccount));
+    // The box the login screen's own layout opens: a name of letters and spaces.
+    const Edit name = f.Boxes().GetCurrentEdit();
+    EXPECT_EQ(name.charFilter, 5);
+    EXPECT_EQ(name.allowSpaces, 1);
 }
 
 TEST(AccountReplies, RefusedLoginsSetTheirCloseMarkAndEmptyTheBoxes) {
