@@ -112,9 +112,11 @@ public:
     int chatLockCountdown = 0;
     int focusedId = 0;  // id of the focused box, 0 when none: for readers that need only the id
 
+    // The box with the id, to read its rules; none when there is none.
+    const Edit* Find(int id) const;
+
 private:
     Edit* Find(int id);
-    const Edit* Find(int id) const;
     Edit* FirstFocusedEditable();
     void TypeChar(Edit& box, char c);
     void ClampScroll(Edit& box, int offset);

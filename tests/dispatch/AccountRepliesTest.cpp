@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "interface/Edit.h"
 #include "interface/Edits.h"
@@ -278,9 +279,10 @@ TEST(AccountReplies, AFailedLoginOnTheLetterPadStartsTheAccountNameAgain) {
     ASSERT_EQ(f.Boxes().GetCount(), 1);
     EXPECT_TRUE(f.Boxes().IsFocused(kAccount));
     // The box the login screen's own layout opens: a name of letters and spaces.
-    const Edit name = f.Boxes().GetCurrentEdit();
-    EXPECT_EQ(name.charFilter, 5);
-    EXPECT_EQ(name.allowSpaces, 1);
+    const Edit* name = std::as_const(f.Boxes()).Find(kAccount);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->charFilter, 5);
+    EXPECT_EQ(name->allowSpaces, 1);
 }
 
 TEST(AccountReplies, RefusedLoginsSetTheirCloseMarkAndEmptyTheBoxes) {
