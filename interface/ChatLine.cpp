@@ -14,6 +14,8 @@
 #include "data/WinRegister.h"
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
+#include "windows/CaptchaController.h"
+#include "windows/MemoController.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
@@ -39,6 +41,7 @@ constexpr auto kPingCommand = Client::ObscureLiteral("/ping");
 constexpr auto kVersionCommand = Client::ObscureLiteral("/version");
 constexpr auto kPlayedCommand = Client::ObscureLiteral("/played");
 constexpr auto kGhostCommand = Client::ObscureLiteral("/ghost");
+constexpr auto kCaptchaCommand = Client::ObscureLiteral("/captcha");
 constexpr auto kPlayedReply = Client::ObscureLiteral("Played: ");
 constexpr auto kHoursReply = Client::ObscureLiteral(" hours and ");
 constexpr auto kMinutesReply = Client::ObscureLiteral(" minutes.");
@@ -138,8 +141,8 @@ void ChatLine::HandleEnter(KeyBoard& keyboard) {
             edits.ClearFocusedText();
         }
     } else {
-        // The captcha answer goes to its window once the windows have one;
-        // the delay is what keeps a held Enter from acting on every poll.
+        // The delay is what keeps a held Enter from acting on every poll.
+        if (edits.IsFocused(kCaptchaId) && flow->captcha != nullptr) flow->captcha->Submit();
         flow->StartChatDelay();
     }
     HandleLogin(keyboard);
@@ -265,12 +268,17 @@ bool ChatLine::HandleClientCommands() {
         Reply(where);
         handled = true;
     }
-    // The captcha window's local mode and the information window come with
-    // the windows; the item and NPC lookups already ask for the details.
+    t = BoxText();
+    if (t == Plain(kCaptchaCommand)) {
+        if (MainForm->AnimationController != nullptr && MainForm->AnimationController->captcha != nullptr)
+            MainForm->AnimationController->captcha->Show(1, 0);
+        handled = true;
+    }
     t = BoxText();
     if (t.Length() >= 7 && t.SubString(1, 6) == kItemCommand) {
         if (MainForm->ItemValues != nullptr) {
             if (const ItemValue* item = MainForm->ItemValues->FindByName(t.SubString(7, t.Length() - 6))) {
+                if (MainForm->AnimationController != nullptr) MainForm->AnimationController->memo->ShowItem(*item);
                 requests.RequestItemInfo(item->id);
             }
         }
@@ -280,6 +288,7 @@ bool ChatLine::HandleClientCommands() {
     if (t.Length() >= 6 && t.SubString(1, 5) == kNpcCommand) {
         if (MainForm->NpcValues != nullptr) {
             if (const NpcValue* npc = MainForm->NpcValues->FindByName(t.SubString(6, t.Length() - 5))) {
+                if (MainForm->AnimationController != nullptr) MainForm->AnimationController->memo->ShowNpc(*npc);
                 requests.RequestNpcInfo(npc->id);
             }
         }

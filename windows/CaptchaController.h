@@ -12,11 +12,17 @@ public:
     void Update();
     void Close();
     void Open(int id, System::AnsiString answer, int reward);
+    // Opens the window with an answer of its own (local mode).
+    void Show(int id, int reward) { Open(id, System::AnsiString(), reward); }
     void SetAnswer(int id, System::AnsiString answer);
+    // The answer typed in its box is checked once the window draws its
+    // letters; until then Enter only counts the attempt.
+    void Submit() { ++submitted; }
 
     int captchaId = 0;
     System::AnsiString answer;
     int reward = 0;  // the experience promised when the window opened
+    int submitted = 0;
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard

@@ -15,6 +15,7 @@
 #include "runtime/dx/TDIKeyboardState.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
+#include "windows/CaptchaController.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
         {"played_time_stays_local", "/played", 0, 0, 0, "", 0},
         {"ghost_walk_stays_local", "/ghost", 0, 0, 0, "", 0},
         {"version_stays_local", "/version", 0, 0, 0, "", 0},
+        {"captcha_test_stays_local", "/captcha", 0, 0, 0, "", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -174,6 +176,25 @@ TEST_F(ChatLineTest, EnterSendsOnceAndClearsTheLine) {
     form->KeyBoard->enterDelay = 0;
     EXPECT_TRUE(form->KeyBoard->HandleEditKeys());
     EXPECT_EQ(form->KeyBoard->enterDelay, 0);
+}
+
+// The captcha window takes the answer Enter gives while its box is focused;
+// its test command opens the window with an answer of its own.
+TEST_F(ChatLineTest, EnterGivesTheCaptchaItsAnswer) {
+    CaptchaController& captcha = *form->AnimationController->captcha;
+    Type("/captcha");
+    ChatLine().HandleChatLine();
+    EXPECT_EQ(captcha.open, 1);
+    EXPECT_EQ(captcha.captchaId, 1);
+    EXPECT_EQ(captcha.reward, 0);
+
+    form->Edits->AddEdit(ChatLine::kCaptchaId, 3, 318, 176, 100, 20);
+    form->Edits->FocusEdit(ChatLine::kCaptchaId);
+    Press(kEnter, true);
+    EXPECT_TRUE(form->KeyBoard->HandleEditKeys());
+    EXPECT_EQ(captcha.submitted, 1);
+    EXPECT_FALSE(form->AnimationController->CanSendChat());
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ChatLineTest, TabMovesTheFocusEverySixtyPolls) {
