@@ -52,8 +52,8 @@ public:
 
     bool SaveFilePart(int part, const System::AnsiString& text);
 
-    // Removes part files 1, 2, ... up to the last possible part, stopping at
-    // the first one missing.
+    // Removes every part file 1 to the last possible part; a missing one is
+    // passed over.
     void DeleteFiles();
 
     void Clear() {
@@ -288,12 +288,11 @@ bool DataSet<Derived, Record>::SaveFilePart(int part, const System::AnsiString& 
 
 template <class Derived, class Record>
 void DataSet<Derived, Record>::DeleteFiles() {
-    // Mended: stopping after part 100 left parts 101 to 252 of an older
-    // version on disk, to be read as part of the next download.
+    // Mended: stopping after part 100, or at the first part missing, left
+    // later parts of an older version on disk, to be read as part of the
+    // next download.
     for (int part = 1; part <= kMaxParts; ++part) {
-        if (compat::PathRemove(PartPath(part).c_str()) != 0) {
-            return;
-        }
+        compat::PathRemove(PartPath(part).c_str());
     }
 }
 
