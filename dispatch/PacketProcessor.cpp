@@ -13,6 +13,7 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
 #include "data/pub/SkillValues.h"
+#include "dispatch/NearbyEntities.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
 #include "runtime/ProjectValues.h"
@@ -122,6 +123,8 @@ System::AnsiString PacketProcessor::FormatPercent(int value) {
     }
     return text + "%";
 }
+
+void PacketProcessor::ParseNearbyEntities(System::AnsiString payload) { NearbyEntities::Read(payload.view()).Apply(); }
 
 namespace {
 

@@ -31,6 +31,10 @@ public:
     static System::AnsiString FormatPercent(int value);
     static char ByteToChar(unsigned char b) { return static_cast<char>(b); }
 
+    // Adds the players, NPCs and ground items of a nearby-entities payload
+    // to the world; those already known stay as they are.
+    void ParseNearbyEntities(System::AnsiString payload);
+
     // Fills the three character-selection players from a character list.
     void ParseCharacterList(System::AnsiString list);
 

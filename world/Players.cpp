@@ -1,5 +1,7 @@
 #include "world/Players.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/AnimationController.h"
@@ -9,6 +11,11 @@
 #include "world/PlayerResources.h"
 
 namespace {
+
+constexpr int kSeatedOnChair = 1;
+constexpr int kSeatedOnFloor = 2;
+constexpr int kArrivalEffectSign = 2;
+constexpr int kArrivalSpellEffect = 3;
 
 // Where the three select-screen slots stand, top to bottom.
 constexpr int kSlotX = 390;
@@ -59,6 +66,41 @@ void Players::Clear() {
         p.CloseBalloon();
     }
     list.clear();
+}
+
+void Players::AddPlayer(int id, System::AnsiString name, System::AnsiString, int positionExtra, int x, int y,
+                        int direction, int, System::AnsiString guildTag, int, int gender, int hairStyle,
+                        int hairColour, int skin, int, int, int, int, int boots, int, int, int, int armour, int,
+                        int hat, int shield, int weapon, int sitState, int hidden, int arrivalEffect) {
+    if (HasPlayer(id)) return;
+    // Gender and skin arrive as the server has them; only the setters clamp.
+    Player p(id, std::move(name), x, y, gender, skin, hairStyle, hairColour);
+    p.sheetsDirty = true;
+    p.drawGroup = 0;
+    p.positionExtra = positionExtra;
+    p.direction = direction;
+    p.guildTag = std::move(guildTag);
+    p.boots = boots;
+    p.armour = armour;
+    p.hat = hat;
+    p.shield = shield;
+    p.weapon = weapon;
+    p.seatedOnChair = sitState == kSeatedOnChair;
+    p.seatedOnFloor = sitState == kSeatedOnFloor;
+    p.invisible = hidden == 1;
+    p.pendingEffect = hidden == 0 && arrivalEffect == kArrivalEffectSign ? kArrivalSpellEffect : -1;
+    p.resources = new PlayerResources;
+    list.push_back(std::move(p));
+    SortByPosition();
+}
+
+void Players::SortByPosition() {
+    // Stable, so players on one cell keep the order they came in.
+    if (list.size() < 2) return;
+    std::stable_sort(list.begin(), list.end(), [](const Player& a, const Player& b) {
+        const auto ay = static_cast<uint32_t>(a.y), by = static_cast<uint32_t>(b.y);
+        return ay < by || (ay == by && static_cast<uint32_t>(a.x) < static_cast<uint32_t>(b.x));
+    });
 }
 
 void Players::Erase(size_t index) {
