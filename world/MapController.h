@@ -4,6 +4,7 @@
 // loaded yet.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 #include "world/PathFinder.h"
 
 class MapController {
@@ -18,7 +19,25 @@ public:
     int GetCenterY() const { return centerY; }
     int GetMusicMode() const { return musicMode; }
     int GetMusicId() const { return musicId; }
-    int GetMapId() const { return 0; }  // no map is loaded yet
+    int GetMapId() const { return mapId; }
+    // Interim map-file side until the map model lands.
+    bool SaveMapFile(int id);
+    void ReadMapChecksum(int id);
+    void LoadMap(int id) { mapId = id; }
+    System::AnsiString GetName() const { return name; }
+    void SetWarpTimeoutAction(int action) { warpTimeoutAction = action; }
+    void StartWarpTimeout() { warpTimeout = 20; }
+    int mapId = 0;
+    int targetMapId = 0;
+    int warpId = 0;
+    int expectedMapSize = 0;
+    int mapChecksum1 = 0;
+    int mapChecksum2 = 0;
+    int mapFileSize = 0;
+    int warpTimeoutAction = 0;
+    int warpTimeout = 0;
+    System::AnsiString pendingData;
+    System::AnsiString name;
     // Either loading flag makes the in-game pass draw the map-load screen.
     bool IsLoading() const { return loadingMap != 0 || fetchingMap != 0; }
 

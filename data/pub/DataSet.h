@@ -85,6 +85,9 @@ public:
     char KeepParts() const { return keepParts_; }
 
     bool IsLoaded() const { return loaded_; }
+    // The data held no longer counts as the server's version: the next Load
+    // reads it again.
+    void ForgetLoaded() { loaded_ = false; }
     bool IsHeaderMissing() const { return headerMissing_; }
     bool HasLongName() const { return longName_; }
     // The header of the data the set holds (the first part read by Load).
