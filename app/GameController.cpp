@@ -17,6 +17,6 @@ void GameController::ShowMessageBox(int type, int action, System::AnsiString tit
 void GameController::CenterViewOnPlayer(int id) {
     if (MainForm == nullptr || MainForm->MapController == nullptr || MainForm->Players == nullptr) return;
     // The scroll offsets follow the centre at the map's next animation step.
-    MainForm->MapController->centerX = MainForm->Players->GetX(id);
-    MainForm->MapController->centerY = MainForm->Players->GetY(id);
+    MainForm->MapController->SetCenterX(MainForm->Players->GetX(id));
+    MainForm->MapController->SetCenterY(MainForm->Players->GetY(id));
 }

@@ -43,7 +43,7 @@ void DownloadWatch::Check() {
     const uint64_t now = morvane::host::Current().NowMs();
     if (flow.GetScreenMode() == AnimationController::kGame) {
         const MapController* map = MainForm->MapController;
-        if (Stalled(map != nullptr && map->fetchingMap != 0, now)) EndMapFetch();
+        if (Stalled(map != nullptr && map->mapDownloading != 0, now)) EndMapFetch();
     } else if (flow.GetScreenMode() == AnimationController::kMenus) {
         if (Stalled(flow.menu->loadingBoxOpen != 0, now)) EndMenuWait();
     } else {
@@ -74,7 +74,10 @@ void DownloadWatch::EndMapFetch() {
     watching = false;
     std::fprintf(stderr, "Morvane: the server sent nothing for %d s while sending a map\n",
                  morvane::values::kDownloadStallMs / 1000);
-    MainForm->MapController->fetchingMap = 0;
+    MainForm->MapController->mapDownloading = 0;
+    // The warp waited for this map; without it the player is let go.
+    MainForm->MapController->StopWarpTimeout();
+    MainForm->MapController->UnfreezePlayer();
     if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 1;
     MainForm->viewportRedraw = 1;
     if (InterfaceController* panels = MainForm->AnimationController->panelOwner) {

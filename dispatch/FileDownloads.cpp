@@ -78,7 +78,7 @@ void SaveReceivedMap(const AnsiString& payload, int mapId) {
         std::fprintf(stderr, "Morvane: refused map file for map %d (%d bytes)\n", mapId, payload.Length());
         return;
     }
-    map->pendingData = payload;
+    map->pendingData = payload.str();
     if (!map->SaveMapFile(mapId)) {
         std::fprintf(stderr, "Morvane: could not save map file for map %d\n", mapId);
     }
@@ -298,10 +298,10 @@ void FileDownloads::WarpMapFile(PacketProcessor& processor, PacketPair, const An
     if (Client* client = MainForm->Client) {
         client->SendPacket(2, 19,
                            PacketProcessor::EncodeNumber(static_cast<unsigned>(map->targetMapId), 2) +
-                               PacketProcessor::EncodeNumber(static_cast<unsigned>(map->warpId), 2));
+                               PacketProcessor::EncodeNumber(static_cast<unsigned>(map->warpRequestId), 2));
     }
     if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 1;
-    map->fetchingMap = 0;
+    map->mapDownloading = 0;
     map->SetWarpTimeoutAction(2);
     map->StartWarpTimeout();
     processor.downloadWatch.Progress();

@@ -91,8 +91,8 @@ void CheckMap(morvane::net::PayloadReader& reader, int mapId) {
     const int size = reader.NumberAt(15, 3);
     map->ReadMapChecksum(mapId);
     // Matching numbers leave an earlier mark as it was.
-    if (map->mapChecksum1 != checksum1 || map->mapChecksum2 != checksum2 || map->mapFileSize != size) {
-        map->expectedMapSize = size;
+    if (map->fileChecksum1 != checksum1 || map->fileChecksum2 != checksum2 || map->fileSize != size) {
+        map->expectedFileSize = size;
         Menu().SetMapNeeded(1);
     }
 }
@@ -224,8 +224,8 @@ void GreetInChat(const Entry& entry) {
     InterfaceController* panels = Panels();
     ChatController* chat = panels != nullptr ? panels->chat : nullptr;
     if (chat == nullptr) return;
-    if (MapController* map = Form().MapController; map != nullptr && !map->GetName().IsEmpty()) {
-        chat->AddSystemMessage(3, 0, Text(32) + " " + map->GetName(), false);
+    if (MapController* map = Form().MapController; map != nullptr && !map->GetName().empty()) {
+        chat->AddSystemMessage(3, 0, Text(32) + " " + AnsiString(map->GetName()), false);
     }
     if (!entry.loginMessage.IsEmpty()) chat->AddLocalMessage(1, 2, Text(119), entry.loginMessage, false);
     chat->AddGlobalMessage(1, 2, Text(119), Text(153), true, false);

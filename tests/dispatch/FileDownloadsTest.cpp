@@ -192,8 +192,8 @@ TEST(FileDownloads, WarpMapFileIsSavedAndAnswered) {
     EntryForm f;
     f.Flow().SetScreenMode(AnimationController::kGame);
     f.Map().targetMapId = 9;
-    f.Map().warpId = 4;
-    f.Map().fetchingMap = 1;
+    f.Map().warpRequestId = 4;
+    f.Map().mapDownloading = 1;
     f.form->Edits->inputEnabled = 0;
     f.Send(19, 8, MapBytes(3, 3));
     EXPECT_EQ(f.File("maps/00009.mmf"), MapBytes(3, 3));
@@ -202,7 +202,7 @@ TEST(FileDownloads, WarpMapFileIsSavedAndAnswered) {
     EXPECT_EQ(sent[0].family, 19);
     EXPECT_EQ(sent[0].action, 2);
     EXPECT_EQ(sent[0].payload, N2(9) + N2(4));
-    EXPECT_EQ(f.Map().fetchingMap, 0);
+    EXPECT_EQ(f.Map().mapDownloading, 0);
     EXPECT_EQ(f.form->Edits->inputEnabled, 1);
     EXPECT_EQ(f.Map().warpTimeoutAction, 2);
 }
@@ -242,11 +242,11 @@ TEST(FileDownloads, AStalledDownloadEndsTheWait) {
 
     // In game, a map that never comes ends its loading screen with a line.
     f.Flow().SetScreenMode(AnimationController::kGame);
-    f.Map().fetchingMap = 1;
+    f.Map().mapDownloading = 1;
     watch.Check();
     f.form.Host().Advance(morvane::values::kDownloadStallMs);
     watch.Check();
-    EXPECT_EQ(f.Map().fetchingMap, 0);
+    EXPECT_EQ(f.Map().mapDownloading, 0);
     EXPECT_NE(f.Panels().statusText.str().find(morvane::values::kDownloadStallStatus), std::string::npos);
 }
 

@@ -150,7 +150,7 @@ TEST(WorldEntry, MapMarkFollowsTheLocalFile) {
         f.Send(5, 3, reply.Payload());
         EXPECT_EQ(f.Menu().IsMapNeeded(), c.markedAfter);
         if (c.markedAfter && !c.markedBefore) {
-            EXPECT_EQ(f.Map().expectedMapSize, static_cast<int>(map.size()));
+            EXPECT_EQ(f.Map().expectedFileSize, static_cast<int>(map.size()));
         }
     }
 }
