@@ -263,7 +263,11 @@ TEST(WorldEntry, EnteringWithNoNearbyEntitiesStillRunsEveryStep) {
     f.Menu().loadingBoxOpen = 1;
     f.Flow().StartReplyTimeout();
     f.Map().mapId = 12;
+    f.form->WinRegister->SetCharacterName("Ar\tia\n");
     f.Send(5, 3, Entered("Welcome back", {}, N1(0) + N1(0), "", ""));
+    // A tab or line break in a key would split the registry file's lines.
+    EXPECT_EQ(f.form->WinRegister->keyPath.str().find_first_of("\t\n"), std::string::npos);
+    EXPECT_NE(f.form->WinRegister->keyPath.str().find("aria"), std::string::npos);
     EXPECT_EQ(f.Flow().GetScreenMode(), AnimationController::kGame);
     EXPECT_EQ(f.Menu().loadingBoxOpen, 0);
     EXPECT_EQ(f.Flow().loadingSteps, 0);
