@@ -221,13 +221,20 @@ struct EquipmentField {
 };
 
 constexpr EquipmentField kEquipmentFields[] = {
-    {53, PaperdollController::kBoots},   {55, PaperdollController::kGloves},
-    {57, PaperdollController::kAccessory}, {59, PaperdollController::kArmor},
-    {61, PaperdollController::kBelt},    {63, PaperdollController::kNecklace},
-    {65, PaperdollController::kHead},    {67, PaperdollController::kShield},
-    {69, PaperdollController::kWeapon},  {71, PaperdollController::kRing1},
-    {73, PaperdollController::kRing2},   {75, PaperdollController::kArmlet1},
-    {77, PaperdollController::kArmlet2}, {79, PaperdollController::kBracer1},
+    {53, PaperdollController::kBoots},
+    {55, PaperdollController::kGloves},
+    {57, PaperdollController::kAccessory},
+    {59, PaperdollController::kArmor},
+    {61, PaperdollController::kBelt},
+    {63, PaperdollController::kNecklace},
+    {65, PaperdollController::kHead},
+    {67, PaperdollController::kShield},
+    {69, PaperdollController::kWeapon},
+    {71, PaperdollController::kRing1},
+    {73, PaperdollController::kRing2},
+    {75, PaperdollController::kArmlet1},
+    {77, PaperdollController::kArmlet2},
+    {79, PaperdollController::kBracer1},
     {81, PaperdollController::kBracer2},
 };
 
@@ -297,7 +304,9 @@ void PacketProcessor::ParseWelcomeCharacter(System::AnsiString payload) {
         status.guildRankNumber = at(83, 1);
     }
     if (PaperdollController* paperdoll = flow.paperdoll) {
-        for (const EquipmentField& field : kEquipmentFields) paperdoll->ownEquipment[field.slot] = at(field.position, 2);
+        for (const EquipmentField& field : kEquipmentFields) {
+            paperdoll->ownEquipment[field.slot] = at(field.position, 2);
+        }
         paperdoll->ownEquipment[PaperdollController::kBadge] = 0;
         paperdoll->badgeWorn = 0;
     }

@@ -17,8 +17,23 @@ public:
     // What the own character wears, for the carried weight and the attack
     // and spell checks, whatever the window shows.
     enum OwnSlot {
-        kHead, kNecklace, kArmor, kWeapon, kShield, kBelt, kGloves, kBoots,
-        kRing1, kRing2, kArmlet1, kArmlet2, kBracer1, kBracer2, kAccessory, kBadge, kOwnSlots
+        kHead,
+        kNecklace,
+        kArmor,
+        kWeapon,
+        kShield,
+        kBelt,
+        kGloves,
+        kBoots,
+        kRing1,
+        kRing2,
+        kArmlet1,
+        kArmlet2,
+        kBracer1,
+        kBracer2,
+        kAccessory,
+        kBadge,
+        kOwnSlots
     };
     int ownEquipment[kOwnSlots] = {};
     unsigned char badgeWorn = 0;
