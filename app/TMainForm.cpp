@@ -24,6 +24,7 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
 #include "data/pub/SkillValues.h"
+#include "dispatch/PacketProcessor.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/BossBars.h"
@@ -961,6 +962,7 @@ void TMainForm::RunGameStep() {
     Npcs->Animate();
     MapItems->UpdateHoverLabel();
     MapController->Animate();
+    if (Client != nullptr) Client->dispatcher->warpWatch.Check();
     Mouser->HandleMove();
     RunControllerTicks();
 }
