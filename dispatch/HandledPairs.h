@@ -15,10 +15,12 @@
 
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
+#include "dispatch/FileDownloads.h"
 #include "dispatch/PacketHandler.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
 #include "dispatch/WarpReplies.h"
+#include "dispatch/WorldEntry.h"
 
 // The action of a row that takes every action of its family.
 inline constexpr int kEveryAction = -1;
@@ -44,12 +46,12 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{4, 6}, "RecoveryRequestReply", &AccountReplies::RecoveryRequestReply},
     {{4, 9}, "RecoveryAccountNameReply", &AccountReplies::RecoveryAccountNameReply},
     {{4, 220}, "LoginFormSettings", &AccountReplies::LoginFormSettings},
-    {{5, 3}, "WorldEntryReply"},
-    {{5, 240}, "MapFile"},
-    {{5, 241}, "ItemFilePart"},
-    {{5, 242}, "NpcFilePart"},
-    {{5, 243}, "SkillFilePart"},
-    {{5, 244}, "ClassFilePart"},
+    {{5, 3}, "WorldEntryReply", &WorldEntry::WorldEntryReply},
+    {{5, 240}, "MapFile", &FileDownloads::MapFile},
+    {{5, 241}, "ItemFilePart", &FileDownloads::DataFilePart},
+    {{5, 242}, "NpcFilePart", &FileDownloads::DataFilePart},
+    {{5, 243}, "SkillFilePart", &FileDownloads::DataFilePart},
+    {{5, 244}, "ClassFilePart", &FileDownloads::DataFilePart},
     {{6, 3}, "NearbyEntityCheck"},
     {{6, 8}, "PlayerStep"},
     {{6, 13}, "OwnPlayerUnfrozen"},
@@ -107,8 +109,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{18, 250}, "StaffBroadcast"},
     {{19, 1}, "WarpRequest", &WarpReplies::WarpRequest},
     {{19, 5}, "WarpDone", &WarpReplies::WarpDone},
-    {{19, 6}, "MapChangedInPlace"},
-    {{19, 8}, "WarpMapFile"},
+    {{19, 6}, "MapChangedInPlace", &FileDownloads::MapChangedInPlace},
+    {{19, 8}, "WarpMapFile", &FileDownloads::WarpMapFile},
     {{21, 3}, "JukeboxBusy"},
     {{21, 5}, "SongBought"},
     {{21, 8}, "MapMusic"},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/pub/Receiver.h"
+#include "dispatch/DownloadWatch.h"
 #include "dispatch/PacketTable.h"
 #include "dispatch/WarpWatch.h"
 #include "runtime/system/AnsiString.h"
@@ -38,6 +39,15 @@ public:
 
     // Fills the three character-selection players from a character list.
     void ParseCharacterList(System::AnsiString list);
+
+    // The character, its inventory and its spells, as entering the world
+    // gives them.
+    void ParseWelcomeCharacter(System::AnsiString payload);
+    void ParseInventory(System::AnsiString text);
+    void ParseSpellList(System::AnsiString text);
+
+    // Ends a wait for the server's files that has gone on too long.
+    DownloadWatch downloadWatch;
 
     // The parts of the data files the server sends during play, in this
     // order: items, NPCs, skills, classes.

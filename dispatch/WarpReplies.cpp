@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/AnimationController.h"
+#include "app/GameController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
@@ -59,13 +60,9 @@ void PlaySound(int n) {
     if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(n);
 }
 
-// The view goes to the own player's cell.
 void CenterViewOnOwnPlayer() {
-    if (MainForm->MapController == nullptr || MainForm->Players == nullptr) return;
-    const int id = OwnId();
-    if (!MainForm->Players->HasPlayer(id)) return;
-    MainForm->MapController->centerX = MainForm->Players->GetX(id);
-    MainForm->MapController->centerY = MainForm->Players->GetY(id);
+    AnimationController* flow = MainForm->AnimationController;
+    if (flow != nullptr && flow->game != nullptr) flow->game->CenterViewOnPlayer(OwnId());
 }
 
 std::string_view From(const AnsiString& payload, std::size_t position) {

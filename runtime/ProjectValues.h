@@ -147,4 +147,13 @@ inline constexpr char kWarpStallStatus[] = "The warp did not complete; you stay 
 // in between dropped without a line.
 inline constexpr int kMalformedPacketLineMs = 1000;
 
+// A map or data file the server stops sending would keep the loading box up
+// for good: after this long without a reply or a received part the wait
+// ends, with these words.
+inline constexpr int kDownloadStallMs = 30000;
+inline constexpr char kDownloadStallTitle[] = "Download stopped";
+inline constexpr char kDownloadStallText[] =
+    "The server stopped sending the game files. Please select your character again.";
+inline constexpr char kDownloadStallStatus[] = "The server stopped sending the map file.";
+
 }  // namespace morvane::values
