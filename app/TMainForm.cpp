@@ -979,6 +979,7 @@ void TMainForm::RunGameStep() {
     Npcs->Animate();
     MapItems->UpdateHoverLabel();
     MapController->Animate();
+    if (Client != nullptr) Client->dispatcher->warpWatch.Check();
     Mouser->HandleMove();
     RunControllerTicks();
 }

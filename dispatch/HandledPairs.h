@@ -19,6 +19,7 @@
 #include "dispatch/PacketHandler.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
+#include "dispatch/WarpReplies.h"
 #include "dispatch/WorldEntry.h"
 
 // The action of a row that takes every action of its family.
@@ -106,8 +107,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{18, 22}, "AnnouncementChat"},
     {{18, 23}, "ServerNotice"},
     {{18, 250}, "StaffBroadcast"},
-    {{19, 1}, "WarpRequest"},
-    {{19, 5}, "WarpDone"},
+    {{19, 1}, "WarpRequest", &WarpReplies::WarpRequest},
+    {{19, 5}, "WarpDone", &WarpReplies::WarpDone},
     {{19, 6}, "MapChangedInPlace", &FileDownloads::MapChangedInPlace},
     {{19, 8}, "WarpMapFile", &FileDownloads::WarpMapFile},
     {{21, 3}, "JukeboxBusy"},
@@ -137,7 +138,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{24, 14}, "PartyEmptied"},
     {{24, 18}, "PartyListQuiet"},
     {{24, 33}, "PartyExperience"},
-    {{25, 3}, "Refresh"},
+    {{25, 3}, "Refresh", &WarpReplies::Refresh},
     {{26, 2}, "NpcKilledByAttack"},
     {{26, 3}, "NpcHitByAttack"},
     {{26, 5}, "NpcsInView"},
@@ -145,7 +146,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{26, 16}, "NpcKilledByAttack"},
     {{26, 25}, "NpcsOfIdDie"},
     {{26, 34}, "NpcSpeech"},
-    {{29, 3}, "NearbyRefresh"},
+    {{29, 3}, "NearbyRefresh", &WarpReplies::NearbyRefresh},
     {{30, 3}, "Paperdoll"},
     {{30, 4}, "ItemUnequipped"},
     {{30, 5}, "ItemEquipped"},

@@ -8,6 +8,7 @@
 #include "data/pub/Receiver.h"
 #include "dispatch/DownloadWatch.h"
 #include "dispatch/PacketTable.h"
+#include "dispatch/WarpWatch.h"
 #include "runtime/system/AnsiString.h"
 
 class PacketProcessor {
@@ -51,6 +52,9 @@ public:
     // The parts of the data files the server sends during play, in this
     // order: items, NPCs, skills, classes.
     std::array<morvane::pub::Receiver, 4> receivers;
+
+    // Gives up a warp the server never completes.
+    WarpWatch warpWatch;
 
     // Lines written about malformed packets, and those left out because the
     // last line was too recent.

@@ -8,6 +8,7 @@
 #include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "world/Balloon.h"
+#include "world/MagicMapper.h"
 #include "world/PlayerResources.h"
 
 namespace {
@@ -257,6 +258,22 @@ void Players::SetDirection(int id, int direction) {
     p->seatedOnChair = false;
     p->seatedOnFloor = false;
     p->redraw = true;
+}
+
+void Players::StartEffect(int id, int effect) {
+    Player* p = Find(id);
+    if (p == nullptr || effect < 0 || effect >= MagicMapper::kEffects) return;
+    p->effectStarting = true;
+    p->effectPlaying = false;
+    p->effect = effect;
+    p->effectFrame = 0;
+    for (int layer = 0; layer < MagicMapper::kLayers; ++layer) p->effectLayers[layer] = MagicMapper::HasLayer(effect, layer);
+    p->effectLastFrame = MagicMapper::GetFrameCount(effect) - 2;
+    p->effectLoopsLeft = MagicMapper::GetLoopCount(effect);
+}
+
+void Players::HideTextLabel(int id) {
+    if (Player* p = Find(id)) p->textLabelShown = false;
 }
 
 Players::Player* Players::Find(int id) {

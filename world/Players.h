@@ -202,6 +202,10 @@ public:
     // Turns a character; a blinking label goes, as it does when one moves.
     void SetDirection(int id, int direction);
 
+    // Starts spell effect 0..239 on the player; other numbers do nothing.
+    void StartEffect(int id, int effect);
+    void HideTextLabel(int id);
+
     // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}
     // Attacks and the numbers and bars over characters come with the
