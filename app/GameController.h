@@ -35,6 +35,10 @@ public:
         ++countdownRequests;
     }
     int countdownX = 0, countdownY = 0, countdownRequests = 0;
+    // The map's view centre goes to that player's cell.
+    void CenterViewOnPlayer(int id);
+    // The map on which some item actions and global chat are refused.
+    int restrictedMapId = 0;
 
     unsigned char messageBoxOpen = 0;
     unsigned char largeBoxOpen = 0;

@@ -59,5 +59,9 @@ public:
     unsigned char loadingScreen = 0;  // the map-load screen is shown
     int statusKind = 0;
     System::AnsiString statusText;
+    // Set by the welcome payload; entering the game shows its box once.
+    unsigned char welcomeNotice = 0;
+    // The next drop of (level + 1) x 1000 gold or more asks first.
+    unsigned char goldDropConfirm = 0;
     MoveTrace moves;  // the router's moves the HUD heard
 };

@@ -24,6 +24,7 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
 #include "data/pub/SkillValues.h"
+#include "dispatch/PacketProcessor.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/BossBars.h"
@@ -680,6 +681,23 @@ void TMainForm::WireClient() {
     requests.isNpcFileNeeded = [menu] { return menu().IsNpcFileNeeded(); };
     requests.isSkillFileNeeded = [menu] { return menu().IsSkillFileNeeded(); };
     requests.isClassFileNeeded = [menu] { return menu().IsClassFileNeeded(); };
+    requests.mapNumber = [this] { return MapController != nullptr ? MapController->targetMapId : 0; };
+    requests.partCounter = [this](int kind) {
+        switch (kind) {
+            case 2: return ItemValues != nullptr ? ItemValues->download.expectedPart : 1;
+            case 3: return NpcValues != nullptr ? NpcValues->download.expectedPart : 1;
+            case 4: return SkillValues != nullptr ? SkillValues->download.expectedPart : 1;
+            case 5: return ClassValues != nullptr ? ClassValues->download.expectedPart : 1;
+            default: return 1;
+        }
+    };
+    // A set already loaded stays as it is; the others are read from their parts.
+    requests.reloadDataSets = [this] {
+        if (ItemValues != nullptr) ItemValues->Load(nullptr);
+        if (SkillValues != nullptr) SkillValues->Load(nullptr);
+        if (NpcValues != nullptr) NpcValues->Load(nullptr);
+        if (ClassValues != nullptr) ClassValues->Load(nullptr);
+    };
     requests.dialogText = [this](int dialog, bool body) { return StringContainer->GetDialogText(dialog, body); };
     requests.showGameMessage = [this](int type, int action, const AnsiString& title, const AnsiString& text) {
         AnimationController->game->ShowMessageBox(type, action, title, text);
@@ -961,6 +979,7 @@ void TMainForm::RunGameStep() {
     Npcs->Animate();
     MapItems->UpdateHoverLabel();
     MapController->Animate();
+    if (Client != nullptr) Client->dispatcher->warpWatch.Check();
     Mouser->HandleMove();
     RunControllerTicks();
 }
@@ -1074,6 +1093,7 @@ void TMainForm::Purge() {
 }
 
 void TMainForm::RenderMainLoop() {
+    if (Client != nullptr) Client->dispatcher->downloadWatch.Check();
     if (GameMode() == ::AnimationController::kGame) RenderMainLoop_Game();
     if (GameMode() == ::AnimationController::kMenus) RenderMainLoop_Menu();
     if (GameMode() == ::AnimationController::kIntro) DrawIntro();

@@ -15,9 +15,12 @@
 
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
+#include "dispatch/FileDownloads.h"
 #include "dispatch/PacketHandler.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
+#include "dispatch/WarpReplies.h"
+#include "dispatch/WorldEntry.h"
 
 // The action of a row that takes every action of its family.
 inline constexpr int kEveryAction = -1;
@@ -43,12 +46,12 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{4, 6}, "RecoveryRequestReply", &AccountReplies::RecoveryRequestReply},
     {{4, 9}, "RecoveryAccountNameReply", &AccountReplies::RecoveryAccountNameReply},
     {{4, 220}, "LoginFormSettings", &AccountReplies::LoginFormSettings},
-    {{5, 3}, "WorldEntryReply"},
-    {{5, 240}, "MapFile"},
-    {{5, 241}, "ItemFilePart"},
-    {{5, 242}, "NpcFilePart"},
-    {{5, 243}, "SkillFilePart"},
-    {{5, 244}, "ClassFilePart"},
+    {{5, 3}, "WorldEntryReply", &WorldEntry::WorldEntryReply},
+    {{5, 240}, "MapFile", &FileDownloads::MapFile},
+    {{5, 241}, "ItemFilePart", &FileDownloads::DataFilePart},
+    {{5, 242}, "NpcFilePart", &FileDownloads::DataFilePart},
+    {{5, 243}, "SkillFilePart", &FileDownloads::DataFilePart},
+    {{5, 244}, "ClassFilePart", &FileDownloads::DataFilePart},
     {{6, 3}, "NearbyEntityCheck"},
     {{6, 8}, "PlayerStep"},
     {{6, 13}, "OwnPlayerUnfrozen"},
@@ -104,10 +107,10 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{18, 22}, "AnnouncementChat"},
     {{18, 23}, "ServerNotice"},
     {{18, 250}, "StaffBroadcast"},
-    {{19, 1}, "WarpRequest"},
-    {{19, 5}, "WarpDone"},
-    {{19, 6}, "MapChangedInPlace"},
-    {{19, 8}, "WarpMapFile"},
+    {{19, 1}, "WarpRequest", &WarpReplies::WarpRequest},
+    {{19, 5}, "WarpDone", &WarpReplies::WarpDone},
+    {{19, 6}, "MapChangedInPlace", &FileDownloads::MapChangedInPlace},
+    {{19, 8}, "WarpMapFile", &FileDownloads::WarpMapFile},
     {{21, 3}, "JukeboxBusy"},
     {{21, 5}, "SongBought"},
     {{21, 8}, "MapMusic"},
@@ -135,7 +138,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{24, 14}, "PartyEmptied"},
     {{24, 18}, "PartyListQuiet"},
     {{24, 33}, "PartyExperience"},
-    {{25, 3}, "Refresh"},
+    {{25, 3}, "Refresh", &WarpReplies::Refresh},
     {{26, 2}, "NpcKilledByAttack"},
     {{26, 3}, "NpcHitByAttack"},
     {{26, 5}, "NpcsInView"},
@@ -143,7 +146,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{26, 16}, "NpcKilledByAttack"},
     {{26, 25}, "NpcsOfIdDie"},
     {{26, 34}, "NpcSpeech"},
-    {{29, 3}, "NearbyRefresh"},
+    {{29, 3}, "NearbyRefresh", &WarpReplies::NearbyRefresh},
     {{30, 3}, "Paperdoll"},
     {{30, 4}, "ItemUnequipped"},
     {{30, 5}, "ItemEquipped"},

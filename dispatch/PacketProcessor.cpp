@@ -7,17 +7,26 @@
 #include <utility>
 
 #include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/NumberCodec.h"
 #include "data/pub/ClassValues.h"
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
 #include "data/pub/SkillValues.h"
+#include "dispatch/NearbyEntities.h"
+#include "interface/InventoryController.h"
+#include "interface/PaperdollController.h"
+#include "interface/SpellController.h"
+#include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/host/Host.h"
+#include "runtime/system/DateTime.h"
 #include "windows/BookController.h"
+#include "windows/LockerController.h"
 #include "world/Players.h"
 
 namespace {
@@ -123,6 +132,8 @@ System::AnsiString PacketProcessor::FormatPercent(int value) {
     return text + "%";
 }
 
+void PacketProcessor::ParseNearbyEntities(System::AnsiString payload) { NearbyEntities::Read(payload.view()).Apply(); }
+
 namespace {
 
 constexpr int kFirstSlotPlayer = 999991;
@@ -196,5 +207,148 @@ void PacketProcessor::ParseCharacterList(System::AnsiString list) {
         const std::string_view record = reader.Text();
         if (record.size() < static_cast<std::size_t>(kShortestCharacterRecord)) continue;
         FillSlot(*players, kFirstSlotPlayer + i, name, record);
+    }
+}
+
+// --- the welcome payload, inventory and spells ------------------------------
+
+namespace {
+
+// Where the welcome payload's equipment goes, in the order of its fields.
+struct EquipmentField {
+    int position;
+    PaperdollController::OwnSlot slot;
+};
+
+constexpr EquipmentField kEquipmentFields[] = {
+    {53, PaperdollController::kBoots},
+    {55, PaperdollController::kGloves},
+    {57, PaperdollController::kAccessory},
+    {59, PaperdollController::kArmor},
+    {61, PaperdollController::kBelt},
+    {63, PaperdollController::kNecklace},
+    {65, PaperdollController::kHead},
+    {67, PaperdollController::kShield},
+    {69, PaperdollController::kWeapon},
+    {71, PaperdollController::kRing1},
+    {73, PaperdollController::kRing2},
+    {75, PaperdollController::kArmlet1},
+    {77, PaperdollController::kArmlet2},
+    {79, PaperdollController::kBracer1},
+    {81, PaperdollController::kBracer2},
+};
+
+// Positions of the stats 1 to 6 (Strength, Intelligence, Wisdom, Agility,
+// Constitution, Charisma): the payload sends Wisdom before Intelligence.
+constexpr int kStatPositions[6] = {41, 45, 43, 47, 49, 51};
+
+// The command delay's position by admin level 0 to 4.
+constexpr int kCommandDelayPositions[5] = {90, 90, 92, 94, 96};
+
+constexpr int kKarmaOffset = 1000;
+constexpr int kLockerStackLimit = 200;
+constexpr int kGold = 1;
+constexpr std::size_t kInventoryRecord = 6;
+constexpr std::size_t kSpellRecord = 4;
+
+InterfaceController* Panels() {
+    return MainForm->AnimationController != nullptr ? MainForm->AnimationController->panelOwner : nullptr;
+}
+
+}  // namespace
+
+void PacketProcessor::ParseWelcomeCharacter(System::AnsiString payload) {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr) return;
+    AnimationController& flow = *MainForm->AnimationController;
+    InterfaceController* panels = flow.panelOwner;
+    if (flow.locker != nullptr) flow.locker->stackLimit = kLockerStackLimit;
+    morvane::net::PayloadReader texts(payload.view());
+    const std::string_view name = texts.Text();
+    const std::string_view title = texts.Text();
+    const std::string_view guild = texts.Text();
+    const std::string_view rank = texts.Text();
+    const std::string_view block = texts.Text();
+    morvane::net::PayloadReader fields(block);
+    const auto at = [&fields](int position, int width) {
+        return fields.NumberAt(static_cast<std::size_t>(position), width);
+    };
+    const int adminLevel = at(5, 1);
+    if (MainForm->Client != nullptr) MainForm->Client->SetAdminLevel(adminLevel);
+    if (panels != nullptr && panels->status != nullptr) {
+        StatusController& status = *panels->status;
+        status.name = WithoutControlBytes(name);
+        status.title = System::AnsiString(title);
+        status.guildName = System::AnsiString(guild);
+        status.guildRankName = System::AnsiString(rank);
+        status.classId = at(1, 1);
+        status.guildTag = System::AnsiString(block.substr(block.size() < 1 ? 0 : 1, 3));
+        status.SetLevel(at(6, 1));
+        status.SetExperience(at(7, 4));
+        status.minutesPlayedBefore = at(11, 4);
+        status.playStart = Sysutils::Now();
+        status.SetHealth(at(15, 2), 0);
+        status.SetMaxHealth(at(17, 2));
+        status.SetMana(at(19, 2), 0);
+        status.SetMaxMana(at(21, 2));
+        status.SetStamina(at(23, 2), 0);
+        status.SetMaxStamina(at(23, 2));
+        status.statPoints = at(25, 2);
+        status.skillPoints = at(27, 2);
+        status.karma = at(29, 2) - kKarmaOffset;
+        status.rangeLow = at(31, 2);
+        status.rangeHigh = at(33, 2);
+        status.middleRow4 = at(35, 2);
+        status.middleRow6 = at(37, 2);
+        status.middleRow5 = at(39, 2);
+        for (int stat = 0; stat < 6; ++stat) status.stats[stat] = at(kStatPositions[stat], 2);
+        status.guildRankNumber = at(83, 1);
+    }
+    if (PaperdollController* paperdoll = flow.paperdoll) {
+        for (const EquipmentField& field : kEquipmentFields) {
+            paperdoll->ownEquipment[field.slot] = at(field.position, 2);
+        }
+        paperdoll->ownEquipment[PaperdollController::kBadge] = 0;
+        paperdoll->badgeWorn = 0;
+    }
+    if (flow.game != nullptr) flow.game->restrictedMapId = at(84, 2);
+    // Admin levels past 4 keep the delay they had.
+    if (adminLevel >= 0 && adminLevel <= 4) flow.SetCommandDelay(at(kCommandDelayPositions[adminLevel], 2));
+    if (panels != nullptr && at(98, 1) >= 2) panels->welcomeNotice = 1;
+}
+
+void PacketProcessor::ParseInventory(System::AnsiString text) {
+    InterfaceController* panels = MainForm != nullptr ? Panels() : nullptr;
+    if (panels == nullptr || panels->status == nullptr || panels->inventory == nullptr) return;
+    StatusController& status = *panels->status;
+    InventoryController& inventory = *panels->inventory;
+    morvane::net::PayloadReader reader(text.view());
+    status.weight = reader.NumberAt(1, 1);
+    status.maxWeight = reader.NumberAt(2, 1);
+    inventory.loadedItems.clear();
+    bool goldSeen = false;
+    for (std::size_t at = 3; at + kInventoryRecord - 1 <= reader.Size(); at += kInventoryRecord) {
+        const int item = reader.NumberAt(at, 2);
+        const int amount = reader.NumberAt(at + 2, 4);
+        if (item == kGold) {
+            status.gold = amount;
+            goldSeen = true;
+        }
+        inventory.AddLoadedItem(item, amount);
+    }
+    // Gold always has its place, even at 0.
+    if (!goldSeen) {
+        status.gold = 0;
+        inventory.AddLoadedItem(kGold, 0);
+    }
+}
+
+void PacketProcessor::ParseSpellList(System::AnsiString text) {
+    InterfaceController* panels = MainForm != nullptr ? Panels() : nullptr;
+    if (panels == nullptr || panels->spells == nullptr) return;
+    SpellController& spells = *panels->spells;
+    spells.knownSpells.clear();
+    morvane::net::PayloadReader reader(text.view());
+    for (std::size_t at = 1; at + kSpellRecord - 1 <= reader.Size(); at += kSpellRecord) {
+        spells.AddKnownSpell(reader.NumberAt(at, 2), reader.NumberAt(at + 2, 2));
     }
 }

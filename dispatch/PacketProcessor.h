@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "data/pub/Receiver.h"
+#include "dispatch/DownloadWatch.h"
 #include "dispatch/PacketTable.h"
+#include "dispatch/WarpWatch.h"
 #include "runtime/system/AnsiString.h"
 
 class PacketProcessor {
@@ -31,12 +33,28 @@ public:
     static System::AnsiString FormatPercent(int value);
     static char ByteToChar(unsigned char b) { return static_cast<char>(b); }
 
+    // Adds the players, NPCs and ground items of a nearby-entities payload
+    // to the world; those already known stay as they are.
+    void ParseNearbyEntities(System::AnsiString payload);
+
     // Fills the three character-selection players from a character list.
     void ParseCharacterList(System::AnsiString list);
+
+    // The character, its inventory and its spells, as entering the world
+    // gives them.
+    void ParseWelcomeCharacter(System::AnsiString payload);
+    void ParseInventory(System::AnsiString text);
+    void ParseSpellList(System::AnsiString text);
+
+    // Ends a wait for the server's files that has gone on too long.
+    DownloadWatch downloadWatch;
 
     // The parts of the data files the server sends during play, in this
     // order: items, NPCs, skills, classes.
     std::array<morvane::pub::Receiver, 4> receivers;
+
+    // Gives up a warp the server never completes.
+    WarpWatch warpWatch;
 
     // Lines written about malformed packets, and those left out because the
     // last line was too recent.

@@ -2,6 +2,9 @@
 // The inventory panel. So far only what the screen flow calls of it: its timer step and the
 // dragged-thing flag the drawing pass asks.
 
+#include <utility>
+#include <vector>
+
 #include "input/MoveTrace.h"
 
 class InventoryController {
@@ -13,4 +16,9 @@ public:
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
+
+    // The items the server says the character carries, waiting to be put on
+    // the grid (item id, amount), in the order they came.
+    void AddLoadedItem(int item, int amount) { loadedItems.emplace_back(item, amount); }
+    std::vector<std::pair<int, int>> loadedItems;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // The news panel. So far only what the screen flow calls of it: its timer step.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class NewslistController {
 public:
@@ -10,4 +13,15 @@ public:
     void Tick();
 
     MoveTrace moves;  // the router's moves the panel heard
+
+    // The news items as they came. Until the panel wraps them, an item that
+    // holds any text counts as one line.
+    void Clear() { items.clear(); }
+    void AddNewsItem(const System::AnsiString& item) { items.push_back(item); }
+    int GetLineCount() const {
+        int lines = 0;
+        for (const System::AnsiString& item : items) lines += item.IsEmpty() ? 0 : 1;
+        return lines;
+    }
+    std::vector<System::AnsiString> items;
 };

@@ -13,4 +13,28 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+
+    // What the own character wears, for the carried weight and the attack
+    // and spell checks, whatever the window shows.
+    enum OwnSlot {
+        kHead,
+        kNecklace,
+        kArmor,
+        kWeapon,
+        kShield,
+        kBelt,
+        kGloves,
+        kBoots,
+        kRing1,
+        kRing2,
+        kArmlet1,
+        kArmlet2,
+        kBracer1,
+        kBracer2,
+        kAccessory,
+        kBadge,
+        kOwnSlots
+    };
+    int ownEquipment[kOwnSlots] = {};
+    unsigned char badgeWorn = 0;
 };

@@ -2,6 +2,9 @@
 // The spell panel. So far only what the screen flow calls of it: its timer step and the dragged-
 // thing flag the drawing pass asks.
 
+#include <utility>
+#include <vector>
+
 #include "input/MoveTrace.h"
 
 class SpellController {
@@ -13,4 +16,8 @@ public:
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
+
+    // The spells the character knows (spell id, level), in the server's order.
+    void AddKnownSpell(int spell, int level) { knownSpells.emplace_back(spell, level); }
+    std::vector<std::pair<int, int>> knownSpells;
 };

@@ -3,6 +3,7 @@
 // step), the guild question of the chat line, answered for no guild, and
 // the play time the chat line's command reports.
 
+#include "runtime/system/AnsiString.h"
 #include "runtime/system/DateTime.h"
 
 class StatusController {
@@ -39,4 +40,30 @@ public:
     System::TDateTime playStart;  // when this session's play time began
     int minutesPlayedBefore = 0;  // play time of the sessions before it
     System::TDateTime pingStart;
+
+    // The character as the welcome payload gives it; the panel draws these.
+    void SetHealth(int value, char) { health = value < 0 ? 0 : value; }
+    void SetMana(int value, char) { mana = value; }
+    void SetStamina(int value, char) { stamina = value; }
+    System::AnsiString name;
+    System::AnsiString title;  // drawn under the name
+    System::AnsiString guildName;
+    System::AnsiString guildRankName;
+    System::AnsiString guildTag;  // three characters
+    int guildRankNumber = 0;      // 1 the leader, 9 a new member
+    int classId = 0;
+    int health = 0;
+    int mana = 0;
+    int karma = 0;
+    // Strength, Intelligence, Wisdom, Agility, Constitution, Charisma: the
+    // order TrainStat numbers them in, from 1.
+    int stats[6] = {};
+    int rangeLow = 0;  // row 3 of the middle column, drawn low "-" high
+    int rangeHigh = 0;
+    int middleRow4 = 0;
+    int middleRow5 = 0;
+    int middleRow6 = 0;
+    int weight = 0;
+    int maxWeight = 0;
+    int gold = 0;
 };

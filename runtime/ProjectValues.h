@@ -136,9 +136,24 @@ inline constexpr char kWebSiteAddress[] = "https://morvane.invalid/";
 
 // --- dispatch --------------------------------------------------------------
 
+// A warp the server never completes would keep the map-loading screen up and
+// the own player frozen for good: after this long without a warp packet the
+// warp is given up, with these words on the status line.
+inline constexpr int kWarpStallMs = 30000;
+inline constexpr char kWarpStallStatus[] = "The warp did not complete; you stay where you were.";
+
 // A server that keeps sending cut packets would otherwise flood standard
 // error: at most one "dropped malformed packet" line this often, the packets
 // in between dropped without a line.
 inline constexpr int kMalformedPacketLineMs = 1000;
+
+// A map or data file the server stops sending would keep the loading box up
+// for good: after this long without a reply or a received part the wait
+// ends, with these words.
+inline constexpr int kDownloadStallMs = 30000;
+inline constexpr char kDownloadStallTitle[] = "Download stopped";
+inline constexpr char kDownloadStallText[] =
+    "The server stopped sending the game files. Please select your character again.";
+inline constexpr char kDownloadStallStatus[] = "The server stopped sending the map file.";
 
 }  // namespace morvane::values

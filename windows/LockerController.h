@@ -13,4 +13,5 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    int stackLimit = 200;    // the most of one item a deposit may leave in the locker
 };

@@ -1,15 +1,46 @@
 #pragma once
-// The ground items. So far only the steps the timers and the teardown call.
+// The ground items of the current map, in draw order, and the drops still
+// protected for the player who caused them, kept apart so that their
+// protection outlives a refresh of the ground list.
+
+#include <cstddef>
+#include <vector>
 
 #include "input/MoveTrace.h"
 
 class MapItems {
 public:
+    struct MapItem {
+        int uid = 0;     // the server's id of this item on the ground
+        int itemId = 0;  // 1-based record id in the item data set; 1 is gold
+        int x = 0;
+        int y = 0;
+        int amount = 0;
+        int owner = 0;            // who may pick up a protected drop
+        int protectionTimer = 0;  // checks left while protected; 0 when not
+        bool outOfView = false;
+        int outOfViewCountdown = 0;
+        bool hoverLabelShown = false;
+    };
+
     // The pointer over the map view; for now it only notes what it heard.
     void SetMousePosition(int x, int y) { moves.Hear(x, y); }
     void UpdateHoverLabel();
     void RemoveDistantItems(int cx, int cy);
+    // Appends an unprotected item unless one with the uid is on the ground;
+    // the caller sorts when it has added what it has.
+    void AddItem(int uid, int itemId, int x, int y, int amount);
+    // By y, then x; items on one cell keep their order.
+    void SortByPosition();
+    // Empties both lists, unless the ground is empty already.
+    void ClearAll();
     void ClearKeepingProtection();
+    int GetCount() const { return static_cast<int>(ground.size()); }
+    MapItem GetItem(int index) const { return ground[static_cast<std::size_t>(index)]; }
+    bool HasItem(int uid) const;
 
+    bool itemHovered = false;
+    std::vector<MapItem> ground;
+    std::vector<MapItem> protectedDrops;
     MoveTrace moves;  // the router's moves the ground items heard
 };

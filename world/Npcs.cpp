@@ -1,5 +1,8 @@
 #include "world/Npcs.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 struct PlacementRow {
@@ -45,6 +48,59 @@ void Npcs::Animate() {}
 void Npcs::RemoveExpiredNpcs() {}
 
 void Npcs::Clear() { list.clear(); }
+
+namespace {
+
+bool Before(const Npcs::Npc& a, const Npcs::Npc& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+}  // namespace
+
+void Npcs::AddNpc(int index, int npcId, int graphic, System::AnsiString name, int x, int y, int direction) {
+    if (graphic < kFirstGraphic || graphic > kLastGraphic) return;
+    for (Npc& n : list) {
+        if (n.index != index) continue;
+        n.dying = false;
+        n.walkRequested = n.walking = false;
+        n.attackRequested = n.attacking = false;
+        n.effectStarting = n.effectPlaying = false;
+        n.barShown = n.barRequested = false;
+        // A damage number still shown goes at the next step.
+        n.damageTimer = 0;
+        n.barTimer = 0;
+        n.graphic = graphic;
+        n.name = std::move(name);
+        n.direction = direction;
+        if (n.x != x || n.y != y) {
+            n.x = x;
+            n.y = y;
+            std::stable_sort(list.begin(), list.end(), Before);
+        }
+        return;
+    }
+    Npc npc;
+    npc.index = index;
+    npc.npcId = npcId;
+    npc.graphic = graphic;
+    npc.name = std::move(name);
+    npc.x = x;
+    npc.y = y;
+    npc.direction = direction;
+    // Before any NPC on the same cell, after every one drawn earlier.
+    const auto at = std::lower_bound(list.begin(), list.end(), npc, Before);
+    list.insert(at, std::move(npc));
+}
+
+int Npcs::GetNpcId(int index) const {
+    for (const Npc& n : list)
+        if (n.index == index) return n.npcId;
+    return -1;
+}
+
+bool Npcs::HasNpc(int index) const {
+    for (const Npc& n : list)
+        if (n.index == index && !n.dying) return true;
+    return false;
+}
 
 bool Npcs::ConsumeRedraw() {
     for (Npc& n : list) {

@@ -1,14 +1,22 @@
 #include "world/Players.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "world/Balloon.h"
+#include "world/MagicMapper.h"
 #include "world/PlayerResources.h"
 
 namespace {
+
+constexpr int kSeatedOnChair = 1;
+constexpr int kSeatedOnFloor = 2;
+constexpr int kArrivalEffectSign = 2;
+constexpr int kArrivalSpellEffect = 3;
 
 // Where the three select-screen slots stand, top to bottom.
 constexpr int kSlotX = 390;
@@ -59,6 +67,41 @@ void Players::Clear() {
         p.CloseBalloon();
     }
     list.clear();
+}
+
+void Players::AddPlayer(int id, System::AnsiString name, System::AnsiString, int positionExtra, int x, int y,
+                        int direction, int, System::AnsiString guildTag, int, int gender, int hairStyle,
+                        int hairColour, int skin, int, int, int, int, int boots, int, int, int, int armour, int,
+                        int hat, int shield, int weapon, int sitState, int hidden, int arrivalEffect) {
+    if (HasPlayer(id)) return;
+    // Gender and skin arrive as the server has them; only the setters clamp.
+    Player p(id, std::move(name), x, y, gender, skin, hairStyle, hairColour);
+    p.sheetsDirty = true;
+    p.drawGroup = 0;
+    p.positionExtra = positionExtra;
+    p.direction = direction;
+    p.guildTag = std::move(guildTag);
+    p.boots = boots;
+    p.armour = armour;
+    p.hat = hat;
+    p.shield = shield;
+    p.weapon = weapon;
+    p.seatedOnChair = sitState == kSeatedOnChair;
+    p.seatedOnFloor = sitState == kSeatedOnFloor;
+    p.invisible = hidden == 1;
+    p.pendingEffect = hidden == 0 && arrivalEffect == kArrivalEffectSign ? kArrivalSpellEffect : -1;
+    p.resources = new PlayerResources;
+    list.push_back(std::move(p));
+    SortByPosition();
+}
+
+void Players::SortByPosition() {
+    // Stable, so players on one cell keep the order they came in.
+    if (list.size() < 2) return;
+    std::stable_sort(list.begin(), list.end(), [](const Player& a, const Player& b) {
+        const auto ay = static_cast<uint32_t>(a.y), by = static_cast<uint32_t>(b.y);
+        return ay < by || (ay == by && static_cast<uint32_t>(a.x) < static_cast<uint32_t>(b.x));
+    });
 }
 
 void Players::Erase(size_t index) {
@@ -215,6 +258,22 @@ void Players::SetDirection(int id, int direction) {
     p->seatedOnChair = false;
     p->seatedOnFloor = false;
     p->redraw = true;
+}
+
+void Players::StartEffect(int id, int effect) {
+    Player* p = Find(id);
+    if (p == nullptr || effect < 0 || effect >= MagicMapper::kEffects) return;
+    p->effectStarting = true;
+    p->effectPlaying = false;
+    p->effect = effect;
+    p->effectFrame = 0;
+    for (int layer = 0; layer < MagicMapper::kLayers; ++layer) p->effectLayers[layer] = MagicMapper::HasLayer(effect, layer);
+    p->effectLastFrame = MagicMapper::GetFrameCount(effect) - 2;
+    p->effectLoopsLeft = MagicMapper::GetLoopCount(effect);
+}
+
+void Players::HideTextLabel(int id) {
+    if (Player* p = Find(id)) p->textLabelShown = false;
 }
 
 Players::Player* Players::Find(int id) {

@@ -140,6 +140,16 @@ public:
     void LoadPendingGraphics();
     void RemoveExpiredPlayers(int cx, int cy);
     void Clear();
+    // A player the server reports near the own one, with the values of its
+    // nearby-entities record in their order there. A listed id is left as it
+    // is: an existing player is never updated by this call.
+    void AddPlayer(int id, System::AnsiString name, System::AnsiString text, int positionExtra, int x, int y,
+                   int direction, int kept1, System::AnsiString guildTag, int ignored, int gender, int hairStyle,
+                   int hairColour, int skin, int kept2, int kept3, int kept4, int kept5, int boots, int kept6,
+                   int kept7, int kept8, int armour, int kept9, int hat, int shield, int weapon, int sitState,
+                   int hidden, int arrivalEffect);
+    // Draw order: by y, then x, as unsigned values; equal cells keep their order.
+    void SortByPosition();
     void RemovePlayer(int id);
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
@@ -191,6 +201,10 @@ public:
     void ReloadGraphics(int id);
     // Turns a character; a blinking label goes, as it does when one moves.
     void SetDirection(int id, int direction);
+
+    // Starts spell effect 0..239 on the player; other numbers do nothing.
+    void StartEffect(int id, int effect);
+    void HideTextLabel(int id);
 
     // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}

@@ -52,8 +52,8 @@ public:
 
     bool SaveFilePart(int part, const System::AnsiString& text);
 
-    // Removes part files 1, 2, ... up to the last possible part, stopping at
-    // the first one missing.
+    // Removes every part file 1 to the last possible part; a missing one is
+    // passed over.
     void DeleteFiles();
 
     void Clear() {
@@ -85,6 +85,9 @@ public:
     char KeepParts() const { return keepParts_; }
 
     bool IsLoaded() const { return loaded_; }
+    // The data held no longer counts as the server's version: the next Load
+    // reads it again.
+    void ForgetLoaded() { loaded_ = false; }
     bool IsHeaderMissing() const { return headerMissing_; }
     bool HasLongName() const { return longName_; }
     // The header of the data the set holds (the first part read by Load).
@@ -288,12 +291,11 @@ bool DataSet<Derived, Record>::SaveFilePart(int part, const System::AnsiString& 
 
 template <class Derived, class Record>
 void DataSet<Derived, Record>::DeleteFiles() {
-    // Mended: stopping after part 100 left parts 101 to 252 of an older
-    // version on disk, to be read as part of the next download.
+    // Mended: stopping after part 100, or at the first part missing, left
+    // later parts of an older version on disk, to be read as part of the
+    // next download.
     for (int part = 1; part <= kMaxParts; ++part) {
-        if (compat::PathRemove(PartPath(part).c_str()) != 0) {
-            return;
-        }
+        compat::PathRemove(PartPath(part).c_str());
     }
 }
 

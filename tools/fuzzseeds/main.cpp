@@ -13,6 +13,7 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/DlsWriter.h"
 #include "tests/support/FontWriter.h"
+#include "tests/support/MapFileWriter.h"
 #include "tests/support/MidiWriter.h"
 #include "tests/support/PeWriter.h"
 #include "tests/support/PubFileWriter.h"
@@ -295,6 +296,24 @@ void RegistrySeeds(SeedFolder& out) {
 
 }  // namespace
 
+// A bare map, and one with an entry in every section, signs and all.
+void MapSeeds(SeedFolder& out) {
+    MapFileWriter bare;
+    out.Add("bare", bare.Bytes());
+    MapFileWriter full;
+    full.name = "Seed";
+    full.width = 30;
+    full.height = 20;
+    full.npcIds = {1, 2};
+    full.doorKeys = {{3, 4, 5}};
+    full.chestKeys = {{6, 7, 8}};
+    full.specs = {{3, 4, 8}, {6, 7, 9}, {1, 1, 5}, {2, 2, 34}, {9, 9, 18}};
+    full.warps = {{10, 10, 2, 5, 5, 1, 1}, {11, 10, 3, 1, 1, 0, 0}};
+    for (int layer = 0; layer < 9; ++layer) full.layers[layer] = {{layer, layer + 1, 100 + layer}};
+    full.signs = {{12, 12, "A sign"}};
+    out.Add("full", full.Bytes());
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzzseeds FOLDER\n");
@@ -324,6 +343,7 @@ int main(int argc, char** argv) {
     seeds("DispatchMenus", DispatchMenusSeeds);
     seeds("ThemeReader", ThemeSeeds);
     seeds("RegistryReader", RegistrySeeds);
+    seeds("MapFile", MapSeeds);
     SeedFolder parts(root, "PubPartReader"), files(root, "PubPartFiles");
     PubSeeds(parts, files);
     ok = ok && parts.Ok() && files.Ok();

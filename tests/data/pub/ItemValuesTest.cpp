@@ -156,16 +156,21 @@ TEST_F(ItemValuesTest, ReadHeaderTakesTheThreeNumbersOfPartOne) {
     EXPECT_EQ(items.HeaderIdentity1(), 0);
 }
 
-TEST_F(ItemValuesTest, DeleteFilesReachesEveryPartUpToTheFirstGap) {
-    // Parts past 100 of an older version must not survive a new download.
+TEST_F(ItemValuesTest, DeleteFilesReachesEveryPartPastGaps) {
+    // Parts past 100, or past a missing one, of an older version must not
+    // survive a new download.
     for (int part = 1; part <= 120; ++part) WritePart(part, "x");
     WritePart(122, "x");
+    WritePart(252, "x");
+    WritePart(253, "x");
     ItemValues items(Folder(), 0);
     items.DeleteFiles();
     EXPECT_FALSE(folder.Exists("dat001.mif"));
     EXPECT_FALSE(folder.Exists("dat101.mif"));
     EXPECT_FALSE(folder.Exists("dat120.mif"));
-    EXPECT_TRUE(folder.Exists("dat122.mif")) << "deleting stops at the first missing part";
+    EXPECT_FALSE(folder.Exists("dat122.mif")) << "a missing part 121 does not stop the deleting";
+    EXPECT_FALSE(folder.Exists("dat252.mif"));
+    EXPECT_TRUE(folder.Exists("dat253.mif")) << "no part has a number past 252";
 }
 
 TEST_F(ItemValuesTest, SaveFilePartWritesNumberedPartsOnly) {
