@@ -273,4 +273,19 @@ TEST_F(WorldFrame, AMapAtTheGridsEdgeDrawsWithoutReadingOutside) {
     EXPECT_NE(At(279, 135), kBack);
 }
 
+// The second masks are scanned from the row above the first scanned one,
+// which at the grid's top is no row at all: read as a cell, it would be the
+// last cell of the column before and draw that cell's mask up there.
+TEST_F(WorldFrame, NoSecondMaskIsTakenFromAboveTheGrid) {
+    Clear();
+    map().height = 249;
+    Put(L::kMask2, 5, 249, 1);  // far out of range from the centre below
+    CentreOn(6, 2);
+    DrawLoaded();
+    int drawn = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 620; ++x) drawn += At(x, y) != kBack;
+    EXPECT_EQ(drawn, 0);
+}
+
 }  // namespace
