@@ -13,6 +13,9 @@
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "interface/InterfaceGraphics.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
@@ -286,6 +289,61 @@ TEST_F(WorldFrame, NoSecondMaskIsTakenFromAboveTheGrid) {
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 620; ++x) drawn += At(x, y) != kBack;
     EXPECT_EQ(drawn, 0);
+}
+
+// The HUD's cell highlights, one 64 x 32 cell a colour: the grid cursor
+// says what a click on its cell would meet, the walk-target marker fades
+// with its timer.
+TEST_F(WorldFrame, TheCursorAndTheWalkTargetMarkTheirCells) {
+    TDx_DrawSurface& sheet = *form->GfxController->interfaceGraphics->tileCursor;
+    const std::uint32_t cells[5] = {0x00A000, 0xA00000, 0x0000A0, 0x606060, 0xC0C0C0};
+    for (int x = 0; x < 320; ++x)
+        for (int y = 0; y < 32; ++y) sheet.Buffer->Set(x, y, cells[x / 64]);
+    TDDColorKey black(nullptr);  // as the sheet's loader keys it
+    sheet.SetColorKey(kColorKeySourceBlt, &black);
+    Clear();
+    struct Row {
+        const char* what;
+        bool shown;
+        bool blocking, wall, player;
+        std::uint32_t colour;
+    };
+    const Row rows[] = {
+        {"free ground", true, false, false, false, cells[0]},
+        {"a blocked cell", true, true, false, false, cells[1]},
+        {"a character on it", true, false, false, true, cells[1]},
+        {"never on a wall", true, false, true, false, kBack},
+        {"nor with the grid cursor off", false, false, false, false, kBack},
+    };
+    const auto cell = MapController::CellIndex(21, 20);
+    map().cursorX = 21;
+    map().cursorY = 20;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        form->Config->SetShowGridCursor(row.shown);
+        map().blocking[cell] = row.blocking;
+        map().wall[cell] = row.wall;
+        form->Players->list.clear();
+        if (row.player) form->Players->list.emplace_back(5, "Ann", 21, 20, 0, 0, 0, 0);
+        DrawLoaded();
+        EXPECT_EQ(At(310 + 5, 150 + 5), row.colour);
+    }
+    form->Players->list.clear();
+    map().cursorX = map().cursorY = -1;
+
+    // Alpha 24 t + 12 of the marker's cell: 3 from timer 5 up, 4 below.
+    struct Marker {
+        int timer;
+        std::uint32_t grey;  // of the marker's cell
+    };
+    for (const Marker m : {Marker{6, 0x60}, Marker{5, 0x60}, Marker{4, 0xC0}, Marker{1, 0xC0}}) {
+        SCOPED_TRACE(m.timer);
+        map().SetPathMarker(20, 20);
+        map().pathMarkerTimer = m.timer;
+        DrawLoaded();
+        const std::uint32_t c = 8 + (m.grey - 8) * static_cast<std::uint32_t>(24 * m.timer + 12) / 256;
+        EXPECT_EQ(At(278 + 5, 134 + 5), c << 16 | c << 8 | c);
+    }
 }
 
 }  // namespace
