@@ -7,6 +7,7 @@
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "interface/Edits.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "tests/support/HeadlessForm.h"
 #include "world/GfxController.h"
@@ -52,6 +53,30 @@ TEST(BottomPanel, TheStatusWidgetIsRedrawnOnlyWhenItsTextChanges) {
     f->RenderGame_BottomPanel();
     EXPECT_TRUE(f->presentRequest);
     EXPECT_EQ(f->statusWidgetText.SubString(1, 4).str(), "05h ");
+    f->GfxController->FreeGameGraphics();
+}
+
+// The chat line's strip is wiped when the chat box changed, and only then.
+TEST(BottomPanel, AChangedChatLineGetsItsStripBack) {
+    HeadlessForm f;
+    f.WithSurfaces().With<Config>().With<GfxController>().With<Edits>();
+    f->GfxController->CreateGameGraphics();
+    f->Config->SetStatusWidget(2);  // a widget without text: it draws nothing
+    f->Edits->AddEdit(11, 3, 100, 310, 200, 14);
+    const auto strip = [&f] { return f.Offscreen().Buffer->Get(99, 310) & 0xFFFFFF; };
+
+    f.Offscreen().Buffer->Set(99, 310, 0xFFFFFF);
+    f->presentRequest = 0;
+    f->RenderGame_BottomPanel();
+    EXPECT_EQ(strip(), 0u) << "a new box is a changed one";
+    EXPECT_TRUE(f->presentRequest);
+
+    f.Offscreen().Buffer->Set(99, 310, 0xFFFFFF);
+    f->presentRequest = 0;
+    f->Edits->tickRedraw = 1;
+    f->RenderGame_BottomPanel();
+    EXPECT_EQ(strip(), 0xFFFFFFu) << "the caret's tick redraws the boxes, not the strip";
+    EXPECT_FALSE(f->Edits->tickRedraw);
     f->GfxController->FreeGameGraphics();
 }
 
