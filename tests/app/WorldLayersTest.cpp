@@ -19,6 +19,7 @@
 #include "runtime/gfx/PixelBuffer.h"
 #include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
+#include "tests/support/MapFileWriter.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
@@ -344,6 +345,28 @@ TEST_F(WorldFrame, TheCursorAndTheWalkTargetMarkTheirCells) {
         const std::uint32_t c = 8 + (m.grey - 8) * static_cast<std::uint32_t>(24 * m.timer + 12) / 256;
         EXPECT_EQ(At(278 + 5, 134 + 5), c << 16 | c << 8 | c);
     }
+}
+
+// From the map file through the reader: each file layer is drawn as its
+// own kind, and a step-on object from the file waits for a player.
+TEST_F(WorldFrame, AMapFilesLayersAreDrawnAsTheirKinds) {
+    morvane::test::MapFileWriter file;
+    file.width = file.height = 20;
+    file.layers[0] = {{10, 10, 1}};               // ground
+    file.layers[1] = {{11, 10, 1}, {12, 10, 1}};  // objects
+    file.layers[3] = {{9, 10, 1}};                // wall 1
+    file.layers[5] = {{10, 10, 1}};               // top
+    file.specs = {{12, 10, 36}};                  // drawn only under a player
+    form.Folder().Write("maps/00007.mmf", file.Bytes());
+    map().LoadMap(7);
+    ASSERT_EQ(map().GetWidth(), 20);
+    CentreOn(10, 10);
+    DrawLoaded();
+    EXPECT_EQ(At(278, 134), 0x0000C0u) << "ground";
+    EXPECT_EQ(At(278, 70), 0xC000C0u) << "top";
+    EXPECT_EQ(At(335, 168), 0xC00000u) << "the object of (11, 10)";
+    EXPECT_EQ(At(246, 129), 0x00C0C0u) << "the wall of (9, 10)";
+    EXPECT_EQ(At(367, 184), kBack) << "the step-on object of (12, 10)";
 }
 
 }  // namespace
