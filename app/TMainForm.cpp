@@ -50,6 +50,7 @@
 #include "windows/CaptchaController.h"
 #include "windows/CrafterController.h"
 #include "windows/DialogController.h"
+#include "windows/GameGraphics.h"
 #include "windows/GuildController.h"
 #include "windows/InnController.h"
 #include "windows/JukeboxController.h"
@@ -63,7 +64,6 @@
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
 #include "windows/TradeController.h"
-#include "windows/GameGraphics.h"
 #include "windows/VisualDocController.h"
 #include "world/CacheStep.h"
 #include "world/Effects.h"
@@ -1277,8 +1277,8 @@ void FillViewport(TMainForm& form) {
     form.OffscreenSurface->Blt(&GameGraphics::kViewRect, nullptr, nullptr, kBltColorFill | kBltWait, &fill);
 }
 
-// The top HUD strip's pieces of the HUD sheet, which the map-load screen
-// puts back over a view that may have been drawn over them.
+// The top HUD strip as the map-load screen restores it from the HUD sheet:
+// the two end pieces and the strip that holds the status bars.
 struct HudPiece {
     int x, y;
     morvane::gfx::Rect rect;
