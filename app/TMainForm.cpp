@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
+#include <ctime>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/InterfaceController.h"
 #include "app/IntroController.h"
 #include "app/MenuController.h"
+#include "app/WorldLayers.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/FFileLog.h"
@@ -45,9 +47,11 @@
 #include "runtime/forms/MessageDlg.h"
 #include "runtime/forms/TScreen.h"
 #include "runtime/legacy/TimerFunctions.h"
+#include "runtime/system/DateTime.h"
 #include "windows/CaptchaController.h"
 #include "windows/CrafterController.h"
 #include "windows/DialogController.h"
+#include "windows/GameGraphics.h"
 #include "windows/GuildController.h"
 #include "windows/InnController.h"
 #include "windows/JukeboxController.h"
@@ -1283,12 +1287,157 @@ void TMainForm::RenderMainLoop_Menu() {
     }
 }
 
-// The world view, the bottom panel and the map-load screen are drawn by
-// their own units.
-void TMainForm::RenderGame_MapLoadScreen() {}
-// Caches age once per drawn world frame, once per game step while extra
-// frames are interpolated between steps.
+namespace {
+
+// The map view's dark back, with which every world frame and the map-load
+// screen start.
+void FillViewport(TMainForm& form) {
+    TDDBltFX fill(nullptr);
+    fill.fillColor = form.ExtBlts != nullptr ? static_cast<uint32_t>(form.ExtBlts->MakeColor(8, 8, 8)) : 0x080808u;
+    form.OffscreenSurface->Blt(&GameGraphics::kViewRect, nullptr, nullptr, kBltColorFill | kBltWait, &fill);
+}
+
+// The top HUD strip as the map-load screen restores it from the HUD sheet:
+// the two end pieces and the strip that holds the status bars.
+struct HudPiece {
+    int x, y;
+    morvane::gfx::Rect rect;
+};
+constexpr HudPiece kHudStripPieces[] = {
+    {55, 0, InterfaceGraphics::kStatusBarLeftPiece},
+    {77, 0, InterfaceGraphics::kStatusBarRightPiece},
+    {101, 0, InterfaceGraphics::kStatusBarStrip},
+};
+
+constexpr int kMapRequestAction = 9;
+constexpr int kMapRequestFamily = 19;
+
+}  // namespace
+
+AnsiString TMainForm::MapLoadingText(int expectedFileSize) {
+    return AnsiString("Loading world data [") + AnsiString(expectedFileSize / 1024 + 1) + " Kb]";
+}
+
+// The HUD bars' fills and the timed text come with the interface
+// controller's bars and timed text; the strip under them is put back here.
+void TMainForm::RenderGame_MapLoadScreen() {
+    FillViewport(*this);
+    if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr) {
+        for (const HudPiece& piece : kHudStripPieces)
+            OffscreenSurface->BltFast(piece.x, piece.y, hud->hudSheet, &piece.rect, kBltFastSourceKey | kBltFastWait);
+        hud->DrawCornerButton();
+        if (MapController->mapDownloading) {
+            OffscreenSurface->BltFast(230, 138, hud->mapLoadingBox, &InterfaceGraphics::kWholeMapLoadingBox,
+                                      kBltFastWait);
+        }
+    }
+    if (MapController->mapDownloading && Fonts != nullptr && Fonts->BeginOffscreen()) {
+        Fonts->size = 7;
+        Fonts->face = 0;
+        Fonts->colour = 0xFFFFFF;
+        Fonts->DrawString(280, 146, MapLoadingText(MapController->expectedFileSize));
+        Fonts->DrawString(310, 164, "Please wait");
+        Fonts->End();
+    }
+    // Once per warp: the flag is cleared before the request goes, so the
+    // steps of the loading screen that follow send nothing more.
+    if (MapController->mapRequestPending) {
+        MapController->mapRequestPending = 0;
+        if (Client != nullptr)
+            Client->SendPacket(kMapRequestAction, kMapRequestFamily,
+                               ::Client::EncodeNumber(static_cast<unsigned>(MapController->targetMapId), 2) +
+                                   ::Client::EncodeNumber(static_cast<unsigned>(MapController->warpRequestId), 2));
+    }
+    presentRequest = 1;
+}
+
+// The screen shake comes with the interface controller's screen effects;
+// until then the world stands still. Caches age once per drawn world
+// frame, once per game step while extra frames are interpolated between
+// steps.
 void TMainForm::RenderGame_ViewPort_Frame() {
+    MorvaneBeginViewportFrame();
+    viewportRedraw = 0;
+    constexpr int kShake = 0;
+    FillViewport(*this);
+    if (ExtBlts != nullptr) ExtBlts->ResetDarkness(255, 255);
+    // A graphic still loading is drawn by a later pass.
+    if (WorldLayers(*this, kShake).Draw()) viewportRedraw = 1;
+    if (ExtBlts != nullptr) {
+        ExtBlts->AddMapLights();
+        ExtBlts->ApplyDarkness(OffscreenSurface);
+        ExtBlts->DrawMapEffects(OffscreenSurface);
+    }
+    presentRequest = 1;
     if (MorvaneAgeThisFrame()) RunCacheSteps(kAgeing, *GfxController);
 }
-void TMainForm::RenderGame_BottomPanel() {}
+AnsiString TMainForm::PlayTimeText(int64_t seconds) {
+    const auto two = [](int64_t n) { return (n < 10 ? AnsiString("0") : AnsiString()) + AnsiString(static_cast<long long>(n)); };
+    const int64_t hours = seconds / 3600, minutes = seconds / 60 % 60;
+    AnsiString text = hours > 0 ? two(hours) + "h " : AnsiString();
+    return text + two(minutes) + "m " + two(seconds % 60) + "s";
+}
+
+namespace {
+
+constexpr int kStatusWidgetX = 543;
+constexpr int kStatusWidgetY = 452;
+constexpr int kStatusWidgetWidth = 86;
+constexpr int kStatusWidgetTextY = 455;
+constexpr int kChatEditId = 11;
+constexpr int kGameScreenEdits = 3;
+
+// The status widget's text by the STATUSWIDGET setting. The weight and the
+// own position's extra value come with the status panel and the players'
+// positions; until then those settings show nothing.
+AnsiString StatusWidgetText(const TMainForm& form) {
+    const int widget = form.Config != nullptr ? form.Config->GetStatusWidget() : 0;
+    if (widget == 0) return Sysutils::TimeToStr(Sysutils::Now());
+    if (widget == 1) return TMainForm::PlayTimeText(std::max<int64_t>(std::time(nullptr) - form.startTime, 0));
+    return AnsiString();
+}
+
+// Drawn only when its text changed, so an unchanged widget costs no present.
+void DrawStatusWidget(TMainForm& form) {
+    const AnsiString text = StatusWidgetText(form);
+    if (text == form.statusWidgetText) return;
+    form.statusWidgetText = text;
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+        form.OffscreenSurface->BltFast(kStatusWidgetX, kStatusWidgetY, hud->clockBackground,
+                                       &InterfaceGraphics::kWholeClockBackground, kBltFastWait);
+    if (form.Fonts != nullptr && form.Fonts->BeginOffscreen()) {
+        form.Fonts->size = 7;
+        form.Fonts->face = 0;
+        form.Fonts->colour = form.FileThemes != nullptr ? form.FileThemes->BOTTOMBAR : 0xFFFFFF;
+        const int width = form.Fonts->TextWidth(text);
+        form.Fonts->DrawString(static_cast<short>(kStatusWidgetX + (kStatusWidgetWidth - width) / 2),
+                               kStatusWidgetTextY, text);
+        form.Fonts->End();
+    }
+    form.presentRequest = 1;
+}
+
+// The game screen's text-entry boxes, when one changed or their caret's
+// tick is due; the chat line's strip is wiped first when it changed.
+void DrawPanelEditBoxes(TMainForm& form) {
+    ::Edits* edits = form.Edits;
+    if (edits == nullptr || edits->GetCount() == 0) return;
+    if (!edits->HasDirtyEdit() && !edits->ConsumeTickRedraw()) return;
+    if (edits->ConsumeDirty(kChatEditId)) {
+        if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+            form.OffscreenSurface->BltFast(98, 309, hud->chatInputBackground,
+                                           &InterfaceGraphics::kWholeChatInputBackground, kBltFastWait);
+        form.presentRequest = 1;
+    }
+    if (form.EditCanvas != nullptr) form.EditCanvas->DrawEditBoxes(kGameScreenEdits);
+}
+
+}  // namespace
+
+// The panels' own repaints, the HUD buttons' hover and the status line come
+// with the interface controller's dirty flags; the status widget and the
+// text-entry boxes are repainted here.
+void TMainForm::RenderGame_BottomPanel() {
+    DrawStatusWidget(*this);
+    DrawPanelEditBoxes(*this);
+}

@@ -119,6 +119,10 @@ public:
     void RenderGame_MapLoadScreen();
     void RenderGame_ViewPort_Frame();
     void RenderGame_BottomPanel();
+    // The map-load screen's download notice for a map file of that size.
+    static System::AnsiString MapLoadingText(int expectedFileSize);
+    // The status widget's play time: "01h 02m 05s", the hours only when there are any.
+    static System::AnsiString PlayTimeText(int64_t seconds);
 
     // Three failed bitmap copies within one purge cycle switch on the
     // alternative copy path.
@@ -232,6 +236,7 @@ public:
     System::AnsiString cornerText;
     unsigned char itemDragDrawn = 0, spellDragDrawn = 0, skillDragDrawn = 0;
     uint32_t creditNameColor = 0;
+    System::AnsiString statusWidgetText;  // as the status widget last drew it
 
 private:
     bool CheckDataFolder();

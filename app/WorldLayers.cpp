@@ -1,0 +1,238 @@
+#include "app/WorldLayers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/TMainForm.h"
+#include "data/Config.h"
+#include "interface/InterfaceGraphics.h"
+#include "net/Client.h"
+#include "windows/GameGraphics.h"
+#include "world/GfxController.h"
+#include "world/MapController.h"
+#include "world/Players.h"
+
+using morvane::gfx::Rect;
+
+WorldLayers::CellRange WorldLayers::ScanRange(int centerX, int centerY, int width, int height) {
+    // The map's size and the centre come from the server; a header that
+    // claims more than the grid, or a centre far outside it, must not make
+    // the passes index past the 250 x 250 layers.
+    constexpr int kLast = kGridSide - 1;
+    CellRange r{};
+    r.x0 = std::clamp(centerX - kReach, 0, kGridSide);
+    r.x1 = std::min({centerX + kReach, width, kLast});
+    r.y0 = std::clamp(centerY - kReach, 0, kGridSide);
+    r.y1 = std::min(height, kLast);
+    return r;
+}
+
+WorldLayers::WorldLayers(TMainForm& form, int shake)
+    : form_(form),
+      map_(*form.MapController),
+      gfx_(*form.GfxController),
+      view_(form.GfxController->gameGraphics),
+      hud_(form.GfxController->interfaceGraphics),
+      shake_(shake),
+      sx_(form.MapController->GetScrollOffsetX()),
+      sy_(form.MapController->GetScrollOffsetY()),
+      cx_(form.MapController->GetCenterX()),
+      cy_(form.MapController->GetCenterY()),
+      height_(std::clamp(form.MapController->GetHeight(), -1, kGridSide - 1)),
+      range_(ScanRange(cx_, cy_, form.MapController->GetWidth(), form.MapController->GetHeight())) {}
+
+bool WorldLayers::Draw() {
+    DrawGround();
+    if (form_.Config != nullptr && form_.Config->GetShowShadows()) DrawShadows();
+    DrawCells();
+    DrawSecondMasks();
+    return missing_;
+}
+
+int WorldLayers::Graphic(int layer, int x, int y) const {
+    return map_.layers[static_cast<size_t>(layer)][static_cast<size_t>(MapController::CellIndex(x, y))];
+}
+
+bool WorldLayers::PlayerStandsOn(int x, int y) const {
+    if (form_.Players == nullptr) return false;
+    for (const Players::Player& p : form_.Players->list)
+        if (p.x == x && p.y == y) return true;
+    return false;
+}
+
+void WorldLayers::Blit(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (view_ != nullptr) view_->BlitClipped(x, y, source, rect);
+}
+
+void WorldLayers::DrawGround() {
+    TileGraphics& tiles = gfx_.tileGraphics;
+    for (int y = range_.y0; y <= range_.y1; ++y)
+        for (int x = range_.x0; x <= range_.x1; ++x) {
+            if (!Client::IsInDrawRange(cx_, cy_, x, y)) continue;
+            const int g = Graphic(kGround, x, y);
+            if (g == 0) continue;
+            if (!tiles.RequestGraphic(g)) {
+                missing_ = true;
+                continue;
+            }
+            const TileWrapper* tile = tiles.GetGraphic(g);
+            if (tile == nullptr || !tile->resource) continue;
+            Blit(X(x, y) + kGroundX, Y(x, y) + kGroundY, tile->resource->picture.Surface(),
+                 tile->resource->GetFrameRect(map_.tileFrame));
+            if (tile->resource->animated) map_.animatedDrawn = 1;
+        }
+}
+
+void WorldLayers::DrawShadows() {
+    BlendGraphics& blends = gfx_.blendGraphics;
+    for (int y = range_.y0; y <= range_.y1; ++y)
+        for (int x = range_.x0; x <= range_.x1; ++x) {
+            if (!Client::IsObjectInDrawRange(cx_, cy_, x, y)) continue;
+            const int g = Graphic(kShadow, x, y);
+            if (g == 0) continue;
+            if (!blends.RequestGraphic(g)) {
+                missing_ = true;
+                continue;
+            }
+            const BlendWrapper* shadow = blends.GetGraphic(g);
+            if (shadow == nullptr || !shadow->resource || view_ == nullptr) continue;
+            view_->BlitClippedAlpha(X(x, y) + kShadowX, Y(x, y) + kShadowY, shadow->resource->picture.Surface(),
+                                    shadow->resource->GetFrameRect(0), kShadowAlpha);
+        }
+}
+
+void WorldLayers::DrawCells() {
+    // The row above the first scanned one is visited for the walls its lower
+    // neighbours carry, which reach up into it. Cells further from the centre
+    // than any range reaches draw nothing and are passed by.
+    for (int y = range_.y0 - 1; y <= range_.y1; ++y)
+        for (int x = range_.x0; x <= range_.x1; ++x)
+            if (std::abs(x - cx_) + std::abs(y - cy_) <= kFarthestDrawn + 1) DrawCell(x, y);
+}
+
+void WorldLayers::DrawCell(int x, int y) {
+    if (y >= 0) {
+        DrawPathMarker(x, y);
+        DrawGridCursor(x, y);
+        // Ground items stand here, under everything else on the cell.
+        DrawGround2(x, y);
+        DrawObject(x, y);
+        // Players, NPCs and map effects of the cell come here, between the
+        // objects and the masks that cover them.
+        DrawMask(kMask, x, y);
+        DrawWall(kWall1, x, y, x, y, kWallY);
+    }
+    if (y < height_) DrawWall(kWall2, x, y, x, y + 1, kLowerWallY);
+    if (y >= 0) DrawTop(x, y);
+}
+
+void WorldLayers::DrawPathMarker(int x, int y) {
+    if (!map_.HasPathMarker() || map_.GetPathMarkerX() != x || map_.GetPathMarkerY() != y) return;
+    if (hud_ == nullptr || view_ == nullptr) return;
+    const int timer = map_.GetPathMarkerTimer();
+    const Rect cell = InterfaceGraphics::GetWideCellRect(timer < 5 ? 4 : 3);
+    view_->BlitClippedAlpha(X(x, y) + kGroundX, Y(x, y) + kGroundY, hud_->tileCursor, cell, 24 * timer + 12);
+}
+
+void WorldLayers::DrawGridCursor(int x, int y) {
+    if (map_.GetCursorX() != x || map_.GetCursorY() != y) return;
+    if (form_.Config == nullptr || !form_.Config->GetShowGridCursor() || hud_ == nullptr) return;
+    const auto cell = static_cast<size_t>(MapController::CellIndex(x, y));
+    if (map_.wall[cell] != 0 || map_.tileSpec[cell] == kVoidSpec) return;
+    // The highlight says what a click there would meet: a blocked cell or a
+    // character in red, free ground plain.
+    const int kind = map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
+    Blit(X(x, y) + kGroundX, Y(x, y) + kGroundY, hud_->tileCursor, InterfaceGraphics::GetWideCellRect(kind));
+}
+
+void WorldLayers::DrawGround2(int x, int y) {
+    if (!Client::IsInDrawRange(cx_, cy_, x, y)) return;
+    const int g = Graphic(kGround2, x, y);
+    if (g == 0) return;
+    TileGraphics& tiles = gfx_.tileGraphics;
+    if (!tiles.RequestGraphic(g)) {
+        missing_ = true;
+        return;
+    }
+    const TileWrapper* tile = tiles.GetGraphic(g);
+    if (tile == nullptr || !tile->resource) return;
+    Blit(X(x, y) + kGroundX, Y(x, y) + kGround2Y, tile->resource->picture.Surface(), tile->resource->picture.rect);
+}
+
+void WorldLayers::DrawObject(int x, int y) {
+    if (!Client::IsTallObjectInDrawRange(cx_, cy_, x, y)) return;
+    const int g = Graphic(kObject, x, y);
+    if (g == 0) return;
+    const int kind = map_.GetTileSpec(x, y);
+    if (kind == kTrapKind && map_.trapFlashTimer <= 0) return;
+    if (kind == kStepOnKind && !PlayerStandsOn(x, y)) return;
+    ObjectGraphics& objects = gfx_.objectGraphics;
+    if (!objects.RequestGraphic(g)) {
+        missing_ = true;
+        return;
+    }
+    const ObjectWrapper* object = objects.GetGraphic(g);
+    if (object == nullptr || object->frames.empty()) return;
+    const int count = static_cast<int>(object->frames.size());
+    // The running counter may have wrapped below zero; the frame stays in the list.
+    const int frame = ((map_.objectFrame % count) + count) % count;
+    const ObjectResource& picture = *object->frames[static_cast<size_t>(frame)];
+    const Rect& r = picture.GetFrameRect(frame);
+    Blit(X(x, y) + kStandingX - r.Width() / 2, Y(x, y) + kStandingY - r.Height(), picture.picture.Surface(), r);
+    if (count > 1) map_.animatedDrawn = 1;
+}
+
+void WorldLayers::DrawMask(int layer, int x, int y) {
+    if (!Client::IsObjectInDrawRange(cx_, cy_, x, y)) return;
+    const int g = Graphic(layer, x, y);
+    if (g == 0) return;
+    MaskGraphics& masks = gfx_.maskGraphics;
+    if (!masks.RequestGraphic(g)) {
+        missing_ = true;
+        return;
+    }
+    const MaskWrapper* mask = masks.GetGraphic(g);
+    if (mask == nullptr || !mask->resource) return;
+    const int w = mask->width, h = mask->height;
+    Blit(X(x, y) + kStandingX - w / 2, Y(x, y) + kStandingY - h, mask->resource->picture.Surface(),
+         mask->resource->GetFrameRect(0));
+}
+
+// (x, y) is the cell the wall is drawn from, (cellX, cellY) the cell whose
+// layer holds it.
+void WorldLayers::DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY) {
+    if (!Client::IsWallInDrawRange(cx_, cy_, cellX, cellY)) return;
+    const int g = Graphic(layer, cellX, cellY);
+    if (g == 0) return;
+    WallGraphics& walls = gfx_.wallGraphics;
+    if (!walls.RequestGraphic(g)) {
+        missing_ = true;
+        return;
+    }
+    const WallWrapper* wall = walls.GetGraphic(g);
+    if (wall == nullptr || !wall->resource) return;
+    Blit(X(x, y) + kGroundX, Y(x, y) + baseY - wall->height, wall->resource->picture.Surface(),
+         wall->resource->GetFrameRect(map_.tileFrame));
+    if (wall->resource->animated) map_.animatedDrawn = 1;
+}
+
+void WorldLayers::DrawTop(int x, int y) {
+    if (!Client::IsInDrawRange(cx_, cy_, x, y)) return;
+    const int g = Graphic(kTop, x, y);
+    if (g == 0) return;
+    TopGraphics& tops = gfx_.topGraphics;
+    if (!tops.RequestGraphic(g)) {
+        missing_ = true;
+        return;
+    }
+    const TopWrapper* top = tops.GetGraphic(g);
+    if (top == nullptr || !top->resource) return;
+    Blit(X(x, y) + kGroundX, Y(x, y) + kTopY, top->resource->picture.Surface(), top->resource->GetFrameRect(0));
+}
+
+void WorldLayers::DrawSecondMasks() {
+    // Row y0 - 1 exists only when the scan does not start at the grid's top;
+    // above row 0 there is no cell to read.
+    for (int y = std::max(range_.y0 - 1, 0); y <= range_.y1; ++y)
+        for (int x = range_.x0; x <= range_.x1; ++x) DrawMask(kMask2, x, y);
+}
