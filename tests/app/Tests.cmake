@@ -22,4 +22,17 @@ if(TARGET app_tests)
       LABELS app
       TIMEOUT 90)
   endforeach()
+  # The world's runs check the ground colours the synthetic art gives.
+  target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
+  # Into the demo world: listed but not run until the client enters the
+  # world (entry reply, downloads, warps, the map and its view).
+  foreach(run EntryDownloadsWhatIsMissingAndTheServerWarpsToTheWood)
+    add_test(NAME app.WorldEndToEnd.${run} COMMAND app_tests --gtest_filter=WorldEndToEnd.${run})
+    set_tests_properties(app.WorldEndToEnd.${run} PROPERTIES
+      ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
+      RESOURCE_LOCK morvane_game_port
+      LABELS app
+      TIMEOUT 150
+      DISABLED ON)
+  endforeach()
 endif()
