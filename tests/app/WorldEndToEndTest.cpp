@@ -159,12 +159,14 @@ TEST_F(WorldEndToEnd, EntryDownloadsWhatIsMissingAndTheServerWarpsToTheWood) {
                               std::to_string(kUntilWoodMs) + "\nshot:wood\n";
     ExpectCleanEnd(run.Run(steps, 4000 + kUntilTownMs + kUntilWoodMs + 2000));
     std::string log = run.ServerLog();
+    std::string missing;
     for (const char* step : {"world enter account=tester character=Vesper", "world download map=1 ",
                              "world download kind=2 part=1 of 2", "world download kind=2 part=2 of 2",
                              "world download kind=3 part=1 of 1", "world download kind=4 part=1 of 1",
                              "world download kind=5 part=1 of 1", "world enter-game character=Vesper map=1",
                              "world warp map=2 ", "world warp-map map=2 ", "world warp-done map=2 "})
-        EXPECT_TRUE(Has(log, step)) << step << "\n" << log;
+        if (!Has(log, step)) missing += std::string(step) + "\n";
+    EXPECT_EQ(missing, "") << log;
     EXPECT_FALSE(Has(log, "refused")) << log;
     ExpectTheServersFiles();
 
