@@ -25,8 +25,9 @@ if(TARGET app_tests)
   # The world's runs check the ground colours the synthetic art gives.
   target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
   # Into the demo world: listed but not run until the client enters the
-  # world (entry reply, downloads, warps, the map and its view).
-  foreach(run EntryDownloadsWhatIsMissingAndTheServerWarpsToTheWood)
+  # world (entry reply, downloads, the map and its view; warps for the
+  # second).
+  foreach(run AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing TheServerWarpsTheCharacterToTheWood)
     add_test(NAME app.WorldEndToEnd.${run} COMMAND app_tests --gtest_filter=WorldEndToEnd.${run})
     set_tests_properties(app.WorldEndToEnd.${run} PROPERTIES
       ENVIRONMENT MORVANE_GAME_PORT_TESTS=1

@@ -1,9 +1,9 @@
 // Into the demo world end to end: the real client, a copy of the synthetic
 // data folder and the local test server serving the world from the
 // synthetic folder's own maps and data files. A first entry with empty
-// maps/ and pub/ downloads them all and shows the town; the server then
-// warps the character to the wood, whose map the client fetches too; a
-// second entry on the files the first one saved downloads nothing.
+// maps/ and pub/ downloads what it needs and shows the town, and a second
+// entry on the files the first one saved downloads nothing; the server
+// warps a character in the town to the wood, whose map the client fetches.
 
 #include <gtest/gtest.h>
 
@@ -45,20 +45,23 @@ constexpr int kGroundTileFile = 3;
 // Ground graphic g is bitmap g + 100 of the ground-tile file.
 constexpr int kGraphicIdOffset = 100;
 
-// The wait from the play button until the first shot takes the whole
-// download at the menus' request pace; the warp comes after the shot and the
-// second shot after the warp and its map download.
-constexpr int kWarpAfterMs = 9000;
+// From the play button: the town with the whole download at the menus'
+// request pace; without a download, the town before the warp comes, and the
+// wood after the warp and its map download.
 constexpr int kUntilTownMs = 9000;
-constexpr int kUntilWoodMs = 12000;
+constexpr int kWarpAfterMs = 6000;
+constexpr int kUntilWarpedTownMs = 4000;
+constexpr int kUntilWoodMs = 9000;
 
 const std::regex kExitLine(R"(Morvane: exit 0 after [1-9]\d* frames\n)");
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The waits leave room for a loaded machine: a login typed before its
+// screen is up goes nowhere.
 std::string LogInAndPlay() {
-    return std::string("wait:700\n") + kClickLogin + "wait:900\ntype:" + kAccount + "\nkey:Tab\ntype:" + kPassword +
-           "\nwait:100\n" + kClickLoginOk + "wait:1200\n" + kClickPlaySlot1;
+    return std::string("wait:700\n") + kClickLogin + "wait:1500\ntype:" + kAccount + "\nkey:Tab\ntype:" + kPassword +
+           "\nwait:100\n" + kClickLoginOk + "wait:2000\n" + kClickPlaySlot1;
 }
 
 // The two colours of a ground tile's checker.
@@ -96,9 +99,15 @@ int PixelsOf(const Shot& shot, const std::vector<std::uint32_t>& colours) {
     return n;
 }
 
-std::vector<std::string> WorldFiles() {
-    return {"maps/00001.mmf", "maps/00002.mmf", "pub/dat001.mif", "pub/dat002.mif",
-            "pub/dtn001.mnf", "pub/dsl001.msf", "pub/dat001.mcf"};
+std::vector<std::uint32_t> TownColours() { return GroundColours({SyntheticWorld::kTownFill, 2}); }
+std::vector<std::uint32_t> WoodColours() { return GroundColours({SyntheticWorld::kWoodFill, 6}); }
+
+// The town's ground fills the map's part of the screen, none of the wood's.
+void ExpectTown(const Shot& shot) {
+    ASSERT_TRUE(shot.Ok()) << shot.Problem();
+    const int view = kMapView.w * kMapView.h;
+    EXPECT_GT(PixelsOf(shot, TownColours()), view / 4);
+    EXPECT_LT(PixelsOf(shot, WoodColours()), view / 20);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -138,8 +147,12 @@ protected:
     }
 
     // The client's copy of every world file is the server's, byte for byte.
-    void ExpectTheServersFiles() {
-        for (const std::string& file : WorldFiles()) {
+    void ExpectTheServersFiles(const std::vector<std::string>& maps) {
+        std::vector<std::string> files = maps;
+        for (const char* set :
+             {"pub/dat001.mif", "pub/dat002.mif", "pub/dtn001.mnf", "pub/dsl001.msf", "pub/dat001.mcf"})
+            files.push_back(set);
+        for (const std::string& file : files) {
             const std::string served = ReadFile(std::string(MORVANE_SYNTHETIC_DATA) + "/" + file);
             ASSERT_FALSE(served.empty()) << file;
             EXPECT_EQ(ReadFile(run.DataFolder() + "/" + file), served) << file;
@@ -149,49 +162,61 @@ protected:
     EndToEndRun run{MORVANE_EXECUTABLE, MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
 };
 
-TEST_F(WorldEndToEnd, EntryDownloadsWhatIsMissingAndTheServerWarpsToTheWood) {
-    const std::vector<std::uint32_t> town = GroundColours({SyntheticWorld::kTownFill, 2});
-    const std::vector<std::uint32_t> wood = GroundColours({SyntheticWorld::kWoodFill, 6});
-
+TEST_F(WorldEndToEnd, AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing) {
     EmptyTheClientsWorldFiles();
-    ASSERT_TRUE(StartServer(kWarpAfterMs)) << run.ServerLog();
-    const std::string steps = LogInAndPlay() + "wait:" + std::to_string(kUntilTownMs) + "\nshot:town\nwait:" +
-                              std::to_string(kUntilWoodMs) + "\nshot:wood\n";
-    ExpectCleanEnd(run.Run(steps, 4000 + kUntilTownMs + kUntilWoodMs + 2000));
+    ASSERT_TRUE(StartServer(0)) << run.ServerLog();
+    ExpectCleanEnd(
+        run.Run(LogInAndPlay() + "wait:" + std::to_string(kUntilTownMs) + "\nshot:town\n", 5000 + kUntilTownMs + 2000));
     std::string log = run.ServerLog();
     std::string missing;
-    for (const char* step : {"world enter account=tester character=Vesper", "world download map=1 ",
-                             "world download kind=2 part=1 of 2", "world download kind=2 part=2 of 2",
-                             "world download kind=3 part=1 of 1", "world download kind=4 part=1 of 1",
-                             "world download kind=5 part=1 of 1", "world enter-game character=Vesper map=1",
-                             "world warp map=2 ", "world warp-map map=2 ", "world warp-done map=2 "})
+    for (const char* step :
+         {"world enter account=tester character=Vesper", "world download map=1 ", "world download kind=2 part=1 of 2",
+          "world download kind=2 part=2 of 2", "world download kind=3 part=1 of 1", "world download kind=4 part=1 of 1",
+          "world download kind=5 part=1 of 1", "world enter-game character=Vesper map=1"})
         if (!Has(log, step)) missing += std::string(step) + "\n";
     EXPECT_EQ(missing, "") << log;
     EXPECT_FALSE(Has(log, "refused")) << log;
-    ExpectTheServersFiles();
+    EXPECT_FALSE(Has(log, "download map=2")) << "only the map entered";
+    ExpectTheServersFiles({"maps/00001.mmf"});
+    EXPECT_FALSE(std::filesystem::exists(run.DataFolder() + "/maps/00002.mmf"));
+    ExpectTown(run.ShotOf("town"));
+
+    // Again on the files just saved: nothing to download, the town again.
+    ASSERT_TRUE(StartServer(0)) << run.ServerLog();
+    ExpectCleanEnd(run.Run(LogInAndPlay() + "wait:5000\nshot:again\n", 5000 + 5000 + 2000));
+    log = run.ServerLog();
+    EXPECT_TRUE(Has(log, "world enter-game character=Vesper map=1")) << log;
+    EXPECT_FALSE(Has(log, "world download")) << log;
+    ExpectTheServersFiles({"maps/00001.mmf"});
+    ExpectTown(run.ShotOf("again"));
+}
+
+// The folder's own files but the wood's map: the entry needs nothing, the
+// warp needs the wood's map and gets it from the server.
+TEST_F(WorldEndToEnd, TheServerWarpsTheCharacterToTheWood) {
+    std::filesystem::remove(run.DataFolder() + "/maps/00002.mmf");
+    ASSERT_TRUE(StartServer(kWarpAfterMs)) << run.ServerLog();
+    ExpectCleanEnd(run.Run(LogInAndPlay() + "wait:" + std::to_string(kUntilWarpedTownMs) +
+                               "\nshot:town\nwait:" + std::to_string(kUntilWoodMs) + "\nshot:wood\n",
+                           5000 + kUntilWarpedTownMs + kUntilWoodMs + 2000));
+    const std::string log = run.ServerLog();
+    std::string missing;
+    for (const char* step : {"world enter-game character=Vesper map=1", "world warp map=2 ", "world warp-map map=2 ",
+                             "world warp-done map=2 "})
+        if (!Has(log, step)) missing += std::string(step) + "\n";
+    EXPECT_EQ(missing, "") << log;
+    EXPECT_FALSE(Has(log, "world download")) << log;
+    ExpectTheServersFiles({"maps/00002.mmf"});
 
     // The town's ground fills the map's part of the screen, then the wood's.
     const Shot inTown = run.ShotOf("town");
     const Shot inWood = run.ShotOf("wood");
-    ASSERT_TRUE(inTown.Ok()) << inTown.Problem();
+    ExpectTown(inTown);
     ASSERT_TRUE(inWood.Ok()) << inWood.Problem();
     const int view = kMapView.w * kMapView.h;
-    EXPECT_GT(PixelsOf(inTown, town), view / 4);
-    EXPECT_LT(PixelsOf(inTown, wood), view / 20);
-    EXPECT_GT(PixelsOf(inWood, wood), view / 4);
-    EXPECT_LT(PixelsOf(inWood, town), view / 20);
+    EXPECT_GT(PixelsOf(inWood, WoodColours()), view / 4);
+    EXPECT_LT(PixelsOf(inWood, TownColours()), view / 20);
     EXPECT_GT(inTown.Differences(inWood, kMapView.x, kMapView.y, kMapView.w, kMapView.h), view / 2);
-
-    // Again on the files just saved: nothing to download, the town again.
-    ASSERT_TRUE(StartServer(0)) << run.ServerLog();
-    ExpectCleanEnd(run.Run(LogInAndPlay() + "wait:5000\nshot:again\n", 4000 + 5000 + 2000));
-    log = run.ServerLog();
-    EXPECT_TRUE(Has(log, "world enter-game character=Vesper map=1")) << log;
-    EXPECT_FALSE(Has(log, "world download")) << log;
-    ExpectTheServersFiles();
-    const Shot again = run.ShotOf("again");
-    ASSERT_TRUE(again.Ok()) << again.Problem();
-    EXPECT_GT(PixelsOf(again, town), view / 4);
 }
 
 }  // namespace
