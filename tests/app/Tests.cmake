@@ -22,4 +22,21 @@ if(TARGET app_tests)
       LABELS app
       TIMEOUT 90)
   endforeach()
+  # The world's runs check the ground colours the synthetic art gives.
+  target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
+  # Into the demo world, under the same lock.
+  set(world_runs AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing TheServerWarpsTheCharacterToTheWood)
+  foreach(run IN LISTS world_runs)
+    add_test(NAME app.WorldEndToEnd.${run} COMMAND app_tests --gtest_filter=WorldEndToEnd.${run})
+    set_tests_properties(app.WorldEndToEnd.${run} PROPERTIES
+      ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
+      RESOURCE_LOCK morvane_game_port
+      LABELS app
+      TIMEOUT 150)
+  endforeach()
+  # Listed but not run until the client enters the world: the first needs
+  # the entry reply, the downloads, the map and its view; the second also
+  # the warp's request and completion (19/1, 19/5).
+  set_tests_properties(app.WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
+                       app.WorldEndToEnd.TheServerWarpsTheCharacterToTheWood PROPERTIES DISABLED ON)
 endif()

@@ -7,11 +7,17 @@
 #include "data/FileController.h"
 #include "data/FileThemes.h"
 #include "data/StringContainer.h"
+#include "data/pub/ClassValues.h"
+#include "data/pub/ItemValues.h"
+#include "data/pub/NpcValues.h"
+#include "data/pub/SkillValues.h"
 #include "interface/InterfaceGraphics.h"
+#include "net/Client.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
 #include "tools/datagen/ArtTable.h"
+#include "tools/datagen/SyntheticWorld.h"
 #include "windows/GameGraphics.h"
 #include "windows/TradeGraphics.h"
 #include "windows/VisualDocGraphics.h"
@@ -235,6 +241,66 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     for (const auto& p : pictures) EXPECT_TRUE(Drawn(p.picture->Surface(), p.rect)) << p.what;
     EXPECT_TRUE(Drawn(gfx.gameGraphics->popupMenu, {0, 0, 284, 137})) << "file 2: popup menu";
     EXPECT_TRUE(Drawn(gfx.menuGraphics->background, {229, 70, 229 + 182, 70 + 240})) << "the artwork on the background";
+}
+
+
+// The four data sets load whole from their part files, and the names the
+// maps and the demo world use are there.
+TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
+    CurrentFolder inFolder(folder.Path());
+    ItemValues items("./pub/", 0);
+    NpcValues npcs("./pub/", 0);
+    SkillValues skills("./pub/", 0);
+    ClassValues classes("./pub/", 0);
+    items.Load(nullptr);
+    npcs.Load(nullptr);
+    skills.Load(nullptr);
+    classes.Load(nullptr);
+    ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
+    EXPECT_EQ(items.Count(), 5) << "both parts";
+    EXPECT_EQ(items.GetName(1), "Gold");
+    EXPECT_EQ(items.GetName(5), "Brass Key");
+    ASSERT_EQ(npcs.Count(), 3);
+    EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
+    EXPECT_EQ(npcs.GetNpc(2)->graphic, 1);
+    ASSERT_EQ(skills.Count(), 2);
+    EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
+    ASSERT_EQ(classes.Count(), 3);
+    EXPECT_EQ(classes.GetRecord(2)->name, "Mage");
+    const std::string header = folder.Read("pub/dat001.mif").substr(0, 10);
+    EXPECT_EQ(folder.Read("pub/dat002.mif").substr(0, 10), header) << "every part repeats the header";
+    EXPECT_NE(folder.Read("pub/dat001.mcf").substr(3, 7), header.substr(3, 7)) << "each set has its own version";
+}
+
+// The two maps as the map reader meets them: the magic, no byte 0 (where a
+// reader stops), the name in its stored form, the size and the fill tile.
+TEST_F(SyntheticDataFolder, ItsMapsHaveTheHeadersTheWorldNeeds) {
+    struct Row {
+        const char* file;
+        const char* name;
+        int size;
+        int fill;
+    };
+    const Row rows[] = {
+        {"maps/00001.mmf", "Brindle", 19, SyntheticWorld::kTownFill},
+        {"maps/00002.mmf", "Fenreach Wood", 14, SyntheticWorld::kWoodFill},
+    };
+    std::string checksums;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        const std::string map = folder.Read(r.file);
+        ASSERT_GT(map.size(), 46u);
+        EXPECT_EQ(map.substr(0, 3), "MMF");
+        EXPECT_EQ(map.find('\0'), std::string::npos);
+        const std::string name = Client::DeobfuscateString(System::AnsiString(map.substr(7, 24))).str();
+        EXPECT_EQ(name.substr(0, name.find('\xFF')), r.name);
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(map[at]) - 1; };
+        EXPECT_EQ(byte(37), r.size) << "largest x";
+        EXPECT_EQ(byte(38), r.size) << "largest y";
+        EXPECT_EQ(byte(39) + 253 * byte(40), r.fill);
+        EXPECT_NE(map.substr(3, 4), checksums) << "the maps' checksums differ";
+        checksums = map.substr(3, 4);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The test server's world: its answers to the menus' requests, driven
-// without a socket, what it keeps on disk, and one run over loopback.
+// The test server's world: its answers to the menus' requests and the way
+// into the game, driven without a socket, what it keeps on disk, and runs
+// over loopback.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 
 #include "net/TcpTransport.h"
 #include "tests/support/ClientHarness.h"
+#include "tests/support/PubFileWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServerProcess.h"
+#include "tools/test-server/GameFiles.h"
 #include "tools/test-server/ServerWorld.h"
 #include "tools/test-server/Sha256.h"
 #include "tools/test-server/WorldStore.h"
@@ -20,6 +23,8 @@ namespace {
 
 using morvane::net::PacketPair;
 using morvane::test::TempFolder;
+using morvane::test::PubFileWriter;
+using testserver::GameFiles;
 using testserver::ServerWorld;
 using testserver::WorldAnswer;
 using testserver::WorldStore;
@@ -75,6 +80,30 @@ std::vector<Listed> ListOf(const std::string& payload) {
         list.push_back({name, id, b(5), b(6), b(7), b(8)});
     }
     return list;
+}
+
+// A number read back the way the client reads one.
+int Read(const std::string& bytes, std::size_t at, std::size_t width) {
+    int value = 0, scale = 1;
+    for (std::size_t i = at; i < at + width && i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 254) break;
+        value += (b - 1) * scale;
+        scale *= 253;
+    }
+    return value;
+}
+
+std::vector<std::string> TextsOf(const std::string& payload) {
+    std::vector<std::string> texts(1);
+    for (char c : payload) {
+        if (c == '\xFF') {
+            texts.emplace_back();
+        } else {
+            texts.back() += c;
+        }
+    }
+    return texts;
 }
 
 // The code the log line "KIND account=NAME code=CODE" gave.
@@ -337,6 +366,188 @@ TEST_F(WorldTest, MalformedRequestsAreLoggedNotAnswered) {
     }
 }
 
+// The world's own copies of two maps and the four data files, in a data
+// folder of their own: the items in two parts.
+class EntryTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        town = "MMF" + Num(517, 2) + Num(60001, 2) + std::string(300, '\x05');
+        wood = "MMF" + Num(4, 2) + Num(9, 2) + std::string(120, '\x07');
+        files.Write("maps/00001.mmf", town);
+        files.Write("maps/00002.mmf", wood);
+        const PubFileWriter items = PubFileWriter::Items();
+        itemParts = {items.Part(11, 21, 3, {items.Record({"Gold"}), items.Record({"Bread"})}),
+                     items.Part(11, 21, 3, {items.Record({"Key"})})};
+        files.Write("pub/dat001.mif", itemParts[0]);
+        files.Write("pub/dat002.mif", itemParts[1]);
+        files.Write("pub/dtn001.mnf", PubFileWriter::Npcs().Part(12, 22, 0, {}));
+        files.Write("pub/dsl001.msf", PubFileWriter::Skills().Part(13, 23, 0, {}));
+        files.Write("pub/dat001.mcf", PubFileWriter::Classes().Part(14, 24, 0, {}));
+        world->SetGameFiles(GameFiles(files.Path()));
+        world->SetPlayerId(1000);
+        ASSERT_EQ(CreateAccount("juno", "secret"), 3);
+        ASSERT_EQ(Code(Login("juno", "secret")), 3);
+        character = ListOf(MakeCharacter("Tamsin", 1, 2, 3, 0))[0].id;
+    }
+
+    std::string Select() { return Only(Ask({5, 1}, Num(unsigned(character), 4) + "MVT-OG-PUB-RELOAD"), {5, 3}); }
+    // Selects, then asks to enter with what the entry reply gave.
+    std::string Enter() {
+        const std::string entry = Select();
+        return Only(Ask({5, 15}, Num(unsigned(Read(entry, 2, 2)), 3) + entry.substr(4, 4)), {5, 3});
+    }
+    std::string Download(int kind, int number) {
+        const std::string session = Num(unsigned(Read(Select(), 2, 2)), 2);
+        return Only(Ask({5, 5}, Num(unsigned(kind), 1) + session + Num(unsigned(number), kind == 1 ? 2 : 1)),
+                    {5, static_cast<std::uint8_t>(kind == 1 ? 240 : 239 + kind)});
+    }
+
+    TempFolder files;
+    std::string town, wood;
+    std::vector<std::string> itemParts;
+    int character = 0;
+};
+
+TEST_F(EntryTest, TheEntryReplyAnnouncesTheServersOwnCopies) {
+    const std::string entry = Select();
+    EXPECT_EQ(Code(entry), 1);
+    struct Row {
+        const char* what;
+        std::size_t at, width;
+        int value;
+    };
+    const Row rows[] = {
+        {"map id", 8, 2, 1},       {"map checksum 1", 10, 2, 517}, {"map checksum 2", 12, 2, 60001},
+        {"map size", 14, 3, 307},  {"items", 17, 2, 11},           {"items", 19, 2, 21},
+        {"items", 21, 2, 3},       {"NPCs", 23, 2, 12},            {"spells", 29, 2, 13},
+        {"classes", 35, 2, 14},    {"classes", 37, 2, 24},         {"classes", 39, 2, 0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Read(entry, r.at, r.width), r.value) << r.what << " at " << r.at + 1;
+    EXPECT_EQ(entry.substr(41, 7), "Tamsin" + FF);
+
+    // A copy that is gone, or no copy of the right kind, is announced as
+    // zeros, which no client's copy matches, and said in the log.
+    std::remove(files.PathOf("maps/00001.mmf").c_str());
+    files.Write("pub/dtn001.mnf", PubFileWriter::Items().Part(12, 22, 0, {}));
+    const WorldAnswer answer = Ask({5, 1}, Num(unsigned(character), 4) + "MVT-OG-PUB-RELOAD");
+    const std::string bare = Only(answer, {5, 3});
+    for (std::size_t at : {10u, 12u, 14u, 23u, 25u}) EXPECT_EQ(Read(bare, at, 2), 0) << at + 1;
+    EXPECT_EQ(Read(bare, 17, 2), 11) << "the items are still there";
+    EXPECT_EQ(answer.notes.size(), 3u) << "the entry and the two missing copies";
+}
+
+TEST_F(EntryTest, DownloadsAreTheCopiesByteForByte) {
+    EXPECT_EQ(Download(1, 1), town);
+    EXPECT_EQ(Download(1, 2), wood);
+    EXPECT_EQ(Download(2, 1), "\x02" + itemParts[0]) << "part 1 goes as byte 2";
+    EXPECT_EQ(Download(2, 2), "\x03" + itemParts[1]);
+    EXPECT_EQ(Download(5, 1), "\x02" + PubFileWriter::Classes().Part(14, 24, 0, {}));
+}
+
+TEST_F(EntryTest, DownloadsOutsideTheEntryOrBeyondTheCopiesAreRefused) {
+    files.Write("pub/dsl002.msf", "MNF" + std::string(7, '\x01'));
+    const int session = Read(Select(), 2, 2);
+    const std::string s = Num(unsigned(session), 2);
+    struct Row {
+        const char* what;
+        std::string payload;
+    };
+    const Row rows[] = {
+        {"no such map", Num(1, 1) + s + Num(3, 2)},
+        {"no such part", Num(2, 1) + s + Num(3, 1)},
+        {"part 0", Num(3, 1) + s + Num(0, 1)},
+        {"a second part of another kind", Num(4, 1) + s + Num(1, 1)},
+        {"another session", Num(2, 1) + Num(unsigned(session + 1), 2) + Num(1, 1)},
+        {"no such kind", Num(6, 1) + s + Num(1, 1)},
+        {"cut short", Num(1, 1) + s + Num(1, 1)},
+        {"empty", ""},
+    };
+    for (const Row& r : rows) {
+        const WorldAnswer answer = Ask({5, 5}, r.payload);
+        EXPECT_TRUE(answer.replies.empty()) << r.what;
+        EXPECT_EQ(answer.notes.size(), 1u) << r.what;
+    }
+    // Once in the game, the entry's downloads are over.
+    Enter();
+    EXPECT_TRUE(Ask({5, 5}, Num(1, 1) + Num(unsigned(Read(Select(), 2, 2)) + 1, 2) + Num(1, 2)).replies.empty());
+}
+
+TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
+    const std::vector<std::string> texts = TextsOf(Enter());
+    ASSERT_GE(texts.size(), 13u);
+    EXPECT_EQ(Code(texts[0]), 2);
+    EXPECT_FALSE(texts[1].empty()) << "a login message";
+    // Inventory: weight, its most, then whole records with the gold once.
+    const std::string& inventory = texts[10];
+    ASSERT_EQ((inventory.size() - 2) % 6, 0u);
+    int gold = 0;
+    for (std::size_t at = 2; at < inventory.size(); at += 6) gold += Read(inventory, at, 2) == 1;
+    EXPECT_EQ(gold, 1);
+    EXPECT_EQ(texts[11].size() % 4, 0u) << "whole spell records";
+    // The nearby list: its player count, then name and record per player,
+    // the NPCs and the ground items.
+    const int players = Read(texts[12], 0, 1);
+    ASSERT_EQ(players, 2);
+    ASSERT_EQ(texts.size(), 13u + 2 * players + 2);
+    EXPECT_EQ(texts[13], "Tamsin");
+    const std::string& own = texts[14];
+    ASSERT_EQ(own.size(), 47u);
+    EXPECT_EQ(Read(own, 0, 2), 1000) << "the id the acceptance gave";
+    EXPECT_EQ(Read(own, 4, 2), ServerWorld::kEntryX);
+    EXPECT_EQ(Read(own, 6, 2), ServerWorld::kEntryY);
+    EXPECT_EQ(Read(own, 14, 1), 1) << "gender";
+    EXPECT_EQ(Read(own, 15, 1), 2) << "hair style";
+    EXPECT_EQ(texts[16].size(), 47u);
+    EXPECT_EQ(texts[17].size(), 12u) << "two NPCs";
+    EXPECT_EQ(texts[18].size(), 18u) << "two ground items";
+    // Asking again, or with another entry's number, does nothing.
+    EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
+}
+
+TEST_F(EntryTest, TheWarpComesOnItsOwnAfterItsTimeAndEndsInTheWood) {
+    world->SetWarpAfterMs(5000);
+    world->Tick(1000);
+    Enter();
+    EXPECT_TRUE(world->Tick(5999).replies.empty());
+    const WorldAnswer due = world->Tick(6000);
+    const std::string warp = Only(due, {19, 1});
+    ASSERT_EQ(warp.size(), 12u);
+    EXPECT_EQ(Read(warp, 0, 1), 2) << "to another map";
+    EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kWarpMap);
+    EXPECT_EQ(Read(warp, 3, 2), 4);
+    EXPECT_EQ(Read(warp, 5, 2), 9);
+    EXPECT_EQ(Read(warp, 7, 3), static_cast<int>(wood.size()));
+    const std::string answer = warp.substr(1, 2) + warp.substr(10, 2);
+    EXPECT_TRUE(world->Tick(90000).replies.empty()) << "one warp";
+
+    EXPECT_TRUE(Ask({19, 9}, warp.substr(1, 2) + Num(unsigned(Read(warp, 10, 2)) + 1, 2)).replies.empty())
+        << "another warp's id";
+    EXPECT_EQ(Only(Ask({19, 9}, answer), {19, 8}), wood);
+    const std::vector<std::string> done = TextsOf(Only(Ask({19, 2}, answer), {19, 5}));
+    ASSERT_EQ(done.size(), 5u) << "one player, the NPCs and the ground items";
+    EXPECT_EQ(Read(done[0], 0, 1), 2);
+    EXPECT_EQ(Read(done[0], 1, 2), ServerWorld::kWarpMap);
+    EXPECT_EQ(Read(done[0], 4, 1), 1) << "one player";
+    EXPECT_EQ(done[1], "Tamsin");
+    EXPECT_EQ(Read(done[2], 4, 2), ServerWorld::kWarpX);
+    EXPECT_EQ(Read(done[2], 6, 2), ServerWorld::kWarpY);
+    EXPECT_EQ(done[3].size(), 6u) << "one NPC";
+    EXPECT_TRUE(Ask({19, 2}, answer).replies.empty()) << "the warp is over";
+}
+
+TEST_F(EntryTest, NoWarpWhenItsTimeIsZeroOrTheWoodIsMissing) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    EXPECT_TRUE(world->Tick(1000000).replies.empty());
+    world->SetWarpAfterMs(10);
+    std::remove(files.PathOf("maps/00002.mmf").c_str());
+    const WorldAnswer answer = world->Tick(2000000);
+    EXPECT_TRUE(answer.replies.empty());
+    EXPECT_EQ(answer.notes.size(), 1u);
+    EXPECT_TRUE(Ask({19, 2}, Num(2, 2) + Num(1, 2)).replies.empty());
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;
@@ -406,6 +617,52 @@ TEST(WorldOverLoopback, ALoginIsAnsweredWithTheCharacterList) {
     EXPECT_NE(log.find("server 2/220 name=AccountFormSettings"), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter22"), std::string::npos) << log;
     EXPECT_EQ(log.find("68756E7465723232"), std::string::npos) << log;
+}
+
+// The server's own clock: a client that entered the game and sends nothing
+// more is warped all the same.
+TEST(WorldOverLoopback, TheWarpArrivesOnItsOwnAfterEnteringTheGame) {
+    TempFolder folder;
+    {
+        WorldStore store(folder.PathOf("world"));
+        testserver::WorldAccount& account = store.AddAccount("iris", "hunter22", "i@r.is");
+        store.AddCharacter(account, {0, "Vesper", 1, 2, 3, 0});
+        std::string error;
+        ASSERT_TRUE(store.Save(error)) << error;
+    }
+    folder.Write("files/maps/00001.mmf", "MMF" + Num(1, 2) + Num(2, 2) + std::string(50, '\x02'));
+    folder.Write("files/maps/00002.mmf", "MMF" + Num(3, 2) + Num(4, 2) + std::string(60, '\x03'));
+    morvane::test::TestServerProcess server(MORVANE_TEST_SERVER_PROGRAM, folder.PathOf("server.log"),
+                                            {"--once", "--port", "0", "--world", folder.PathOf("world"),
+                                             "--game-files", folder.PathOf("files"), "--warp-after-ms", "300"});
+    ASSERT_TRUE(server.Started());
+    const int port = server.ListeningPort(3000);
+    ASSERT_NE(port, 0) << server.Log();
+    morvane::test::ClientHarness h{new morvane::net::TcpTransport()};
+    h.BindLikeTheMainForm();
+    h.socket.Address = "127.0.0.1";
+    h.socket.Port = port;
+    h.socket.SetActive(true);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.client.accepted != 0; }, 3000)) << server.Log();
+    auto received = [&](int family, int action) -> const std::string* {
+        for (const auto& p : h.packets)
+            if (p.family == family && p.action == action) return &p.payload;
+        return nullptr;
+    };
+    h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
+    ASSERT_TRUE(h.PumpUntil([&] { return received(4, 3) != nullptr; }, 3000)) << server.Log();
+    h.client.SendPacket(1, 5, System::AnsiString(Num(1, 4) + "MVT-OG-PUB-RELOAD"));
+    ASSERT_TRUE(h.PumpUntil([&] { return received(5, 3) != nullptr; }, 3000)) << server.Log();
+    const std::string entry = *received(5, 3);
+    h.packets.clear();
+    h.client.SendPacket(15, 5, System::AnsiString(Num(unsigned(Read(entry, 2, 2)), 3) + entry.substr(4, 4)));
+    ASSERT_TRUE(h.PumpUntil([&] { return received(5, 3) != nullptr; }, 3000)) << server.Log();
+    ASSERT_TRUE(h.PumpUntil([&] { return received(19, 1) != nullptr; }, 3000)) << server.Log();
+    EXPECT_EQ(Read(*received(19, 1), 1, 2), ServerWorld::kWarpMap);
+    EXPECT_EQ(Read(*received(19, 1), 7, 3), 67) << "the wood's size";
+    h.socket.SetActive(false);
+    ASSERT_TRUE(server.WaitFor("server disconnect", 3000));
+    EXPECT_NE(server.Log().find("server 19/1 name=WarpRequest"), std::string::npos) << server.Log();
 }
 
 }  // namespace

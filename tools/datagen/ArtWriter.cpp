@@ -80,6 +80,10 @@ private:
 
 }  // namespace
 
+std::uint32_t ArtWriter::BaseColour(int file, int id) { return ColourOf(file, id, 0); }
+
+std::uint32_t ArtWriter::CellColour(int file, int id, int cell) { return ColourOf(file, id, cell % kCellColours + 1); }
+
 std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) {
     std::vector<std::uint32_t> palette = {ColourOf(row.file, id, 0), kBorder, kInk, kPixelKey};
     for (int k = 0; k < kCellColours; ++k) palette.push_back(ColourOf(row.file, id, k + 1));

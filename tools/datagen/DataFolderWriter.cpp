@@ -7,7 +7,10 @@
 #include "ArtWriter.h"
 #include "EnglishTexts.h"
 #include "MediaFiles.h"
+#include "SyntheticWorld.h"
 #include "data/FileController.h"
+#include "data/pub/Format.h"
+#include "data/pub/PartFile.h"
 #include "runtime/ProjectValues.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWriter.h"
@@ -36,6 +39,8 @@ bool DataFolderWriter::Write() {
     WriteMusic();
     WriteSounds();
     WriteRuntimeAssets();
+    WriteMaps();
+    WriteDataSets();
     return ok_;
 }
 
@@ -135,4 +140,29 @@ void DataFolderWriter::WriteRuntimeAssets() {
     Check(!bytes.empty(), bank_);
     if (bytes.empty()) return;
     Put(std::string("data/runtime/") + morvane::values::kMusicBankAsset, bytes);
+}
+
+void DataFolderWriter::WriteMaps() {
+    Put("maps\\00001.mmf", SyntheticWorld::TownMap());
+    Put("maps\\00002.mmf", SyntheticWorld::WoodMap());
+}
+
+void DataFolderWriter::WriteDataSets() {
+    struct Set {
+        const char* prefix;
+        const morvane::pub::Format& format;
+        std::vector<std::string> parts;
+    };
+    const Set sets[] = {
+        {"pub\\dat", morvane::pub::Items, SyntheticWorld::ItemParts()},
+        {"pub\\dtn", morvane::pub::Npcs, SyntheticWorld::NpcParts()},
+        {"pub\\dsl", morvane::pub::Skills, SyntheticWorld::SkillParts()},
+        {"pub\\dat", morvane::pub::Classes, SyntheticWorld::ClassParts()},
+    };
+    for (const Set& set : sets) {
+        for (std::size_t i = 0; i < set.parts.size(); ++i) {
+            const int part = static_cast<int>(i) + 1;
+            Put(std::string(set.prefix) + morvane::pub::PartName(part, set.format).str(), set.parts[i]);
+        }
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a complete synthetic data folder: every file the catalogue checks
 // at start, the settings, the text data, a theme, the graphics files (ArtTable.h),
-// music and sounds. Each kind of content is one section; a new kind of file
-// gets a section of its own and a line in Write().
+// music and sounds, the maps and the game data sets (SyntheticWorld.h). Each
+// kind of content is one section; a new kind of file gets a section of its
+// own and a line in Write().
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,8 @@ private:
     void WriteMusic();
     void WriteSounds();
     void WriteRuntimeAssets();
+    void WriteMaps();
+    void WriteDataSets();
 
     // A game path ("gfx\gfx001.mgf") below the root.
     void Put(std::string_view gamePath, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "ServerWorld.h"
 
 #include <cctype>
+#include <optional>
 
 #include "ServerWire.h"
 
@@ -21,6 +22,12 @@ constexpr PacketPair kLoginReply{4, 3};
 constexpr PacketPair kNewPasswordReply{4, 5};
 constexpr PacketPair kRecoveryReply{4, 6};
 constexpr PacketPair kEntryReply{5, 3};
+constexpr PacketPair kMapFile{5, 240};
+// Kinds 2 to 5 of the download request go out as 5/241 to 5/244.
+constexpr int kFirstDataFileAction = 241;
+constexpr PacketPair kWarpRequest{19, 1};
+constexpr PacketPair kWarpDone{19, 5};
+constexpr PacketPair kWarpMapFile{19, 8};
 
 // Reply codes, by what they tell the menus.
 constexpr int kAccountNameTaken = 1;
@@ -39,7 +46,11 @@ constexpr int kTooManyCharacters = 2;
 constexpr int kCharacterNameRefused = 4;
 constexpr int kCharacterCreated = 5;
 constexpr int kCharacterDeleted = 6;
+constexpr int kEntryAccepted = 1;
+constexpr int kEnteringGame = 2;
 constexpr int kEntryRefused = 3;
+constexpr int kMapKind = 1;
+constexpr int kOtherMapWarp = 2;
 constexpr int kRecoveryUnknownAccount = 0;
 constexpr int kRecoveryCodeSent = 1;
 
@@ -125,15 +136,15 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{4, 5}, &ServerWorld::ResetPassword},
         {{4, 6}, &ServerWorld::SendRecoveryCode},
         {{5, 1}, &ServerWorld::SelectCharacter},
+        {{5, 5}, &ServerWorld::SendGameFile},
+        {{5, 15}, &ServerWorld::EnterGame},
+        {{19, 2}, &ServerWorld::FinishWarp},
+        {{19, 9}, &ServerWorld::SendWarpMap},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
     if (pair == PacketPair{1, 2}) {
         Greet(answer);
-        return answer;
-    }
-    if (pair == PacketPair{5, 5} || pair == PacketPair{5, 15}) {
-        answer.notes.push_back("entry-step " + pair.Text() + " not served");
         return answer;
     }
     for (const Row& row : kRows) {
@@ -459,7 +470,166 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
     const int session = NewSessionId();
     answer.notes.push_back("enter account=" + account->name + " character=" + character->name +
                            " id=" + std::to_string(id) + " session=" + std::to_string(session));
-    answer.replies.push_back({kEntryReply, WelcomePayload(*character)});
+    session_.characterId = id;
+    session_.entryId = id;
+    session_.entering = true;
+    session_.inGame = false;
+    session_.warpSent = false;
+    const std::string header = EntryHeader(answer);
+    answer.replies.push_back({kEntryReply, header + WelcomePayload(*character)});
+}
+
+// The numbers the client compares its copies with: a file the server has
+// no copy of is announced as all zeros, which no real file matches.
+std::string ServerWorld::EntryHeader(WorldAnswer& answer) const {
+    std::string p = N(kEntryAccepted, 2) + N(session_.id, 2) + N(session_.entryId, 4) + N(kEntryMap, 2);
+    std::string problem;
+    const std::optional<ServedMap> map = files_.Map(kEntryMap, problem);
+    if (map) {
+        p += N(map->checksum1, 2) + N(map->checksum2, 2) + N(static_cast<int>(map->bytes.size()), 3);
+    } else {
+        answer.notes.push_back("enter-files " + problem);
+        p += N(0, 2) + N(0, 2) + N(0, 3);
+    }
+    for (int kind = 0; kind < GameFiles::kKindCount; ++kind) {
+        const std::optional<ServedDataFile> file = files_.DataFile(static_cast<GameFiles::Kind>(kind), problem);
+        if (file) {
+            p += N(file->identity1, 2) + N(file->identity2, 2) + N(file->recordCount, 2);
+        } else {
+            answer.notes.push_back("enter-files " + problem);
+            p += N(0, 2) + N(0, 2) + N(0, 2);
+        }
+    }
+    return p;
+}
+
+const WorldCharacter* ServerWorld::EnteredCharacter() {
+    WorldAccount* account = LoggedIn();
+    return account == nullptr ? nullptr : WorldStore::FindCharacter(*account, session_.characterId);
+}
+
+// Kind, session, then the map's id or the data file's next part number.
+void ServerWorld::SendGameFile(std::string_view payload, WorldAnswer& answer) {
+    const int kind = NumberAt(payload, 0, 1);
+    const std::size_t want = kind == kMapKind ? 5 : 4;
+    if (payload.size() != want || kind < kMapKind || kind > kMapKind + GameFiles::kKindCount) {
+        answer.notes.push_back("download refused: malformed");
+        return;
+    }
+    if (!session_.entering || NumberAt(payload, 1, 2) != session_.id) {
+        answer.notes.push_back("download refused: no entry of this session");
+        return;
+    }
+    std::string problem;
+    if (kind == kMapKind) {
+        const int id = NumberAt(payload, 3, 2);
+        const std::optional<ServedMap> map = files_.Map(id, problem);
+        if (!map) {
+            answer.notes.push_back("download refused: " + problem);
+            return;
+        }
+        answer.notes.push_back("download map=" + std::to_string(id) + " bytes=" + std::to_string(map->bytes.size()));
+        answer.replies.push_back({kMapFile, map->bytes});
+        return;
+    }
+    const auto fileKind = static_cast<GameFiles::Kind>(kind - 2);
+    const int part = NumberAt(payload, 3, 1);
+    const std::optional<ServedDataFile> file = files_.DataFile(fileKind, problem);
+    if (!file) {
+        answer.notes.push_back("download refused: " + problem);
+        return;
+    }
+    if (part < 1 || part > static_cast<int>(file->parts.size())) {
+        answer.notes.push_back("download refused: kind " + std::to_string(kind) + " has no part " +
+                               std::to_string(part));
+        return;
+    }
+    answer.notes.push_back("download kind=" + std::to_string(kind) + " part=" + std::to_string(part) + " of " +
+                           std::to_string(file->parts.size()));
+    // The part number goes as a raw byte, one above it.
+    const std::string& bytes = file->parts[static_cast<std::size_t>(part - 1)];
+    answer.replies.push_back({{5, kFirstDataFileAction + kind - 2}, std::string(1, static_cast<char>(part + 1)) + bytes});
+}
+
+// Session and the entry identifier the entry reply gave.
+void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (payload.size() != 7 || !session_.entering || character == nullptr || NumberAt(payload, 0, 3) != session_.id ||
+        NumberAt(payload, 3, 4) != session_.entryId) {
+        answer.notes.push_back("enter-game refused: not the entry of this session");
+        return;
+    }
+    session_.entering = false;
+    session_.inGame = true;
+    session_.enteredAtMs = nowMs_;
+    session_.mapId = kEntryMap;
+    answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
+                           std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
+    answer.replies.push_back({kEntryReply, EnterPayload(*character)});
+}
+
+WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
+    nowMs_ = nowMs;
+    WorldAnswer answer;
+    if (session_.inGame && !session_.warpSent && warpAfterMs_ > 0 && session_.mapId == kEntryMap &&
+        nowMs_ - session_.enteredAtMs >= warpAfterMs_) {
+        StartWarp(answer);
+    }
+    return answer;
+}
+
+// Kind 2, the map, its checksums and size, then the warp's id, which the
+// client's answers must repeat.
+void ServerWorld::StartWarp(WorldAnswer& answer) {
+    session_.warpSent = true;
+    std::string problem;
+    const std::optional<ServedMap> map = files_.Map(kWarpMap, problem);
+    if (!map) {
+        answer.notes.push_back("warp not sent: " + problem);
+        return;
+    }
+    lastWarpId_ = lastWarpId_ >= 250 ? 1 : lastWarpId_ + 1;
+    session_.warpId = lastWarpId_;
+    answer.notes.push_back("warp map=" + std::to_string(kWarpMap) + " warp=" + std::to_string(session_.warpId));
+    answer.replies.push_back({kWarpRequest, N(kOtherMapWarp, 1) + N(kWarpMap, 2) + N(map->checksum1, 2) +
+                                                N(map->checksum2, 2) + N(static_cast<int>(map->bytes.size()), 3) +
+                                                N(session_.warpId, 2)});
+}
+
+// Map id and warp id: they must be those of the warp in progress.
+bool ServerWorld::IsPendingWarp(std::string_view payload) const {
+    return payload.size() == 4 && session_.inGame && session_.warpId != 0 && NumberAt(payload, 0, 2) == kWarpMap &&
+           NumberAt(payload, 2, 2) == session_.warpId;
+}
+
+void ServerWorld::SendWarpMap(std::string_view payload, WorldAnswer& answer) {
+    if (!IsPendingWarp(payload)) {
+        answer.notes.push_back("warp-map refused: not the warp in progress");
+        return;
+    }
+    std::string problem;
+    const std::optional<ServedMap> map = files_.Map(kWarpMap, problem);
+    if (!map) {
+        answer.notes.push_back("warp-map refused: " + problem);
+        return;
+    }
+    answer.notes.push_back("warp-map map=" + std::to_string(kWarpMap) + " bytes=" + std::to_string(map->bytes.size()));
+    answer.replies.push_back({kWarpMapFile, map->bytes});
+}
+
+void ServerWorld::FinishWarp(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (!IsPendingWarp(payload) || character == nullptr) {
+        answer.notes.push_back("warp-done refused: not the warp in progress");
+        return;
+    }
+    session_.warpId = 0;
+    session_.mapId = kWarpMap;
+    answer.notes.push_back("warp-done map=" + std::to_string(kWarpMap) + " x=" + std::to_string(kWarpX) +
+                           " y=" + std::to_string(kWarpY));
+    // No arrival effect: the synthetic folder draws none for it.
+    answer.replies.push_back({kWarpDone, N(kOtherMapWarp, 1) + N(kWarpMap, 2) + N(0, 1) +
+                                             NearbyEntities(*character, {kWarpMap, kWarpX, kWarpY})});
 }
 
 std::string ServerWorld::CharacterList(const WorldAccount& account) const {
@@ -477,11 +647,7 @@ std::string ServerWorld::CharacterList(const WorldAccount& account) const {
 }
 
 std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
-    // Accepted; the map and the data files are numbered 0, so the client
-    // asks for them, which the world entry of a later version will serve.
-    std::string p = N(1, 2) + N(session_.id, 2) + N(character.id, 4) + N(1, 2) + N(0, 2) + N(0, 2) + N(0, 3);
-    for (int i = 0; i < 12; ++i) p += N(0, 2);
-    p += character.name;
+    std::string p = character.name;
     p += kSeparator;  // title
     p += kSeparator;  // guild
     p += kSeparator;  // rank
@@ -496,6 +662,75 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     for (int i = 0; i < 4; ++i) block += N(0, 2);
     block += N(0, 1);
     return p + block;
+}
+
+// The news and the login message, what the character carries and knows,
+// then who and what stands around the entry cell.
+std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
+    std::string p = N(kEnteringGame, 2);
+    p += kSeparator;
+    p += "Welcome to the demo world.";
+    p += kSeparator;
+    const char* news[8] = {"Demo world news", "A wood lies north of the town.", "", "", "", "", "", ""};
+    for (const char* item : news) {
+        p += item;
+        p += kSeparator;
+    }
+    // Weight and its most, gold and bread; then two known spells.
+    p += N(3, 1) + N(40, 1) + N(1, 2) + N(25, 4) + N(2, 2) + N(2, 4);
+    p += kSeparator;
+    p += N(1, 2) + N(1, 2) + N(2, 2) + N(1, 2);
+    p += kSeparator;
+    return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
+}
+
+namespace {
+
+// A player record as the nearby list carries it: 47 bytes.
+std::string PlayerRecord(int id, int x, int y, int direction, const WorldCharacter& looks) {
+    std::string r = N(id, 2) + N(0, 2) + N(x, 2) + N(y, 2) + N(direction, 1) + N(0, 1) + "   " + N(0, 1);
+    r += N(looks.gender, 1) + N(looks.hairStyle, 1) + N(looks.hairColor, 1) + N(looks.skin, 1);
+    // Kept values, boots, kept values, armour, kept value, hat, shield, weapon.
+    for (int i = 0; i < 13; ++i) r += N(0, 2);
+    return r + N(0, 1) + N(0, 1) + N(0, 1);
+}
+
+std::string NpcRecord(int index, int npcId, int x, int y, int direction) {
+    return N(index, 1) + N(npcId, 2) + N(x, 1) + N(y, 1) + N(direction, 1);
+}
+
+std::string ItemRecord(int uid, int itemId, int x, int y, int amount) {
+    return N(uid, 2) + N(itemId, 2) + N(x, 1) + N(y, 1) + N(amount, 3);
+}
+
+// A resident of the town, always there.
+const WorldCharacter kResident{0, "Ostrel", 0, 2, 1, 0};
+constexpr int kResidentId = 2001;
+
+}  // namespace
+
+std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) const {
+    const bool town = place.mapId == kEntryMap;
+    std::string p = N(town ? 2 : 1, 1);
+    p += kSeparator;
+    p += character.name;
+    p += kSeparator;
+    p += PlayerRecord(playerId_, place.x, place.y, 0, character);
+    p += kSeparator;
+    if (town) {
+        p += kResident.name;
+        p += kSeparator;
+        p += PlayerRecord(kResidentId, 12, 9, 1, kResident);
+        p += kSeparator;
+        // The guard and the merchant; bread and a few coins on the ground.
+        p += NpcRecord(1, 1, 9, 8, 0) + NpcRecord(2, 2, 13, 11, 3);
+        p += kSeparator;
+        p += ItemRecord(1, 2, 11, 11, 1) + ItemRecord(2, 1, 8, 12, 25);
+    } else {
+        p += NpcRecord(1, 3, 9, 6, 2);
+        p += kSeparator;
+    }
+    return p;
 }
 
 }  // namespace testserver

@@ -2,17 +2,22 @@
 // The test server's small world: accounts (created with a signup code,
 // logged into, recovered with a code, their passwords changed) and up to
 // three characters an account (created, deleted, listed), answered the way
-// the client's menus expect. It works on requests already taken off the
-// wire, so it can be driven without a socket. The codes a player would get
-// by mail go to the server's log instead; passwords go nowhere but into
-// the store's hashes.
+// the client's menus expect, and the way into the demo world: the entry
+// reply, the downloads of the map and data files from the server's own
+// copies, the character placed in the town with a few others around, and
+// a warp to the wood a while later. It works on requests already taken off
+// the wire, so it can be driven without a socket, and on a clock it is
+// told. The codes a player would get by mail go to the server's log
+// instead; passwords go nowhere but into the store's hashes.
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "GameFiles.h"
 #include "WorldStore.h"
 #include "net/PacketPair.h"
 
@@ -35,15 +40,34 @@ public:
     // least, so that account creation in a test takes no longer than needed.
     static constexpr int kAccountReplySeconds = 10;
     static constexpr int kSignupCodeLength = 7;
+    // The demo world: the map entered and where, the map the warp leads to
+    // and where it puts the character. They match the synthetic folder's
+    // town and wood.
+    static constexpr int kEntryMap = 1;
+    static constexpr int kEntryX = 10;
+    static constexpr int kEntryY = 10;
+    static constexpr int kWarpMap = 2;
+    static constexpr int kWarpX = 7;
+    static constexpr int kWarpY = 11;
+    static constexpr int kDefaultWarpAfterMs = 20000;
 
     explicit ServerWorld(WorldStore& store);
 
     // Every mailed code is this one from now on, so that a scripted run
     // can type it; an empty text goes back to random codes.
     void SetFixedCode(std::string code) { fixedCode_ = std::move(code); }
+    // The copies the downloads are served from; without any, the entry
+    // reply names files nobody has and their requests are refused.
+    void SetGameFiles(GameFiles files) { files_ = std::move(files); }
+    // The id the acceptance gave the client: the own character's.
+    void SetPlayerId(int id) { playerId_ = id; }
+    // How long after entering the game the warp comes; 0 never.
+    void SetWarpAfterMs(int ms) { warpAfterMs_ = ms; }
     // A new connection: nobody is logged in and no step is pending.
     void Connect();
     WorldAnswer Handle(morvane::net::PacketPair pair, std::string_view payload);
+    // The clock moved on to `nowMs`: whatever falls due is answered now.
+    WorldAnswer Tick(std::int64_t nowMs);
 
 private:
     struct Session {
@@ -52,6 +76,21 @@ private:
         std::string account;         // logged in
         std::string recovering;      // the account of the recovery in progress
         int pendingDelete = 0;
+        // The way into the world: selected, then in the game.
+        int characterId = 0;
+        int entryId = 0;
+        bool entering = false;
+        bool inGame = false;
+        std::int64_t enteredAtMs = 0;
+        int mapId = 0;
+        // The warp sent and not yet done; each connection gets one.
+        bool warpSent = false;
+        int warpId = 0;
+    };
+    struct Place {
+        int mapId;
+        int x;
+        int y;
     };
 
     void Greet(WorldAnswer& answer);
@@ -68,19 +107,34 @@ private:
     void AskCharacterDelete(std::string_view payload, WorldAnswer& answer);
     void DeleteCharacter(std::string_view payload, WorldAnswer& answer);
     void SelectCharacter(std::string_view payload, WorldAnswer& answer);
+    void SendGameFile(std::string_view payload, WorldAnswer& answer);
+    void EnterGame(std::string_view payload, WorldAnswer& answer);
+    void SendWarpMap(std::string_view payload, WorldAnswer& answer);
+    void FinishWarp(std::string_view payload, WorldAnswer& answer);
+    void StartWarp(WorldAnswer& answer);
+    bool IsPendingWarp(std::string_view payload) const;
 
     int NewSessionId();
     std::string NewCode();
     bool Save(WorldAnswer& answer);
     WorldAccount* LoggedIn();
     std::string CharacterList(const WorldAccount& account) const;
+    std::string EntryHeader(WorldAnswer& answer) const;
     std::string WelcomePayload(const WorldCharacter& character) const;
+    std::string EnterPayload(const WorldCharacter& character) const;
+    std::string NearbyEntities(const WorldCharacter& character, const Place& place) const;
+    const WorldCharacter* EnteredCharacter();
 
     WorldStore& store_;
     Session session_;
     int lastSessionId_ = 99;
     std::mt19937 random_;
     std::string fixedCode_;
+    GameFiles files_;
+    int playerId_ = 1000;
+    int warpAfterMs_ = kDefaultWarpAfterMs;
+    std::int64_t nowMs_ = 0;
+    int lastWarpId_ = 0;
     // Codes outlive a connection, as mail would.
     std::map<std::string, std::string, std::less<>> signupCodes_;
     std::map<std::string, std::string, std::less<>> recoveryCodes_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "ServerWire.h"
@@ -41,6 +42,14 @@ constexpr PacketName kServerPacketNames[] = {
     {{4, 5}, "NewPasswordReply"},
     {{4, 6}, "RecoveryReply"},
     {{5, 3}, "EntryReply"},
+    {{5, 240}, "MapFile"},
+    {{5, 241}, "ItemFilePart"},
+    {{5, 242}, "NpcFilePart"},
+    {{5, 243}, "SkillFilePart"},
+    {{5, 244}, "ClassFilePart"},
+    {{19, 1}, "WarpRequest"},
+    {{19, 5}, "WarpDone"},
+    {{19, 8}, "WarpMapFile"},
 };
 
 // Families whose payloads carry passwords: their bytes never reach the log.
@@ -131,7 +140,10 @@ void TestServer::Serve(int client, const volatile int& stop) {
     char chunk[4096];
     while (!stop && !closing_) {
         pollfd p{client_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
+        const int ready = ::poll(&p, 1, 100);
+        TickWorld();
+        if (closing_) break;
+        if (ready <= 0) continue;
         const ssize_t n = ::recv(client_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -211,7 +223,18 @@ void TestServer::HandleFrame(std::string_view body) {
         if (!Reply(*reply, payload, Redacted(pair.family))) return;
     }
     if (world_ == nullptr) return;
-    const WorldAnswer answer = world_->Handle(pair, payload);
+    TickWorld();
+    if (closing_) return;
+    SendAnswer(world_->Handle(pair, payload));
+}
+
+void TestServer::TickWorld() {
+    if (world_ == nullptr) return;
+    const auto elapsed = std::chrono::steady_clock::now() - started_;
+    SendAnswer(world_->Tick(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+}
+
+void TestServer::SendAnswer(const WorldAnswer& answer) {
     for (const std::string& note : answer.notes) Log("world", note, {});
     for (const WorldReply& reply : answer.replies) {
         SendFrame(reply.pair, reply.payload);

@@ -3,6 +3,7 @@
 // takes the raw init, answers by its script, checks the send sequence of
 // every client frame and writes one log line for everything that passes.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ private:
     bool TakeFrames();
     void HandleInit(std::string_view body);
     void HandleFrame(std::string_view body);
+    // The world's clock runs from the server's start; what falls due is sent.
+    void TickWorld();
+    void SendAnswer(const WorldAnswer& answer);
     // A request payload that held a password is logged redacted wherever an
     // echo sends it back.
     bool Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted);
@@ -60,6 +64,7 @@ private:
     ServerScript script_;
     std::FILE* log_;
     ServerWorld* world_ = nullptr;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     int listener_ = -1;
 
     int client_ = -1;

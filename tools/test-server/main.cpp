@@ -2,13 +2,16 @@
 // loopback, for tests and for trying the client without a real server.
 //
 //   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]
-//                       [--log FILE] [--once]
+//                       [--game-files FOLDER] [--warp-after-ms N] [--log FILE] [--once]
 //                       [--client-receive-multiple N] [--client-send-multiple N]
 //
 // Port 0 takes a free port; the first log line names the one in use. With
 // --world the accounts and characters of FOLDER answer the menus' requests;
 // the codes a player would get by mail are written to the log, and with
 // --fixed-code every such code is CODE (seven digits), for scripted runs.
+// The world's maps and data files are served from the maps/ and pub/ of the
+// --game-files folder (a data folder such as the synthetic one); N ms after
+// entering the game the character is warped to the wood (0: never).
 
 #include <csignal>
 #include <cstdio>
@@ -34,7 +37,7 @@ int Usage(const char* problem) {
     std::fprintf(stderr, "morvane-test-server: %s\n", problem);
     std::fprintf(stderr,
                  "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]\n"
-                 "                           [--log FILE] [--once]\n"
+                 "                           [--game-files FOLDER] [--warp-after-ms N] [--log FILE] [--once]\n"
                  "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
     return 2;
 }
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
     std::string worldPath;
     std::string fixedCode;
     std::string logPath;
+    std::string gameFilesPath;
+    int warpAfterMs = testserver::ServerWorld::kDefaultWarpAfterMs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -77,6 +82,12 @@ int main(int argc, char** argv) {
             const bool digits = fixedCode.size() == testserver::ServerWorld::kSignupCodeLength &&
                                 fixedCode.find_first_not_of("0123456789") == std::string::npos;
             if (!digits) return Usage("a fixed code is seven digits");
+            ++i;
+        } else if (arg == "--game-files") {
+            gameFilesPath = next;
+            ++i;
+        } else if (arg == "--warp-after-ms") {
+            if (!ReadNumber(next, 0, 3600000, warpAfterMs)) return Usage("the warp time is 0 to 3600000 ms");
             ++i;
         } else if (arg == "--log") {
             logPath = next;
@@ -111,6 +122,9 @@ int main(int argc, char** argv) {
         if (!store->Load(error)) return Usage(error.c_str());
         world = std::make_unique<testserver::ServerWorld>(*store);
         world->SetFixedCode(fixedCode);
+        world->SetGameFiles(testserver::GameFiles(gameFilesPath));
+        world->SetPlayerId(options.playerId);
+        world->SetWarpAfterMs(warpAfterMs);
     }
 
     std::FILE* log = stdout;

@@ -1,0 +1,131 @@
+#include "SyntheticWorld.h"
+
+#include "MapFileWriter.h"
+#include "data/pub/ItemValue.h"
+#include "data/pub/NpcValue.h"
+#include "data/pub/SkillValue.h"
+#include "tests/support/PubFileWriter.h"
+
+using morvane::test::PubFileWriter;
+
+namespace {
+
+using L = MapFileWriter::Layer;
+
+// The identity numbers of each set's version: any change to a set's
+// records must change them, or clients keep their old copies.
+struct Version {
+    int identity1;
+    int identity2;
+};
+constexpr Version kItemVersion{11, 21};
+constexpr Version kNpcVersion{12, 22};
+constexpr Version kSkillVersion{13, 23};
+constexpr Version kClassVersion{14, 24};
+
+// Spec values of the map file's tile-spec section.
+constexpr int kWallSpec = 0;
+constexpr int kChairSpec = 1;
+constexpr int kDoorSpec = 8;
+constexpr int kChestSpec = 9;
+constexpr int kBlockingSpec = 11;
+
+void Border(MapFileWriter& map, int width, int height, int wallGraphic) {
+    for (int x = 0; x <= width; ++x) {
+        for (int y : {0, height}) map.Graphic(L::kWall1, x, y, wallGraphic).TileSpec(x, y, kWallSpec);
+    }
+    for (int y = 1; y < height; ++y) {
+        for (int x : {0, width}) map.Graphic(L::kWall2, x, y, wallGraphic).TileSpec(x, y, kWallSpec);
+    }
+}
+
+std::vector<std::string> Parts(const PubFileWriter& writer, Version v,
+                               const std::vector<std::vector<std::string>>& parts) {
+    int total = 0;
+    for (const auto& records : parts) total += static_cast<int>(records.size());
+    std::vector<std::string> out;
+    for (const auto& records : parts) out.push_back(writer.Part(v.identity1, v.identity2, total, records));
+    return out;
+}
+
+}  // namespace
+
+std::string SyntheticWorld::TownMap() {
+    constexpr int kSize = 19;
+    MapFileWriter map({.name = "Brindle", .width = kSize, .height = kSize, .fillTile = kTownFill});
+    Border(map, kSize, kSize, 1);
+    // The square around the start, and the road north to the warp.
+    for (int x = 7; x <= 13; ++x)
+        for (int y = 7; y <= 13; ++y) map.Graphic(L::kGround, x, y, 2);
+    for (int y = 1; y < 7; ++y) map.Graphic(L::kGround, kTownWarp.x, y, 3);
+    map.Warp(kTownWarp.x, kTownWarp.y, kWoodMap, kWoodArrival.x, kWoodArrival.y);
+    // Two crates, a chair, a locked chest, a door in the west wall and a sign.
+    for (int x : {6, 14}) map.Graphic(L::kObject, x, 6, 2).TileSpec(x, 6, kBlockingSpec);
+    map.Graphic(L::kObject, 8, 14, 3).TileSpec(8, 14, kChairSpec);
+    map.Graphic(L::kObject, 12, 14, 4).TileSpec(12, 14, kChestSpec).ChestKey(12, 14, 5);
+    map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
+    map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
+    map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
+    map.NpcSpawn(1).NpcSpawn(2);
+    return map.Bytes();
+}
+
+std::string SyntheticWorld::WoodMap() {
+    constexpr int kSize = 14;
+    MapFileWriter map({.name = "Fenreach Wood", .type = 0, .width = kSize, .height = kSize, .fillTile = kWoodFill});
+    Border(map, kSize, kSize, 4);
+    // A path across the wood, trees beside it, the way back to town south.
+    for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
+    for (int x : {3, 5, 9, 11}) map.Graphic(L::kObject, x, 4, 5).TileSpec(x, 4, kBlockingSpec);
+    map.Warp(kWoodArrival.x, kSize - 1, kTownMap, kTownStart.x, kTownStart.y);
+    map.Graphic(L::kGround, kWoodArrival.x, kSize - 1, 7);
+    map.NpcSpawn(3);
+    return map.Bytes();
+}
+
+std::vector<std::string> SyntheticWorld::ItemParts() {
+    const PubFileWriter items = PubFileWriter::Items();
+    using F = ItemValue;
+    // Two parts, so that a download takes more than one request.
+    return Parts(items, kItemVersion,
+                 {{
+                      items.Record({"Gold"}, {{F::kGraphic, 1}}),
+                      items.Record({"Bread"}, {{F::kGraphic, 2}, {F::kHp, 10}}),
+                      items.Record({"Wooden Sword"}, {{F::kGraphic, 3}, {F::kMinDamage, 2}, {F::kMaxDamage, 5}}),
+                  },
+                  {
+                      items.Record({"Leather Armor"}, {{F::kGraphic, 4}, {F::kArmor, 6}}),
+                      items.Record({"Brass Key"}, {{F::kGraphic, 5}, {F::kSpecValue, 5}}),
+                  }});
+}
+
+std::vector<std::string> SyntheticWorld::NpcParts() {
+    const PubFileWriter npcs = PubFileWriter::Npcs();
+    using F = NpcValue;
+    return Parts(npcs, kNpcVersion,
+                 {{
+                     npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBehaviour, 1}, {F::kHp, 80}}),
+                     npcs.Record({"Merchant"}, {{F::kGraphic, 1}, {F::kBehaviour, 6}, {F::kHp, 40}}),
+                     npcs.Record({"Wood Wolf"}, {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
+                 }});
+}
+
+std::vector<std::string> SyntheticWorld::SkillParts() {
+    const PubFileWriter skills = PubFileWriter::Skills();
+    using F = SkillValue;
+    return Parts(skills, kSkillVersion,
+                 {{
+                     skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kTpCost, 4}}),
+                     skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kTpCost, 6}}),
+                 }});
+}
+
+std::vector<std::string> SyntheticWorld::ClassParts() {
+    const PubFileWriter classes = PubFileWriter::Classes();
+    return Parts(classes, kClassVersion,
+                 {{
+                     classes.Record({"Peasant"}),
+                     classes.Record({"Warrior"}),
+                     classes.Record({"Mage"}),
+                 }});
+}

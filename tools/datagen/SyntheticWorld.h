@@ -1,0 +1,39 @@
+#pragma once
+// The synthetic folder's small world: a walled town with a warp out of it,
+// a wood the warp leads to, and the four game data sets whose records the
+// maps and the test server's demo world name. The test server serves these
+// very files from its copy of the folder, so a client with an empty maps/
+// and pub/ downloads them and one with the folder's own needs nothing.
+
+#include <string>
+#include <vector>
+
+struct SyntheticCell {
+    int x;
+    int y;
+};
+
+class SyntheticWorld {
+public:
+    static constexpr int kTownMap = 1;
+    static constexpr int kWoodMap = 2;
+    // The ground tiles that fill each map where its ground layer lists
+    // nothing: graphics 1 and 5 of the ground-tile file.
+    static constexpr int kTownFill = 1;
+    static constexpr int kWoodFill = 5;
+    // Where the demo world puts the character on entry and after the warp,
+    // and the town's warp cell that leads to the wood.
+    static constexpr SyntheticCell kTownStart{10, 10};
+    static constexpr SyntheticCell kWoodArrival{7, 11};
+    static constexpr SyntheticCell kTownWarp{10, 2};
+
+    static std::string TownMap();
+    static std::string WoodMap();
+
+    // Each data set as its part files in order; every part begins with the
+    // same header.
+    static std::vector<std::string> ItemParts();
+    static std::vector<std::string> NpcParts();
+    static std::vector<std::string> SkillParts();
+    static std::vector<std::string> ClassParts();
+};
