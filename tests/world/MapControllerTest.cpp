@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SfxController.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
@@ -532,6 +533,24 @@ TEST_F(MapTest, TheNearestTrapSetsTheTrapVolume) {
         map().SetCenterY(10);
         EXPECT_EQ(map().IsNearTrap(), row.volume);
     }
+}
+
+TEST_F(MapTest, AnAmbientSoundIsHeardUpTo24CellsFromItsSource) {
+    form.With<SfxController>();
+    MapFileWriter w;
+    w.width = 60;
+    w.height = 60;
+    w.ambientSound1 = 5;
+    w.ambientSound2 = 6;
+    w.specs = {{34, 10, 33}, {10, 35, 14}};  // a first-sound source 24 cells away, a second one 25
+    Load(w);
+    StandAt(10, 10);
+    map().Animate();
+    EXPECT_FALSE(form->SfxController->GetAmbientSlot(0).fading);
+    EXPECT_TRUE(form->SfxController->GetAmbientSlot(1).fading);
+    StandAt(9, 10);
+    map().Animate();
+    EXPECT_TRUE(form->SfxController->GetAmbientSlot(0).fading);
 }
 
 TEST_F(MapTest, TheFrameCounterWrapsAtFour) {
