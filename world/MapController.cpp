@@ -83,6 +83,14 @@ constexpr int kFirstAmbientSource = 32;
 constexpr int kTrap = 33;
 constexpr int kLastChair = 6;
 
+// What a click hits around an object, from its cell's screen anchor
+// (bounds inclusive).
+constexpr MapController::HitBox kDoorBox{288, 345, 46, 169};
+constexpr MapController::HitBox kChestBox{298, 335, 118, 169};
+constexpr MapController::HitBox kLockerBox{295, 338, 86, 169};
+constexpr MapController::HitBox kBoardBox{292, 343, 92, 168};  // boards and the jukebox
+constexpr MapController::HitBox kSignBox{298, 333, 102, 164};
+
 constexpr int kDoorOpenSteps = 24;
 constexpr int kDoorCloseSound = 23;
 constexpr int kAmbientReach = 24;
@@ -507,39 +515,40 @@ void MapController::ClearMusic() {
 
 // --- screen-point queries -----------------------------------------------------
 
-std::pair<int, int> MapController::FindObjectAt(int px, int py, int firstKind, int lastKind, int left, int right,
-                                                int top, int bottom) const {
+std::pair<int, int> MapController::FindObjectAt(int px, int py, bool (*wanted)(int kind), const HitBox& box) const {
     const int sx = GetScrollOffsetX();
     const int sy = GetScrollOffsetY();
     for (const MapObject& object : tileObjects) {
-        const int kind = object.value;
-        const bool wanted = firstKind < 0 ? IsBoard(kind) : kind >= firstKind && kind <= lastKind;
-        if (!wanted) continue;
+        if (!wanted(object.value)) continue;
         const int ax = sx + 32 * (object.x - object.y);
         const int ay = sy + 16 * (object.x + object.y);
-        if (px >= ax + left && px <= ax + right && py >= ay + top && py <= ay + bottom) return {object.x, object.y};
+        if (box.Holds(px - ax, py - ay)) return {object.x, object.y};
     }
     return {-1, -1};
 }
 
 std::pair<int, int> MapController::FindDoorAt(int px, int py) const {
-    return FindObjectAt(px, py, kClosedDoor, kClosedDoor, 288, 345, 46, 169);
+    return FindObjectAt(
+        px, py, [](int kind) { return kind == kClosedDoor; }, kDoorBox);
 }
 
 std::pair<int, int> MapController::FindChestAt(int px, int py) const {
-    return FindObjectAt(px, py, kChest, kChest, 298, 335, 118, 169);
+    return FindObjectAt(
+        px, py, [](int kind) { return kind == kChest; }, kChestBox);
 }
 
 std::pair<int, int> MapController::FindLockerAt(int px, int py) const {
-    return FindObjectAt(px, py, kLocker, kLocker, 295, 338, 86, 169);
+    return FindObjectAt(
+        px, py, [](int kind) { return kind == kLocker; }, kLockerBox);
 }
 
 std::pair<int, int> MapController::FindBoardAt(int px, int py) const {
-    return FindObjectAt(px, py, -1, -1, 292, 343, 92, 168);
+    return FindObjectAt(px, py, IsBoard, kBoardBox);
 }
 
 std::pair<int, int> MapController::FindJukeboxAt(int px, int py) const {
-    return FindObjectAt(px, py, kJukebox, kJukebox, 292, 343, 92, 168);
+    return FindObjectAt(
+        px, py, [](int kind) { return kind == kJukebox; }, kBoardBox);
 }
 
 std::string MapController::FindSignTextAt(int px, int py) const {
@@ -548,7 +557,7 @@ std::string MapController::FindSignTextAt(int px, int py) const {
     for (const MapSign& sign : signs) {
         const int ax = sx + 32 * (sign.x - sign.y);
         const int ay = sy + 16 * (sign.x + sign.y);
-        if (px >= ax + 298 && px <= ax + 333 && py >= ay + 102 && py <= ay + 164) return sign.text;
+        if (kSignBox.Holds(px - ax, py - ay)) return sign.text;
     }
     return {};
 }

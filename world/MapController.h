@@ -42,6 +42,12 @@ public:
         kLayerCount = 9,
     };
 
+    // A screen box relative to a cell's anchor, bounds inclusive.
+    struct HitBox {
+        int left, right, top, bottom;
+        constexpr bool Holds(int dx, int dy) const { return dx >= left && dx <= right && dy >= top && dy <= bottom; }
+    };
+
     template <class T>
     using Grid = std::array<T, kCells>;
 
@@ -225,8 +231,7 @@ public:
 
 private:
     int FindTileObjectKind(int x, int y) const;
-    std::pair<int, int> FindObjectAt(int px, int py, int firstKind, int lastKind, int left, int right, int top,
-                                     int bottom) const;
+    std::pair<int, int> FindObjectAt(int px, int py, bool (*wanted)(int kind), const HitBox& box) const;
     void ScrollStep();
     void ApplyScrollOffsets();
     void AnimateAmbientSound(int slot, int sound, int kind);

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/SfxController.h"
+#include "data/pub/NpcValue.h"
+#include "data/pub/NpcValues.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
 #include "runtime/forms/TMouse.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/MapFileWriter.h"
+#include "tests/support/PubFileWriter.h"
 #include "tests/support/RequestHarness.h"
 #include "world/Players.h"
 
@@ -22,6 +26,7 @@ using morvane::test::MapFileWriter;
 using morvane::test::N1;
 using morvane::test::N2;
 using morvane::test::N3;
+using morvane::test::PubFileWriter;
 using morvane::test::RequestHarness;
 
 // A main form in a scratch folder (the current directory) with the map and
@@ -174,6 +179,28 @@ TEST_F(MapTest, TileSpecsDoorsWarpsAndSignsMakeTheCellsAnswer) {
     ASSERT_EQ(m.signs.size(), 1u);
     EXPECT_EQ(m.signs[0].text, "Welcome");
     EXPECT_EQ(m.cellMark[MapController::CellIndex(6, 7)], 3);
+}
+
+TEST_F(MapTest, ASpawnOfABossNpcMarksTheMap) {
+    const PubFileWriter writer = PubFileWriter::Npcs();
+    form.Folder().MakeFolder("npcdata");
+    writer.WritePart(
+        form.Folder().Path() + "/npcdata/dtn", 1,
+        writer.Part(1, 1, 2, {writer.Record({"Rat"}, {}), writer.Record({"Ogre"}, {{NpcValue::kBoss, 1}})}));
+    NpcValues npcs((form.Folder().Path() + "/npcdata/").c_str(), 0);
+    ASSERT_EQ(npcs.Load(nullptr), 2);
+    form->NpcValues = &npcs;
+    const struct {
+        std::vector<int> spawns;
+        bool boss;
+    } rows[] = {{{1}, false}, {{1, 2}, true}, {{0, 3, 200}, false}};
+    for (const auto& row : rows) {
+        MapFileWriter w;
+        w.npcIds = row.spawns;
+        Load(w);
+        EXPECT_EQ(map().HasBoss(), row.boss) << row.spawns.size();
+    }
+    form->NpcValues = nullptr;
 }
 
 TEST_F(MapTest, AChairIsUsedOnlyFromItsOwnSides) {
@@ -532,6 +559,24 @@ TEST_F(MapTest, TheNearestTrapSetsTheTrapVolume) {
         map().SetCenterY(10);
         EXPECT_EQ(map().IsNearTrap(), row.volume);
     }
+}
+
+TEST_F(MapTest, AnAmbientSoundIsHeardUpTo24CellsFromItsSource) {
+    form.With<SfxController>();
+    MapFileWriter w;
+    w.width = 60;
+    w.height = 60;
+    w.ambientSound1 = 5;
+    w.ambientSound2 = 6;
+    w.specs = {{34, 10, 33}, {10, 35, 14}};  // a first-sound source 24 cells away, a second one 25
+    Load(w);
+    StandAt(10, 10);
+    map().Animate();
+    EXPECT_FALSE(form->SfxController->GetAmbientSlot(0).fading);
+    EXPECT_TRUE(form->SfxController->GetAmbientSlot(1).fading);
+    StandAt(9, 10);
+    map().Animate();
+    EXPECT_TRUE(form->SfxController->GetAmbientSlot(0).fading);
 }
 
 TEST_F(MapTest, TheFrameCounterWrapsAtFour) {
