@@ -34,9 +34,4 @@ if(TARGET app_tests)
       LABELS app
       TIMEOUT 150)
   endforeach()
-  # Listed but not run until the client enters the world: the first needs
-  # the entry reply, the downloads, the map and its view; the second also
-  # the warp's request and completion (19/1, 19/5).
-  set_tests_properties(app.WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
-                       app.WorldEndToEnd.TheServerWarpsTheCharacterToTheWood PROPERTIES DISABLED ON)
 endif()
