@@ -146,7 +146,9 @@ TEST(WarpReplies, WarpDoneByKind) {
         f.Map().warpInProgress = 1;
         f.Map().frozen = 1;
         f.Map().StartWarpTimeout();
+        testing::internal::CaptureStderr();  // map 7 has no file here
         f.Send(19, 5, row.head + Arrivals());
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(f.World().HasPlayer(7), !row.worldReplaced);
         EXPECT_EQ(f.World().HasPlayer(kOwnId), row.worldReplaced);
         EXPECT_EQ(f.Ground().HasItem(90), !row.itemsCleared);
@@ -276,6 +278,23 @@ TEST(WarpReplies, TheWarpsWaitStartsOverWhenItsMapFileIsIn) {
     watch.Check();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.Map().warpInProgress, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WarpReplies, AWarpToMapZeroIsNotAnsweredAndDoesNotFreezeTheClientForGood) {
+    WarpForm f;
+    f.Send(19, 1, N1(1) + N2(0) + N2(7));
+    EXPECT_TRUE(f.WarpAnswers().empty());
+    testing::internal::CaptureStderr();
+    f.form.Host().Advance(morvane::values::kWarpStallMs);
+    f.form->Client->dispatcher->warpWatch.Check();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.Map().frozen, 0);
+    EXPECT_FALSE(f.Map().IsLoading());
+    EXPECT_TRUE(f.WarpAnswers().empty());
 }
 
 }  // namespace
