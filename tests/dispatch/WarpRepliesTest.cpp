@@ -9,6 +9,7 @@
 
 #include "app/InterfaceController.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "runtime/ProjectValues.h"
 #include "tests/dispatch/NearbyEntitiesForm.h"
@@ -146,6 +147,7 @@ TEST(WarpReplies, WarpDoneByKind) {
         f.Map().warpInProgress = 1;
         f.Map().frozen = 1;
         f.Map().StartWarpTimeout();
+        f.Flow().bossBars->ShowHealth(1, 2, 50, 0);
         testing::internal::CaptureStderr();  // map 7 has no file here
         f.Send(19, 5, row.head + Arrivals());
         testing::internal::GetCapturedStderr();
@@ -153,6 +155,7 @@ TEST(WarpReplies, WarpDoneByKind) {
         EXPECT_EQ(f.World().HasPlayer(kOwnId), row.worldReplaced);
         EXPECT_EQ(f.Ground().HasItem(90), !row.itemsCleared);
         EXPECT_EQ(f.Ground().protectedDrops.empty(), row.itemsCleared);
+        EXPECT_EQ(f.Flow().bossBars->bars[0].shown, !row.itemsCleared);
         const Players::Player own = f.World().GetPlayerById(kOwnId);
         EXPECT_EQ(own.effectStarting, row.effect != 0);
         if (row.effect != 0) {
