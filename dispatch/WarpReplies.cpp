@@ -12,6 +12,7 @@
 #include "data/StringContainer.h"
 #include "dispatch/NearbyEntities.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
@@ -108,6 +109,9 @@ void ArriveOnOtherMap(const AnsiString& payload, MapController& map) {
     ClearPlayersAndNpcs();
     if (MainForm->Effects != nullptr) MainForm->Effects->Clear();
     if (MainForm->MapItems != nullptr) MainForm->MapItems->ClearAll();
+    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->bossBars != nullptr) {
+        MainForm->AnimationController->bossBars->HideAll();
+    }
     entities.Apply();
     CenterViewOnOwnPlayer();
     map.LoadMap(mapId);

@@ -12,6 +12,10 @@ public:
     // 0 and starts the defeated display. With every bar taken by another key
     // nothing changes.
     void ShowHealth(int key, int npcId, int percent, char defeated);
+    // Leaving a map leaves its bosses behind.
+    void HideAll() {
+        for (Bar& bar : bars) bar.shown = false;
+    }
 
     struct Bar {
         bool shown = false;

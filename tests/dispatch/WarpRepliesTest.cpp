@@ -9,6 +9,7 @@
 
 #include "app/InterfaceController.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "runtime/ProjectValues.h"
 #include "tests/dispatch/NearbyEntitiesForm.h"
@@ -146,11 +147,15 @@ TEST(WarpReplies, WarpDoneByKind) {
         f.Map().warpInProgress = 1;
         f.Map().frozen = 1;
         f.Map().StartWarpTimeout();
+        f.Flow().bossBars->ShowHealth(1, 2, 50, 0);
+        testing::internal::CaptureStderr();  // map 7 has no file here
         f.Send(19, 5, row.head + Arrivals());
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(f.World().HasPlayer(7), !row.worldReplaced);
         EXPECT_EQ(f.World().HasPlayer(kOwnId), row.worldReplaced);
         EXPECT_EQ(f.Ground().HasItem(90), !row.itemsCleared);
         EXPECT_EQ(f.Ground().protectedDrops.empty(), row.itemsCleared);
+        EXPECT_EQ(f.Flow().bossBars->bars[0].shown, !row.itemsCleared);
         const Players::Player own = f.World().GetPlayerById(kOwnId);
         EXPECT_EQ(own.effectStarting, row.effect != 0);
         if (row.effect != 0) {
@@ -276,6 +281,23 @@ TEST(WarpReplies, TheWarpsWaitStartsOverWhenItsMapFileIsIn) {
     watch.Check();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.Map().warpInProgress, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WarpReplies, AWarpToMapZeroIsNotAnsweredAndDoesNotFreezeTheClientForGood) {
+    WarpForm f;
+    f.Send(19, 1, N1(1) + N2(0) + N2(7));
+    EXPECT_TRUE(f.WarpAnswers().empty());
+    testing::internal::CaptureStderr();
+    f.form.Host().Advance(morvane::values::kWarpStallMs);
+    f.form->Client->dispatcher->warpWatch.Check();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.Map().frozen, 0);
+    EXPECT_FALSE(f.Map().IsLoading());
+    EXPECT_TRUE(f.WarpAnswers().empty());
 }
 
 }  // namespace
