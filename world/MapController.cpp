@@ -668,7 +668,11 @@ void MapController::Animate() {
     AnimateAmbientSound(0, ambientSound1, kFirstAmbientSource);
     AnimateAmbientSound(1, ambientSound2, kSecondAmbientSource);
     AnimateDoors();
-    if (arrivalCountdown != 0 && --arrivalCountdown == 0) warpInProgress = 0;
+    // The map view returns: it is drawn anew, not left under the loading screen.
+    if (arrivalCountdown != 0 && --arrivalCountdown == 0) {
+        warpInProgress = 0;
+        RequestViewportRedraw();
+    }
     if (warpDelay > 0 && --warpDelay == 0) {
         warpDelay = -1;
         AcceptPendingWarp();

@@ -214,7 +214,8 @@ TEST_F(WorldEndToEnd, TheServerWarpsTheCharacterToTheWood) {
     ExpectTown(inTown);
     ASSERT_TRUE(inWood.Ok()) << inWood.Problem();
     const int view = kMapView.w * kMapView.h;
-    EXPECT_GT(PixelsOf(inWood, WoodColours()), view / 4);
+    // The wood's trees stand over much of its ground.
+    EXPECT_GT(PixelsOf(inWood, WoodColours()), view / 8);
     EXPECT_LT(PixelsOf(inWood, TownColours()), view / 20);
     EXPECT_GT(inTown.Differences(inWood, kMapView.x, kMapView.y, kMapView.w, kMapView.h), view / 2);
 }

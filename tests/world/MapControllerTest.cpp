@@ -719,8 +719,10 @@ TEST_F(MapTest, TheArrivalClearsTheLoadingScreenAtTheNextStep) {
     m.warpInProgress = 1;
     m.arrivalCountdown = 1;
     EXPECT_TRUE(m.IsLoading());
+    MainForm->viewportRedraw = 0;
     m.Animate();
     EXPECT_FALSE(m.IsLoading());
+    EXPECT_EQ(MainForm->viewportRedraw, 1);
 }
 
 TEST_F(MapTest, TheMapMusicModeIsResetWithoutMusicOrForUnknownModes) {
