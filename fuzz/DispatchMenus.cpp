@@ -1,50 +1,7 @@
-// Server packets reach the dispatcher while the menus show: any frames
-// (action, family, payload) handed to it one after another on a headless
-// main form must leave it standing, whatever the handlers read.
-//
-// Input: frames of an action byte, a family byte, a length byte and that
-// many payload bytes (fewer at the end of the input).
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-
-#include "app/AnimationController.h"
-#include "audio/SfxController.h"
-#include "data/StringContainer.h"
-#include "data/pub/ItemValues.h"
-#include "dispatch/PacketProcessor.h"
-#include "interface/Edits.h"
-#include "net/Client.h"
-#include "net/TClientSocket.h"
-#include "tests/support/HeadlessForm.h"
-#include "world/Effects.h"
-#include "world/Players.h"
+// Server packets while the menus show, any of them, in any order.
+#include "fuzz/DispatchFrames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    morvane::test::HeadlessForm form;
-    form.With<Client>().With<AnimationController>().With<Edits>().With<Players>().With<Effects>();
-    form.With<StringContainer>().With<SfxController>();
-    ItemValues items("./pub/", 0);
-    form->ItemValues = &items;
-    form->client->SetActive(true);
-    form->Client->sendMultiple = 3;
-    form->AnimationController->SetScreenMode(AnimationController::kMenus);
-
-    std::size_t at = 0;
-    while (at + 3 <= input.size()) {
-        const int action = static_cast<unsigned char>(input[at]);
-        const int family = static_cast<unsigned char>(input[at + 1]);
-        const std::size_t length = static_cast<unsigned char>(input[at + 2]);
-        at += 3;
-        const std::string_view payload = input.substr(at, length);
-        at += payload.size();
-        form->Client->dispatcher->DispatchPacket(action, family, System::AnsiString(payload));
-        // The menus' handlers never leave the menus.
-        if (form->AnimationController->GetScreenMode() != AnimationController::kMenus) std::abort();
-    }
-    form->ItemValues = nullptr;
+    morvane::fuzz::DispatchFrames(data, size, AnimationController::kMenus);
     return 0;
 }

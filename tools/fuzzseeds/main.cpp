@@ -267,6 +267,22 @@ void DispatchMenusSeeds(SeedFolder& out) {
                            MenuFrame(52, 240, std::string(9, '\x02')) + MenuFrame(200, 18, std::string(11, '\x03')));
 }
 
+// In game: warps, refreshes and the world entry, with a nearby list of one
+// player, one NPC and one ground item.
+void DispatchGameSeeds(SeedFolder& out) {
+    const std::string sep = "\xFF";
+    const std::string nearby = Number(1, 1) + sep + "rook" + sep + Number(1002, 2) + Number(5, 2) + Number(6, 2) +
+                               std::string(41, '\x02') + sep + Number(3, 1) + Number(2, 2) + Number(7, 1) +
+                               Number(8, 1) + Number(1, 1) + sep + Number(40, 2) + Number(1, 2) + Number(4, 1) +
+                               Number(5, 1) + Number(3, 3);
+    out.Add("warp", MenuFrame(19, 1, Number(1, 1) + Number(2, 2) + Number(7, 2)) +
+                        MenuFrame(19, 5, Number(2, 1) + Number(2, 2) + Number(1, 1) + nearby) +
+                        MenuFrame(19, 5, Number(1, 1) + nearby));
+    out.Add("refresh", MenuFrame(25, 3, nearby) + MenuFrame(29, 3, nearby) + MenuFrame(19, 6, "") +
+                           MenuFrame(19, 8, "MMF" + std::string(43, '\x01')));
+    out.Add("entry", MenuFrame(5, 3, Number(2, 2) + sep + "news" + sep + sep + nearby));
+}
+
 void SettingsSeeds(SeedFolder& out) {
     out.Add("setup.ini", SettingsWriter()
                              .Line("# settings")
@@ -341,6 +357,7 @@ int main(int argc, char** argv) {
     seeds("PayloadReader", PayloadSeeds);
     seeds("SettingsReader", SettingsSeeds);
     seeds("DispatchMenus", DispatchMenusSeeds);
+    seeds("DispatchGame", DispatchGameSeeds);
     seeds("ThemeReader", ThemeSeeds);
     seeds("RegistryReader", RegistrySeeds);
     seeds("MapFile", MapSeeds);
