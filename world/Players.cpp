@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <string>

@@ -157,6 +157,8 @@ public:
     // Draw order: by y, then x, as unsigned values; equal cells keep their order.
     void SortByPosition();
     void RemovePlayer(int id);
+    // Kept for the dispatcher's call: the composer opens the equipment files
+    // itself whenever it composes.
     void ReloadGraphicsLibraries() {}
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
