@@ -1447,8 +1447,8 @@ AnsiString StatusWidgetText(TMainForm& form) {
     }
     if (form.Players == nullptr || form.Client == nullptr) return AnsiString();
     const int own = form.Client->GetPlayerId();
-    return AnsiString(form.Players->GetPlayerById(own).positionExtra) + " // " + AnsiString(form.Players->GetX(own)) +
-           "," + AnsiString(form.Players->GetY(own));
+    return AnsiString(form.Players->GetPositionExtra(own)) + " // " + AnsiString(form.Players->GetX(own)) + "," +
+           AnsiString(form.Players->GetY(own));
 }
 
 // Drawn only when its text changed, so an unchanged widget costs no present.
