@@ -1402,7 +1402,6 @@ AnsiString TMainForm::PlayTimeText(int64_t seconds) {
     return text + two(minutes) + "m " + two(seconds % 60) + "s";
 }
 
-
 AnsiString TMainForm::FitStatusText(::Fonts& fonts, AnsiString text, int width) {
     if (fonts.TextWidth(text) <= width) return text;
     // Ends at the empty text, where even "..." alone is too wide.

@@ -323,6 +323,26 @@ TEST_F(GameScreenPanel, TheChatTimestampFollowsThePointerOnlyOnTheChatPanel) {
     }
 }
 
+// The frame graphic of a full redraw covers the widget, which would stay
+// blank until its text changed.
+TEST_F(GameScreenPanel, AFullRedrawPutsTheFrameBackAndTheWidgetOnIt) {
+    f.With<MapController>();
+    constexpr std::uint32_t kFrame = 0x203040;
+    hud().hudBackground->Buffer->Fill(0, 0, 640, 480, kFrame);
+    panels().RequestFullRedraw(0);
+    f->gameStep = 0;
+    f->presentRequest = 0;
+    f->RenderMainLoop_Game();
+    EXPECT_TRUE(f->presentRequest);
+    EXPECT_EQ(At(300, 400), kFrame);
+    EXPECT_EQ(At(544, 453), kFrame);
+    EXPECT_FALSE(panels().IsFullRedrawPending());
+
+    EXPECT_TRUE(Repaint());
+    EXPECT_EQ(f->statusWidgetText.str(), "0 / 0 w");
+    EXPECT_EQ(At(544, 453), 0u) << "the widget's back and text are drawn again";
+}
+
 TEST_F(GameScreenPanel, TheWidgetShowsTheWeightOrTheOwnPosition) {
     StatusController& status = *panels().status;
     status.weight = 12;
