@@ -57,8 +57,6 @@ void Players::SetMousePosition(int x, int y) {
 
 void Players::Animate() {}
 
-void Players::LoadPendingGraphics() {}
-
 void Players::RemoveExpiredPlayers(int, int) {}
 
 void Players::Clear() {

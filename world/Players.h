@@ -7,6 +7,7 @@
 #include "app/DrawRate.h"
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
+#include "runtime/win32/Win32Types.h"
 
 class Balloon;
 class PlayerResources;
@@ -127,6 +128,15 @@ public:
 
         void FreeResources();
         void CloseBalloon();
+
+        // The overlays over the character: a new balloon replaces the one
+        // shown; each Draw places its overlay about the character's cell.
+        void ShowBalloon(System::AnsiString speaker, System::AnsiString text, int kind);
+        void HideBalloon();
+        void DrawBalloon() const;
+        void DrawTextLabel() const;
+        void DrawHoverLabel() const;
+        void DrawEmote() const;
     };
 
     explicit Players(char preloadGraphics);
@@ -206,13 +216,21 @@ public:
     void StartEffect(int id, int effect);
     void HideTextLabel(int id);
 
-    // Speech balloons come with the overlays of the characters.
-    void ShowBalloon(int, System::AnsiString, int) {}
-    // Attacks and the numbers and bars over characters come with the
-    // animations and overlays; the handlers call them already.
+    // Attacks come with the animations; the handlers call them already.
     void StartAttack(int, int, char) {}
-    void ShowDamage(int, int, char) {}
-    void ShowManaBar(int, int, int) {}
+
+    // Speech balloons, shown only while balloons are switched on; an empty
+    // speaker is the player's name, a negative kind shows none.
+    void ShowBalloon(int id, System::AnsiString text, int kind);
+    void ShowBalloonFrom(int id, System::AnsiString speaker, System::AnsiString text, int kind);
+    bool HasBalloon(int id) const;
+    // A label under the character for `duration` steps.
+    void ShowTextLabel(int id, System::AnsiString text, int colour, bool blinks, int duration);
+    // A damage number or a bar shows from the next step on.
+    void ShowDamage(int id, int amount, char kind);
+    void ShowHealthBar(int id, int percent, int duration);
+    void ShowManaBar(int id, int percent, int duration);
+    void ShowBar(int id, int kind, int percent, int duration);
 
     unsigned char preloadGraphics;
     bool playerHovered = false;
@@ -220,6 +238,11 @@ public:
     int mouseX = 0;
     int mouseY = 0;
     MoveTrace moves;  // the router's moves the players heard
+    // The composer's equipment files, one a kind and gender (hair, boots,
+    // armour, hat, weapon, shield; gender 0 first), and those of the
+    // character being composed.
+    HMODULE equipmentFiles[6][2] = {};
+    HMODULE selectedFiles[6] = {};
 
 private:
     Player* Find(int id);
