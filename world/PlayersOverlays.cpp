@@ -23,16 +23,17 @@ struct Anchor {
     int x, y;
 };
 
-// The cell's anchor in view coordinates, shaken. The character's walk,
-// jump, seat and attack offsets are added here once the animation offers
-// them.
-Anchor AnchorOf(const Players::Player& p) {
+// The cell's anchor in view coordinates, shaken (offsets added by the
+// caller), then moved with the character's walk, jump, seat or attack.
+Anchor AnchorOf(const Players::Player& p, int dx, int dy) {
     MapController* map = MainForm != nullptr ? MainForm->MapController : nullptr;
     const int sx = map != nullptr ? map->GetScrollOffsetX() : 0;
     const int sy = map != nullptr ? map->GetScrollOffsetY() : 0;
     // The interface's screen shake joins here with its screen effects.
     constexpr int kShake = 0;
-    return {sx + 32 * (p.x - p.y) + kShake, sy + 16 * (p.x + p.y)};
+    Anchor a{sx + 32 * (p.x - p.y) + kShake + dx, sy + 16 * (p.x + p.y) + dy};
+    p.GetAnimatedPosition(a.x, a.y);
+    return a;
 }
 
 GameGraphics* View() {
@@ -49,25 +50,18 @@ void Players::Player::ShowBalloon(System::AnsiString speaker, System::AnsiString
     redraw = true;
 }
 
-void Players::Player::HideBalloon() {
-    balloonShown = false;
-    balloonTimer = 0;
-    CloseBalloon();
-    redraw = true;
-}
-
 void Players::Player::DrawBalloon() const {
     if (balloon == nullptr) return;
-    const Anchor a = AnchorOf(*this);
-    balloon->Draw(a.x - balloon->width / 2 + 302, a.y - balloon->height - 2 * gender + 76);
+    const Anchor a = AnchorOf(*this, -balloon->width / 2 + 302, -balloon->height - 2 * gender + 76);
+    balloon->Draw(a.x, a.y);
 }
 
 void Players::Player::DrawTextLabel() const {
     GameGraphics* view = View();
     if (resources == nullptr || view == nullptr) return;
-    const Anchor a = AnchorOf(*this);
     const int w = resources->nameTagWidth, h = resources->nameTagHeight;
-    view->BlitClipped(a.x - (w - 4) / 2 + 308, a.y - 2 * gender - h + 84, resources->Tag(), {0, 0, w, h});
+    const Anchor a = AnchorOf(*this, -(w - 4) / 2 + 308, -2 * gender - h + 84);
+    view->BlitClipped(a.x, a.y, resources->Tag(), {0, 0, w, h});
 }
 
 void Players::Player::DrawHoverLabel() const {
@@ -75,9 +69,8 @@ void Players::Player::DrawHoverLabel() const {
     GfxController* gfx = MainForm != nullptr ? MainForm->GfxController : nullptr;
     if (view == nullptr || gfx == nullptr || gfx->hoverLabel == nullptr) return;
     const PlayerNameGraphics& label = *gfx->hoverLabel;
-    const Anchor a = AnchorOf(*this);
-    view->BlitClipped(a.x - (label.width - 4) / 2 + 306, a.y - label.height - 2 * gender + 90, label.Surface(),
-                      label.rect);
+    const Anchor a = AnchorOf(*this, -(label.width - 4) / 2 + 306, -label.height - 2 * gender + 90);
+    view->BlitClipped(a.x, a.y, label.Surface(), label.rect);
 }
 
 void Players::Player::DrawEmote() const {
@@ -87,8 +80,8 @@ void Players::Player::DrawEmote() const {
     // The bubble fades over its first three steps and is gone from the fourth.
     const int alpha = emoteStep <= 1 ? 170 : emoteStep == 2 ? 150 : emoteStep == 3 ? 130 : 0;
     if (alpha == 0) return;
-    const Anchor a = AnchorOf(*this);
-    view->BlitClippedAlpha(a.x + 284, a.y + 42, gfx->interfaceGraphics->emoteSheet,
+    const Anchor a = AnchorOf(*this, 284, 42);
+    view->BlitClippedAlpha(a.x, a.y, gfx->interfaceGraphics->emoteSheet,
                            InterfaceGraphics::GetWideIconRect(emoteIconBase + emoteFrame - 1), alpha);
 }
 
@@ -101,11 +94,6 @@ void Players::ShowBalloonFrom(int id, System::AnsiString speaker, System::AnsiSt
     if (speaker.Length() == 0) speaker = p->name;
     if (kind < 0) speaker = "";
     p->ShowBalloon(std::move(speaker), std::move(text), kind);
-}
-
-bool Players::HasBalloon(int id) const {
-    const Player* p = Find(id);
-    return p != nullptr && p->balloonShown;
 }
 
 void Players::ShowTextLabel(int id, System::AnsiString text, int colour, bool blinks, int duration) {

@@ -18,6 +18,7 @@
 #include "world/PlayerResources.h"
 #include "world/Players.h"
 #include "world/SpriteGlobalGraphics.h"
+#include "world/WeaponMapper.h"
 
 namespace {
 
@@ -201,11 +202,9 @@ public:
     }
 
 private:
-    // Stand-in until the weapon table lands: the graphics drawn with the
-    // ranged pose when no item record says otherwise.
     static bool IsRangedWeapon(int weapon) {
-        constexpr int kRanged[] = {42, 43, 49, 50, 58, 73};
-        return In(kRanged, weapon);
+        return MainForm != nullptr && MainForm->WeaponMapper != nullptr &&
+               MainForm->WeaponMapper->IsRangedWeapon(weapon);
     }
 
     void Layers(int f) {

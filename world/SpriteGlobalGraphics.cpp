@@ -21,6 +21,7 @@
 #include "world/Npcs.h"
 #include "world/PlayerNameGraphics.h"
 #include "world/PlayerResources.h"
+#include "world/WeaponMapper.h"
 
 namespace {
 
@@ -41,13 +42,8 @@ constexpr int kLabelSize = 8;
 constexpr int kLabelHeight = 20;
 constexpr int kViewOriginX = 9, kViewOriginY = 8;
 
-// Stand-in until the weapon table lands: the graphics drawn with the ranged
-// pose when no item record says otherwise.
 bool IsRangedWeapon(int weapon) {
-    constexpr int kRanged[] = {42, 43, 49, 50, 58, 73};
-    for (int w : kRanged)
-        if (w == weapon) return true;
-    return false;
+    return MainForm != nullptr && MainForm->WeaponMapper != nullptr && MainForm->WeaponMapper->IsRangedWeapon(weapon);
 }
 
 TDx_DrawSurface* Offscreen() { return MainForm != nullptr ? MainForm->OffscreenSurface : nullptr; }

@@ -21,6 +21,7 @@
 #include "world/PlayerResources.h"
 #include "world/Players.h"
 #include "world/SpriteGlobalGraphics.h"
+#include "world/WeaponMapper.h"
 
 namespace {
 
@@ -66,9 +67,13 @@ protected:
         form->GfxController->LoadSpriteGraphics();
         for (int gender = 0; gender < 2; ++gender) WriteEquipment(gender);
         form->Client->SetPlayerId(1);
+        form->WeaponMapper = &weapons;
         Forms::Application.SetActiveState(true);
     }
-    void TearDown() override { Forms::Application.SetActiveState(true); }
+    void TearDown() override {
+        form->WeaponMapper = nullptr;
+        Forms::Application.SetActiveState(true);
+    }
 
     // Files 9 to 20: two pixels a bitmap at base 101 and its offsets (the
     // hair's rear three wide, the hat one wide and six high, so the layers
@@ -127,6 +132,7 @@ protected:
 
     HeadlessForm form;
     std::unique_ptr<GraphicsFiles> files;
+    WeaponMapper weapons;
 };
 
 TEST_F(PlayerSheets, EveryLayerLandsAtItsPlaceWithItsIdInEachFrame) {
