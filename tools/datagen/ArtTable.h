@@ -17,9 +17,9 @@ enum class ArtKind : std::uint8_t {
 };
 
 enum class ArtKey : std::uint8_t {
-    None,   // drawn opaque: any colour may show
-    Black,  // black is transparent: no black pixel anywhere
-    Pixel,  // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
+    None,    // drawn opaque: any colour may show
+    Black,   // black is transparent: no black pixel anywhere
+    Pixel,   // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
     Cutout,  // black is transparent and surrounds the one inked box
 };
 
