@@ -323,7 +323,8 @@ void Players::StartEffect(int id, int effect) {
 }
 
 void Players::HideTextLabel(int id) {
-    if (Player* p = Find(id)) p->textLabelShown = false;
+    for (Player& p : list)
+        if (p.id == id) p.textLabelShown = false;
 }
 
 Players::Player* Players::Find(int id) {

@@ -131,6 +131,14 @@ TEST_F(PlayerOverlays, ATextLabelIsRenderedAndMeasuredUpToItsSurface) {
 
     players().ShowTextLabel(4, std::string(200, 'W').c_str(), 9, false, 8);
     EXPECT_EQ(r.nameTagWidth, 240) << "a long text is cut to the surface";
+
+    // Every record of the id loses its label, not only the first.
+    Player twin(4, "Mira", 5, 5, 0, 0, 1, 0);
+    twin.textLabelShown = true;
+    players().list.push_back(twin);
+    players().HideTextLabel(4);
+    EXPECT_FALSE(players().list[0].textLabelShown);
+    EXPECT_FALSE(players().list[1].textLabelShown);
 }
 
 TEST_F(PlayerOverlays, TheHoverLabelHasItsColourAndAnElementIconOnlyWhenIconsAreOn) {
