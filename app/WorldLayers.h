@@ -9,6 +9,8 @@
 // in the place their depth needs; they draw once their lists and drawers
 // carry what the steps read.
 
+#include <cstddef>
+
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
 
@@ -81,6 +83,7 @@ private:
     void DrawGridCursor(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawPlayers(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -101,4 +104,5 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    size_t nextPlayer_ = 0;  // the players' list is in cell order, as the pass goes
 };

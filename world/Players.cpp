@@ -71,7 +71,6 @@ void Players::SetMousePosition(int x, int y) {
     moves.Hear(x, y);
 }
 
-void Players::LoadPendingGraphics() {}
 
 void Players::Clear() {
     for (Player& p : list) {
@@ -325,7 +324,8 @@ void Players::StartEffect(int id, int effect) {
 }
 
 void Players::HideTextLabel(int id) {
-    if (Player* p = Find(id)) p->textLabelShown = false;
+    for (Player& p : list)
+        if (p.id == id) p.textLabelShown = false;
 }
 
 Players::Player* Players::Find(int id) {

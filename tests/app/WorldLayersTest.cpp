@@ -15,6 +15,7 @@
 #include "data/Config.h"
 #include "interface/InterfaceGraphics.h"
 #include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "tests/support/GraphicsFiles.h"
@@ -23,6 +24,7 @@
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
+#include "world/PlayerResources.h"
 #include "world/Players.h"
 
 namespace {
@@ -367,6 +369,30 @@ TEST_F(WorldFrame, AMapFilesLayersAreDrawnAsTheirKinds) {
     EXPECT_EQ(At(335, 168), 0xC00000u) << "the object of (11, 10)";
     EXPECT_EQ(At(246, 129), 0x00C0C0u) << "the wall of (9, 10)";
     EXPECT_EQ(At(367, 184), kBack) << "the step-on object of (12, 10)";
+}
+
+TEST_F(WorldFrame, ThePlayersOfEachCellStandOnItAndAnUnseenOneIsLeftOut) {
+    Clear();
+    // Three players in cell order: the centre, the cell to its lower right
+    // (anchor 32, 16) and, unseen, the one after.
+    const std::uint32_t colours[] = {0x40A040, 0xA040A0, 0x4040A0};
+    const int cells[][2] = {{20, 20}, {21, 20}, {22, 20}};
+    for (int i = 0; i < 3; ++i) {
+        Players::Player p(i + 1, "p", cells[i][0], cells[i][1], 0, 0, 0, 0);
+        p.resources = new PlayerResources;
+        TDDBltFX fx(nullptr);
+        fx.fillColor = colours[i];
+        const morvane::gfx::Rect frame = PlayerResources::GetFrameRect(0);
+        p.resources->Front()->Blt(&frame, nullptr, nullptr, kBltColorFill | kBltWait, &fx);
+        p.invisible = i == 2;
+        form->Players->list.push_back(p);
+    }
+    DrawLoaded();
+    // A standing frame is 68 x 84 from (anchor x + 267, anchor y + 76) of the view.
+    EXPECT_EQ(At(267 + 34, 76 + 10), colours[0]);
+    EXPECT_EQ(At(299 + 60, 92 + 70), colours[1]) << "the later cell's player over the earlier";
+    EXPECT_EQ(At(331 + 60, 108 + 80), kBack) << "an invisible stranger";
+    form->Players->Clear();
 }
 
 }  // namespace
