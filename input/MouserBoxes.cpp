@@ -15,6 +15,7 @@
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "interface/GroupController.h"
+#include "interface/InventoryController.h"
 #include "interface/SettingsController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
@@ -349,6 +350,11 @@ void Mouser::PressAmountBox(int x, int y) {
     } else {
         return;
     }
+    // The inventory draws its cells anew: the stack the box was for may
+    // have changed.
+    InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+    inventory.MarkItemsDirty();
+    inventory.MarkHoverDirty();
     game.amountBoxOpen = 0;
     if (Edits* boxes = MainForm->Edits) {
         boxes->RemoveEdit(GameController::kAmountEdit);
