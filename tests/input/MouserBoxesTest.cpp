@@ -120,6 +120,8 @@ TEST(MouserBoxes, SwitchingSoundOnAgainReplacesTheDeviceLists) {
     for (int i = 0; i < s.f->soundDescriptions->Count(); ++i)
         EXPECT_NE(s.f->soundDescriptions->Get(i).str(), "old device");
     EXPECT_EQ(s.f->Config->GetSoundVolume(), 100);
+    // Released as the form's destroy handler releases it, before the form goes.
+    if (s.f->Dx_Sound1->Created) s.f->Dx_Sound1->Destroy();
 }
 
 TEST(MouserBoxes, TheWeddingOfferAsksForThePartnersName) {
