@@ -102,6 +102,12 @@ bool Npcs::HasNpc(int index) const {
     return false;
 }
 
+bool Npcs::HasNpcAt(int x, int y) const {
+    for (const Npc& n : list)
+        if (n.x == x && n.y == y && !n.dying) return true;
+    return false;
+}
+
 bool Npcs::ConsumeRedraw() {
     for (Npc& n : list) {
         if (n.redraw == 0) continue;

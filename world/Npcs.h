@@ -76,6 +76,9 @@ public:
     int GetNpcId(int index) const;
     // True when a living NPC has the index.
     bool HasNpc(int index) const;
+    // Stand-in until the NPC collection lands whole: whether a living NPC
+    // stands on the cell.
+    bool HasNpcAt(int x, int y) const;
     Npc GetNpc(int listIndex) const { return list[static_cast<size_t>(listIndex)]; }
     // Clears the first set redraw flag and answers true; false when none is set.
     bool ConsumeRedraw();
