@@ -72,6 +72,16 @@ public:
 
     const CellRange& Range() const { return range_; }
 
+    // What the cell pass saw of the own character, for the overlays drawn
+    // after it: its entry in the players' list (-1 when not drawn) and
+    // whether it holds a shield and a weapon.
+    struct OwnPlayerSeen {
+        int index = -1;
+        bool shield = false;
+        bool weapon = false;
+    };
+    const OwnPlayerSeen& OwnPlayer() const { return own_; }
+
 private:
     void DrawGround();
     void DrawShadows();
@@ -81,6 +91,7 @@ private:
     void DrawGridCursor(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawPlayers(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -101,4 +112,8 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    OwnPlayerSeen own_;
+    // The players' list is in draw order; one running index walks it once
+    // a frame.
+    size_t nextPlayer_ = 0;
 };
