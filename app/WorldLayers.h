@@ -81,6 +81,7 @@ private:
     void DrawGridCursor(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -101,4 +102,5 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
 };
