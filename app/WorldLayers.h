@@ -92,6 +92,7 @@ private:
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
     void DrawPlayers(int x, int y);
+    void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -116,4 +117,5 @@ private:
     // The players' list is in draw order; one running index walks it once
     // a frame.
     size_t nextPlayer_ = 0;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
 };
