@@ -40,6 +40,7 @@
 #include "world/ExtBlts.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
+#include "world/NpcGlobalGraphics.h"
 
 using morvane::gfx::Rect;
 
@@ -233,9 +234,7 @@ void ViewportOverlays::DrawOwnPlayerAgain() {
     // The character drawing comes with the character sprites.
 }
 
-void ViewportOverlays::DrawQuestMarkers() {
-    // The markers over quest NPCs come with the NPC drawing.
-}
+void ViewportOverlays::DrawQuestMarkers() { form_.GfxController->npcDrawer.DrawQuestMarkers(); }
 
 void ViewportOverlays::DrawTints() {
     // The low-health and flash tints come with the status panel's values.
