@@ -52,7 +52,7 @@ std::string LogInAndPlay() {
 
 // Every colour the synthetic art of these files draws with: each bitmap's
 // own colour and the colours of its cells or squares.
-std::vector<std::uint32_t> ArtColours(std::initializer_list<int> files) {
+std::vector<std::uint32_t> ArtColours(const std::vector<int>& files) {
     std::vector<std::uint32_t> colours;
     for (const ArtRow& row : kArtRows) {
         bool wanted = false;
@@ -70,6 +70,10 @@ std::vector<std::uint32_t> ArtColours(std::initializer_list<int> files) {
     return colours;
 }
 
+// The map's own graphics files (ground, objects, masks, walls, tops,
+// shadows), whose colours lie under and around whatever stands there.
+const std::vector<int> kMapFiles = {3, 4, 5, 6, 7, 22};
+
 // Within what a 16-bit screen keeps of a colour.
 bool Near(std::uint32_t a, std::uint32_t b) {
     for (int shift : {0, 8, 16}) {
@@ -77,6 +81,21 @@ bool Near(std::uint32_t a, std::uint32_t b) {
         if (d > 8 || d < -8) return false;
     }
     return true;
+}
+
+// The colours of the files' art that nothing else on the map comes near:
+// a pixel of one of them is the art's, not the ground's below it.
+std::vector<std::uint32_t> OwnColours(const std::vector<int>& files) {
+    std::vector<std::uint32_t> others = ArtColours(kMapFiles);
+    for (std::uint32_t shared : {ArtWriter::kBorder, ArtWriter::kInk, ArtWriter::kPixelKey, 0x080808u, 0u})
+        others.push_back(shared);
+    std::vector<std::uint32_t> own;
+    for (std::uint32_t c : ArtColours(files)) {
+        bool alike = false;
+        for (std::uint32_t o : others) alike = alike || Near(c, o);
+        if (!alike) own.push_back(c);
+    }
+    return own;
 }
 
 // The screen point at the middle of a cell's ground with the own character,
@@ -145,9 +164,10 @@ TEST_F(LivingWorldEndToEnd, TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlaye
     ASSERT_NE(log.find("world demo step=0 walker x=13 y=9"), std::string::npos) << log;
     EXPECT_EQ(log.find("world demo step=1 "), std::string::npos) << "the second shot came late\n" << log;
 
-    const std::vector<std::uint32_t> characters = ArtColours({kBodyFile, kFirstHairFile, kLastHairFile});
-    const std::vector<std::uint32_t> npcs = ArtColours({kNpcFile});
-    const std::vector<std::uint32_t> items = ArtColours({kItemFile});
+    const std::vector<std::uint32_t> characters = OwnColours({kBodyFile, kFirstHairFile, kLastHairFile});
+    const std::vector<std::uint32_t> npcs = OwnColours({kNpcFile});
+    const std::vector<std::uint32_t> items = OwnColours({kItemFile});
+    ASSERT_FALSE(characters.empty() || npcs.empty() || items.empty()) << "the art has colours of its own";
     const Shot entered = run.ShotOf("entered");
     const Shot walked = run.ShotOf("walked");
     ASSERT_TRUE(entered.Ok()) << entered.Problem();
