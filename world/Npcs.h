@@ -85,6 +85,7 @@ public:
     NpcPlacement GetPlacement(int graphic) const;
 
     unsigned char preloadGraphics;
+    bool npcHovered = false;  // stand-in for the NPC hover pass; drop at merge
     std::vector<Npc> list;
     std::unordered_map<int, NpcPlacement> placements;
     MoveTrace moves;  // the router's moves the NPCs heard

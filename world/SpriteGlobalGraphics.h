@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/gfx/Rect.h"
+#include "runtime/system/AnsiString.h"
 #include "world/ResourceSurface.h"
 
 class SpriteGlobalGraphics {
@@ -37,6 +38,8 @@ public:
     // The characters' own drawing comes with the character sprites; until
     // then nothing is drawn.
     void DrawPreviewPlayers(int drawGroup) { static_cast<void>(drawGroup); }
+    // Stand-in for the hover label maker of the character drawing; drop at merge.
+    void ShowNameLabel(System::AnsiString, int, int) {}
 
     ResourceSurface standSheet;
     ResourceSurface walkSheet;
