@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
@@ -394,8 +395,8 @@ TEST_F(WorldFrame, GroundItemsAndMapEffectsStandOnTheirCells) {
                                {3 * 39 + 103, Flat(8, 8, 0x00F0F0)}});
     const morvane::test::PubFileWriter writer = morvane::test::PubFileWriter::Items();
     std::filesystem::create_directories("pub");
-    writer.WritePart("pub/dat", 1,
-                     writer.Part(1, 1, 2, {writer.Record({"Gold"}), writer.Record({"Ring"}, {{ItemValue::kGraphic, 2}})}));
+    const std::string ring = writer.Record({"Ring"}, {{ItemValue::kGraphic, 2}});
+    writer.WritePart("pub/dat", 1, writer.Part(1, 1, 2, {writer.Record({"Gold"}), ring}));
     ItemValues data("./pub/", 0);
     ASSERT_EQ(data.Load(nullptr), 2);
     form.With<MapItems>().With<Effects>();
