@@ -8,6 +8,7 @@
 #include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "interface/Edits.h"
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/PaperdollController.h"
@@ -113,12 +114,48 @@ void DrawMessageBox(TMainForm& f) {
         DrawBoxBackground(f, g.messageBoxLeft, g.messageBoxTop, view->messageBoxBackground,
                           GameGraphics::kMessageBoxRect);
 }
-// The amount box's background from the HUD control sheet; its title strip
-// and slider come with the amount box's state.
+// The amount box's title strip by its action; -1 for none.
+int AmountTitleStrip(int action) {
+    switch (action) {
+        case 2:
+            return 0;
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 8:
+        case 9:
+        case 10:
+            return 3;
+        case 6:
+        case 7:
+            return 4;
+        case 12:
+            return 5;
+        default:
+            return -1;
+    }
+}
+
+// The amount box: its background and title strip from the HUD control
+// sheet, and the slider's knob where the typed amount puts it; the slider
+// offset goes back to the game controller, whose drag starts from it. The
+// amount's text and the buttons come with the box drawing.
 void DrawAmountBox(TMainForm& f) {
-    const GameController& g = Boxes(f);
-    if (InterfaceGraphics* hud = f.GfxController->interfaceGraphics; hud != nullptr)
-        DrawBoxBackground(f, g.amountBoxLeft, g.amountBoxTop, hud->controlSheet, GameGraphics::kAmountBoxRect);
+    GameController& g = *f.AnimationController->game;
+    InterfaceGraphics* hud = f.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    const int x = g.amountBoxLeft, y = g.amountBoxTop;
+    DrawBoxBackground(f, x, y, hud->controlSheet, GameGraphics::kAmountBoxRect);
+    if (const int strip = AmountTitleStrip(g.amountAction); strip >= 0)
+        DrawBoxBackground(f, x + 11, y + 10, hud->controlSheet, GameGraphics::kAmountTitleRects[strip]);
+    const System::AnsiString text =
+        f.Edits != nullptr ? f.Edits->GetText(GameController::kAmountEdit) : System::AnsiString();
+    const ViewportOverlays::AmountKnob knob =
+        ViewportOverlays::PlaceAmountKnob(g.sliderDrag != 0, g.sliderOffset, text, g.amountMaximum, g.knobHover != 0);
+    g.sliderOffset = knob.slider;
+    DrawBoxBackground(f, x + 25 + knob.offset, y + 96, hud->scrollIcons,
+                      InterfaceGraphics::GetScrollIconRect(knob.icon));
 }
 
 const WindowRow kWindows[] = {
@@ -277,8 +314,19 @@ void ViewportOverlays::DrawHudOverlays() {
     // overlays; the bars are marked for the status-bar step here as well.
 }
 
+// Its shadow first, half-blended, then the menu and the hovered row's
+// highlight, all from the popup menu sheet.
 void ViewportOverlays::DrawPlayerMenu() {
-    // The player menu's place and hovered row come with the player menu.
+    if (form_.AnimationController == nullptr || form_.AnimationController->game == nullptr) return;
+    const GameController& g = *form_.AnimationController->game;
+    GameGraphics* view = form_.GfxController->gameGraphics;
+    if (g.playerMenuOpen == 0 || view == nullptr) return;
+    const int x = g.playerMenuX - GameGraphics::kViewRect.left, y = g.playerMenuY - GameGraphics::kViewRect.top;
+    view->BlitClippedHalfBlend(x + 4, y + 4, view->popupMenu, GameGraphics::kPopupFrameLeftRect);
+    view->BlitClipped(x, y, view->popupMenu, GameGraphics::kPopupFrameRightRect);
+    if (g.playerMenuRow >= 0)
+        view->BlitClipped(x + 13, y + 9 + 15 * g.playerMenuRow, view->popupMenu,
+                          GameGraphics::GetPopupItemRect(g.playerMenuRow));
 }
 
 void ViewportOverlays::DrawWindows() {

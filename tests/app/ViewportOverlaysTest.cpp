@@ -13,6 +13,8 @@
 #include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "app/WorldLayers.h"
+#include "interface/Edits.h"
+#include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
@@ -114,11 +116,11 @@ protected:
     }
     void TearDown() override { form->GfxController->FreeGameGraphics(); }
 
-    static void Fill(TDx_DrawSurface* surface, std::uint32_t colour) {
+    static void Fill(TDx_DrawSurface* surface, std::uint32_t colour, morvane::gfx::Rect part = {}) {
         TDDBltFX fx(nullptr);
         fx.fillColor = colour;
         const morvane::gfx::Rect whole{0, 0, surface->Buffer->width, surface->Buffer->height};
-        surface->Blt(&whole, nullptr, nullptr, kBltColorFill | kBltWait, &fx);
+        surface->Blt(part.Width() > 0 ? &part : &whole, nullptr, nullptr, kBltColorFill | kBltWait, &fx);
         TDDColorKey black(nullptr);  // as the boxes' loaders key them
         surface->SetColorKey(kColorKeySourceBlt, &black);
     }
@@ -159,6 +161,55 @@ TEST_F(Overlays, ABoxDraggedToTheEdgeStaysInsideTheMapView) {
     EXPECT_EQ(At(628, 307), 0xC06030u);
     EXPECT_NE(At(629, 307), 0xC06030u) << "right of the view";
     EXPECT_NE(At(600, 308), 0xC06030u) << "below the view";
+}
+
+TEST_F(Overlays, TheAmountKnobStandsWhereTheTypedAmountPutsIt) {
+    form.With<Edits>();
+    InterfaceGraphics& hud = *form->GfxController->interfaceGraphics;
+    Fill(hud.controlSheet, 0x204020);
+    Fill(hud.scrollIcons, 0xE0E000);
+    GameController& g = boxes();
+    struct Row {
+        const char* what;
+        int maximum;
+        const char* text;
+        int knobX;  // from the box's left edge
+    };
+    const Row rows[] = {
+        {"one of one", 1, "1", 25},
+        {"the whole of a hundred", 100, "100", 25 + 107},
+        {"half of a hundred", 100, "50", 25 + 52},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        g.OpenAmountBox(1, r.maximum, 0, 0);
+        form->Edits->SetText(GameController::kAmountEdit, r.text);
+        form->RenderGame_ViewPort_Frame();
+        const int x = g.amountBoxLeft, y = g.amountBoxTop;
+        EXPECT_EQ(At(x + 5, y + 5), 0x204020u) << "the box";
+        EXPECT_EQ(At(x + r.knobX, y + 96), 0xE0E000u) << "the knob's left edge";
+        EXPECT_EQ(At(x + r.knobX - 1, y + 96), 0x204020u) << "the box just left of it";
+        EXPECT_EQ(g.sliderOffset, r.knobX - 25) << "the slider follows the knob";
+    }
+}
+
+TEST_F(Overlays, ThePlayerMenuShowsItsShadowItsPictureAndTheHoveredRow) {
+    GameGraphics& view = *form->GfxController->gameGraphics;
+    Fill(view.popupMenu, 0x8040C0);
+    Fill(view.popupMenu, 0x20C0C0, GameGraphics::GetPopupItemRect(2));
+    GameController& g = boxes();
+    g.OpenPlayerMenu(200, 100, 7, "Ostrel");
+    const int x = g.playerMenuX, y = g.playerMenuY;
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(At(x + 1, y + 1), 0x8040C0u) << "the menu";
+    // The shadow shows below and right of the menu, half over the dark view.
+    EXPECT_EQ(At(x + 95, y + 135), 0x442464u);
+    EXPECT_EQ(At(x + 100, y + 141), 0x080808u) << "and no further";
+    EXPECT_EQ(At(x + 13, y + 39), 0x8040C0u) << "no row hovered";
+    g.playerMenuRow = 2;
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(At(x + 13, y + 39), 0x20C0C0u) << "the hovered row's highlight";
+    EXPECT_EQ(At(x + 13, y + 38), 0x8040C0u) << "only over its row";
 }
 
 TEST_F(Overlays, TheCellPassNotesTheOwnCharacterPastOnesOutOfRange) {
