@@ -6,6 +6,7 @@
 #include "app/AnimationController.h"
 #include "app/DrawRate.h"
 #include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
 #include "interface/Edits.h"
@@ -248,6 +249,10 @@ ViewportOverlays::AmountKnob ViewportOverlays::PlaceAmountKnob(bool dragged, int
 ViewportOverlays::ViewportOverlays(TMainForm& form, int shake, const WorldLayers::OwnPlayerSeen& own)
     : form_(form), shake_(shake), own_(own) {}
 
+InterfaceController* ViewportOverlays::PanelOwner() const {
+    return form_.AnimationController != nullptr ? form_.AnimationController->panelOwner : nullptr;
+}
+
 void ViewportOverlays::Draw() {
     DrawOwnPlayerAgain();
     DrawQuestMarkers();
@@ -310,8 +315,11 @@ void ViewportOverlays::DrawStatusIcons() {
 }
 
 void ViewportOverlays::DrawHudOverlays() {
+    // So that the status-bar step after the windows draws the bars over them.
+    if (InterfaceController* panels = PanelOwner(); panels != nullptr && panels->bars != nullptr)
+        panels->bars->MarkDirty();
     // The pop-up, the boss bars and the notification come with the HUD's
-    // overlays; the bars are marked for the status-bar step here as well.
+    // overlays.
 }
 
 // Its shadow first, half-blended, then the menu and the hovered row's
@@ -336,7 +344,10 @@ void ViewportOverlays::DrawWindows() {
 }
 
 void ViewportOverlays::DrawStatusBars() {
-    // The HUD's four status bars come with the HUD bars.
+    InterfaceController* panels = PanelOwner();
+    if (panels == nullptr || panels->bars == nullptr || !panels->bars->TestAndClearDirty()) return;
+    // The four bars' pictures and their numbers come with the HUD bars'
+    // drawing.
 }
 
 void ViewportOverlays::DrawCornerButton() {

@@ -16,6 +16,7 @@
 #include "app/WorldLayers.h"
 #include "runtime/system/AnsiString.h"
 
+class InterfaceController;
 class TMainForm;
 
 class ViewportOverlays {
@@ -79,6 +80,7 @@ private:
     void DrawWindows();
     void DrawStatusBars();
     void DrawCornerButton();
+    InterfaceController* PanelOwner() const;
 
     TMainForm& form_;
     int shake_;

@@ -3,12 +3,22 @@
 // step) and the party size the chat line asks, answered for no party.
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 
 class GroupController {
 public:
     // Hover inside the panel; for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
+    // At logout: no members.
+    void Clear() { listDirty = 1; }
+
+    // What the bottom panel repaints: the member list and its scroll buttons.
+    bool TestAndClearListDirty() { return TestAndClear(listDirty); }
+    bool TestAndClearScrollDirty() { return TestAndClear(scrollDirty); }
+    void MarkListDirty() { listDirty = 1; }
+    unsigned char listDirty = 0;
+    unsigned char scrollDirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
 
