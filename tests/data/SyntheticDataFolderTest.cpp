@@ -250,8 +250,6 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
 }
 
 
-// The four data sets load whole from their part files, and the names the
-// maps and the demo world use are there.
 // Every NPC the synthetic world uses has the frames its animations show on
 // both facings, each its own picture, in a cell of its graphic's size; the
 // folder's placement file gives the townsman its idle frame.
@@ -287,6 +285,8 @@ TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
     }
 }
 
+// The four data sets load whole from their part files, and the names the
+// maps and the demo world use are there.
 TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     CurrentFolder inFolder(folder.Path());
     ItemValues items("./pub/", 0);
