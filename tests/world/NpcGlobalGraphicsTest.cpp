@@ -200,6 +200,12 @@ TEST_F(NpcDrawing, DamageNumbersAndBarsOverTheNpc) {
     n.damageAmount = 0;
     drawer().DrawDamageNumber(300, 130, n);
     EXPECT_EQ(At(288, 66), 0x00F000u) << "0 with kind 0 is a miss";
+    n.damageAmount = -5;
+    n.damageDigits = 1;
+    n.damageKind = 5;  // any row past the fifth is the first
+    drawer().DrawDamageNumber(400, 130, n);
+    EXPECT_EQ(At(398, 66), kBackground) << "a sign has no cell to draw";
+    EXPECT_EQ(At(410, 66), 0x000060u) << "the digit keeps its place after it";
 
     struct Row {
         const char* what;
