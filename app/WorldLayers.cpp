@@ -15,8 +15,8 @@
 #include "world/Effects.h"
 #include "world/MagicMapper.h"
 #include "world/MapController.h"
-#include "world/Npcs.h"
 #include "world/MapItems.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 using morvane::gfx::Rect;

@@ -72,7 +72,7 @@ void NpcGlobalGraphics::DrawNpc(int x, int y, const Npcs::Npc& npc, int shift, i
         if (b.right > b.left && b.bottom > b.top)
             markerDraws.push_back({left + b.left, top + b.top, left + b.right, top + b.bottom, kind});
     }
-    const int overlayY = uy - MainForm->Npcs->GetLabelHeight(npc.graphic);
+    const int overlayY = uy - (MainForm->Npcs != nullptr ? MainForm->Npcs->GetLabelHeight(npc.graphic) : 0);
     if (npc.damageShown) DrawDamageNumber(ux, overlayY, npc);
     if (npc.barShown && npc.barKind <= 2) DrawHealthBar(ux, overlayY, npc.barKind, npc.barFill[npc.barKind]);
 }

@@ -4,8 +4,6 @@
 
 class ItemValues;
 
-#include <cstdint>
-
 class SoundMapper {
 public:
     // The control sound of an attack with the weapon graphic: the item
