@@ -9,12 +9,14 @@
 #include "data/pub/ItemValues.h"
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
+#include "runtime/compat/RandomState.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
 #include "world/Effects.h"
 #include "world/MagicMapper.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 using morvane::gfx::Rect;
@@ -125,6 +127,7 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawObject(x, y);
         // Players, NPCs and map effects of the cell come here, between the
         // objects and the masks that cover them.
+        DrawNpcs(x, y);
         DrawMapEffects(x, y);
         DrawMask(kMask, x, y);
         DrawWall(kWall1, x, y, x, y, kWallY);
@@ -320,4 +323,28 @@ void WorldLayers::DrawSecondMasks() {
     // above row 0 there is no cell to read.
     for (int y = std::max(range_.y0 - 1, 0); y <= range_.y1; ++y)
         for (int x = range_.x0; x <= range_.x1; ++x) DrawMask(kMask2, x, y);
+}
+
+void WorldLayers::DrawNpcs(int x, int y) {
+    if (form_.Npcs == nullptr) return;
+    const std::vector<Npcs::Npc>& npcs = form_.Npcs->list;
+    // An NPC on a cell the scan never visits (off the grid, or beyond the
+    // scanned columns) is passed over: left in place it would hold the
+    // running index and hide every NPC after it.
+    const auto before = [&](const Npcs::Npc& n) { return n.y < y || (n.y == y && n.x < x); };
+    while (nextNpc_ < npcs.size() && before(npcs[nextNpc_])) ++nextNpc_;
+    NpcGraphics& cache = gfx_.npcGraphics;
+    for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
+        const Npcs::Npc& npc = npcs[nextNpc_];
+        if (!cache.RequestGraphic(npc.graphic)) {
+            missing_ = true;
+            continue;
+        }
+        int alpha = 255;
+        if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
+        if (form_.Npcs->GetPlacement(npc.graphic).transparent)
+            alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+        // The cell's point without the shake, which goes separately.
+        gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+    }
 }

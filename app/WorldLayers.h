@@ -85,6 +85,7 @@ private:
     void DrawMapEffects(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -109,4 +110,5 @@ private:
     // row, as the cell pass does.
     int nextItem_ = 0;
     int nextEffect_ = 0;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
 };
