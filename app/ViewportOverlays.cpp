@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "app/AnimationController.h"
 #include "app/DrawRate.h"
@@ -43,6 +44,8 @@
 #include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/NpcGlobalGraphics.h"
+#include "world/Players.h"
+#include "world/SpriteGlobalGraphics.h"
 
 using morvane::gfx::Rect;
 
@@ -272,8 +275,10 @@ void ViewportOverlays::Draw() {
 // Translucent, so that the own character shows through the walls and
 // objects in front of it.
 void ViewportOverlays::DrawOwnPlayerAgain() {
-    if (own_.index < 0) return;
-    // The character drawing comes with the character sprites.
+    if (own_.index < 0 || form_.Players == nullptr) return;
+    const std::vector<Players::Player>& list = form_.Players->list;
+    if (static_cast<size_t>(own_.index) >= list.size()) return;
+    form_.GfxController->spriteDrawer.DrawPlayer(list[static_cast<size_t>(own_.index)], true, shake_);
 }
 
 void ViewportOverlays::DrawQuestMarkers() { form_.GfxController->npcDrawer.DrawQuestMarkers(); }
@@ -290,9 +295,7 @@ void ViewportOverlays::DrawMinimap() {
     // The full map (mode 1) and the radar (mode 2) come with the minimap.
 }
 
-void ViewportOverlays::DrawNameLabels() {
-    // Name labels and speech balloons come with the character overlays.
-}
+void ViewportOverlays::DrawNameLabels() { form_.GfxController->spriteDrawer.DrawNameLabel(); }
 
 void ViewportOverlays::DrawStatusIcons() {
     InterfaceGraphics* hud = form_.GfxController->interfaceGraphics;

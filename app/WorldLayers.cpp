@@ -283,7 +283,10 @@ void WorldLayers::DrawPlayers(int x, int y) {
         const bool own = p.id == ownId;
         if (p.invisible && !own && !seesInvisible) continue;
         if (own) own_ = {static_cast<int>(nextPlayer_), p.shield > 0, p.weapon > 0};
-        // The composed sprite and its effects come with the character drawing.
+        // The spell effects behind and in front of a character come with the
+        // map effects' drawing on characters.
+        const bool translucent = p.hiding || p.dead || p.invisible || p.unhiding || p.staffTranslucent;
+        gfx_.spriteDrawer.DrawPlayer(p, translucent, shake_);
     }
 }
 

@@ -27,5 +27,4 @@ public:
     void SetMemberLevel(int, int) {}
     // Stand-ins until the party packets land: there are no members to remove.
     void RemoveMember(int) {}
-    void Clear() {}
 };

@@ -36,7 +36,4 @@ if(TARGET app_tests)
       LABELS app
       TIMEOUT 150)
   endforeach()
-  # Off until the characters and the ground items are drawn in the world.
-  set_tests_properties(app.LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
-                       PROPERTIES DISABLED TRUE)
 endif()
