@@ -14,9 +14,16 @@
 #include "data/StringContainer.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "interface/GroupController.h"
+#include "interface/InventoryController.h"
+#include "interface/SettingsController.h"
+#include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
+#include "runtime/classes/TList.h"
+#include "runtime/classes/TStringList.h"
 #include "windows/MsgBoardController.h"
+#include "windows/PriestController.h"
 #include "windows/SocialController.h"
 #include "world/MapController.h"
 
@@ -110,27 +117,104 @@ void CloseLargeBox() {
     Redraw();
 }
 
-// The confirmed kinds of the message box: false when the kind put another
-// message box in this one's place.
+// Switching sound on again: the device lists are made anew and the old
+// ones freed (each retry used to leave three lists behind), the device
+// opened on the first one found and the setting saved at full volume.
+void ReopenSound() {
+    TMainForm& form = *MainForm;
+    delete form.soundDescriptions;
+    delete form.soundModules;
+    delete form.soundGuids;
+    form.soundDescriptions = new Classes::TStringList;
+    form.soundModules = new Classes::TStringList;
+    form.soundGuids = new Classes::TList;
+    if (form.Dx_Sound1 != nullptr) {
+        if (form.Dx_Sound1->Created) form.Dx_Sound1->Destroy();
+        if (form.Dx_Sound1->DSEnumerate(nullptr) && form.soundDescriptions->Count() > 0)
+            form.Dx_Sound1->Create(static_cast<GUID*>(form.soundGuids->Get(0)));
+    }
+    form.AnimationController->panelOwner->settings->MarkDirty();
+    form.Config->SetSoundVolume(100);
+    if (form.SfxController != nullptr) form.SfxController->SetSoundEnabled(100);
+    form.Config->SetSoundAvailable(1);
+    Config::SaveSetting("Sound", 100);
+    ClickSound();
+}
+
+void ReopenMusic() {
+    TMainForm& form = *MainForm;
+    if (form.SfxController != nullptr) form.SfxController->InitMidiPlayer();
+    ClickSound();
+    form.AnimationController->panelOwner->settings->MarkDirty();
+    form.Config->SetMusicEnabled(100);
+    form.Config->SetMusicAvailable(100);
+    if (form.SfxController != nullptr) form.SfxController->SetMusicVolume(100);
+    Config::SaveSetting("Music", 100);
+}
+
+// Carrying as much as one may: the trade or the purchase is refused with a
+// box in place of the one confirmed.
+void RefuseForWeight() {
+    MainForm->AnimationController->panelOwner->ShowStatusMessage(kStatusWarning, Text(109));
+    Game().ShowMessageBox(MessageBoxTypes::kOk, MessageBoxActions::kNone, Text(40), Text(109));
+    TypingOff();
+}
+
+bool IsOverweight() {
+    const StatusController& status = *MainForm->AnimationController->panelOwner->status;
+    return status.weight >= status.maxWeight;
+}
+
+// The confirmed kinds of the message box: false when the kind confirms
+// nothing or put another message box in this one's place.
 bool ConfirmMessage(int kind) {
     PacketOperator* requests = Requests();
+    AnimationController& flow = *MainForm->AnimationController;
     switch (kind) {
         case MessageBoxActions::kLeaveGame:
             CloseMessageBox();
             ClickSound();
             Logout();
             return true;
+        case 3:
+            if (requests != nullptr) requests->AcceptPartyJoin(flow.panelOwner->group->GetRequesterId());
+            break;
+        case 4:
+            if (requests != nullptr) requests->AcceptPartyInvite(flow.panelOwner->group->GetRequesterId());
+            break;
+        case 5:
+        case 6:
+            CloseMessageBox();
+            // A device that cannot be opened leaves sound as it was.
+            try {
+                kind == 5 ? ReopenSound() : ReopenMusic();
+            } catch (...) {
+            }
+            return true;
+        case 7:
+            if (IsOverweight()) {
+                RefuseForWeight();
+                return false;
+            }
+            if (requests != nullptr) requests->AcceptTrade(flow.panelOwner->GetTradeRequesterId());
+            break;
+        case 20:
+            if (requests != nullptr) requests->AcceptWeddingRequest(flow.priest->GetRequestId());
+            break;
+        case 21:
+            if (requests != nullptr) requests->ConfirmWeddingVow(flow.priest->GetRequestId());
+            break;
         case 25:
             if (requests != nullptr) requests->SendBuyLockerUpgrade();
-            CloseMessageBox();
-            return true;
+            break;
         default:
             // Kinds 0 and 1 confirm nothing; the others wait for the windows
             // and panels whose state they send.
             if (kind <= MessageBoxActions::kLogoutOnClose) return false;
-            CloseMessageBox();
-            return true;
+            break;
     }
+    CloseMessageBox();
+    return true;
 }
 
 }  // namespace
@@ -191,6 +275,10 @@ void Mouser::PressInputBox(int x, int y) {
     const AnsiString text = EditText(GameController::kInputEdit);
     PacketOperator* requests = Requests();
     switch (game.inputAction) {
+        case 6:  // the partner's name for a wedding; a short one sends nothing
+            if (text.Length() > 3 && requests != nullptr)
+                requests->RequestWedding(MainForm->AnimationController->priest->GetRequestId(), text);
+            break;
         case 10:  // a question to the game staff
             if (requests != nullptr) requests->SendHelpQuestion(text);
             ShowNotice(135);
@@ -262,6 +350,11 @@ void Mouser::PressAmountBox(int x, int y) {
     } else {
         return;
     }
+    // The inventory draws its cells anew: the stack the box was for may
+    // have changed.
+    InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+    inventory.MarkItemsDirty();
+    inventory.MarkHoverDirty();
     game.amountBoxOpen = 0;
     if (Edits* boxes = MainForm->Edits) {
         boxes->RemoveEdit(GameController::kAmountEdit);

@@ -4,12 +4,15 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "data/Config.h"
 #include "data/ScreenModes.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
+#include "runtime/classes/TStringList.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
 #include "world/MapController.h"
@@ -63,7 +66,7 @@ TEST(MouserBoxes, MessageBoxButtonsCloseConfirmOrMiss) {
         {"the left button confirms", 3, 25, 90, 109, false, {37, 11}},
         {"the left button's edge misses", 3, 25, 89, 90, true, {0, 0}},
         {"an information box confirms nothing", 1, 0, 178, 83, true, {0, 0}},
-        {"leaving the game closes", 3, 2, 100, 90, false, {0, 0}},
+        {"accepting a party invitation", 3, 4, 100, 90, false, {24, 2}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -81,6 +84,42 @@ TEST(MouserBoxes, MessageBoxButtonsCloseConfirmOrMiss) {
         EXPECT_EQ(s.edits().inputEnabled, r.open ? 0 : 1);
         EXPECT_EQ(s.game().inputBoxOpen, 1) << "the input box beneath stays";
     }
+}
+
+TEST(MouserBoxes, LeavingTheGameLogsOutAndTooMuchWeightRefusesATrade) {
+    Screen s;
+    s.game().ShowMessageBox(3, 2, "Leave?", "Really?");
+    s.Press(s.game().messageBoxLeft + 100, s.game().messageBoxTop + 90);
+    EXPECT_EQ(s.game().messageBoxOpen, 0);
+    EXPECT_EQ(s.f->AnimationController->GetScreenMode(), ScreenModes::kMenus);
+
+    Screen t;
+    StatusController& status = *t.f->AnimationController->panelOwner->status;
+    status.weight = status.maxWeight = 50;
+    t.game().ShowMessageBox(3, 7, "Trade?", "With Ada?");
+    t.Press(t.game().messageBoxLeft + 100, t.game().messageBoxTop + 90);
+    EXPECT_EQ(t.Sent(), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(t.game().messageBoxOpen, 1) << "the refusal takes its place";
+    EXPECT_EQ(t.game().messageAction, 0);
+    EXPECT_EQ(t.f->AnimationController->panelOwner->statusKind, 3);
+    status.weight = 49;
+    t.game().ShowMessageBox(3, 7, "Trade?", "With Ada?");
+    t.Press(t.game().messageBoxLeft + 100, t.game().messageBoxTop + 90);
+    EXPECT_EQ(t.game().messageBoxOpen, 0);
+    EXPECT_NE(t.Sent(), (std::pair<int, int>{0, 0}));
+}
+
+TEST(MouserBoxes, SwitchingSoundOnAgainReplacesTheDeviceLists) {
+    Screen s;
+    s.f->soundDescriptions = new Classes::TStringList;
+    s.f->soundDescriptions->Add("old device");
+    s.game().ShowMessageBox(3, 5, "Sound?", "Switch it on?");
+    s.Press(s.game().messageBoxLeft + 100, s.game().messageBoxTop + 90);
+    EXPECT_EQ(s.game().messageBoxOpen, 0);
+    ASSERT_NE(s.f->soundDescriptions, nullptr);
+    for (int i = 0; i < s.f->soundDescriptions->Count(); ++i)
+        EXPECT_NE(s.f->soundDescriptions->Get(i).str(), "old device");
+    EXPECT_EQ(s.f->Config->GetSoundVolume(), 100);
 }
 
 TEST(MouserBoxes, TheWeddingOfferAsksForThePartnersName) {

@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/gfx/PixelBuffer.h"
+#include "tests/support/HeadlessForm.h"
 #include "windows/GameGraphics.h"
+#include "world/GfxController.h"
 
 namespace {
 
@@ -68,6 +75,69 @@ TEST(GameGraphicsWrap, SixLinesFillInOrderAndNeverLoop) {
             const std::string expected = i < static_cast<int>(r.lines.size()) ? r.lines[i] : "";
             EXPECT_EQ(lines[i].str(), expected) << "line " << i + 1;
         }
+    }
+}
+
+// Each cell of the button sheet in its own colour: red the row, green the
+// column, over a ground no cell has.
+constexpr uint32_t kGround = 0x204060;
+uint32_t Cell(int row, int column) { return static_cast<uint32_t>(row + 1) << 16 | (column + 1) << 8 | 1u; }
+
+TEST(GameGraphicsButtons, EachBoxTypeShowsItsButtons) {
+    struct Row {
+        const char* name;
+        bool large;
+        int type;
+        unsigned char leftHover, rightHover;
+        uint32_t right, left;  // what shows at x + 183 and at x + 90; kGround for nothing
+    };
+    const Row rows[] = {
+        {"one OK button", false, 1, 0, 0, Cell(4, 0), kGround},
+        {"type 0 looks the same, lit", false, 0, 0, 1, Cell(4, 1), kGround},
+        {"one cancel button", false, 2, 0, 0, Cell(1, 0), kGround},
+        {"two buttons, the left one lit", false, 3, 1, 0, Cell(1, 0), Cell(4, 1)},
+        {"no buttons", false, -1, 0, 0, kGround, kGround},
+        {"a large box of negative type still shows one", true, -1, 0, 0, Cell(4, 0), kGround},
+        {"a large box of type 3", true, 3, 0, 1, Cell(1, 1), Cell(4, 0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        morvane::test::HeadlessForm form;
+        form.WithSurfaces().With<AnimationController>().With<GfxController>();
+        form->GfxController->CreateGameGraphics();
+        GameGraphics& graphics = *form->GfxController->gameGraphics;
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 2; ++column) {
+                const GameGraphics::Rect cell = GameGraphics::GetButtonRect(row, column);
+                graphics.buttonSheet->Buffer->Fill(cell.left, cell.top, cell.right, cell.bottom, Cell(row, column));
+            }
+        TDDColorKey black(nullptr);
+        graphics.buttonSheet->SetColorKey(kColorKeySourceBlt, &black);
+        form.Offscreen().Buffer->Fill(0, 0, 640, 480, kGround);
+        GameController& game = *form->AnimationController->game;
+        int x = 0, y = 0;
+        if (r.large) {
+            game.largeBoxLeft = x = 100;
+            game.largeBoxTop = 50;
+            y = 50 + 147;
+            game.largeType = r.type;
+            game.largeLeftHover = r.leftHover;
+            game.largeRightHover = r.rightHover;
+            graphics.DrawTextBoxButtons();
+        } else {
+            game.messageBoxLeft = x = 100;
+            game.messageBoxTop = 50;
+            y = 50 + 83;
+            game.messageType = r.type;
+            game.messageLeftHover = r.leftHover;
+            game.messageRightHover = r.rightHover;
+            graphics.DrawMessageBoxButtons();
+        }
+        const auto at = [&](int px, int py) { return form.Offscreen().Buffer->Get(px, py) & 0xFFFFFF; };
+        EXPECT_EQ(at(x + 183 + 45, y + 14), r.right);
+        EXPECT_EQ(at(x + 90 + 45, y + 14), r.left);
+        EXPECT_EQ(at(x + 183 + 89, y + 27), r.right) << "the button's far corner";
+        EXPECT_EQ(at(x + 183 + 90, y + 28), kGround) << "and no further";
     }
 }
 
