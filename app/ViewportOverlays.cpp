@@ -10,11 +10,13 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "interface/EditCanvas.h"
 #include "interface/Edits.h"
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/PaperdollController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/system/Exception.h"
 #include "windows/BankController.h"
 #include "windows/BarberController.h"
 #include "windows/BookController.h"
@@ -41,6 +43,7 @@
 #include "windows/VisualDocController.h"
 #include "world/CacheStep.h"
 #include "world/ExtBlts.h"
+#include "world/Fonts.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/NpcGlobalGraphics.h"
@@ -66,6 +69,9 @@ constexpr CacheStep kAgeing[] = {
     kCacheStep<&G::effectGraphics, &EffectGraphics::AgeGraphics>,
     kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
 };
+
+// The edit boxes of the input form and the captcha window.
+constexpr int kFormEditScreen = 105;
 
 // The map types and attributes the status icons tell of.
 constexpr int kArenaMapType = 3;
@@ -100,24 +106,55 @@ void DrawBoxBackground(TMainForm& form, int x, int y, TDx_DrawSurface* backgroun
         view->BlitClipped(x - GameGraphics::kViewRect.left, y - GameGraphics::kViewRect.top, background, rect);
 }
 
-// The three boxes that carry their own picture: the background here, their
-// texts and buttons with the box drawing.
+// One text block: the canvas on the off-screen surface for the texts in
+// between; a framework fault inside ends only this block.
+template <class Texts>
+void TextBlock(TMainForm& f, Texts texts) {
+    if (f.Fonts == nullptr || !f.Fonts->BeginOffscreenIf(0)) return;
+    try {
+        texts();
+    } catch (const Sysutils::Exception&) {
+    }
+    f.Fonts->End();
+}
+
+// The three boxes with a picture of their own: the background, the texts,
+// then the buttons, unlike the windows, whose buttons come first.
 void DrawInputBox(TMainForm& f) {
     const GameController& g = Boxes(f);
-    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
-        DrawBoxBackground(f, g.inputBoxLeft, g.inputBoxTop, view->inputBoxBackground, GameGraphics::kInputBoxRect);
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    DrawBoxBackground(f, g.inputBoxLeft, g.inputBoxTop, view->inputBoxBackground, GameGraphics::kInputBoxRect);
+    TextBlock(f, [view] { view->DrawInputBoxText(); });
+    view->DrawInputBoxButtons();
 }
 void DrawLargeBox(TMainForm& f) {
     const GameController& g = Boxes(f);
-    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
-        DrawBoxBackground(f, g.largeBoxLeft, g.largeBoxTop, view->textBoxBackground, GameGraphics::kTextBoxRect);
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    DrawBoxBackground(f, g.largeBoxLeft, g.largeBoxTop, view->textBoxBackground, GameGraphics::kTextBoxRect);
+    TextBlock(f, [view] { view->DrawTextBoxText(); });
+    view->DrawTextBoxButtons();
 }
 void DrawMessageBox(TMainForm& f) {
     const GameController& g = Boxes(f);
-    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
-        DrawBoxBackground(f, g.messageBoxLeft, g.messageBoxTop, view->messageBoxBackground,
-                          GameGraphics::kMessageBoxRect);
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    DrawBoxBackground(f, g.messageBoxLeft, g.messageBoxTop, view->messageBoxBackground, GameGraphics::kMessageBoxRect);
+    TextBlock(f, [view] { view->DrawMessageBoxText(); });
+    view->DrawMessageBoxButtons();
 }
+// The input form: its list and buttons, then its text and its rows' edit
+// boxes.
+void DrawInputForm(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawListBox();
+    view->DrawListBoxButtons();
+    TextBlock(f, [view] { view->DrawFormText(); });
+    if (f.EditCanvas != nullptr) f.EditCanvas->DrawEditBoxes(kFormEditScreen);
+}
+
 // The amount box's title strip by its action; -1 for none.
 int AmountTitleStrip(int action) {
     switch (action) {
@@ -142,9 +179,9 @@ int AmountTitleStrip(int action) {
 }
 
 // The amount box: its background and title strip from the HUD control
-// sheet, and the slider's knob where the typed amount puts it; the slider
-// offset goes back to the game controller, whose drag starts from it. The
-// amount's text and the buttons come with the box drawing.
+// sheet, the slider's knob where the typed amount puts it (the slider
+// offset goes back to the game controller, whose drag starts from it), the
+// amount's text and the buttons.
 void DrawAmountBox(TMainForm& f) {
     GameController& g = *f.AnimationController->game;
     InterfaceGraphics* hud = f.GfxController->interfaceGraphics;
@@ -160,6 +197,10 @@ void DrawAmountBox(TMainForm& f) {
     g.sliderOffset = knob.slider;
     DrawBoxBackground(f, x + 25 + knob.offset, y + 96, hud->scrollIcons,
                       InterfaceGraphics::GetScrollIconRect(knob.icon));
+    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr) {
+        TextBlock(f, [view] { view->DrawItemAmountText(); });
+        view->DrawItemAmountButtons();
+    }
 }
 
 const WindowRow kWindows[] = {
@@ -189,7 +230,7 @@ const WindowRow kWindows[] = {
     {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},
     {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, nullptr},
     {"friends and ignore", [](const TMainForm& f) { return Flow(f).social->open != 0; }, nullptr},
-    {"input form", [](const TMainForm& f) { return Boxes(f).inputFormOpen != 0; }, nullptr},
+    {"input form", [](const TMainForm& f) { return Boxes(f).inputFormOpen != 0; }, &DrawInputForm},
     {"input box", [](const TMainForm& f) { return Boxes(f).inputBoxOpen != 0; }, &DrawInputBox},
     {"large message box", [](const TMainForm& f) { return Boxes(f).largeBoxOpen != 0; }, &DrawLargeBox},
     {"message box", [](const TMainForm& f) { return Boxes(f).messageBoxOpen != 0; }, &DrawMessageBox},
