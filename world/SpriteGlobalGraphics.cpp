@@ -417,7 +417,7 @@ void SpriteGlobalGraphics::DrawNameLabel() {
             // NPC speech balloons take this place first once the NPCs carry them.
             if (!npc.hoverLabelShown || npc.walking || npc.attacking) continue;
             view->BlitClipped(sx + 32 * (npc.x - npc.y) - (w - 4) / 2 + shake + 306,
-                              sy + 16 * (npc.x + npc.y) - h - npcs->GetPlacement(npc.graphic).labelHeight + 135,
+                              sy + 16 * (npc.x + npc.y) - h - npcs->GetPlacement(npc.graphic).label_height + 135,
                               label.Surface(), label.rect);
         }
     }
