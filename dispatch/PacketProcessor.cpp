@@ -16,6 +16,7 @@
 #include "data/pub/NpcValues.h"
 #include "data/pub/SkillValues.h"
 #include "dispatch/NearbyEntities.h"
+#include "dispatch/OnlineLists.h"
 #include "interface/InventoryController.h"
 #include "interface/PaperdollController.h"
 #include "interface/SpellController.h"
@@ -133,6 +134,10 @@ System::AnsiString PacketProcessor::FormatPercent(int value) {
 }
 
 void PacketProcessor::ParseNearbyEntities(System::AnsiString payload) { NearbyEntities::Read(payload.view()).Apply(); }
+
+void PacketProcessor::ParseOnlinePlayers(System::AnsiString payload) { OnlineLists::ReadOnlinePlayers(payload); }
+
+void PacketProcessor::ParseOnlineNames(System::AnsiString payload) { OnlineLists::ReadOnlineNames(payload); }
 
 namespace {
 

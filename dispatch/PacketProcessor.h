@@ -36,6 +36,8 @@ public:
     // Adds the players, NPCs and ground items of a nearby-entities payload
     // to the world; those already known stay as they are.
     void ParseNearbyEntities(System::AnsiString payload);
+    void ParseOnlinePlayers(System::AnsiString payload);
+    void ParseOnlineNames(System::AnsiString payload);
 
     // Fills the three character-selection players from a character list.
     void ParseCharacterList(System::AnsiString list);

@@ -15,4 +15,7 @@ public:
     int GetMemberCount() const { return 0; }
     // The member list comes with the party packets; no id is a member yet.
     void SetMemberLevel(int, int) {}
+    // Stand-ins until the party packets land: there are no members to remove.
+    void RemoveMember(int) {}
+    void Clear() {}
 };

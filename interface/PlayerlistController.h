@@ -1,7 +1,10 @@
 #pragma once
 // The player-list panel. So far only what the screen flow calls of it: its timer step.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class PlayerlistController {
 public:
@@ -10,4 +13,27 @@ public:
     void Tick();
 
     MoveTrace moves;  // the router's moves the panel heard
+
+    // The rows of the last online list, as the server sent them. Until the
+    // panel's own drawing lands, it keeps them and no more: the filter and
+    // the dirty flag are stored, the shown rows are all rows.
+    struct Row {
+        System::AnsiString icon;
+        int classId = 0;
+        System::AnsiString name;
+        System::AnsiString title;
+        System::AnsiString guildTag;
+        int number = 0;
+    };
+    void Clear() { rows.clear(); }
+    void SetFilter(int value) { filter = value; }
+    void AddPlayer(System::AnsiString icon, int classId, System::AnsiString name, System::AnsiString title,
+                   System::AnsiString guildTag, int number) {
+        rows.push_back({std::move(icon), classId, std::move(name), std::move(title), std::move(guildTag), number});
+    }
+    void ApplyFilter() {}
+    void MarkListDirty() { listDirty = true; }
+    std::vector<Row> rows;
+    int filter = 0;
+    bool listDirty = false;
 };

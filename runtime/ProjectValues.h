@@ -147,6 +147,9 @@ inline constexpr char kWarpStallStatus[] = "The warp did not complete; you stay 
 // in between dropped without a line.
 inline constexpr int kMalformedPacketLineMs = 1000;
 
+// The sender shown with the server's notices about a player in local chat.
+inline constexpr char kPlayerNoticeSender[] = "Notice";
+
 // A map or data file the server stops sending would keep the loading box up
 // for good: after this long without a reply or a received part the wait
 // ends, with these words.

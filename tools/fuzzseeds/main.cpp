@@ -294,6 +294,20 @@ void DispatchGameSeeds(SeedFolder& out) {
                         MenuFrame(26, 3, Number(1002, 2) + Number(1, 1) + Number(2, 2) + Number(12, 3) +
                                              Number(60, 2)) +
                         MenuFrame(26, 2, kill) + MenuFrame(26, 16, kill.substr(0, 21)) + MenuFrame(26, 25, Number(2, 2)));
+    const std::string id = Number(1002, 2);
+    out.Add("players", MenuFrame(22, 5, nearby) + MenuFrame(6, 8, id + Number(3, 1) + Number(6, 1) + Number(6, 1)) +
+                           MenuFrame(7, 8, id + Number(1, 1)) + MenuFrame(8, 8, id + Number(6, 1) + Number(7, 1) +
+                           Number(2, 1)) + MenuFrame(8, 4, id + Number(6, 1) + Number(7, 1)) +
+                           MenuFrame(41, 8, id + Number(6, 1) + Number(7, 1) + Number(0, 1)) +
+                           MenuFrame(9, 8, id + Number(4, 1)) + MenuFrame(6, 8, Number(9, 2) + std::string(3, '\x02')) +
+                           MenuFrame(6, 3, id + Number(9, 2) + Number(9, 2) + sep + Number(3, 1) + sep +
+                           Number(41, 2) + Number(1, 2) + Number(4, 1) + Number(5, 1) + Number(3, 3)) +
+                           MenuFrame(22, 4, id) + MenuFrame(6, 14, "") + MenuFrame(6, 13, "") + MenuFrame(40, 8, ""));
+    out.Add("online", MenuFrame(22, 18, Number(3, 2) + sep + "mira" + sep + "the bold" + sep + Number(1, 1) +
+                                            Number(2, 1) + Number(3, 1) + "0  " + sep + "orin") +
+                          MenuFrame(22, 3, Number(9000, 2) + sep + "mira" + sep + "orin") +
+                          MenuFrame(22, 241, "mira") + MenuFrame(34, 13, Number(4, 1) + Number(5, 1)) +
+                          MenuFrame(34, 14, Number(3, 2)) + MenuFrame(34, 13, ""));
 }
 
 void SettingsSeeds(SeedFolder& out) {
