@@ -3,19 +3,28 @@
 // step) and the party size the chat line asks, answered for no party.
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 
 class GroupController {
 public:
     // Hover inside the panel; for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
+    // At logout: no members.
+    void Clear() { listDirty = 1; }
+
+    // What the bottom panel repaints: the member list and its scroll buttons.
+    bool TestAndClearListDirty() { return TestAndClear(listDirty); }
+    bool TestAndClearScrollDirty() { return TestAndClear(scrollDirty); }
+    void MarkListDirty() { listDirty = 1; }
+    unsigned char listDirty = 0;
+    unsigned char scrollDirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
 
     int GetMemberCount() const { return 0; }
     // The member list comes with the party packets; no id is a member yet.
     void SetMemberLevel(int, int) {}
-    // Stand-ins until the party packets land: there are no members to remove.
+    // Stand-in until the party packets land: there are no members to remove.
     void RemoveMember(int) {}
-    void Clear() {}
 };

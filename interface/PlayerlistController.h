@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 #include "runtime/system/AnsiString.h"
 
 class PlayerlistController {
@@ -11,6 +12,13 @@ public:
     // Hover inside the panel; for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
+
+    // What the bottom panel repaints: the list and its scroll buttons.
+    bool TestAndClearListDirty() { return TestAndClear(listDirty); }
+    bool TestAndClearScrollDirty() { return TestAndClear(scrollDirty); }
+    void MarkListDirty() { listDirty = 1; }
+    unsigned char listDirty = 0;
+    unsigned char scrollDirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
 
@@ -25,15 +33,16 @@ public:
         System::AnsiString guildTag;
         int number = 0;
     };
-    void Clear() { rows.clear(); }
+    void Clear() {
+        rows.clear();
+        listDirty = 1;
+    }
     void SetFilter(int value) { filter = value; }
     void AddPlayer(System::AnsiString icon, int classId, System::AnsiString name, System::AnsiString title,
                    System::AnsiString guildTag, int number) {
         rows.push_back({std::move(icon), classId, std::move(name), std::move(title), std::move(guildTag), number});
     }
     void ApplyFilter() {}
-    void MarkListDirty() { listDirty = true; }
     std::vector<Row> rows;
     int filter = 0;
-    bool listDirty = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 
 class SpellController {
 public:
@@ -13,11 +14,24 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
     bool TestAndClearDragDirty();
+    // At logout: no spells known, none selected.
+    void Reset();
+
+    // What the bottom panel repaints: the panel with its info text, and the
+    // scroll buttons.
+    bool TestAndClearDirty() { return TestAndClear(dirty); }
+    bool TestAndClearButtonsDirty() { return TestAndClear(buttonsDirty); }
+    void MarkDirty() { dirty = 1; }
+    unsigned char dirty = 0;
+    unsigned char buttonsDirty = 0;
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
 
     // The spells the character knows (spell id, level), in the server's order.
-    void AddKnownSpell(int spell, int level) { knownSpells.emplace_back(spell, level); }
+    void AddKnownSpell(int spell, int level) {
+        knownSpells.emplace_back(spell, level);
+        dirty = 1;
+    }
     std::vector<std::pair<int, int>> knownSpells;
 };
