@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/AnimationController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
@@ -40,9 +42,12 @@ constexpr int kWalkLastFrame = 3;
 constexpr int kAttackLastFrame = 3;
 constexpr int kFullBar = 36;
 
-// The interface controller's screen shake comes with its screen effects;
-// until then NPCs are hit-tested and drawn where they stand.
-int ScreenShake() { return 0; }
+// The interface controller's horizontal shake while a shake runs.
+int ScreenShake() {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr) return 0;
+    const InterfaceController* panels = MainForm->AnimationController->panelOwner;
+    return panels != nullptr && panels->shakeActive != 0 ? panels->shakeOffset : 0;
+}
 
 void ShowNameLabel(const AnsiString& text, int colour, int element) {
     if (MainForm != nullptr && MainForm->GfxController != nullptr)

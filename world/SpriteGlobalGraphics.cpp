@@ -414,10 +414,13 @@ void SpriteGlobalGraphics::DrawNameLabel() {
         for (int n = 0; n < npcs->GetCount(); ++n) {
             const Npcs::Npc npc = npcs->GetNpc(n);
             if (npc.barShown || npc.barRequested || npc.damageShown || npc.damageRequested) continue;
-            // NPC speech balloons take this place first once the NPCs carry them.
+            if (npc.balloonShown) {
+                npc.DrawBalloon();
+                continue;
+            }
             if (!npc.hoverLabelShown || npc.walking || npc.attacking) continue;
             view->BlitClipped(sx + 32 * (npc.x - npc.y) - (w - 4) / 2 + shake + 306,
-                              sy + 16 * (npc.x + npc.y) - h - npcs->GetPlacement(npc.graphic).label_height + 135,
+                              sy + 16 * (npc.x + npc.y) - h - npcs->GetLabelHeight(npc.graphic) + 135,
                               label.Surface(), label.rect);
         }
     }
