@@ -106,9 +106,9 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
     // The next ground item and map effect to draw; their lists run row by
     // row, as the cell pass does.
     int nextItem_ = 0;
     int nextEffect_ = 0;
-    size_t nextNpc_ = 0;  // the running index into the NPC list
 };

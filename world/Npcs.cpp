@@ -44,12 +44,9 @@ constexpr int kFullBar = 36;
 // until then NPCs are hit-tested and drawn where they stand.
 int ScreenShake() { return 0; }
 
-void PlayEffectSound(int effect, int16_t volume) { SoundMapper::PlayEffectSound(effect, volume); }
-
-// Stand-in until the sprite drawer's hover label lands; the lead swaps it
-// for SpriteGlobalGraphics::ShowNameLabel.
 void ShowNameLabel(const AnsiString& text, int colour, int element) {
-    static_cast<void>(text), static_cast<void>(colour), static_cast<void>(element);
+    if (MainForm != nullptr && MainForm->GfxController != nullptr)
+        MainForm->GfxController->spriteDrawer.ShowNameLabel(text, colour, element);
 }
 
 void RequestViewportRedraw() {
@@ -528,7 +525,7 @@ void Npcs::AnimateOne(Npc& n, bool& walked) {
             MainForm != nullptr && MainForm->SfxController != nullptr
                 ? MainForm->SfxController->GetDistanceVolume(static_cast<int16_t>(n.x), static_cast<int16_t>(n.y))
                 : 0;
-        PlayEffectSound(n.effect, static_cast<int16_t>(volume));
+        SoundMapper::PlayEffectSound(n.effect, volume);
     }
     if (n.effectPlaying) {
         if (n.effectFrame > n.effectLastFrame) {

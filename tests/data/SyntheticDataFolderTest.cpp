@@ -6,6 +6,7 @@
 #include "data/Config.h"
 #include "data/FileController.h"
 #include "data/FileThemes.h"
+#include "data/NumberCodec.h"
 #include "data/StringContainer.h"
 #include "data/pub/ClassValues.h"
 #include "data/pub/ItemValues.h"
@@ -313,7 +314,7 @@ TEST_F(SyntheticDataFolder, ItsMapsHaveTheHeadersTheWorldNeeds) {
         auto byte = [&](std::size_t at) { return static_cast<unsigned char>(map[at]) - 1; };
         EXPECT_EQ(byte(37), r.size) << "largest x";
         EXPECT_EQ(byte(38), r.size) << "largest y";
-        EXPECT_EQ(byte(39) + 253 * byte(40), r.fill);
+        EXPECT_EQ(morvane::pub::NumberCodec::DecodeField(map, 39, 2), r.fill);
         EXPECT_NE(map.substr(3, 4), checksums) << "the maps' checksums differ";
         checksums = map.substr(3, 4);
     }

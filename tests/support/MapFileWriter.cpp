@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/NumberCodec.h"
-#include "net/Client.h"
+#include "runtime/ProjectValues.h"
 
 namespace morvane::test {
 
@@ -36,13 +36,33 @@ std::string Rows(const std::vector<T>& cells, Entry entry) {
     return out;
 }
 
+// The reflection the map reader undoes, position by position (counted
+// from 1); applying it twice gives the byte back.
+char ReflectAt(char c, int position, int length) {
+    const int low = morvane::values::kObscuredTextLow;
+    const int split = morvane::values::kObscuredTextSplit;
+    const int high = morvane::values::kObscuredTextHigh;
+    const int code = static_cast<unsigned char>(c);
+    if (code < low || code > high) return c;
+    if (position % 2 == (length + 1) % 2) return static_cast<char>(low + high - code);
+    if (code < split) return static_cast<char>(low + split - 1 - code);
+    return static_cast<char>(split + high - code);
+}
+
+constexpr std::size_t kChecksumOffset = 3;
+constexpr std::size_t kAfterChecksums = 7;
+// A checksum is one two-place number.
+constexpr unsigned kChecksumModulus = 253u * 253u;
+
 }  // namespace
 
 std::string MapFileWriter::Scrambled(const std::string& plain) {
-    // The unscrambler reverses the text and then maps each byte by its
+    // The reader reverses the text and then reflects each byte by its
     // position, a mapping that undoes itself; so this is its inverse.
-    std::string reversed(plain.rbegin(), plain.rend());
-    const std::string mapped = Client::DeobfuscateString(System::AnsiString(reversed)).str();
+    const int n = static_cast<int>(plain.size());
+    std::string mapped = plain;
+    for (int i = 1; i <= n; ++i)
+        mapped[static_cast<std::size_t>(i - 1)] = ReflectAt(plain[static_cast<std::size_t>(i - 1)], i, n);
     return std::string(mapped.rbegin(), mapped.rend());
 }
 
@@ -71,7 +91,17 @@ std::string MapFileWriter::Bytes() const {
             out += Number(s.x, 1) + Number(s.y, 1) + Number(static_cast<int>(s.text.size()), 2) + Scrambled(s.text);
         }
     }
-    return out + trailer;
+    out += trailer;
+    if (contentChecksums && out.size() >= kAfterChecksums) {
+        unsigned sum1 = 0, sum2 = 0;
+        for (std::size_t i = kAfterChecksums; i < out.size(); ++i) {
+            const unsigned b = static_cast<unsigned char>(out[i]);
+            sum1 = (sum1 + b) % kChecksumModulus;
+            sum2 = (sum2 * 31u + b) % kChecksumModulus;
+        }
+        out.replace(kChecksumOffset, 4, Number(static_cast<int>(sum1), 2) + Number(static_cast<int>(sum2), 2));
+    }
+    return out;
 }
 
 }  // namespace morvane::test

@@ -32,6 +32,9 @@ public:
     std::string magic = "MMF";
     int checksum1 = 1;
     int checksum2 = 2;
+    // Computes the two checksums from everything after them instead, as a
+    // server's copy has them: any change of the content changes them.
+    bool contentChecksums = false;
     std::string name;  // up to 24 bytes; the rest of the field is 0xFF
     int mapType = 0;
     int mapAttribute = 0;

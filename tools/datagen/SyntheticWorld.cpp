@@ -1,16 +1,18 @@
 #include "SyntheticWorld.h"
 
-#include "MapFileWriter.h"
 #include "data/pub/ItemValue.h"
 #include "data/pub/NpcValue.h"
 #include "data/pub/SkillValue.h"
+#include "tests/support/MapFileWriter.h"
 #include "tests/support/PubFileWriter.h"
 
+using morvane::test::MapFileWriter;
 using morvane::test::PubFileWriter;
 
 namespace {
 
-using L = MapFileWriter::Layer;
+// The map file's graphic layers, in file order.
+enum L : int { kGround, kObject, kOverlay, kWall1, kWall2, kTop, kGround2, kShadow, kOverlay2 };
 
 // The identity numbers of each set's version: any change to a set's
 // records must change them, or clients keep their old copies.
@@ -30,7 +32,49 @@ constexpr int kDoorSpec = 8;
 constexpr int kChestSpec = 9;
 constexpr int kBlockingSpec = 11;
 
-void Border(MapFileWriter& map, int width, int height, int wallGraphic) {
+// A map under construction, in the calls the two maps below read best in.
+struct MapBuilder {
+    MapFileWriter file;
+
+    MapBuilder(const char* name, int size, int fillTile) {
+        file.name = name;
+        file.width = size;
+        file.height = size;
+        file.fillTile = fillTile;
+        file.contentChecksums = true;
+        file.signSection = false;
+    }
+    MapBuilder& Graphic(L layer, int x, int y, int graphic) {
+        file.layers[static_cast<std::size_t>(layer)].push_back({x, y, graphic});
+        return *this;
+    }
+    MapBuilder& TileSpec(int x, int y, int spec) {
+        file.specs.push_back({x, y, spec});
+        return *this;
+    }
+    MapBuilder& Warp(int x, int y, int map, int targetX, int targetY) {
+        file.warps.push_back({x, y, map, targetX, targetY, 0, 0});
+        return *this;
+    }
+    MapBuilder& DoorKey(int x, int y, int key) {
+        file.doorKeys.push_back({x, y, key});
+        return *this;
+    }
+    MapBuilder& ChestKey(int x, int y, int key) {
+        file.chestKeys.push_back({x, y, key});
+        return *this;
+    }
+    MapBuilder& Sign(int x, int y, const char* text) {
+        file.signs.push_back({x, y, text});
+        return *this;
+    }
+    MapBuilder& NpcSpawn(int id) {
+        file.npcIds.push_back(id);
+        return *this;
+    }
+};
+
+void Border(MapBuilder& map, int width, int height, int wallGraphic) {
     for (int x = 0; x <= width; ++x) {
         for (int y : {0, height}) map.Graphic(L::kWall1, x, y, wallGraphic).TileSpec(x, y, kWallSpec);
     }
@@ -52,7 +96,7 @@ std::vector<std::string> Parts(const PubFileWriter& writer, Version v,
 
 std::string SyntheticWorld::TownMap() {
     constexpr int kSize = 19;
-    MapFileWriter map({.name = "Brindle", .width = kSize, .height = kSize, .fillTile = kTownFill});
+    MapBuilder map("Brindle", kSize, kTownFill);
     Border(map, kSize, kSize, 1);
     // The square around the start, and the road north to the warp.
     for (int x = 7; x <= 13; ++x)
@@ -67,12 +111,12 @@ std::string SyntheticWorld::TownMap() {
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     map.NpcSpawn(1).NpcSpawn(2);
-    return map.Bytes();
+    return map.file.Bytes();
 }
 
 std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
-    MapFileWriter map({.name = "Fenreach Wood", .type = 0, .width = kSize, .height = kSize, .fillTile = kWoodFill});
+    MapBuilder map("Fenreach Wood", kSize, kWoodFill);
     Border(map, kSize, kSize, 4);
     // A path across the wood, trees beside it, the way back to town south.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
@@ -80,7 +124,7 @@ std::string SyntheticWorld::WoodMap() {
     map.Warp(kWoodArrival.x, kSize - 1, kTownMap, kTownStart.x, kTownStart.y);
     map.Graphic(L::kGround, kWoodArrival.x, kSize - 1, 7);
     map.NpcSpawn(3);
-    return map.Bytes();
+    return map.file.Bytes();
 }
 
 std::vector<std::string> SyntheticWorld::ItemParts() {
