@@ -233,6 +233,63 @@ void WorldLayers::DrawMapEffects(int x, int y) {
     }
 }
 
+namespace {
+
+// Where an effect stands on a character, from its frame: some rise, sink
+// or sway as they play.
+void ShiftEffect(int effect, int frame, int& ex, int& ey) {
+    switch (effect) {
+        case 13:
+        case 20:
+        case 22: ey += 30 * frame - 160; break;
+        case 17: ey -= 10 * frame; break;
+        case 19: ey -= 12; break;
+        case 33: ey -= 44; break;
+        case 18: {
+            constexpr int kSwayX[4] = {-20, 0, 20, 0}, kSwayY[4] = {-10, 4, 0, -24};
+            if (frame >= 0 && frame < 4) {
+                ex += kSwayX[frame];
+                ey += kSwayY[frame];
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+void WorldLayers::DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front) {
+    if (view_ == nullptr) return;
+    if (!(front ? e.layers[1] || e.layers[2] : e.layers[0])) return;
+    EffectGraphics& cache = gfx_.effectGraphics;
+    if (!cache.RequestGraphic(e.effect)) {
+        missing_ = true;
+        return;
+    }
+    const EffectWrapper* effect = cache.GetGraphic(e.effect);
+    if (effect == nullptr || !effect->resource) return;
+    int ex = X(x, y) + kEffectX - effect->width / 2;
+    int ey = Y(x, y) + kEffectY + MagicMapper::GetVerticalOffset(e.effect) - effect->height / 2;
+    if (e.walking) {
+        // The effect goes along with the character between the two cells.
+        const int t8 = e.walk.Times(8), t4 = e.walk.Times(4);
+        const bool left = e.walkDirection == 0 || e.walkDirection == 1;
+        const bool down = e.walkDirection == 0 || e.walkDirection == 3;
+        ex += left ? 24 - t8 : t8 - 24;
+        ey += down ? t4 - 12 : 12 - t4;
+    }
+    ShiftEffect(e.effect, e.frame, ex, ey);
+    const EffectResource& layers = *effect->resource;
+    const Rect frame = layers.GetFrameRect(e.frame);
+    if (!front) {
+        Blit(ex, ey, layers.layers[0].Surface(), frame);
+        return;
+    }
+    if (e.layers[1]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[1].Surface(), frame);
+    if (e.layers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
+}
+
 void WorldLayers::DrawGround2(int x, int y) {
     if (!Client::IsInDrawRange(cx_, cy_, x, y)) return;
     const int g = Graphic(kGround2, x, y);
@@ -344,7 +401,11 @@ void WorldLayers::DrawNpcs(int x, int y) {
         if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
         if (form_.Npcs->GetPlacement(npc.graphic).transparent)
             alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+        const CharacterEffect effect{npc.effect,      npc.effectFrame,   npc.effectLayers,
+                                     npc.walking,     npc.walkDirection, npc.walkFrame};
+        if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, false);
         // The cell's point without the shake, which goes separately.
         gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+        if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, true);
     }
 }

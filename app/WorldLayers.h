@@ -9,6 +9,7 @@
 // in the place their depth needs; they draw once their lists and drawers
 // carry what the steps read.
 
+#include "app/DrawRate.h"
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
 
@@ -83,6 +84,16 @@ private:
     void DrawGridCursor(int x, int y);
     void DrawGroundItems(int x, int y);
     void DrawMapEffects(int x, int y);
+    // A spell effect a character on cell (x, y) shows: its back layer before
+    // the character is drawn, its front layers after.
+    struct CharacterEffect {
+        int effect, frame;
+        const bool* layers;  // the three layer flags
+        bool walking;
+        int walkDirection;
+        MorvaneWalkFrame walk;
+    };
+    void DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
     void DrawNpcs(int x, int y);
