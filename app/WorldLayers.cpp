@@ -1,6 +1,7 @@
 #include "app/WorldLayers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -67,6 +68,27 @@ bool WorldLayers::PlayerStandsOn(int x, int y) const {
     return false;
 }
 
+void WorldLayers::DrawPlayers(int x, int y) {
+    if (form_.Players == nullptr) return;
+    const std::vector<Players::Player>& list = form_.Players->list;
+    // The list is sorted by y, then x, as unsigned values: players on cells
+    // the pass has left behind (or never visits) are stepped over.
+    auto before = [x, y](const Players::Player& p) {
+        const auto py = static_cast<uint32_t>(p.y), cy = static_cast<uint32_t>(y);
+        return py < cy || (py == cy && static_cast<uint32_t>(p.x) < static_cast<uint32_t>(x));
+    };
+    while (nextPlayer_ < list.size() && before(list[nextPlayer_])) ++nextPlayer_;
+    const int ownId = form_.Client != nullptr ? form_.Client->GetPlayerId() : -1;
+    const bool staff = form_.Client != nullptr && form_.Client->GetAdminLevel() >= 4;
+    for (; nextPlayer_ < list.size() && list[nextPlayer_].x == x && list[nextPlayer_].y == y; ++nextPlayer_) {
+        const Players::Player& p = list[nextPlayer_];
+        if (p.drawGroup != 0) continue;
+        if (p.invisible && p.id != ownId && !staff) continue;
+        const bool translucent = p.dead || p.hiding || p.invisible || p.unhiding || p.staffTranslucent;
+        gfx_.spriteDrawer.DrawPlayer(p, translucent, shake_);
+    }
+}
+
 void WorldLayers::Blit(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
     if (view_ != nullptr) view_->BlitClipped(x, y, source, rect);
 }
@@ -125,8 +147,9 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawGroundItems(x, y);
         DrawGround2(x, y);
         DrawObject(x, y);
-        // Players, NPCs and map effects of the cell come here, between the
-        // objects and the masks that cover them.
+        // Players, NPCs and map effects of the cell, between the objects
+        // and the masks that cover them.
+        DrawPlayers(x, y);
         DrawNpcs(x, y);
         DrawMapEffects(x, y);
         DrawMask(kMask, x, y);

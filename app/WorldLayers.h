@@ -9,6 +9,8 @@
 // in the place their depth needs; they draw once their lists and drawers
 // carry what the steps read.
 
+#include <cstddef>
+
 #include "app/DrawRate.h"
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
@@ -96,6 +98,7 @@ private:
     void DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawPlayers(int x, int y);
     void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
@@ -117,7 +120,8 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
-    size_t nextNpc_ = 0;  // the running index into the NPC list
+    size_t nextPlayer_ = 0;  // the players' list is in cell order, as the pass goes
+    size_t nextNpc_ = 0;     // the running index into the NPC list
     // The next ground item and map effect to draw; their lists run row by
     // row, as the cell pass does.
     int nextItem_ = 0;

@@ -10,15 +10,14 @@
 class Balloon {
 public:
     Balloon() = default;
-    // The speaker's name, the text and the colour kind the panels chose.
-    // Its surfaces and drawing come with the panels' balloons; until then it
-    // keeps what it was made from and draws nothing.
+    // The speaker's words; the wrapped surfaces come with the panels'
+    // balloons, and until then the balloon has no size and draws nothing.
     Balloon(System::AnsiString speaker, System::AnsiString text, int kind)
         : speaker(std::move(speaker)), text(std::move(text)), kind(kind) {}
     Balloon(const Balloon&) = delete;
     Balloon& operator=(const Balloon&) = delete;
 
-    void Draw(int x, int y) const { static_cast<void>(x), static_cast<void>(y); }
+    void Draw(int, int) const {}
 
     System::AnsiString speaker;
     System::AnsiString text;

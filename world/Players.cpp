@@ -70,7 +70,6 @@ void Players::SetMousePosition(int x, int y) {
     moves.Hear(x, y);
 }
 
-void Players::LoadPendingGraphics() {}
 
 void Players::Clear() {
     for (Player& p : list) {

@@ -123,6 +123,15 @@ TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
         if (row.key == ArtKey::Pixel) {
             EXPECT_EQ(keyed, 1) << name;
         }
+        if (row.key == ArtKey::Cutout) {
+            // Black around the box, which the composer leaves out, the box
+            // itself inked; the hats' keying pixel lies in the black.
+            EXPECT_GT(black, 0) << name;
+            EXPECT_NE(pixels.Get(row.keyX, row.keyY) & 0xFFFFFF, 0u) << name;
+            if (row.height > 32) {
+                EXPECT_EQ(pixels.Get(1, 32) & 0xFFFFFF, 0u) << name;
+            }
+        }
     }
 }
 

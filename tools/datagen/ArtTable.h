@@ -13,12 +13,15 @@ enum class ArtKind : std::uint8_t {
     Sheet,    // cells of cellWidth by cellHeight, neighbours never alike
     Checker,  // two colours in 8-pixel squares: ground tiles
     Strip,    // a sheet whose cells carry their own number: animation frames
+    Cells,    // a sheet whose every cell shows its column over its row
+    Piece,    // one inked box (cellWidth x cellHeight at keyX, keyY) on black
 };
 
 enum class ArtKey : std::uint8_t {
-    None,   // drawn opaque: any colour may show
-    Black,  // black is transparent: no black pixel anywhere
-    Pixel,  // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
+    None,    // drawn opaque: any colour may show
+    Black,   // black is transparent: no black pixel anywhere
+    Pixel,   // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
+    Cutout,  // black is transparent and surrounds the one inked box
 };
 
 struct ArtRow {
@@ -46,6 +49,14 @@ constexpr ArtRow Strip(int file, int first, int last, int w, int h, int cw, int 
 }
 constexpr ArtRow Checker(int file, int first, int last, int w, int h) {
     return {file, first, last, w, h, ArtKind::Checker, 0, 0, ArtKey::Black, 0, 0};
+}
+constexpr ArtRow Cells(int file, int first, int last, int w, int h, int cw, int ch) {
+    return {file, first, last, w, h, ArtKind::Cells, cw, ch, ArtKey::Black, 0, 0};
+}
+// An equipment piece: a w x h bitmap, black but for the box at (x, y) of
+// bw x bh, placed so that the box sits on the body where the piece is worn.
+constexpr ArtRow Piece(int file, int first, int last, int w, int h, int x, int y, int bw, int bh) {
+    return {file, first, last, w, h, ArtKind::Piece, bw, bh, ArtKey::Cutout, x, y};
 }
 constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
     row.key = ArtKey::Pixel;
@@ -141,44 +152,38 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(6, 101, 116, 32, 128, kBlack),             // walls and doors: guess
     Flat(7, 101, 108, 64, 64, kBlack),              // top layer: guess
 
-    // File 8: the shared character body sheets.
-    Sheet(8, 101, 101, 72, 696, 18, 58, kBlack),    // stand
-    Sheet(8, 102, 102, 416, 732, 26, 61, kBlack),   // walk
-    Sheet(8, 103, 103, 192, 696, 24, 58, kBlack),   // attack
-    Sheet(8, 104, 104, 72, 744, 18, 62, kBlack),    // spell cast
-    Sheet(8, 105, 105, 96, 624, 24, 52, kBlack),    // chair sit
-    Sheet(8, 106, 106, 96, 516, 24, 43, kBlack),    // floor sit
-    Sheet(8, 107, 107, 100, 696, 25, 58, kBlack),   // ranged attack
-    Sheet(8, 108, 108, 143, 336, 13, 14, kBlack),   // faces
-    Sheet(8, 109, 109, 96, 129, 24, 43, kBlack),    // kinds
+    // File 8: the shared character body sheets; each cell shows its column
+    // (gender, view and step) over its row (the skin).
+    Cells(8, 101, 101, 72, 696, 18, 58),            // stand
+    Cells(8, 102, 102, 416, 732, 26, 61),           // walk
+    Cells(8, 103, 103, 192, 696, 24, 58),           // attack
+    Cells(8, 104, 104, 72, 744, 18, 62),            // spell cast
+    Cells(8, 105, 105, 96, 624, 24, 52),            // chair sit
+    Cells(8, 106, 106, 96, 516, 24, 43),            // floor sit
+    Cells(8, 107, 107, 100, 696, 25, 58),           // ranged attack
+    Cells(8, 108, 108, 143, 336, 13, 14),           // faces
+    Cells(8, 109, 109, 96, 129, 24, 43),            // kinds
 
-    // Files 9 to 20: hair and equipment of the first style of each kind.
-    Flat(9, 101, 104, 28, 54, kBlack),              // hair, gender 1
-    Flat(10, 101, 104, 28, 54, kBlack),             // hair, gender 0
-    Flat(9, 141, 142, 28, 54, kBlack),              // hair style 1, gender 1: back and front of colour 0
-    Flat(9, 181, 182, 28, 54, kBlack),              // hair style 2, gender 1: back and front of colour 0
-    Flat(9, 221, 222, 28, 54, kBlack),              // hair style 3, gender 1: back and front of colour 0
-    Flat(9, 261, 262, 28, 54, kBlack),              // hair style 4, gender 1: back and front of colour 0
-    Flat(9, 301, 302, 28, 54, kBlack),              // hair style 5, gender 1: back and front of colour 0
-    Flat(9, 341, 342, 28, 54, kBlack),              // hair style 6, gender 1: back and front of colour 0
-    Flat(9, 381, 382, 28, 54, kBlack),              // hair style 7, gender 1: back and front of colour 0
-    Flat(10, 141, 142, 28, 54, kBlack),             // hair style 1, gender 0: back and front of colour 0
-    Flat(10, 181, 182, 28, 54, kBlack),             // hair style 2, gender 0: back and front of colour 0
-    Flat(10, 221, 222, 28, 54, kBlack),             // hair style 3, gender 0: back and front of colour 0
-    Flat(10, 261, 262, 28, 54, kBlack),             // hair style 4, gender 0: back and front of colour 0
-    Flat(10, 301, 302, 28, 54, kBlack),             // hair style 5, gender 0: back and front of colour 0
-    Flat(10, 341, 342, 28, 54, kBlack),             // hair style 6, gender 0: back and front of colour 0
-    Flat(10, 381, 382, 28, 54, kBlack),             // hair style 7, gender 0: back and front of colour 0
-    Flat(11, 101, 104, 34, 77, kBlack),             // boots: guess
-    Flat(12, 101, 104, 34, 77, kBlack),             // guess
-    Flat(13, 101, 104, 34, 77, kBlack),             // armour: guess
-    Flat(14, 101, 104, 34, 77, kBlack),             // guess
-    PixelKeyed(Flat(15, 101, 104, 34, 77), 1, 32),  // hats, keyed by their own pixel: guess
-    PixelKeyed(Flat(16, 101, 104, 34, 77), 1, 32),  // guess
-    Flat(17, 101, 104, 48, 77, kBlack),             // weapons: guess
-    Flat(18, 101, 104, 48, 77, kBlack),             // guess
-    Flat(19, 101, 104, 34, 77, kBlack),             // shields: guess
-    Flat(20, 101, 104, 34, 77, kBlack),             // guess
+    // Files 9 to 20, odd for gender 1, even for gender 0: every resource of
+    // a few styles of each kind, one id a frame and view, each its own
+    // colour with its id, boxed where it is worn on the standing body.
+    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 7, colours 0 to 3.
+    Piece(9, 101, 380, 24, 18, 5, 8, 17, 9),  Piece(10, 101, 380, 24, 18, 5, 8, 17, 9),
+    // Boots 40 b + 61 (+0..15), boots 1 to 3.
+    Piece(11, 101, 196, 28, 22, 8, 14, 18, 7),  Piece(12, 101, 196, 28, 22, 8, 14, 18, 7),
+    // Armour 50 a + 51 (+0..21), armour 1 to 3.
+    Piece(13, 101, 222, 28, 56, 8, 30, 18, 23),  Piece(14, 101, 222, 28, 56, 8, 30, 18, 23),
+    // Hats 10 h + 91 (front +0, back +2), hats 1 to 25, keyed by their own
+    // black pixel (1, 32).
+    Piece(15, 101, 343, 24, 34, 5, 6, 17, 10),  Piece(16, 101, 343, 24, 34, 5, 6, 17, 10),
+    // Weapons 100 w + 1 (+0..18), weapons 1 to 3 and the bow 42: a staff
+    // beside the body.
+    Piece(17, 101, 119, 68, 84, 54, 30, 5, 36),  Piece(18, 101, 119, 68, 84, 54, 30, 5, 36),
+    Piece(17, 201, 219, 68, 84, 54, 30, 5, 36),  Piece(18, 201, 219, 68, 84, 54, 30, 5, 36),
+    Piece(17, 301, 319, 68, 84, 54, 30, 5, 36),  Piece(18, 301, 319, 68, 84, 54, 30, 5, 36),
+    Piece(17, 4201, 4219, 68, 84, 54, 30, 5, 36),  Piece(18, 4201, 4219, 68, 84, 54, 30, 5, 36),
+    // Shields 50 s + 51 (+0..15), shields 1 and 2.
+    Piece(19, 101, 166, 14, 20, 1, 1, 12, 18),  Piece(20, 101, 166, 14, 20, 1, 1, 12, 18),
 
     // Files 21 to 28.
     Flat(21, 101, 118, 64, 80, kBlack),             // NPC 1's frames (40g + 61 .. 78): guess

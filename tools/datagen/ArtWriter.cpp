@@ -11,6 +11,9 @@ namespace {
 // Palette slots.
 constexpr std::uint32_t kBase = 0, kBorderSlot = 1, kInkSlot = 2, kKeySlot = 3, kFirstCell = 4;
 constexpr int kCellColours = 12;
+// A piece has no keying pixel: its key slot holds the black around it,
+// which the composer leaves transparent.
+constexpr std::uint32_t kBlackSlot = kKeySlot;
 // Neighbouring cells, across and down, differ by 1 and by 5 slots of 12.
 constexpr int kRowStep = 5;
 constexpr int kCheckerSquare = 8;
@@ -87,6 +90,7 @@ std::uint32_t ArtWriter::CellColour(int file, int id, int cell) { return ColourO
 std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) {
     std::vector<std::uint32_t> palette = {ColourOf(row.file, id, 0), kBorder, kInk, kPixelKey};
     for (int k = 0; k < kCellColours; ++k) palette.push_back(ColourOf(row.file, id, k + 1));
+    if (row.kind == ArtKind::Piece) palette[kBlackSlot] = 0;
     Picture picture(row.width, row.height);
     picture.Fill(0, 0, row.width, row.height, kBase);
     switch (row.kind) {
@@ -116,6 +120,24 @@ std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) {
             }
             if (row.kind == ArtKind::Sheet)
                 picture.Number(0, 0, std::min(row.cellWidth, row.width), std::min(row.cellHeight, row.height), id);
+            break;
+        case ArtKind::Cells:
+            for (int cy = 0; cy * row.cellHeight < row.height; ++cy) {
+                for (int cx = 0; cx * row.cellWidth < row.width; ++cx) {
+                    const int x = cx * row.cellWidth, y = cy * row.cellHeight, half = row.cellHeight / 2;
+                    picture.Fill(x, y, row.cellWidth, row.cellHeight,
+                                 kFirstCell + static_cast<std::uint32_t>((cx + kRowStep * cy) % kCellColours));
+                    picture.Outline(x, y, row.cellWidth, row.cellHeight, kBorderSlot);
+                    picture.Number(x, y, row.cellWidth, half, cx);
+                    picture.Number(x, y + half, row.cellWidth, row.cellHeight - half, cy);
+                }
+            }
+            break;
+        case ArtKind::Piece:
+            picture.Fill(0, 0, row.width, row.height, kBlackSlot);
+            picture.Fill(row.keyX, row.keyY, row.cellWidth, row.cellHeight, kBase);
+            picture.Outline(row.keyX, row.keyY, row.cellWidth, row.cellHeight, kBorderSlot);
+            picture.Number(row.keyX, row.keyY, row.cellWidth, row.cellHeight, id);
             break;
     }
     if (row.key == ArtKey::Pixel) picture.Set(row.keyX, row.keyY, kKeySlot);
