@@ -126,6 +126,8 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawGroundItems(x, y);
         DrawGround2(x, y);
         DrawObject(x, y);
+        // Players, NPCs and map effects of the cell, between the objects
+        // and the masks that cover them.
         DrawPlayers(x, y);
         DrawNpcs(x, y);
         DrawMapEffects(x, y);
@@ -231,6 +233,63 @@ void WorldLayers::DrawMapEffects(int x, int y) {
         if (e.effectLayers[0]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
         if (e.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
     }
+}
+
+namespace {
+
+// Where an effect stands on a character, from its frame: some rise, sink
+// or sway as they play.
+void ShiftEffect(int effect, int frame, int& ex, int& ey) {
+    switch (effect) {
+        case 13:
+        case 20:
+        case 22: ey += 30 * frame - 160; break;
+        case 17: ey -= 10 * frame; break;
+        case 19: ey -= 12; break;
+        case 33: ey -= 44; break;
+        case 18: {
+            constexpr int kSwayX[4] = {-20, 0, 20, 0}, kSwayY[4] = {-10, 4, 0, -24};
+            if (frame >= 0 && frame < 4) {
+                ex += kSwayX[frame];
+                ey += kSwayY[frame];
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+void WorldLayers::DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front) {
+    if (view_ == nullptr) return;
+    if (!(front ? e.layers[1] || e.layers[2] : e.layers[0])) return;
+    EffectGraphics& cache = gfx_.effectGraphics;
+    if (!cache.RequestGraphic(e.effect)) {
+        missing_ = true;
+        return;
+    }
+    const EffectWrapper* effect = cache.GetGraphic(e.effect);
+    if (effect == nullptr || !effect->resource) return;
+    int ex = X(x, y) + kEffectX - effect->width / 2;
+    int ey = Y(x, y) + kEffectY + MagicMapper::GetVerticalOffset(e.effect) - effect->height / 2;
+    if (e.walking) {
+        // The effect goes along with the character between the two cells.
+        const int t8 = e.walk.Times(8), t4 = e.walk.Times(4);
+        const bool left = e.walkDirection == 0 || e.walkDirection == 1;
+        const bool down = e.walkDirection == 0 || e.walkDirection == 3;
+        ex += left ? 24 - t8 : t8 - 24;
+        ey += down ? t4 - 12 : 12 - t4;
+    }
+    ShiftEffect(e.effect, e.frame, ex, ey);
+    const EffectResource& layers = *effect->resource;
+    const Rect frame = layers.GetFrameRect(e.frame);
+    if (!front) {
+        Blit(ex, ey, layers.layers[0].Surface(), frame);
+        return;
+    }
+    if (e.layers[1]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[1].Surface(), frame);
+    if (e.layers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
 }
 
 void WorldLayers::DrawGround2(int x, int y) {
@@ -362,7 +421,6 @@ void WorldLayers::DrawNpcs(int x, int y) {
     NpcGraphics& cache = gfx_.npcGraphics;
     for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
         const Npcs::Npc& npc = npcs[nextNpc_];
-        DrawNpcEffect(npc, true);
         if (!cache.RequestGraphic(npc.graphic)) {
             missing_ = true;
             continue;
@@ -371,59 +429,12 @@ void WorldLayers::DrawNpcs(int x, int y) {
         if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
         if (form_.Npcs->GetPlacement(npc.graphic).transparent)
             alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+        const CharacterEffect effect{npc.effect,      npc.effectFrame,   npc.effectLayers,
+                                     npc.walking,     npc.walkDirection, npc.walkFrame};
+        if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, false);
         // The cell's point without the shake, which goes separately.
         gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
-        DrawNpcEffect(npc, false);
+        if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, true);
     }
 }
 
-void WorldLayers::DrawNpcEffect(const Npcs::Npc& npc, bool behind) {
-    if (!npc.effectPlaying || view_ == nullptr) return;
-    if (behind ? !npc.effectLayers[0] : !(npc.effectLayers[1] || npc.effectLayers[2])) return;
-    EffectGraphics& cache = gfx_.effectGraphics;
-    if (!cache.RequestGraphic(npc.effect)) {
-        missing_ = true;
-        return;
-    }
-    const EffectWrapper* effect = cache.GetGraphic(npc.effect);
-    if (effect == nullptr || !effect->resource) return;
-    const int w = effect->width, h = effect->height, f = npc.effectFrame;
-    int ex = X(npc.x, npc.y) + kEffectX - w / 2;
-    int ey = Y(npc.x, npc.y) + kEffectY + MagicMapper::GetVerticalOffset(npc.effect) - h / 2;
-    if (npc.walking) {
-        // The effect walks with the NPC, back from the cell it left.
-        const int across = 24 - npc.walkFrame.Times(8), along = npc.walkFrame.Times(4) - 12;
-        ex += npc.walkDirection <= 1 ? across : -across;
-        ey += npc.walkDirection == 0 || npc.walkDirection == 3 ? along : -along;
-    }
-    switch (npc.effect) {
-        case 13:
-        case 20:
-        case 22:
-            ey += 30 * f - 160;
-            break;
-        case 17:
-            ey -= 10 * f;
-            break;
-        case 19:
-            ey -= 12;
-            break;
-        case 33:
-            ey -= 44;
-            break;
-        case 18:
-            ex += f == 0 ? -20 : f == 2 ? 20 : 0;
-            ey += f == 0 ? -10 : f == 1 ? 4 : f == 3 ? -24 : 0;
-            break;
-        default:
-            break;
-    }
-    const EffectResource& layers = *effect->resource;
-    const Rect frame = layers.GetFrameRect(f);
-    if (behind) {
-        view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
-        return;
-    }
-    if (npc.effectLayers[1]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[1].Surface(), frame);
-    if (npc.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
-}

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+#include "app/DrawRate.h"
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
@@ -96,13 +97,20 @@ private:
     void DrawGridCursor(int x, int y);
     void DrawGroundItems(int x, int y);
     void DrawMapEffects(int x, int y);
+    // A spell effect a character on cell (x, y) shows: its back layer before
+    // the character is drawn, its front layers after.
+    struct CharacterEffect {
+        int effect, frame;
+        const bool* layers;  // the three layer flags
+        bool walking;
+        int walkDirection;
+        MorvaneWalkFrame walk;
+    };
+    void DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
     void DrawPlayers(int x, int y);
     void DrawNpcs(int x, int y);
-    // The NPC's own spell effect: its back layer before the sprite, its
-    // front layers after it.
-    void DrawNpcEffect(const Npcs::Npc& npc, bool behind);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);

@@ -73,7 +73,11 @@ public:
         map.centerY = cy;
         map.scrollOffsetX = 32 * (cy - cx);
         map.scrollOffsetY = -16 * (cx + cy);
+        form.Config->SetShowBalloons(true);
         Populate(cx - kBlock / 2, cy - kBlock / 2);
+        // One step turns the requested numbers and bars into shown ones.
+        form.Players->Animate();
+        form.Npcs->Animate();
         ready_ = LoadEverything();
     }
     ~BusyTown() {
@@ -96,15 +100,18 @@ private:
             players.AddPlayer(id, ("walker" + std::to_string(i)).c_str(), "", 0, x, y, i % 4, 0, "", 0, i % 2,
                               i % 7 + 1, 0, i % 4, 0, 0, 0, 0, 1 + i % 4, 0, 0, 0, 1 + i % 4, 0, 1 + i % 4, 1 + i % 2,
                               1 + i % 2, 0, 0, 0);
-            switch (i % 3) {
+            switch (i % 4) {
                 case 0:
                     players.ShowBalloon(id, "Fine weather in Brindle today!", 0);
                     break;
                 case 1:
-                    players.ShowDamage(id, 10 + i, 1);
+                    players.ShowTextLabel(id, "Trading", 0xFFFFFF, false, 1000);
+                    break;
+                case 2:
+                    players.ShowHealthBar(id, i, 1000);
                     break;
                 default:
-                    players.ShowManaBar(id, i, 12);
+                    players.ShowDamage(id, 10 + i, 1);
                     break;
             }
         }
@@ -170,6 +177,8 @@ void BM_BusyFrameVsFrameCopy(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         form.RenderGame_ViewPort_Frame();
+        // The names, labels and balloons over the world.
+        form.GfxController->spriteDrawer.DrawNameLabel();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint32_t));

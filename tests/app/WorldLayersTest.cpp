@@ -30,7 +30,11 @@
 #include "world/Effects.h"
 #include "world/MapController.h"
 #include "world/PlayerResources.h"
+#include "world/MagicMapper.h"
 #include "world/MapItems.h"
+#include "world/NpcGraphics.h"
+#include "world/NpcResource.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 namespace {
@@ -98,6 +102,7 @@ protected:
             g.blendGraphics.LoadPendingGraphic();
             g.itemGraphics.LoadPendingGraphics();
             g.effectGraphics.LoadPendingGraphic();
+            g.npcGraphics.LoadPendingGraphic();
         }
         ADD_FAILURE() << "the graphics never all loaded";
     }
@@ -490,6 +495,47 @@ TEST_F(WorldFrame, GroundItemsAndMapEffectsStandOnTheirCells) {
     DrawLoaded();
     EXPECT_EQ(At(308, 116), kBack) << "a finished effect is not drawn";
     form->ItemValues = nullptr;
+}
+
+// An effect an NPC shows: its back layer behind the sprite, its front layer
+// over it, both where the effect stands on the NPC's cell.
+TEST_F(WorldFrame, AnNpcsEffectStandsBehindAndBeforeIt) {
+    constexpr int kNpcGraphic = 5;
+    constexpr std::uint32_t kSprite = 0x405060, kBehind = 0x00E000, kOver = 0xE000E0;
+    std::map<int, Bitmap> sheets;
+    for (int k = 0; k < NpcResource::kBitmaps; ++k)
+        sheets[NpcGraphics::FirstBitmap(kNpcGraphic) + k] = Flat(20, 30, kSprite);
+    files->Write(NpcGraphics::kGraphicsFile, sheets);
+    // Effect 6 has only a back layer and effect 1 only a front one, both of
+    // four frames; each 80 x 80, drawn whole at (299, 80) over the centre cell.
+    files->Write(24, {{3 * 6 + 101, Flat(80, 80, kBehind)}, {3 * 1 + 103, Flat(80, 80, kOver)}});
+    form.With<Npcs>();
+    Clear();
+    form->Npcs->AddNpc(1, 1, kNpcGraphic, "Guard", 20, 20, 0);
+    const auto sprite = [&] {
+        for (int y = 80; y < 160; ++y)
+            for (int x = 299; x < 379; ++x)
+                if (At(x, y) == kSprite) return std::pair<int, int>{x, y};
+        return std::pair<int, int>{-1, -1};
+    };
+    DrawLoaded();
+    const auto [sx, sy] = sprite();
+    ASSERT_NE(sx, -1) << "the sprite overlaps where the effect stands";
+    struct Row {
+        int effect;
+        std::uint32_t onSprite;
+    };
+    for (const Row row : {Row{6, kSprite}, Row{1, kOver}}) {
+        SCOPED_TRACE(row.effect);
+        Npcs::Npc& npc = form->Npcs->list[0];
+        npc.effect = row.effect;
+        npc.effectPlaying = true;
+        for (int k = 0; k < 3; ++k) npc.effectLayers[k] = MagicMapper::HasLayer(row.effect, k);
+        DrawLoaded();
+        EXPECT_EQ(At(sx, sy), row.onSprite);
+        EXPECT_EQ(At(299, 80), row.effect == 6 ? kBehind : kOver) << "the effect's top left";
+        EXPECT_EQ(At(298, 80), kBack);
+    }
 }
 
 }  // namespace
