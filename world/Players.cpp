@@ -7,6 +7,7 @@
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/TMainForm.h"
+#include "net/Client.h"
 #include "world/Balloon.h"
 #include "world/MagicMapper.h"
 #include "world/PlayerResources.h"
@@ -212,7 +213,46 @@ MORVANE_PLAYER_GETTER(GetHairStyle, hairStyle)
 MORVANE_PLAYER_GETTER(GetHairColor, hairColour)
 MORVANE_PLAYER_GETTER(GetCharacterId, characterId)
 MORVANE_PLAYER_GETTER(GetDrawGroup, drawGroup)
+MORVANE_PLAYER_GETTER(GetBoots, boots)
+MORVANE_PLAYER_GETTER(GetArmor, armour)
+MORVANE_PLAYER_GETTER(GetShield, shield)
+MORVANE_PLAYER_GETTER(GetWeapon, weapon)
+MORVANE_PLAYER_GETTER(GetPositionExtra, positionExtra)
 #undef MORVANE_PLAYER_GETTER
+
+#define MORVANE_PLAYER_STATE(Name, test)      \
+    bool Players::Name(int id) const {        \
+        const Player* p = Find(id);           \
+        return p != nullptr && (test);        \
+    }
+MORVANE_PLAYER_STATE(IsWalking, p->walking)
+MORVANE_PLAYER_STATE(IsAttacking, p->attacking || p->attackRequested)
+MORVANE_PLAYER_STATE(IsCasting, p->casting || p->castRequested)
+MORVANE_PLAYER_STATE(IsEmoting, p->emoting || p->emoteRequested)
+MORVANE_PLAYER_STATE(IsEffectPlaying, p->effectPlaying || p->effectStarting)
+MORVANE_PLAYER_STATE(IsSittingOnChair, p->seatedOnChair || p->chairSitRequested)
+MORVANE_PLAYER_STATE(IsSittingOnFloor, p->seatedOnFloor || p->floorSitRequested)
+MORVANE_PLAYER_STATE(HasBalloon, p->balloonShown)
+#undef MORVANE_PLAYER_STATE
+
+int Players::FindPlayerAt(int x, int y) const {
+    for (const Player& p : list)
+        if (p.x == x && p.y == y) return p.id;
+    return -1;
+}
+
+bool Players::HasPlayerAt(int x, int y) const {
+    // Not through FindPlayerAt: a server id may itself be -1.
+    for (const Player& p : list)
+        if (p.x == x && p.y == y) return true;
+    return false;
+}
+
+bool Players::HasVisiblePlayerAt(int x, int y) const {
+    for (const Player& p : list)
+        if (p.x == x && p.y == y) return !p.invisible;
+    return false;
+}
 
 void Players::SetName(int id, System::AnsiString name) {
     if (Player* p = Find(id)) p->name = std::move(name);
@@ -286,4 +326,116 @@ const Players::Player* Players::Find(int id) const {
     for (const Player& p : list)
         if (p.id == id) return &p;
     return nullptr;
+}
+
+void Players::SetStaffTranslucency(int id, bool on) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->staffTranslucent = on;
+    if (MainForm != nullptr) MainForm->viewportRedraw = 1;
+}
+
+void Players::HidePlayer(int id) {
+    if (Player* p = Find(id)) {
+        p->hiding = true;
+        p->hideTimer = 9;
+    }
+}
+
+void Players::UnhidePlayer(int id) {
+    if (Player* p = Find(id)) {
+        p->unhiding = true;
+        p->unhideTimer = 1;
+    }
+}
+
+void Players::KillPlayer(int id) {
+    if (Player* p = Find(id)) {
+        p->dead = true;
+        p->deathTimer = 9;
+    }
+}
+
+namespace {
+
+void HideBlinkingLabel(Players::Player& p) {
+    if (p.textLabelShown && p.textLabelBlinks) p.textLabelShown = false;
+}
+
+int OwnPlayerId() { return MainForm != nullptr && MainForm->Client != nullptr ? MainForm->Client->GetPlayerId() : 0; }
+
+}  // namespace
+
+void Players::StartWalk(int id, int x, int y, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    HideBlinkingLabel(*p);
+    p->walkRequested = true;
+    p->targetX = x;
+    p->targetY = y;
+    p->targetWalkDirection = direction;
+    p->targetDirection = direction;
+}
+
+void Players::StartJump(int id, int x, int y, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    HideBlinkingLabel(*p);
+    p->jumpRequested = true;
+    p->targetX = x;
+    p->targetY = y;
+    p->targetDirection = direction;
+}
+
+void Players::StartAttack(int id, int direction, char silent) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->attackRequested = true;
+    p->attackSilent = silent != 0;
+    p->direction = direction;
+}
+
+void Players::StartSpellCast(int id, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->castRequested = true;
+    // 0 keeps the facing: the server sends it for casts without a target.
+    if (direction > 0) p->direction = direction;
+}
+
+void Players::StartSitOnChair(int id, int x, int y, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    HideBlinkingLabel(*p);
+    p->chairSitRequested = true;
+    p->chairDirection = direction;
+    p->targetX = x;
+    p->targetY = y;
+    p->targetDirection = direction;
+    if (id == OwnPlayerId()) p->centreAfterMove = true;
+}
+
+void Players::StartSitOnFloor(int id, int x, int y, int direction) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    HideBlinkingLabel(*p);
+    p->floorSitRequested = true;
+    p->floorDirection = direction;
+    p->targetX = x;
+    p->targetY = y;
+    p->targetDirection = direction;
+}
+
+void Players::StartStandUp(int id, int x, int y) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->standUpRequested = true;
+    p->targetX = x;
+    p->targetY = y;
+    if (id == OwnPlayerId()) p->centreAfterMove = true;
+}
+
+void Players::StartLevelUpEffect(int id) {
+    for (Player& p : list)
+        if (p.id == id) p.levelUpPending = true;
 }

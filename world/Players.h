@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DrawRate.h"
+#include "runtime/win32/Win32Types.h"
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 
@@ -126,7 +127,12 @@ public:
         Player(int id, System::AnsiString name, int x, int y, int gender, int skin, int hairStyle, int hairColour);
 
         void FreeResources();
+        // Frees the balloon and forgets it was shown.
         void CloseBalloon();
+        void HideBalloon() { CloseBalloon(); }
+        // The screen point (x, y) of the character's cell moved by where its
+        // walk, jump, seat or attack has taken it.
+        void GetAnimatedPosition(int& x, int& y) const;
     };
 
     explicit Players(char preloadGraphics);
@@ -151,6 +157,7 @@ public:
     // Draw order: by y, then x, as unsigned values; equal cells keep their order.
     void SortByPosition();
     void RemovePlayer(int id);
+    void ReloadGraphicsLibraries() {}
     // True when any player's redraw flag was set; clears them all.
     bool ConsumeRedraw();
     int GetCount() const { return static_cast<int>(list.size()); }
@@ -182,6 +189,26 @@ public:
     int GetHairColor(int id) const;
     int GetCharacterId(int id) const;
     int GetDrawGroup(int id) const;
+    int GetBoots(int id) const;
+    int GetArmor(int id) const;
+    int GetShield(int id) const;
+    int GetWeapon(int id) const;
+    int GetPositionExtra(int id) const;
+    // Who stands on a cell: the first in list order; -1 or false for nobody.
+    int FindPlayerAt(int x, int y) const;
+    bool HasPlayerAt(int x, int y) const;
+    bool HasVisiblePlayerAt(int x, int y) const;
+    bool IsWalking(int id) const;
+    // These count an animation waiting for its sheets as running.
+    bool IsAttacking(int id) const;
+    bool IsCasting(int id) const;
+    bool IsEmoting(int id) const;
+    bool IsEffectPlaying(int id) const;
+    bool IsSittingOnChair(int id) const;
+    bool IsSittingOnFloor(int id) const;
+    bool HasBalloon(int id) const;
+    // The volume of a sound at the player, in hundredths of a decibel.
+    int GetDistanceVolume(int id) const;
 
     // Setters the character-list reader fills a slot with.
     void SetName(int id, System::AnsiString name);
@@ -201,16 +228,30 @@ public:
     void ReloadGraphics(int id);
     // Turns a character; a blinking label goes, as it does when one moves.
     void SetDirection(int id, int direction);
+    void SetStaffTranslucency(int id, bool on);
+    void HidePlayer(int id);
+    void UnhidePlayer(int id);
+    void KillPlayer(int id);
 
+    // The starters: each asks for an animation that begins on the first
+    // step in which the sheet part it shows is composed.
+    void StartWalk(int id, int x, int y, int direction);
+    void StartJump(int id, int x, int y, int direction);
+    void StartAttack(int id, int direction, char silent);
+    void StartSpellCast(int id, int direction);
+    void StartSitOnChair(int id, int x, int y, int direction);
+    void StartSitOnFloor(int id, int x, int y, int direction);
+    void StartStandUp(int id, int x, int y);
+    void StartEmote(int id, int emote);
     // Starts spell effect 0..239 on the player; other numbers do nothing.
     void StartEffect(int id, int effect);
+    void StartLevelUpEffect(int id);
     void HideTextLabel(int id);
 
     // Speech balloons come with the overlays of the characters.
     void ShowBalloon(int, System::AnsiString, int) {}
-    // Attacks and the numbers and bars over characters come with the
-    // animations and overlays; the handlers call them already.
-    void StartAttack(int, int, char) {}
+    // The numbers and bars over characters come with the overlays; the
+    // handlers call them already.
     void ShowDamage(int, int, char) {}
     void ShowManaBar(int, int, int) {}
 
@@ -220,8 +261,22 @@ public:
     int mouseX = 0;
     int mouseY = 0;
     MoveTrace moves;  // the router's moves the players heard
+    // The composer's equipment files, one per kind and gender, and those of
+    // the character being composed, both in the kind order hair, boots,
+    // armour, hat, weapon, shield.
+    HMODULE equipmentFiles[6][2] = {};
+    HMODULE selectedFiles[6] = {};
 
 private:
+    // One step of a record's animations; true when it moved to a new cell.
+    bool AnimateOne(Player& p, bool& centreView);
+    void AnimateEmote(Player& p);
+    void AnimateEffect(Player& p);
+    void AnimateMoves(Player& p, bool& moved, bool& centreView);
+    void AnimateAttack(Player& p);
+    void AnimateLevelUp(Player& p, bool castRan);
+    void AnimateOverlayTimers(Player& p);
+    void HoverPass();
     Player* Find(int id);
     const Player* Find(int id) const;
     // Frees the entry's sheets and balloon, then erases it keeping the order.
