@@ -2,7 +2,10 @@
 // The friends and ignore lists window. So far only what the screen flow calls of it: its open
 // flag, closing and its timer step.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class SocialController {
 public:
@@ -11,6 +14,14 @@ public:
     void OnTimer();
     void CloseWindow();
 
+    // The names the server reports online, replaced whole by each report.
+    void ClearOnlineNames() { onlineNames.clear(); }
+    void AddOnlineName(System::AnsiString name) { onlineNames.push_back(std::move(name)); }
+    // Stand-ins until the friend and ignore lists land: nobody is on them.
+    bool IsFriend(const System::AnsiString&) const { return false; }
+    bool IsIgnored(const System::AnsiString&) const { return false; }
+
+    std::vector<System::AnsiString> onlineNames;
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
 };

@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/TMainForm.h"
+#include "audio/SfxController.h"
+#include "data/Config.h"
 #include "net/Client.h"
+#include "windows/SocialController.h"
 #include "world/Balloon.h"
+#include "world/GfxController.h"
 #include "world/MagicMapper.h"
+#include "world/MapController.h"
 #include "world/PlayerResources.h"
+#include "world/SoundMapper.h"
+#include "world/WeaponMapper.h"
 
 namespace {
 
@@ -44,6 +55,9 @@ void Players::Player::FreeResources() {
 void Players::Player::CloseBalloon() {
     delete balloon;
     balloon = nullptr;
+    balloonShown = false;
+    balloonTimer = 0;
+    redraw = true;
 }
 
 Players::Players(char preloadGraphics) : preloadGraphics(static_cast<unsigned char>(preloadGraphics)) {}
@@ -56,11 +70,7 @@ void Players::SetMousePosition(int x, int y) {
     moves.Hear(x, y);
 }
 
-void Players::Animate() {}
-
 void Players::LoadPendingGraphics() {}
-
-void Players::RemoveExpiredPlayers(int, int) {}
 
 void Players::Clear() {
     for (Player& p : list) {
@@ -71,9 +81,9 @@ void Players::Clear() {
 }
 
 void Players::AddPlayer(int id, System::AnsiString name, System::AnsiString, int positionExtra, int x, int y,
-                        int direction, int, System::AnsiString guildTag, int, int gender, int hairStyle,
-                        int hairColour, int skin, int, int, int, int, int boots, int, int, int, int armour, int,
-                        int hat, int shield, int weapon, int sitState, int hidden, int arrivalEffect) {
+                        int direction, int, System::AnsiString guildTag, int, int gender, int hairStyle, int hairColour,
+                        int skin, int, int, int, int, int boots, int, int, int, int armour, int, int hat, int shield,
+                        int weapon, int sitState, int hidden, int arrivalEffect) {
     if (HasPlayer(id)) return;
     // Gender and skin arrive as the server has them; only the setters clamp.
     Player p(id, std::move(name), x, y, gender, skin, hairStyle, hairColour);
@@ -220,10 +230,10 @@ MORVANE_PLAYER_GETTER(GetWeapon, weapon)
 MORVANE_PLAYER_GETTER(GetPositionExtra, positionExtra)
 #undef MORVANE_PLAYER_GETTER
 
-#define MORVANE_PLAYER_STATE(Name, test)      \
-    bool Players::Name(int id) const {        \
-        const Player* p = Find(id);           \
-        return p != nullptr && (test);        \
+#define MORVANE_PLAYER_STATE(Name, test) \
+    bool Players::Name(int id) const {   \
+        const Player* p = Find(id);      \
+        return p != nullptr && (test);   \
     }
 MORVANE_PLAYER_STATE(IsWalking, p->walking)
 MORVANE_PLAYER_STATE(IsAttacking, p->attacking || p->attackRequested)
@@ -307,7 +317,8 @@ void Players::StartEffect(int id, int effect) {
     p->effectPlaying = false;
     p->effect = effect;
     p->effectFrame = 0;
-    for (int layer = 0; layer < MagicMapper::kLayers; ++layer) p->effectLayers[layer] = MagicMapper::HasLayer(effect, layer);
+    for (int layer = 0; layer < MagicMapper::kLayers; ++layer)
+        p->effectLayers[layer] = MagicMapper::HasLayer(effect, layer);
     p->effectLastFrame = MagicMapper::GetFrameCount(effect) - 2;
     p->effectLoopsLeft = MagicMapper::GetLoopCount(effect);
 }
@@ -438,4 +449,518 @@ void Players::StartStandUp(int id, int x, int y) {
 void Players::StartLevelUpEffect(int id) {
     for (Player& p : list)
         if (p.id == id) p.levelUpPending = true;
+}
+
+namespace {
+
+// The sheet parts an animation waits for.
+constexpr int kWalkPart = 5;
+constexpr int kStandPart = 7;
+constexpr int kSeatPart = 8;
+constexpr int kAttackPart = 9;
+constexpr int kCastPart = 11;
+constexpr int kEmotePart = 12;
+
+constexpr int kLastFrame = 3;
+constexpr int kEmoteSteps = 7;
+constexpr int kEmoteFrames = 3;
+constexpr int kShownAsFace11 = 14;
+constexpr int kLevelUpEmote = 13;
+constexpr int kBowEmote = 15;
+constexpr int kJumpSound = 32;
+constexpr int kLevelUpSound = 60;
+constexpr int kVolumePerCell = -200;
+constexpr int kOutOfViewChecks = 4;
+constexpr int kFirstPreviewId = 90000;
+
+// Bubble icons of emotes 1..15; any other emote shows the first.
+constexpr int kEmoteIconBases[] = {
+    1,   // 1
+    29,  // 2
+    5,   // 3
+    21,  // 4
+    13,  // 5
+    9,   // 6
+    25,  // 7
+    17,  // 8
+    37,  // 9
+    33,  // 10
+    41,  // 11
+    45,  // 12
+    49,  // 13
+    53,  // 14
+    57,  // 15
+};
+
+// The offset a walk or jump frame puts between a character and its cell,
+// by direction: 0 down, 1 left, 2 up, 3 right.
+void SlideBack(int direction, int f8, int f4, int& x, int& y) {
+    switch (direction) {
+        case 0:
+            x += 24 - f8;
+            y += f4 - 12;
+            break;
+        case 1:
+            x += 24 - f8;
+            y += 12 - f4;
+            break;
+        case 2:
+            x += f8 - 24;
+            y += 12 - f4;
+            break;
+        case 3:
+            x += f8 - 24;
+            y += f4 - 12;
+            break;
+        default:
+            break;
+    }
+}
+
+bool IsRanged(int weapon) {
+    return MainForm != nullptr && MainForm->WeaponMapper != nullptr && MainForm->WeaponMapper->IsRangedWeapon(weapon);
+}
+
+// Cells from two-byte fields reach 64516; the sound calls take 16 bits.
+int16_t SoundCell(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+int16_t SoundVolume(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 0)); }
+
+void RequestViewportRedraw() {
+    if (MainForm != nullptr) MainForm->viewportRedraw = 1;
+}
+
+bool IsOnList(bool friends, const System::AnsiString& name) {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr) return false;
+    const SocialController* social = MainForm->AnimationController->social;
+    if (social == nullptr) return false;
+    return friends ? social->IsFriend(name) : social->IsIgnored(name);
+}
+
+}  // namespace
+
+void Players::StartEmote(int id, int emote) {
+    Player* p = Find(id);
+    if (p == nullptr) return;
+    p->emoteRequested = true;
+    p->emoting = false;
+    p->emoteFrameCount = kEmoteFrames;
+    p->emote = emote == kShownAsFace11 ? 11 : emote;
+    const int count = static_cast<int>(std::size(kEmoteIconBases));
+    p->emoteIconBase = emote >= 1 && emote <= count ? kEmoteIconBases[emote - 1] : 1;
+}
+
+int Players::GetDistanceVolume(int id) const {
+    const Player* p = Find(id);
+    if (p == nullptr) return 0;
+    const Player* own = Find(OwnPlayerId());
+    const int64_t ox = own != nullptr ? own->x : 0, oy = own != nullptr ? own->y : 0;
+    const int64_t cells = std::llabs(p->x - ox) + std::llabs(p->y - oy);
+    // Far cells would overflow 32 bits; anything past silence is silence.
+    return static_cast<int>(std::max<int64_t>(cells * kVolumePerCell, INT32_MIN / 2));
+}
+
+void Players::Player::GetAnimatedPosition(int& px, int& py) const {
+    if (walking) SlideBack(walkDirection, walkFrame.Times(8), walkFrame.Times(4), px, py);
+    if (jumping) {
+        SlideBack(jumpDirection, 8 * jumpFrame, 4 * jumpFrame, px, py);
+        if (jumpFrame == 0 || jumpFrame == 2) py -= 14;
+        if (jumpFrame == 1) py -= 22;
+    }
+    if (seatedOnChair) py += direction == 0 || direction == 3 ? 14 : 16;
+    if (seatedOnFloor) {
+        if (direction == 0 || direction == 3) {
+            py += 19;
+        } else {
+            if (direction == 1) px += 3;
+            if (direction == 2) px -= 3;
+            py += 21;
+        }
+    }
+    if (!attacking || attackFrame < 1 || attackFrame > 3) return;
+    const int g = gender;
+    if (!IsRanged(weapon)) {
+        switch (attackDirection) {
+            case 0:
+                px -= 7;
+                py += 4;
+                break;
+            case 1:
+                px += g - 7;
+                break;
+            case 2:
+                px += 7 - g;
+                break;
+            case 3:
+                px += 7;
+                py += 4;
+                break;
+            default:
+                break;
+        }
+    } else if (attackFrame <= 2) {
+        switch (attackDirection) {
+            case 0:
+                px -= g + 2;
+                py += g;
+                break;
+            case 1:
+                px -= 3;
+                break;
+            case 2:
+                px += 3;
+                break;
+            case 3:
+                px += g + 2;
+                py += g;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Players::Animate() {
+    if (list.empty()) {
+        playerHovered = false;
+        return;
+    }
+    bool moved = false;
+    bool centreView = false;
+    // By index: a sound or an emote started here never adds or removes records.
+    for (size_t i = 0; i < list.size(); ++i) moved = AnimateOne(list[i], centreView) || moved;
+    HoverPass();
+    if (moved) SortByPosition();
+    if (centreView && MainForm != nullptr && MainForm->AnimationController != nullptr &&
+        MainForm->AnimationController->game != nullptr)
+        MainForm->AnimationController->game->CenterViewOnPlayer(OwnPlayerId());
+}
+
+bool Players::AnimateOne(Player& p, bool& centreView) {
+    AnimateTextLabel(p);
+    AnimateEmote(p);
+    AnimateEffect(p);
+    if (p.dead) {
+        --p.deathTimer;
+        p.redraw = true;
+    }
+    if (p.hiding) {
+        if (--p.hideTimer <= 0) {
+            p.hiding = false;
+            p.invisible = true;
+        }
+        p.redraw = true;
+    }
+    if (p.unhiding) {
+        if (--p.unhideTimer == 0) {
+            p.unhiding = false;
+            p.invisible = false;
+        }
+        p.redraw = true;
+    }
+    bool moved = false;
+    AnimateMoves(p, moved, centreView);
+    const bool castRan = AnimateCast(p);
+    AnimateBarAndDamage(p);
+    AnimateLevelUp(p, castRan);
+    if (p.balloonShown) {
+        --p.balloonTimer;
+        if (p.balloonTimer <= 1) p.HideBalloon();
+    }
+    return moved;
+}
+
+void Players::AnimateTextLabel(Player& p) {
+    if (!p.textLabelShown) return;
+    --p.textLabelTimer;
+    if (p.textLabelBlinks && p.textLabelTimer > 0 && p.textLabelTimer % 2 == 1) {
+        p.redraw = true;
+        RequestViewportRedraw();
+    }
+    if (p.textLabelTimer < 0) {
+        p.textLabelShown = false;
+        RequestViewportRedraw();
+    }
+}
+
+void Players::AnimateEmote(Player& p) {
+    if (p.emoteRequested && p.partReady[kEmotePart]) {
+        p.emoteRequested = false;
+        p.emoting = true;
+        p.emoteFrame = -1;
+        p.emoteStep = 0;
+    }
+    if (!p.emoting) return;
+    if (++p.emoteFrame > p.emoteFrameCount) p.emoteFrame = 0;
+    if (p.emoteStep < kEmoteSteps) {
+        ++p.emoteStep;
+        if (p.emoteFrameCount >= 1) p.redraw = true;
+    } else {
+        p.emoting = false;
+        p.emoteStep = 0;
+        p.redraw = true;
+    }
+}
+
+void Players::AnimateEffect(Player& p) {
+    if (p.effectStarting) {
+        p.effectStarting = false;
+        p.effectPlaying = true;
+        p.effectFrame = 0;
+        if (MainForm != nullptr && MainForm->SoundMapper != nullptr)
+            MainForm->SoundMapper->PlayEffectSound(p.effect, SoundVolume(GetDistanceVolume(p.id)));
+    }
+    if (p.effectPlaying) {
+        if (p.effectFrame > p.effectLastFrame) {
+            --p.effectLoopsLeft;
+            p.effectFrame = 0;
+            if (p.effectLoopsLeft < 1) p.effectPlaying = false;
+        } else {
+            ++p.effectFrame;
+        }
+        p.redraw = true;
+    }
+    if (p.pendingEffect >= 0) {
+        // Only the arrival effect comes this way, always inside the table.
+        const int effect = std::min(p.pendingEffect, MagicMapper::kEffects - 1);
+        p.pendingEffect = -1;
+        p.effectStarting = true;
+        p.effectPlaying = false;
+        p.effect = effect;
+        p.effectFrame = 0;
+        for (int layer = 0; layer < MagicMapper::kLayers; ++layer)
+            p.effectLayers[layer] = MagicMapper::HasLayer(effect, layer);
+        p.effectLastFrame = MagicMapper::GetFrameCount(effect) - 2;
+        p.effectLoopsLeft = MagicMapper::GetLoopCount(effect);
+    }
+}
+
+void Players::AnimateMoves(Player& p, bool& moved, bool& centreView) {
+    if (p.jumpRequested && p.partReady[kWalkPart]) {
+        p.jumpRequested = false;
+        p.jumping = true;
+        p.x = p.targetX;
+        p.y = p.targetY;
+        p.jumpDirection = p.direction = p.targetDirection;
+        p.jumpFrame = -1;
+        moved = true;
+    }
+    if (p.walkRequested && p.partReady[kWalkPart]) {
+        p.walkRequested = false;
+        p.walking = true;
+        p.x = p.targetX;
+        p.y = p.targetY;
+        p.walkDirection = p.targetWalkDirection;
+        p.direction = p.targetDirection;
+        p.walkFrame.smooth = true;
+        p.walkFrame.frames = -1;
+        moved = true;
+    }
+    if (p.jumping) {
+        if (p.jumpFrame < kLastFrame) {
+            if (p.jumpFrame == 0 && MainForm != nullptr && MainForm->SfxController != nullptr) {
+                SfxController& sfx = *MainForm->SfxController;
+                sfx.PlaySfxAt(kJumpSound, SoundVolume(sfx.GetDistanceVolume(SoundCell(p.x), SoundCell(p.y))));
+            }
+            ++p.jumpFrame;
+        } else {
+            p.jumpFrame = 0;
+            p.jumping = false;
+        }
+        p.seatedOnFloor = false;
+        p.redraw = true;
+    }
+    if (p.walking) {
+        if (p.walkFrame.frames < kLastFrame) {
+            ++p.walkFrame.frames;
+        } else {
+            p.walkFrame.smooth = false;
+            p.walking = false;
+            p.walkFrame.frames = 0;
+        }
+        p.seatedOnFloor = false;
+        p.redraw = true;
+    }
+    if (p.attackRequested && p.partReady[kAttackPart]) {
+        p.attackRequested = false;
+        p.attacking = true;
+        p.attackDirection = p.direction;
+        p.attackFrame = -1;
+    }
+    if (p.chairSitRequested && p.partReady[kSeatPart]) {
+        p.seatedOnChair = true;
+        p.chairSitRequested = p.floorSitRequested = p.seatedOnFloor = false;
+        MoveToTarget(p, true);
+        centreView = TakeCentreRequest(p) || centreView;
+        moved = true;
+    }
+    if (p.floorSitRequested && p.partReady[kSeatPart]) {
+        p.seatedOnFloor = true;
+        p.seatedOnChair = p.chairSitRequested = p.floorSitRequested = false;
+        MoveToTarget(p, true);
+        moved = true;
+    }
+    if (p.standUpRequested && p.partReady[kStandPart]) {
+        p.seatedOnChair = p.seatedOnFloor = p.standUpRequested = false;
+        MoveToTarget(p, false);
+        centreView = TakeCentreRequest(p) || centreView;
+        moved = true;
+    }
+    AnimateAttack(p);
+}
+
+void Players::MoveToTarget(Player& p, bool turn) {
+    p.x = p.targetX;
+    p.y = p.targetY;
+    if (turn) p.direction = p.targetDirection;
+    p.redraw = true;
+}
+
+bool Players::TakeCentreRequest(Player& p) {
+    const bool wanted = p.centreAfterMove;
+    p.centreAfterMove = false;
+    return wanted;
+}
+
+void Players::AnimateAttack(Player& p) {
+    if (!p.attacking) return;
+    if (p.attackFrame < kLastFrame) {
+        if (p.attackFrame == 0) {
+            if (!p.attackSilent && MainForm != nullptr && MainForm->SoundMapper != nullptr)
+                MainForm->SoundMapper->PlayWeaponSound(p.weapon, SoundVolume(GetDistanceVolume(p.id)));
+            p.attackSilent = false;
+            if (p.weapon == 49 || p.weapon == 50) StartEmote(p.id, kBowEmote);
+        }
+        ++p.attackFrame;
+    } else {
+        p.attackFrame = 0;
+        p.attacking = false;
+    }
+    p.redraw = true;
+}
+
+bool Players::AnimateCast(Player& p) {
+    if (p.castRequested && p.partReady[kCastPart]) {
+        p.castRequested = false;
+        p.casting = true;
+        p.castDirection = p.direction;
+        p.castFrame = -1;
+    }
+    if (!p.casting) return false;
+    if (p.castFrame < kLastFrame) {
+        ++p.castFrame;
+    } else {
+        p.casting = false;
+        p.castFrame = 0;
+    }
+    p.redraw = true;
+    return true;
+}
+
+void Players::AnimateBarAndDamage(Player& p) {
+    if (p.barRequested) {
+        p.barRequested = false;
+        if (p.barTimer > 0) {
+            p.barShown = true;
+            p.redraw = true;
+        }
+    }
+    if (p.barShown && --p.barTimer <= 0) {
+        p.barShown = false;
+        p.redraw = true;
+    }
+    if (p.damageRequested) {
+        p.damageRequested = false;
+        if (p.damageTimer > 0) p.damageShown = true;
+    }
+    if (p.damageShown) {
+        if (--p.damageTimer <= 0) p.damageShown = false;
+        p.redraw = true;
+    }
+}
+
+void Players::AnimateLevelUp(Player& p, bool castRan) {
+    if (!p.levelUpPending) return;
+    const bool busy = p.walkRequested || p.walking || p.jumpRequested || p.jumping || p.attackRequested ||
+                      p.attacking || p.emoteRequested || p.emoting || p.castRequested || castRan;
+    if (busy) return;
+    p.levelUpPending = false;
+    if (MainForm != nullptr && MainForm->SfxController != nullptr) {
+        SfxController& sfx = *MainForm->SfxController;
+        sfx.PlaySfxAt(kLevelUpSound, SoundVolume(sfx.GetDistanceVolume(SoundCell(p.x), SoundCell(p.y))));
+    }
+    if (MainForm != nullptr && MainForm->MapController != nullptr) MainForm->MapController->BlockActionsBriefly();
+    StartEmote(p.id, kLevelUpEmote);
+}
+
+System::AnsiString Players::GetHoverText(const Player& p) {
+    const std::string_view tag = p.guildTag.view();
+    if (tag.size() < 2 || tag[0] == ' ' || tag[0] == '0' || tag[1] == ' ') return p.name;
+    const std::string_view shown = tag.size() == 3 && tag[2] == ' ' ? tag.substr(0, 2) : tag;
+    return p.name + " " + System::AnsiString(std::string(shown));
+}
+
+void Players::HoverPass() {
+    int sx = 0, sy = 0;
+    if (MainForm != nullptr && MainForm->MapController != nullptr) {
+        sx = MainForm->MapController->GetScrollOffsetX();
+        sy = MainForm->MapController->GetScrollOffsetY();
+    }
+    bool claimed = false;
+    for (size_t i = list.size(); i-- > 0;) {
+        Player& p = list[i];
+        // 64-bit: a cell from the server may lie far off the map.
+        const int64_t left = sx + 32 * (int64_t{p.x} - p.y) + 309, top = sy + 16 * (int64_t{p.x} + p.y) + 102;
+        const bool under = mouseX >= left && mouseX <= left + 20 && mouseY >= top && mouseY <= top + 58;
+        if (!under || claimed) {
+            if (p.hoverLabelShown) {
+                p.hoverLabelShown = false;
+                p.redraw = true;
+            }
+            continue;
+        }
+        claimed = true;
+        if (p.hoverLabelShown) continue;
+        const int colour = IsOnList(true, p.name) ? 6 : IsOnList(false, p.name) ? 1 : 0;
+        if (MainForm != nullptr && MainForm->GfxController != nullptr)
+            MainForm->GfxController->spriteDrawer.ShowNameLabel(GetHoverText(p), colour, -1);
+        p.hoverLabelShown = true;
+        p.redraw = true;
+    }
+    playerHovered = claimed;
+}
+
+void Players::RemoveExpiredPlayers(int cx, int cy) {
+    // Mended: one look at each record. Starting over after each removal would
+    // count the earlier records down again, so a crowd leaving at once would
+    // take others with it before their grace was over.
+    size_t i = 0;
+    while (i < list.size()) {
+        Player& p = list[i];
+        bool expired = false;
+        if (p.dead) {
+            expired = p.deathTimer <= 0;
+        } else if (InView(p.x, p.y, cx, cy) || p.id > kFirstPreviewId) {
+            p.outOfView = false;
+        } else if (!p.outOfView) {
+            p.outOfView = true;
+            p.outOfViewCountdown = kOutOfViewChecks;
+        } else {
+            expired = --p.outOfViewCountdown <= 0;
+        }
+        if (!expired) {
+            ++i;
+            continue;
+        }
+        p.balloonShown = false;
+        p.hoverLabelShown = false;
+        Erase(i);
+    }
+}
+
+bool Players::InView(int x, int y, int cx, int cy) {
+    const int64_t dx = int64_t{x} - cx, dy = int64_t{y} - cy;
+    // The view reaches two cells further towards the lower screen edge.
+    const int64_t limit = dx > 0 && dy > 0 ? 15 : 13;
+    return std::llabs(dx) + std::llabs(dy) < limit;
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/DrawRate.h"
-#include "runtime/win32/Win32Types.h"
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
+#include "runtime/win32/Win32Types.h"
 
 class Balloon;
 class PlayerResources;
@@ -127,7 +127,7 @@ public:
         Player(int id, System::AnsiString name, int x, int y, int gender, int skin, int hairStyle, int hairColour);
 
         void FreeResources();
-        // Frees the balloon and forgets it was shown.
+        // Frees the balloon and takes it off the screen.
         void CloseBalloon();
         void HideBalloon() { CloseBalloon(); }
         // The screen point (x, y) of the character's cell moved by where its
@@ -207,6 +207,8 @@ public:
     bool IsSittingOnChair(int id) const;
     bool IsSittingOnFloor(int id) const;
     bool HasBalloon(int id) const;
+    // The hover label's text: the name and a guild tag that shows.
+    static System::AnsiString GetHoverText(const Player& p);
     // The volume of a sound at the player, in hundredths of a decibel.
     int GetDistanceVolume(int id) const;
 
@@ -268,17 +270,25 @@ public:
     HMODULE selectedFiles[6] = {};
 
 private:
-    // One step of a record's animations; true when it moved to a new cell.
+    // One step of a record's animations, in the order they run; true when
+    // the record moved to a new cell.
     bool AnimateOne(Player& p, bool& centreView);
+    static void AnimateTextLabel(Player& p);
     void AnimateEmote(Player& p);
     void AnimateEffect(Player& p);
     void AnimateMoves(Player& p, bool& moved, bool& centreView);
     void AnimateAttack(Player& p);
+    // True when a cast ran in this step.
+    static bool AnimateCast(Player& p);
+    static void AnimateBarAndDamage(Player& p);
     void AnimateLevelUp(Player& p, bool castRan);
-    void AnimateOverlayTimers(Player& p);
+    static void MoveToTarget(Player& p, bool turn);
+    static bool TakeCentreRequest(Player& p);
     void HoverPass();
     Player* Find(int id);
     const Player* Find(int id) const;
+    // Whether a cell lies in the range kept around the centre of the view.
+    static bool InView(int x, int y, int cx, int cy);
     // Frees the entry's sheets and balloon, then erases it keeping the order.
     void Erase(size_t index);
 };
