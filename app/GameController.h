@@ -1,7 +1,7 @@
 #pragma once
-// The player's in-game actions and the modal boxes. So far only the open
-// flags Escape and the drawing pass read, the opening of the message box and
-// the closes and timer step the screen flow calls.
+// The player's in-game actions and the modal boxes. Of the boxes so far only
+// the open flags Escape and the drawing pass read, the opening of the message
+// box and the closes the screen flow calls.
 
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
@@ -15,26 +15,9 @@ public:
     void CloseInputBox() { inputBoxOpen = 0; }
     void CloseInputForm() { inputFormOpen = 0; }
     void ClosePlayerMenu() { playerMenuOpen = 0; }
-    // Every press in game starts the idle count again.
-    void ResetIdleTimer() { idleTimer = 0; }
-    void ToggleGhostWalk() {}  // ghost walking comes with the walking keys
     // Drags a box, moves the amount slider and serves the boxes' own hover;
     // for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
-    // direction: 0 down, 1 left, 2 up, 3 right.
-    void Walk(int) {}
-    void AttackForward(int) {}
-    void PlayEmote(int) {}
-    // Sits on the floor or stands up; the cell is the one under the pointer.
-    void ToggleSit(int, int) {}
-    // The countdown tile comes with the map's tile specs; for now the cell
-    // asked about is kept.
-    void StartSpotCountdown(int x, int y) {
-        countdownX = x;
-        countdownY = y;
-        ++countdownRequests;
-    }
-    int countdownX = 0, countdownY = 0, countdownRequests = 0;
     // The map's view centre goes to that player's cell.
     void CenterViewOnPlayer(int id);
     // The map on which some item actions and global chat are refused.
@@ -66,6 +49,56 @@ public:
     unsigned char formLeftHover = 0, formRightHover = 0;
     int amountBoxLeft = 0, amountBoxTop = 0;
     unsigned char amountLeftHover = 0, amountRightHover = 0;
-    int idleTimer = 0;
     MoveTrace moves;  // the router's moves the boxes heard
+
+    // --- the player's actions ----------------------------------------------
+    // Directions: 0 down (y + 1), 1 left (x - 1), 2 up (y - 1), 3 right (x + 1).
+    // One step or a turn; a blocked cell's door, chest, locker, board,
+    // jukebox or chair is used instead.
+    void Walk(int direction);
+    // direction -1 keeps the facing; localOnly shows the swing without
+    // telling the server.
+    void Attack(char localOnly, int direction);
+    void AttackForward(char localOnly) { Attack(localOnly, -1); }
+    // Sits down on the floor or stands up; the cell is not used. Answers
+    // whether the player was sitting.
+    bool ToggleSit(int x, int y);
+    void StandUp();
+    // Sits on the chair at the cell, or leaves the chair the player sits on.
+    void SitOnChair(int x, int y);
+    void PlayEmote(int emote);
+    void CastUntargetedSpell(int spell);
+    void ResetIdleTimer() { idleTimer = 0; }
+    // The countdown starts only beside a spot tile.
+    void StartSpotCountdown(int x, int y);
+    void SetGhostWalk(char on) { ghostWalk = static_cast<unsigned char>(on != 0); }
+    // Flips ghost walking for administrators above level 2; answers the
+    // admin level.
+    int ToggleGhostWalk();
+    static int GetExperienceForLevel(int level);
+    // Each takes the cell and its tile kind; true when it used the tile.
+    bool TryOpenDoor(int x, int y, int kind);
+    bool TryOpenChest(int x, int y, int kind);
+    bool TryOpenLocker(int x, int y, int kind);
+    bool TryOpenBoard(int x, int y, int kind);
+    bool TryOpenJukebox(int x, int y, int kind);
+    bool TrySitOnChair(int x, int y, int kind);
+
+    int idleTimer = 0;  // game steps since the last own action or input
+    int attackCounter = 0;
+    unsigned char ghostWalk = 0;
+    int spotCountdown = 0;
+    int spotX = 0, spotY = 0;
+    int blockingPlayer = -1;  // who blocked a step in this game step
+    int previousBlockingPlayer = -1;
+    int pushCounter = 0;
+    int pushDirection = 0;
+    int pushTargetX = 0, pushTargetY = 0;
+
+private:
+    void TickIdle();
+    void TickSpotCountdown();
+    void TickPush();
+    bool UseBlockedCell(int x, int y);
+    bool IsOnSpot() const;
 };

@@ -21,4 +21,26 @@ public:
     // the grid (item id, amount), in the order they came.
     void AddLoadedItem(int item, int amount) { loadedItems.emplace_back(item, amount); }
     std::vector<std::pair<int, int>> loadedItems;
+
+    // Stand-ins until the inventory panel lands whole: what the mouse router
+    // and the player's actions read of it and call on it.
+    bool HasKey(int key) const;
+    bool HasRoomForItem(int id) const { return id > 0 && (GetItemAmount(id) > 0 || roomForNewStack); }
+    int GetItemAmount(int id) const;
+    // Ends a drag and puts the stack back where it was lifted from.
+    void CancelDrag();
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() { ++releases; }
+    void MarkItemsDirty() { itemsDirty = 1; }
+    void MarkHoverDirty() { hoverDirty = 1; }
+    unsigned char dragging = 0;           // a stack is on the mouse
+    int dragItem = 0;                     // its item id
+    unsigned char dragFromPaperdoll = 0;  // it was lifted off the paperdoll
+    unsigned char ready = 1;              // the panel takes presses again
+    unsigned char itemsDirty = 0, hoverDirty = 0;
+    bool roomForNewStack = true;              // a new stack would find a place
+    std::vector<int> keys;                    // the key numbers of the keys carried
+    std::vector<std::pair<int, int>> stacks;  // placed stacks (item id, amount)
+    MoveTrace presses;
+    int releases = 0;
 };
