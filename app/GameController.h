@@ -51,6 +51,34 @@ public:
     unsigned char amountLeftHover = 0, amountRightHover = 0;
     MoveTrace moves;  // the router's moves the boxes heard
 
+    // Stand-ins until the boxes and the player menu land whole: what the
+    // mouse router opens and reads of them.
+    void OpenPlayerMenu(int x, int y, int id, System::AnsiString name) {
+        playerMenuOpen = 1;
+        menuX = x;
+        menuY = y;
+        playerMenuPlayer = id;
+        menuName = name;
+    }
+    void OpenAmountBox(int action, int maximum, int subject, int detail) {
+        OpenAmountBoxAtTile(action, maximum, subject, detail, -1, -1);
+    }
+    void OpenAmountBoxAtTile(int action, int maximum, int subject, int detail, int x, int y) {
+        amountBoxOpen = 1;
+        amountAction = action;
+        amountMaximum = maximum;
+        amountSubject = subject;
+        amountDetail = detail;
+        amountTileX = x;
+        amountTileY = y;
+    }
+    void MouseUp() {}
+    int menuX = 100, menuY = 100;
+    System::AnsiString menuName;
+    int menuHoveredRow = -1;
+    int amountAction = 0, amountMaximum = 0, amountSubject = 0, amountDetail = 0;
+    int amountTileX = -1, amountTileY = -1;
+
     // --- the player's actions ----------------------------------------------
     // Directions: 0 down (y + 1), 1 left (x - 1), 2 up (y - 1), 3 right (x + 1).
     // One step or a turn; a blocked cell's door, chest, locker, board,

@@ -36,6 +36,7 @@ void InterfaceController::UpdateScreenEffects() {}
 
 void InterfaceController::OnTimer() {
     if (screenshotCooldown > 0) --screenshotCooldown;
+    if (playerListCooldown > 0 && --playerListCooldown == 0) panelClicksAllowed = 1;
 }
 
 void InterfaceController::Logout() {}

@@ -61,6 +61,14 @@ public:
     System::AnsiString statusText;
     // Set by the welcome payload; entering the game shows its box once.
     unsigned char welcomeNotice = 0;
+    // Stand-ins until the interface controller lands whole: the pause of the
+    // bottom panel's presses after the player list is asked for.
+    void StartPlayerListCooldown() {
+        panelClicksAllowed = 0;
+        playerListCooldown = 5;
+    }
+    unsigned char panelClicksAllowed = 1;
+    int playerListCooldown = 0;
     // The next drop of (level + 1) x 1000 gold or more asks first.
     unsigned char goldDropConfirm = 0;
     MoveTrace moves;  // the router's moves the HUD heard

@@ -2,7 +2,11 @@
 // The party panel. So far only what the screen flow calls of it (its timer
 // step) and the party size the chat line asks, answered for no party.
 
+#include <utility>
+#include <vector>
+
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class GroupController {
 public:
@@ -15,4 +19,20 @@ public:
     int GetMemberCount() const { return 0; }
     // The member list comes with the party packets; no id is a member yet.
     void SetMemberLevel(int, int) {}
+    // Stand-ins until the party panel lands whole: its cooldowns in ticks,
+    // the members and its presses.
+    bool IsInviteCoolingDown() const { return inviteCooldown > 0; }
+    void SetInviteCooldown(int ticks) { inviteCooldown = ticks; }
+    bool IsListRequestCoolingDown() const { return listRequestCooldown > 0; }
+    void SetListRequestCooldown(int ticks) { listRequestCooldown = ticks; }
+    bool HasMember(int id) const;
+    System::AnsiString GetMemberName(int id) const;
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    void MouseUp() {}
+    void MarkListDirty() { listDirty = 1; }
+    int inviteCooldown = 0;
+    int listRequestCooldown = 0;
+    std::vector<std::pair<int, System::AnsiString>> members;  // (player id, name)
+    unsigned char listDirty = 0;
+    MoveTrace presses;
 };

@@ -10,4 +10,12 @@ public:
     void Tick();
 
     MoveTrace moves;  // the router's moves the panel heard
+    // Stand-ins until the panel lands whole.
+    void Clear() { ++clears; }
+    void MarkListDirty() { listDirty = 1; }
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() {}
+    int clears = 0;
+    unsigned char listDirty = 0;
+    MoveTrace presses;
 };

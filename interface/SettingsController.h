@@ -9,4 +9,9 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
 
     MoveTrace moves;  // the router's moves the panel heard
+    // Stand-ins until the panel lands whole.
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    void MarkDirty() { dirty = 1; }
+    unsigned char dirty = 0;
+    MoveTrace presses;
 };

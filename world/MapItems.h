@@ -39,6 +39,33 @@ public:
     MapItem GetItem(int index) const { return ground[static_cast<std::size_t>(index)]; }
     bool HasItem(int uid) const;
 
+    // Stand-ins until the ground list lands whole.
+    // -1 when no item has the uid.
+    int GetItemId(int uid) const {
+        for (const MapItem& item : ground)
+            if (item.uid == uid) return item.itemId;
+        return -1;
+    }
+    // The uid of the last-listed item on the cell, -1 when none lies there.
+    int FindItemAt(int x, int y) const {
+        int uid = -1;
+        for (const MapItem& item : ground)
+            if (item.x == x && item.y == y) uid = item.uid;
+        return uid;
+    }
+    // Who may take what lies on the cell; -1 when nothing there is protected.
+    int GetProtectionOwnerAt(int x, int y) const {
+        for (const std::vector<MapItem>* items : {&ground, &protectedDrops})
+            for (const MapItem& item : *items)
+                if (item.x == x && item.y == y && item.protectionTimer > 0) return item.owner;
+        return -1;
+    }
+    int GetProtectionOwner(int uid) const {
+        for (const MapItem& item : ground)
+            if (item.uid == uid) return item.protectionTimer > 0 ? item.owner : -1;
+        return -1;
+    }
+
     bool itemHovered = false;
     std::vector<MapItem> ground;
     std::vector<MapItem> protectedDrops;

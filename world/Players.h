@@ -256,6 +256,9 @@ public:
     // handlers call them already.
     void ShowDamage(int, int, char) {}
     void ShowManaBar(int, int, int) {}
+    // Stand-in until the labels over characters land: a text label over a
+    // player (text, kind, blinking, steps shown).
+    void ShowTextLabel(int, System::AnsiString, int, int, int) {}
 
     unsigned char preloadGraphics;
     bool playerHovered = false;
