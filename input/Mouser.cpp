@@ -334,6 +334,9 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
 // The boxes, the windows and the screen buttons come first; the bottom
 // panel hears every press in the end.
 void Mouser::PressGame(int x, int y, int button) {
+    // The game screen is never shown without the world and the connection;
+    // a form made without them hears no game press.
+    if (MainForm->Client == nullptr || MainForm->Players == nullptr || MainForm->MapController == nullptr) return;
     if (!IsMapViewCovered()) PressMapView(x, y, button);
     PressBottomPanel(x, y, button);
 }
@@ -1009,7 +1012,7 @@ void Mouser::HandleMouseUp() {
         hotkeys.DropSpell(panels.spells->dragSpell, pointerX, pointerY);
     InventoryController& inventory = *panels.inventory;
     if (inventory.dragging != 0 && inventory.dragFromPaperdoll == 0 && OnMapView(pointerX, pointerY) &&
-        MainForm->MapController != nullptr && MainForm->Players != nullptr)
+        MainForm->MapController != nullptr && MainForm->Players != nullptr && MainForm->Client != nullptr)
         DropItem(pointerX, pointerY, inventory.dragItem, DropFrom::kOwnCell);
     // The inventory hears the release after the drop, so a release the drop
     // left alone can still act inside the inventory.

@@ -10,13 +10,17 @@
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "data/StringContainer.h"
+#include "data/pub/ItemValue.h"
+#include "data/pub/ItemValues.h"
 #include "interface/Edits.h"
 #include "interface/InventoryController.h"
+#include "interface/PaperdollController.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
 #include "tests/support/GameScreenForm.h"
+#include "tests/support/PubFileWriter.h"
 #include "tests/support/RequestHarness.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
@@ -27,6 +31,7 @@ namespace {
 using morvane::test::Frame;
 using morvane::test::N1;
 using morvane::test::N2;
+using morvane::test::PubFileWriter;
 
 constexpr int kOther = 7;
 
@@ -194,6 +199,27 @@ TEST(GameControllerAttack, RefusalsAndTheFacingGoFirst) {
     g.Unblock();
     g.Game().Walk(0);
     EXPECT_EQ(g.Game().attackCounter, 0);
+}
+
+TEST(GameControllerAttack, ABowWantsArrowsInTheBackSlot) {
+    InGame g;
+    const PubFileWriter items = PubFileWriter::Items();
+    const std::vector<System::AnsiString> parts = {
+        System::AnsiString(items.Part(1, 1, 2,
+                                      {items.Record({"Bow"}, {{ItemValue::kType, 10}, {ItemValue::kSubType, 5}}),
+                                       items.Record({"Quiver"}, {{ItemValue::kType, 11}, {ItemValue::kSubType, 2}})}))};
+    ItemValues data(System::AnsiString("./"), 0);
+    data.Load(&parts);
+    g.form->ItemValues = &data;
+    int* worn = g.Flow().paperdoll->ownEquipment;
+    worn[PaperdollController::kWeapon] = 1;
+    g.Game().AttackForward(0);
+    EXPECT_EQ(g.Pairs(), "");
+    EXPECT_TRUE(g.StatusHas(425));
+    worn[PaperdollController::kShield] = 2;
+    g.Game().AttackForward(0);
+    EXPECT_EQ(g.Pairs(), "11/10");
+    g.form->ItemValues = nullptr;
 }
 
 TEST(GameControllerSit, FloorAndChairTakeTheirDelaysAndRefusals) {

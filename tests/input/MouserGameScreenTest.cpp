@@ -67,8 +67,6 @@ struct Screen : GameScreenForm {
         itemData = std::make_unique<ItemValues>(System::AnsiString("./"), 0);
         itemData->Load(&itemParts);
         form->ItemValues = itemData.get();
-        // The inventory's reservation of a pickup is the main form's to wire.
-        form->Client->Requests().Context().reserveGroundPickup = [](int, int) { return true; };
     }
     ~Screen() {
         form->NpcValues = nullptr;
