@@ -1170,12 +1170,12 @@ void Mouser::PressSocialButtons(int x, int y) {
     if (friends) Requests().RequestOnlineNames();
 }
 
-bool Mouser::SwitchPanel(int subState, void (GfxController::*load)()) {
+bool Mouser::SwitchPanel(int subState, void (*load)(GfxController&)) {
     AnimationController& flow = Game();
     if (flow.GetSubState() == subState) return false;
     InterfaceController& panels = *flow.panelOwner;
     if (subState != 11) panels.chat->UnsubscribeGlobalChat();
-    if (MainForm->GfxController != nullptr) (MainForm->GfxController->*load)();
+    if (MainForm->GfxController != nullptr) load(*MainForm->GfxController);
     flow.SetSubState(subState);
     panels.Invalidate();
     return true;
@@ -1183,28 +1183,28 @@ bool Mouser::SwitchPanel(int subState, void (GfxController::*load)()) {
 
 void Mouser::OpenInventoryPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(6, &GfxController::LoadInventoryPanel)) return;
+    if (!SwitchPanel(6, [](GfxController& g) { g.LoadInventoryPanel(); })) return;
     Panels().inventory->MarkItemsDirty();
     Panels().inventory->MarkHoverDirty();
 }
 
 void Mouser::OpenSpellPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(8, &GfxController::LoadSpellPanel)) return;
+    if (!SwitchPanel(8, [](GfxController& g) { g.LoadSpellPanel(); })) return;
     Panels().spells->MarkDirty();
     Panels().spells->MarkSelectionDirty();
 }
 
 void Mouser::OpenSkillPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(9, &GfxController::LoadSkillPanel)) return;
+    if (!SwitchPanel(9, [](GfxController& g) { g.LoadSkillPanel(); })) return;
     Panels().skills->MarkDirty();
     Panels().skills->MarkSelectionDirty();
 }
 
 void Mouser::OpenChatPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(11, &GfxController::LoadChatPanel)) return;
+    if (!SwitchPanel(11, [](GfxController& g) { g.LoadChatPanel(); })) return;
     // The chat panel keeps the global chat it shows in step with its tab.
     Panels().chat->SyncGlobalSubscription();
     Status(kNotice, Text(17));
@@ -1213,7 +1213,7 @@ void Mouser::OpenChatPanel(bool sound) {
 
 void Mouser::OpenStatusPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(10, &GfxController::LoadStatusPanel)) return;
+    if (!SwitchPanel(10, [](GfxController& g) { g.LoadStatusPanel(); })) return;
     Status(kNotice, Text(18));
     Panels().status->MarkDirty();
 }
@@ -1226,13 +1226,13 @@ void Mouser::OpenPlayerlistPanel(bool sound) {
     panels.playerlist->Clear();
     Requests().RequestOnlinePlayers();
     panels.StartPlayerListCooldown();
-    if (!SwitchPanel(12, &GfxController::LoadPlayerlistPanel)) return;
+    if (!SwitchPanel(12, [](GfxController& g) { g.LoadPlayerlistPanel(); })) return;
     panels.playerlist->MarkListDirty();
 }
 
 void Mouser::OpenGroupPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(13, &GfxController::LoadGroupPanel)) return;
+    if (!SwitchPanel(13, [](GfxController& g) { g.LoadGroupPanel(); })) return;
     GroupController& party = *Panels().group;
     party.MarkListDirty();
     if (party.IsListRequestCoolingDown()) return;
@@ -1243,13 +1243,13 @@ void Mouser::OpenGroupPanel(bool sound) {
 
 void Mouser::OpenSettingsPanel(bool sound) {
     if (sound) Sound(2);
-    if (!SwitchPanel(15, &GfxController::LoadSettingsPanel)) return;
+    if (!SwitchPanel(15, [](GfxController& g) { g.LoadSettingsPanel(); })) return;
     Panels().settings->MarkDirty();
 }
 
 void Mouser::OpenHelpPanel(bool sound) {
     if (sound) Sound(2);
-    if (SwitchPanel(16, &GfxController::LoadHelpPanel)) Status(kNotice, Text(14));
+    if (SwitchPanel(16, [](GfxController& g) { g.LoadHelpPanel(); })) Status(kNotice, Text(14));
     Panels().help->LoadPage("index");
     Panels().help->MarkTextDirty();
 }

@@ -92,5 +92,5 @@ private:
     void DropItem(int x, int y, int item, DropFrom from);
     void DropOnGround(int item, int amount, DropFrom from);
     // The steps every panel opener shares; false when the panel is shown.
-    bool SwitchPanel(int subState, void (GfxController::*load)());
+    bool SwitchPanel(int subState, void (*load)(GfxController&));
 };
