@@ -1204,7 +1204,13 @@ void TMainForm::RenderMainLoop_Game() {
     if (panels.IsFullRedrawPending()) {
         presentRequest = 1;
         viewportRedraw = 1;
-        // The game-screen frame graphic comes with the interface graphics.
+        if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr) {
+            OffscreenSurface->BltFast(0, 0, hud->hudBackground, &InterfaceGraphics::kWholeHudBackground,
+                                      kBltFastWait);
+            // The frame covers the status widget, which is drawn only when
+            // its text changes: without this it stays blank until then.
+            statusWidgetText = AnsiString();
+        }
         panels.ClearFullRedraw();
     }
     if (!gameStep) {
@@ -1212,7 +1218,7 @@ void TMainForm::RenderMainLoop_Game() {
         return;
     }
     gameStep = 0;
-    if (MapController->IsLoading() || panels.loadingScreen) {
+    if (MapController->IsLoading() || panels.loadingScreen != 0) {
         RenderGame_MapLoadScreen();
         return;
     }
@@ -1315,6 +1321,10 @@ constexpr HudPiece kHudStripPieces[] = {
     {101, 0, InterfaceGraphics::kStatusBarStrip},
 };
 
+// The four HUD bars (health, mana, stamina, experience) along the strip.
+constexpr int kStatusBarX[] = {125, 234, 345, 454};
+constexpr int kStatusBarY = 4;
+
 constexpr int kMapRequestAction = 9;
 constexpr int kMapRequestFamily = 19;
 
@@ -1324,18 +1334,34 @@ AnsiString TMainForm::MapLoadingText(int expectedFileSize) {
     return AnsiString("Loading world data [") + AnsiString(expectedFileSize / 1024 + 1) + " Kb]";
 }
 
-// The HUD bars' fills and the timed text come with the interface
-// controller's bars and timed text; the strip under them is put back here.
 void TMainForm::RenderGame_MapLoadScreen() {
     FillViewport(*this);
+    InterfaceController& panels = *AnimationController->panelOwner;
     if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr) {
         for (const HudPiece& piece : kHudStripPieces)
             OffscreenSurface->BltFast(piece.x, piece.y, hud->hudSheet, &piece.rect, kBltFastSourceKey | kBltFastWait);
+        const GameBars& bars = *panels.bars;
+        const int segments[] = {bars.GetHealthBarSegments(), bars.GetManaBarSegments(), bars.GetStaminaBarSegments(),
+                                bars.GetExperienceBarSegments()};
+        for (int bar = 0; bar < 4; ++bar) {
+            if (segments[bar] <= 0) continue;
+            const morvane::gfx::Rect fill = InterfaceGraphics::GetStatusBarFillRect(bar, segments[bar]);
+            OffscreenSurface->BltFast(kStatusBarX[bar], kStatusBarY, hud->hudSheet, &fill,
+                                      kBltFastSourceKey | kBltFastWait);
+        }
         hud->DrawCornerButton();
         if (MapController->mapDownloading) {
             OffscreenSurface->BltFast(230, 138, hud->mapLoadingBox, &InterfaceGraphics::kWholeMapLoadingBox,
                                       kBltFastWait);
         }
+    }
+    panels.bars->MarkDirty();
+    if (panels.loadingScreen != 0 && Fonts != nullptr && Fonts->BeginOffscreen()) {
+        Fonts->size = 10;
+        Fonts->face = 0;
+        Fonts->colour = 0xFFFFFF;
+        Fonts->DrawString(static_cast<short>(320 - Fonts->TextWidth(panels.timedText) / 2), 156, panels.timedText);
+        Fonts->End();
     }
     if (MapController->mapDownloading && Fonts != nullptr && Fonts->BeginOffscreen()) {
         Fonts->size = 7;
@@ -1357,18 +1383,16 @@ void TMainForm::RenderGame_MapLoadScreen() {
     presentRequest = 1;
 }
 
-// The screen shake comes with the interface controller's screen effects;
-// until then the world stands still. Caches age once per drawn world
-// frame, once per game step while extra frames are interpolated between
-// steps.
+// Caches age once per drawn world frame, once per game step while extra
+// frames are interpolated between steps.
 void TMainForm::RenderGame_ViewPort_Frame() {
     MorvaneBeginViewportFrame();
     viewportRedraw = 0;
-    constexpr int kShake = 0;
+    const int shake = AnimationController != nullptr ? AnimationController->panelOwner->shakeOffset : 0;
     FillViewport(*this);
     if (ExtBlts != nullptr) ExtBlts->ResetDarkness(255, 255);
     // A graphic still loading is drawn by a later pass.
-    if (WorldLayers(*this, kShake).Draw()) viewportRedraw = 1;
+    if (WorldLayers(*this, shake).Draw()) viewportRedraw = 1;
     if (ExtBlts != nullptr) {
         ExtBlts->AddMapLights();
         ExtBlts->ApplyDarkness(OffscreenSurface);
@@ -1384,7 +1408,17 @@ AnsiString TMainForm::PlayTimeText(int64_t seconds) {
     return text + two(minutes) + "m " + two(seconds % 60) + "s";
 }
 
+
+AnsiString TMainForm::FitStatusText(::Fonts& fonts, AnsiString text, int width) {
+    if (fonts.TextWidth(text) <= width) return text;
+    // Ends at the empty text, where even "..." alone is too wide.
+    while (!text.IsEmpty() && fonts.TextWidth(text + "...") > width) text = text.SubString(1, text.Length() - 1);
+    return text + "...";
+}
+
 namespace {
+
+using morvane::gfx::Rect;
 
 constexpr int kStatusWidgetX = 543;
 constexpr int kStatusWidgetY = 452;
@@ -1392,15 +1426,35 @@ constexpr int kStatusWidgetWidth = 86;
 constexpr int kStatusWidgetTextY = 455;
 constexpr int kChatEditId = 11;
 constexpr int kGameScreenEdits = 3;
+constexpr int kPanelX = 102;
+constexpr int kPanelY = 330;
+constexpr int kStatusLineX = 99;
+constexpr int kStatusLineY = 452;
+constexpr int kStatusTextX = 100;
+constexpr int kStatusTextY = 455;
+constexpr Rect kStatusLinePiece{morvane::values::kStatusLinePiece[0], morvane::values::kStatusLinePiece[1],
+                                morvane::values::kStatusLinePiece[2], morvane::values::kStatusLinePiece[3]};
+constexpr int kChatPanel = 11;
+constexpr int kRaiseButtonX = 208;
+constexpr int kRaiseButtonY = 337;
+constexpr int kRaiseButtonStep = 18;
+constexpr int kStatCount = 6;
 
-// The status widget's text by the STATUSWIDGET setting. The weight and the
-// own position's extra value come with the status panel and the players'
-// positions; until then those settings show nothing.
-AnsiString StatusWidgetText(const TMainForm& form) {
+InterfaceController& Panels(TMainForm& form) { return *form.AnimationController->panelOwner; }
+
+// The status widget's text by the STATUSWIDGET setting.
+AnsiString StatusWidgetText(TMainForm& form) {
     const int widget = form.Config != nullptr ? form.Config->GetStatusWidget() : 0;
     if (widget == 0) return Sysutils::TimeToStr(Sysutils::Now());
     if (widget == 1) return TMainForm::PlayTimeText(std::max<int64_t>(std::time(nullptr) - form.startTime, 0));
-    return AnsiString();
+    if (widget == 2) {
+        const StatusController& status = *Panels(form).status;
+        return AnsiString(status.weight) + " / " + AnsiString(status.maxWeight) + " w";
+    }
+    if (form.Players == nullptr || form.Client == nullptr) return AnsiString();
+    const int own = form.Client->GetPlayerId();
+    return AnsiString(form.Players->GetPlayerById(own).positionExtra) + " // " + AnsiString(form.Players->GetX(own)) +
+           "," + AnsiString(form.Players->GetY(own));
 }
 
 // Drawn only when its text changed, so an unchanged widget costs no present.
@@ -1438,12 +1492,119 @@ void DrawPanelEditBoxes(TMainForm& form) {
     if (form.EditCanvas != nullptr) form.EditCanvas->DrawEditBoxes(kGameScreenEdits);
 }
 
+// The open panel's back, which wipes the panel before it is drawn again.
+void DrawPanelBackground(TMainForm& form) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+        form.OffscreenSurface->BltFast(kPanelX, kPanelY, hud->panelBackground,
+                                       &InterfaceGraphics::kWholePanelBackground, kBltFastWait);
+    form.presentRequest = 1;
+}
+
+// The six stat-raise buttons, bright in the second half of the blink.
+void DrawRaiseButtons(TMainForm& form) {
+    const StatusController& status = *Panels(form).status;
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (hud != nullptr) {
+        const Rect button = InterfaceGraphics::GetRaiseButtonRect(status.GetBlinkPhase() > 5 ? 1 : 0);
+        for (int i = 0; i < kStatCount; ++i)
+            form.OffscreenSurface->BltFast(kRaiseButtonX, kRaiseButtonY + kRaiseButtonStep * i, hud->controlSheet,
+                                           &button, kBltFastWait);
+    }
+    form.presentRequest = 1;
+}
+
+// Drawing the panels' pictures and texts comes with each panel's own
+// drawing; until then a repaint puts the panel's back and presents it.
+void Present(TMainForm& form) { form.presentRequest = 1; }
+
+// One repaint of the open panel: the sub-state it belongs to, the flags that
+// call for it (each read clears its flag; `invalidated` is step 2's flag,
+// which also serves the chat text), and the drawing.
+struct PanelRepaint {
+    int subState;
+    bool (*due)(InterfaceController&, bool invalidated);
+    void (*draw)(TMainForm&);
+};
+using P = InterfaceController;
+// clang-format off
+constexpr PanelRepaint kPanelRepaints[] = {
+    {10, [](P& p, bool) { return p.status->TestAndClearDirty(); }, DrawPanelBackground},
+    {10, [](P& p, bool) { return p.status->statPoints > 0; }, DrawRaiseButtons},
+    {11, [](P& p, bool invalidated) { return p.chat->TakeTextDirty() || invalidated; },
+     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).chat->DrawTimestampTooltip(); }},
+    {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
+    {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
+    {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
+    {8, [](P& p, bool) { return p.spells->TestAndClearDirty(); }, DrawPanelBackground},
+    {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
+    {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
+    {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); },
+     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).inventory->MarkHoverDirty(); }},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, Present},
+    {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},
+    {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); }, Present},
+    {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); }, DrawPanelBackground},
+    {18, [](P& p, bool) { return p.newslist->TestAndClearTextDirty(); }, DrawPanelBackground},
+    {18, [](P& p, bool) { return p.newslist->TestAndClearScrollDirty(); }, Present},
+    {16, [](P& p, bool) { return p.help->TestAndClearTextDirty(); }, DrawPanelBackground},
+    {16, [](P& p, bool) { return p.help->TestAndClearScrollDirty(); }, Present},
+};
+// clang-format on
+
+void RepaintOpenPanel(TMainForm& form, bool invalidated) {
+    const int sub = form.AnimationController->GetSubState();
+    for (const PanelRepaint& row : kPanelRepaints)
+        if (row.subState == sub && row.due(Panels(form), invalidated)) row.draw(form);
+}
+
+void RepaintHover(TMainForm& form) {
+    InterfaceController& panels = Panels(form);
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (panels.TakeButtonHoverDirty()) {
+        if (hud != nullptr) hud->DrawTabButtons();
+        form.presentRequest = 1;
+    }
+    if (panels.TakeCornerHoverDirty()) {
+        if (hud != nullptr) hud->DrawCornerButton();
+        form.presentRequest = 1;
+    }
+}
+
+// An expired line is wiped; a new one is wiped and written.
+void RepaintStatusLine(TMainForm& form) {
+    InterfaceController& panels = Panels(form);
+    const int change = panels.TakeStatusChange();
+    if (change == InterfaceController::kStatusUnchanged) return;
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+        form.OffscreenSurface->BltFast(kStatusLineX, kStatusLineY, hud->hudSheet, &kStatusLinePiece, kBltFastWait);
+    form.presentRequest = 1;
+    if (change != InterfaceController::kStatusNew || form.Fonts == nullptr || !form.Fonts->BeginOffscreen()) return;
+    form.Fonts->size = 8;
+    form.Fonts->face = 1;
+    form.Fonts->colour = form.FileThemes != nullptr ? form.FileThemes->BOTTOMBAR : 0xFFFFFF;
+    const AnsiString text = TMainForm::FitStatusText(*form.Fonts, panels.GetStatusMessage(), kStatusLinePiece.right - 2);
+    form.Fonts->DrawString(kStatusTextX, kStatusTextY, text);
+    form.Fonts->End();
+}
+
 }  // namespace
 
-// The panels' own repaints, the HUD buttons' hover and the status line come
-// with the interface controller's dirty flags; the status widget and the
-// text-entry boxes are repainted here.
 void TMainForm::RenderGame_BottomPanel() {
+    InterfaceController& panels = Panels(*this);
+    const bool chatFollowsPointer =
+        AnimationController->GetSubState() == kChatPanel && (Mouser == nullptr || !Mouser->IsGameWindowOpen());
+    if (chatFollowsPointer && Mouser != nullptr)
+        panels.chat->UpdateTimestampTooltip(Mouser->pointerX, Mouser->pointerY);
+    else
+        panels.chat->UpdateTimestampTooltip(-1, -1);
+    const bool invalidated = panels.TakeInvalidated();
+    if (invalidated) DrawPanelBackground(*this);
+    if (!panels.IsFullRedrawPending()) {
+        RepaintOpenPanel(*this, invalidated);
+        RepaintHover(*this);
+        RepaintStatusLine(*this);
+    }
     DrawStatusWidget(*this);
     DrawPanelEditBoxes(*this);
 }

@@ -123,6 +123,9 @@ public:
     static System::AnsiString MapLoadingText(int expectedFileSize);
     // The status widget's play time: "01h 02m 05s", the hours only when there are any.
     static System::AnsiString PlayTimeText(int64_t seconds);
+    // The status text as the status line shows it: cut and ended in "..."
+    // when it is wider than `width` pixels in the fonts' current face.
+    static System::AnsiString FitStatusText(::Fonts& fonts, System::AnsiString text, int width);
 
     // Three failed bitmap copies within one purge cycle switch on the
     // alternative copy path.

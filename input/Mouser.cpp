@@ -331,14 +331,16 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
     if (flow->GetScreenMode() == ScreenModes::kMenus) PressMenus(x, y, button);
 }
 
-// The boxes, the windows and the screen buttons come first; the bottom
-// panel hears every press in the end.
+// The boxes first; when no box and no window is open, the screen buttons and
+// then the map view. The bottom panel hears every press in the end.
 void Mouser::PressGame(int x, int y, int button) {
+    const bool boxTook = PressBoxes(x, y);
     // The game screen is never shown without the world and the connection;
-    // a form made without them hears no game press.
-    if (MainForm->Client == nullptr || MainForm->Players == nullptr || MainForm->MapController == nullptr) return;
-    if (!IsMapViewCovered()) PressMapView(x, y, button);
-    PressBottomPanel(x, y, button);
+    // a form made without them hears only the boxes and the screen buttons.
+    const bool world =
+        MainForm->Client != nullptr && MainForm->Players != nullptr && MainForm->MapController != nullptr;
+    if (!boxTook && !IsMapViewCovered() && !PressScreenButtons(x, y, button) && world) PressMapView(x, y, button);
+    if (world) PressBottomPanel(x, y, button);
 }
 
 void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
@@ -546,13 +548,14 @@ void Mouser::PressMapRight(int x, int y) {
 void Mouser::PressMapLeft(int x, int y) {
     GameController& game = *Game().game;
     if (game.playerMenuOpen) {
-        const bool inMenu = x > game.menuX + 12 && x < game.menuX + 101 && y > game.menuY + 5 && y < game.menuY + 142;
+        const bool inMenu = x > game.playerMenuX + 12 && x < game.playerMenuX + 101 && y > game.playerMenuY + 5 &&
+                            y < game.playerMenuY + 142;
         if (!inMenu) {
             game.ClosePlayerMenu();
             return;
         }
-        if (game.menuHoveredRow >= 0) {
-            PressPlayerMenuEntry(game.menuHoveredRow);
+        if (game.playerMenuRow >= 0) {
+            PressPlayerMenuEntry(game.playerMenuRow);
             return;
         }
     }
@@ -564,7 +567,7 @@ void Mouser::PressPlayerMenuEntry(int entry) {
     GroupController& party = *Panels().group;
     StatusController& status = *Panels().status;
     const int id = game.playerMenuPlayer;
-    const System::AnsiString name = Client::Capitalize(game.menuName);
+    const System::AnsiString name = Client::Capitalize(game.playerMenuName);
     Sound(3);
     // True when the party is asked nothing because the player is in it.
     const auto alreadyMember = [&] {
@@ -1110,7 +1113,7 @@ bool NoDrag(const InterfaceController& panels) {
 void Mouser::PressBottomPanel(int x, int y, int button) {
     AnimationController& flow = Game();
     InterfaceController& panels = *flow.panelOwner;
-    if (panels.panelClicksAllowed == 0) return;
+    if (panels.panelInputEnabled == 0) return;
     for (const PanelPress& p : kPanelPresses) {
         if (p.subState != flow.GetSubState()) continue;
         p.press(panels, x, y, button);

@@ -4,9 +4,17 @@
 
 void ChatController::OnTimer() {}
 
+void ChatController::ResetChat() {
+    added.clear();
+    textDirty = 0;
+    scrollbarDirty = 0;
+}
+
 namespace {
 
-void Keep(std::deque<ChatController::AddedLine>& lines, ChatController::AddedLine line) {
+void Keep(ChatController& chat, ChatController::AddedLine line) {
+    std::deque<ChatController::AddedLine>& lines = chat.added;
+    chat.textDirty = 1;
     lines.push_back(std::move(line));
     if (lines.size() > ChatController::kKeptLines) lines.pop_front();
 }
@@ -15,7 +23,7 @@ void Keep(std::deque<ChatController::AddedLine>& lines, ChatController::AddedLin
 
 void ChatController::AddLocalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text,
                                      bool quiet) {
-    Keep(added, {kLocalTab, icon, colour, std::move(sender), std::move(text), quiet});
+    Keep(*this, {kLocalTab, icon, colour, std::move(sender), std::move(text), quiet});
 }
 
 void ChatController::AddGlobalMessage(int icon, int colour, System::AnsiString sender, System::AnsiString text,
@@ -25,9 +33,9 @@ void ChatController::AddGlobalMessage(int icon, int colour, System::AnsiString s
             if (line.tab == kGlobalTab && line.text == text) return;
         }
     }
-    Keep(added, {kGlobalTab, icon, colour, std::move(sender), std::move(text), quiet});
+    Keep(*this, {kGlobalTab, icon, colour, std::move(sender), std::move(text), quiet});
 }
 
 void ChatController::AddSystemMessage(int icon, int colour, System::AnsiString text, bool quiet) {
-    Keep(added, {kSystemTab, icon, colour, System::AnsiString(), std::move(text), quiet});
+    Keep(*this, {kSystemTab, icon, colour, System::AnsiString(), std::move(text), quiet});
 }

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 #include "runtime/system/AnsiString.h"
 
 class ChatController {
@@ -15,6 +16,26 @@ public:
     void OnMouseMove(int x, int y) { moves.Hear(x, y); }
     void OnTimer();
 
+    // What the bottom panel repaints: the text (every added line marks it)
+    // and the scroll bar.
+    bool TakeTextDirty() { return TestAndClear(textDirty); }
+    bool TakeScrollbarDirty() { return TestAndClear(scrollbarDirty); }
+    void Invalidate() { textDirty = 1; }
+    // The timestamp of the line icon under the point; (-1, -1) hides it. The
+    // lines carry no timestamps yet, so the tooltip stays hidden and only the
+    // point is kept.
+    void UpdateTimestampTooltip(int x, int y) {
+        tooltipX = x;
+        tooltipY = y;
+    }
+    void DrawTimestampTooltip() {}
+    // At logout: no lines, nothing to redraw.
+    void ResetChat();
+
+    unsigned char textDirty = 0;
+    unsigned char scrollbarDirty = 0;
+    int tooltipX = -1;
+    int tooltipY = -1;
     MoveTrace moves;  // the router's moves the panel heard
 
     bool IsDrunk() const { return false; }
@@ -51,6 +72,5 @@ public:
     void MarkTextDirty() { textDirty = 1; }
     unsigned char globalSubscribed = 0;
     int subscriptionSyncs = 0;
-    unsigned char textDirty = 0;
     MoveTrace presses;
 };

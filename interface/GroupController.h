@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 #include "runtime/system/AnsiString.h"
 
 class GroupController {
@@ -13,8 +14,21 @@ public:
     // Hover inside the panel; for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
+    // At logout: no members.
+    void Clear() { listDirty = 1; }
+
+    // What the bottom panel repaints: the member list and its scroll buttons.
+    bool TestAndClearListDirty() { return TestAndClear(listDirty); }
+    bool TestAndClearScrollDirty() { return TestAndClear(scrollDirty); }
+    void MarkListDirty() { listDirty = 1; }
+    unsigned char listDirty = 0;
+    unsigned char scrollDirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
+
+    // Who asked to join the party or invited to one, for the box that asks.
+    int GetRequesterId() const { return requesterId; }
+    int requesterId = 0;
 
     int GetMemberCount() const { return 0; }
     // The member list comes with the party packets; no id is a member yet.
@@ -29,10 +43,8 @@ public:
     System::AnsiString GetMemberName(int id) const;
     void MouseDown(int x, int y) { presses.Hear(x, y); }
     void MouseUp() {}
-    void MarkListDirty() { listDirty = 1; }
     int inviteCooldown = 0;
     int listRequestCooldown = 0;
     std::vector<std::pair<int, System::AnsiString>> members;  // (player id, name)
-    unsigned char listDirty = 0;
     MoveTrace presses;
 };

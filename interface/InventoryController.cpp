@@ -2,6 +2,11 @@
 
 void InventoryController::Tick() {}
 
+void InventoryController::Clear() {
+    loadedItems.clear();
+    itemsDirty = 1;
+}
+
 bool InventoryController::TestAndClearDragDirty() {
     const bool was = dragDirty != 0;
     dragDirty = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 
 class InventoryController {
 public:
@@ -13,13 +14,27 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
     bool TestAndClearDragDirty();
+    // At logout: an empty inventory.
+    void Clear();
+
+    // What the bottom panel repaints: the grid with its text, and the buttons
+    // under the pointer.
+    bool TestAndClearItemsDirty() { return TestAndClear(itemsDirty); }
+    bool TestAndClearHoverDirty() { return TestAndClear(hoverDirty); }
+    void MarkItemsDirty() { itemsDirty = 1; }
+    void MarkHoverDirty() { hoverDirty = 1; }
+    unsigned char itemsDirty = 0;
+    unsigned char hoverDirty = 0;
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
 
     // The items the server says the character carries, waiting to be put on
     // the grid (item id, amount), in the order they came.
-    void AddLoadedItem(int item, int amount) { loadedItems.emplace_back(item, amount); }
+    void AddLoadedItem(int item, int amount) {
+        loadedItems.emplace_back(item, amount);
+        itemsDirty = 1;
+    }
     std::vector<std::pair<int, int>> loadedItems;
 
     // Stand-ins until the inventory panel lands whole: what the mouse router
@@ -31,13 +46,10 @@ public:
     void CancelDrag();
     void MouseDown(int x, int y, int) { presses.Hear(x, y); }
     void MouseUp() { ++releases; }
-    void MarkItemsDirty() { itemsDirty = 1; }
-    void MarkHoverDirty() { hoverDirty = 1; }
     unsigned char dragging = 0;           // a stack is on the mouse
     int dragItem = 0;                     // its item id
     unsigned char dragFromPaperdoll = 0;  // it was lifted off the paperdoll
     unsigned char ready = 1;              // the panel takes presses again
-    unsigned char itemsDirty = 0, hoverDirty = 0;
     bool roomForNewStack = true;              // a new stack would find a place
     std::vector<int> keys;                    // the key numbers of the keys carried
     std::vector<std::pair<int, int>> stacks;  // placed stacks (item id, amount)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 #include "runtime/system/AnsiString.h"
 
 class NewslistController {
@@ -12,12 +13,25 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
 
+    // What the bottom panel repaints: the list with its text, and the scroll buttons.
+    bool TestAndClearTextDirty() { return TestAndClear(textDirty); }
+    bool TestAndClearScrollDirty() { return TestAndClear(scrollDirty); }
+    void MarkTextDirty() { textDirty = 1; }
+    unsigned char textDirty = 0;
+    unsigned char scrollDirty = 0;
+
     MoveTrace moves;  // the router's moves the panel heard
 
     // The news items as they came. Until the panel wraps them, an item that
     // holds any text counts as one line.
-    void Clear() { items.clear(); }
-    void AddNewsItem(const System::AnsiString& item) { items.push_back(item); }
+    void Clear() {
+        items.clear();
+        textDirty = 1;
+    }
+    void AddNewsItem(const System::AnsiString& item) {
+        items.push_back(item);
+        textDirty = 1;
+    }
     int GetLineCount() const {
         int lines = 0;
         for (const System::AnsiString& item : items) lines += item.IsEmpty() ? 0 : 1;

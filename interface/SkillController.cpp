@@ -2,6 +2,10 @@
 
 void SkillController::Tick() {}
 
+void SkillController::Reset() {
+    dirty = 1;
+}
+
 bool SkillController::TestAndClearDragDirty() {
     const bool was = dragDirty != 0;
     dragDirty = 0;

@@ -2,6 +2,11 @@
 
 void SpellController::Tick() {}
 
+void SpellController::Reset() {
+    knownSpells.clear();
+    dirty = 1;
+}
+
 bool SpellController::TestAndClearDragDirty() {
     const bool was = dragDirty != 0;
     dragDirty = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/MoveTrace.h"
+#include "interface/DirtyFlag.h"
 
 class SpellController {
 public:
@@ -13,12 +14,25 @@ public:
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Tick();
     bool TestAndClearDragDirty();
+    // At logout: no spells known, none selected.
+    void Reset();
+
+    // What the bottom panel repaints: the panel with its info text, and the
+    // scroll buttons.
+    bool TestAndClearDirty() { return TestAndClear(dirty); }
+    bool TestAndClearButtonsDirty() { return TestAndClear(buttonsDirty); }
+    void MarkDirty() { dirty = 1; }
+    unsigned char dirty = 0;
+    unsigned char buttonsDirty = 0;
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
 
     // The spells the character knows (spell id, level), in the server's order.
-    void AddKnownSpell(int spell, int level) { knownSpells.emplace_back(spell, level); }
+    void AddKnownSpell(int spell, int level) {
+        knownSpells.emplace_back(spell, level);
+        dirty = 1;
+    }
     std::vector<std::pair<int, int>> knownSpells;
 
     // Stand-ins until the spell panel lands whole: the selection and the
@@ -30,7 +44,6 @@ public:
     void BeginCast(int spell, int targetKind, int target, bool flag);
     void MouseDown(int x, int y, int) { presses.Hear(x, y); }
     void MouseUp() { ++releases; }
-    void MarkDirty() { dirty = 1; }
     void MarkSelectionDirty() { selectionDirty = 1; }
     unsigned char selected = 0;
     int selectedSpell = 0;
@@ -41,7 +54,7 @@ public:
     bool castFlag = false;
     unsigned char spellDragging = 0;
     int dragSpell = 0;
-    unsigned char dirty = 0, selectionDirty = 0;
+    unsigned char selectionDirty = 0;
     MoveTrace presses;
     int releases = 0;
 };

@@ -6,10 +6,22 @@
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 #include "runtime/system/DateTime.h"
+#include "interface/DirtyFlag.h"
 
 class StatusController {
 public:
+    // Every game step: the blink of the raise buttons.
     void Tick();
+
+    // What the bottom panel repaints: the values (every setter marks them).
+    bool TestAndClearDirty() { return TestAndClear(dirty); }
+    void MarkDirty() { dirty = 1; }
+    // 0..10; the raise buttons show bright above 5.
+    int GetBlinkPhase() const { return blinkPhase; }
+    // At logout: the experience gains of this login are forgotten.
+    void ResetExperienceRecords();
+    unsigned char dirty = 0;
+    int blinkPhase = 0;
 
     bool IsInGuild() const { return false; }
 
@@ -19,8 +31,14 @@ public:
     // only from it, and these two ignore their calls.
     void SetLevel(int value);
     void SetExperience(int value);
-    void SetMaxHealth(int value) { maxHealth = value; }
-    void SetMaxMana(int value) { maxMana = value; }
+    void SetMaxHealth(int value) {
+        maxHealth = value;
+        dirty = 1;
+    }
+    void SetMaxMana(int value) {
+        maxMana = value;
+        dirty = 1;
+    }
     void SetMaxStamina(int value);
     void SetProgression(int newLevel, int newExperience, int nextLevel, int gain);
     void RecordExperienceSource(int source, int amount);
@@ -43,9 +61,18 @@ public:
     System::TDateTime pingStart;
 
     // The character as the welcome payload gives it; the panel draws these.
-    void SetHealth(int value, char) { health = value < 0 ? 0 : value; }
-    void SetMana(int value, char) { mana = value; }
-    void SetStamina(int value, char) { stamina = value; }
+    void SetHealth(int value, char) {
+        health = value < 0 ? 0 : value;
+        dirty = 1;
+    }
+    void SetMana(int value, char) {
+        mana = value < 0 ? 0 : value;
+        dirty = 1;
+    }
+    void SetStamina(int value, char) {
+        stamina = value < 0 ? 0 : value;
+        dirty = 1;
+    }
     System::AnsiString name;
     System::AnsiString title;  // drawn under the name
     System::AnsiString guildName;
@@ -69,7 +96,5 @@ public:
     int gold = 0;
     // Stand-ins until the panel lands whole.
     void MouseDown(int x, int y, int) { presses.Hear(x, y); }
-    void MarkDirty() { dirty = 1; }
-    unsigned char dirty = 0;
     MoveTrace presses;
 };

@@ -133,6 +133,11 @@ inline constexpr int kMenuWarningY = 440;
 // setup.ini.
 inline constexpr char kWebSiteAddress[] = "https://morvane.invalid/";
 
+// The status line's back in the HUD sheet: the sheet's bottom 18 rows, which
+// no other piece uses, as wide as the line from (99, 452) to the status
+// widget at 543 (left, top, right, bottom; right and bottom exclusive).
+inline constexpr int kStatusLinePiece[4] = {0, 86, 439, 104};
+
 
 // --- dispatch --------------------------------------------------------------
 

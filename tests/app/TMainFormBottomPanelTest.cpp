@@ -1,16 +1,33 @@
-// The bottom panel's status widget: its play-time text, and that it is drawn
-// (and the frame presented) only when its text changes.
+// The bottom panel: the status widget, drawn (and the frame presented) only
+// when its text changes; the status line, cut to its width, with the
+// messages of the world's watches; the open panel's repaint by its own
+// flags; the raise buttons' blink; the HUD buttons' hover; the chat line.
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+#include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "dispatch/DownloadWatch.h"
+#include "fontgen/FontDir.h"
+#include "dispatch/WarpWatch.h"
+#include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "interface/InterfaceGraphics.h"
+#include "net/Client.h"
+#include "runtime/ProjectValues.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
+#include "runtime/text/FontLibrary.h"
 #include "tests/support/HeadlessForm.h"
+#include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/MapController.h"
+#include "world/Players.h"
 
 namespace {
 
@@ -30,7 +47,7 @@ TEST(BottomPanel, PlayTimeShowsHoursOnlyWhenThereAreAny) {
 
 TEST(BottomPanel, TheStatusWidgetIsRedrawnOnlyWhenItsTextChanges) {
     HeadlessForm f;
-    f.WithSurfaces().With<Config>().With<GfxController>();
+    f.WithSurfaces().With<Config>().With<GfxController>().With<AnimationController>();
     f->GfxController->CreateGameGraphics();
     f->Config->SetStatusWidget(1);
     // A start in the future counts as no time played: a text that stays.
@@ -59,7 +76,7 @@ TEST(BottomPanel, TheStatusWidgetIsRedrawnOnlyWhenItsTextChanges) {
 // The chat line's strip is wiped when the chat box changed, and only then.
 TEST(BottomPanel, AChangedChatLineGetsItsStripBack) {
     HeadlessForm f;
-    f.WithSurfaces().With<Config>().With<GfxController>().With<Edits>();
+    f.WithSurfaces().With<Config>().With<GfxController>().With<Edits>().With<AnimationController>();
     f->GfxController->CreateGameGraphics();
     f->Config->SetStatusWidget(2);  // a widget without text: it draws nothing
     f->Edits->AddEdit(11, 3, 100, 310, 200, 14);
@@ -78,6 +95,251 @@ TEST(BottomPanel, AChangedChatLineGetsItsStripBack) {
     EXPECT_EQ(strip(), 0xFFFFFFu) << "the caret's tick redraws the boxes, not the strip";
     EXPECT_FALSE(f->Edits->tickRedraw);
     f->GfxController->FreeGameGraphics();
+}
+
+// ---------------------------------------------------------------------------
+// The game screen's panel, with the real faces for the texts.
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+class GameScreenPanel : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(morvane::text::FontLibrary::Instance().LoadFolder(MORVANE_GENERATED_FONT_DIR), 56);
+    }
+    void SetUp() override {
+        f.WithSurfaces().With<Config>().With<AnimationController>().With<GfxController>();
+        f->GfxController->CreateGameGraphics();
+        f->Fonts = &fonts;
+        f->AnimationController->SetScreenMode(AnimationController::kGame);
+        // A widget that keeps its text, drawn once here.
+        f->Config->SetStatusWidget(2);
+        f->RenderGame_BottomPanel();
+    }
+    void TearDown() override {
+        f->Fonts = nullptr;
+        f->GfxController->FreeGameGraphics();
+    }
+    InterfaceController& panels() { return *f->AnimationController->panelOwner; }
+    InterfaceGraphics& hud() { return *f->GfxController->interfaceGraphics; }
+    std::uint32_t At(int x, int y) { return f.Offscreen().Buffer->Get(x, y) & 0xFFFFFF; }
+    void Paint(int x, int y) { f.Offscreen().Buffer->Set(x, y, kWhite); }
+    // Pixels off the black ground in the rectangle, right and bottom exclusive.
+    int InkIn(int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += At(x, y) != 0 ? 1 : 0;
+        return n;
+    }
+    // One repaint from an unpresented frame; true when it presented.
+    bool Repaint() {
+        f->presentRequest = 0;
+        f->RenderGame_BottomPanel();
+        return f->presentRequest != 0;
+    }
+
+    HeadlessForm f;
+    Fonts fonts{1};
+};
+
+TEST_F(GameScreenPanel, AStatusTextIsCutToTheLineWithDots) {
+    fonts.face = 1;
+    fonts.size = 8;
+    const System::AnsiString longText =
+        "The gate of Brindle is shut for the night; come back when the bells ring at dawn and bring your pass";
+    ASSERT_GT(fonts.TextWidth(longText), 437);
+    struct Row {
+        const char* name;
+        System::AnsiString text;
+        int width;
+    };
+    const Row rows[] = {
+        {"fits", "Welcome to Brindle", 437},
+        {"too_wide", longText, 437},
+        {"not_even_the_dots", "Brindle", 4},
+        {"empty", "", 437},
+    };
+    for (const Row& r : rows) {
+        const System::AnsiString shown = TMainForm::FitStatusText(fonts, r.text, r.width);
+        if (fonts.TextWidth(r.text) <= r.width) {
+            EXPECT_EQ(shown, r.text) << r.name;
+            continue;
+        }
+        ASSERT_GE(shown.Length(), 3) << r.name;
+        EXPECT_EQ(shown.SubString(shown.Length() - 2, 3).str(), "...") << r.name;
+        const System::AnsiString kept = shown.SubString(1, shown.Length() - 3);
+        EXPECT_EQ(r.text.SubString(1, kept.Length()), kept) << r.name;
+        if (kept.IsEmpty()) continue;
+        EXPECT_LE(fonts.TextWidth(shown), r.width) << r.name;
+        EXPECT_GT(fonts.TextWidth(r.text.SubString(1, kept.Length() + 1) + "..."), r.width)
+            << r.name << ": one character more would have fitted";
+    }
+}
+
+TEST_F(GameScreenPanel, TheStatusLineIsWrittenOnceAndWipedWhenItExpires) {
+    panels().ShowStatusMessage(0, "A message far too long for the status line of the bottom panel, which ends at "
+                                  "the widget and never runs into it, however much is said");
+    EXPECT_TRUE(Repaint());
+    EXPECT_GT(InkIn(100, 452, 538, 470), 0);
+    EXPECT_EQ(InkIn(538, 452, 543, 470), 0) << "the text stops before the widget";
+
+    Paint(300, 460);
+    EXPECT_FALSE(Repaint()) << "an unchanged line is left as it is";
+    EXPECT_EQ(At(300, 460), kWhite);
+    for (int i = 0; i < InterfaceController::kStatusSteps; ++i) panels().OnTimer();
+    EXPECT_TRUE(Repaint());
+    EXPECT_EQ(InkIn(99, 452, 538, 470), 0) << "the expired line is wiped";
+}
+
+// The world's watches give up through the status line; the next repaint shows it.
+TEST_F(GameScreenPanel, AWatchThatGivesUpIsToldOnTheStatusLine) {
+    f.With<MapController>();
+    struct Row {
+        const char* name;
+        void (*stall)(morvane::test::HeadlessForm&);
+    };
+    const Row rows[] = {
+        {"warp", [](morvane::test::HeadlessForm& form) {
+             WarpWatch watch;
+             watch.Progress();
+             form->MapController->warpInProgress = 1;
+             form.Host().Advance(morvane::values::kWarpStallMs);
+             watch.Check();
+         }},
+        {"map_download", [](morvane::test::HeadlessForm& form) {
+             DownloadWatch watch;
+             form->MapController->mapDownloading = 1;
+             watch.Check();
+             form.Host().Advance(morvane::values::kDownloadStallMs);
+             watch.Check();
+         }},
+    };
+    for (const Row& r : rows) {
+        f.Offscreen().Buffer->Fill(99, 452, 538, 470, 0);
+        testing::internal::CaptureStderr();
+        r.stall(f);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Repaint()) << r.name;
+        EXPECT_GT(InkIn(100, 452, 538, 470), 0) << r.name;
+        EXPECT_EQ(panels().TakeStatusChange(), InterfaceController::kStatusUnchanged) << r.name;
+    }
+}
+
+TEST_F(GameScreenPanel, TheOpenPanelIsRepaintedWhenItsOwnFlagsSaySo) {
+    struct Row {
+        int subState;
+        void (*mark)(InterfaceController&);
+        bool panelWide = false;  // the bottom panel's own flag: any sub-state, also in a full redraw
+    };
+    const Row rows[] = {
+        {10, [](InterfaceController& p) { p.status->MarkDirty(); }},
+        {11, [](InterfaceController& p) { p.chat->Invalidate(); }},
+        {11, [](InterfaceController& p) { p.Invalidate(); }, true},
+        {12, [](InterfaceController& p) { p.playerlist->MarkListDirty(); }},
+        {8, [](InterfaceController& p) { p.spells->MarkDirty(); }},
+        {9, [](InterfaceController& p) { p.skills->MarkDirty(); }},
+        {6, [](InterfaceController& p) { p.inventory->MarkItemsDirty(); }},
+        {13, [](InterfaceController& p) { p.group->MarkListDirty(); }},
+        {15, [](InterfaceController& p) { p.settings->MarkDirty(); }},
+        {18, [](InterfaceController& p) { p.newslist->MarkTextDirty(); }},
+        {16, [](InterfaceController& p) { p.help->MarkTextDirty(); }},
+    };
+    for (const Row& r : rows) {
+        f->AnimationController->SetSubState(r.subState);
+        Repaint();
+        r.mark(panels());
+        Paint(103, 331);
+        EXPECT_TRUE(Repaint()) << r.subState;
+        EXPECT_EQ(At(103, 331), 0u) << r.subState << ": the panel's back is put anew";
+        Paint(103, 331);
+        EXPECT_FALSE(Repaint()) << r.subState << ": the flag was used up";
+        EXPECT_EQ(At(103, 331), kWhite) << r.subState;
+        if (r.panelWide) continue;
+
+        // Another panel's flag, or a full redraw still pending, repaints nothing.
+        f->AnimationController->SetSubState(r.subState == 10 ? 11 : 10);
+        r.mark(panels());
+        EXPECT_FALSE(Repaint()) << r.subState;
+        f->AnimationController->SetSubState(r.subState);
+        panels().RequestFullRedraw(0);
+        r.mark(panels());
+        Repaint();
+        EXPECT_EQ(At(103, 331), kWhite) << r.subState << ": not during a full redraw";
+        EXPECT_TRUE(Repaint()) << r.subState << ": the flag waited for it";
+    }
+}
+
+TEST_F(GameScreenPanel, TheRaiseButtonsBlinkWhileStatPointsWait) {
+    constexpr std::uint32_t kDim = 0x0000AA, kBright = 0x00AA00;
+    hud().controlSheet->Buffer->Set(215, 386, kDim);
+    hud().controlSheet->Buffer->Set(234, 386, kBright);
+    f->AnimationController->SetSubState(10);
+    StatusController& status = *panels().status;
+    struct Row {
+        int points;
+        int phase;
+        std::uint32_t shown;
+    };
+    const Row rows[] = {{2, 0, kDim}, {2, 5, kDim}, {2, 6, kBright}, {1, 10, kBright}, {0, 7, kWhite}};
+    for (const Row& r : rows) {
+        status.statPoints = r.points;
+        status.blinkPhase = r.phase;
+        for (int i = 0; i < 6; ++i) Paint(208, 337 + 18 * i);
+        EXPECT_EQ(Repaint(), r.points > 0) << r.points << "/" << r.phase;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(At(208, 337 + 18 * i), r.shown) << r.points << "/" << r.phase << " " << i;
+    }
+}
+
+TEST_F(GameScreenPanel, HoverChangesRedrawTheHudButtons) {
+    panels().OnMouseMove(70, 355);
+    panels().TakeStatusChange();
+    Paint(62, 350);
+    EXPECT_TRUE(Repaint());
+    EXPECT_EQ(At(62, 350), 0u) << "the buttons are drawn again";
+    Paint(62, 350);
+    EXPECT_FALSE(Repaint());
+    panels().OnMouseMove(600, 340);
+    panels().TakeStatusChange();
+    EXPECT_TRUE(Repaint()) << "the corner button and the left button's end";
+    EXPECT_FALSE(panels().TakeCornerHoverDirty());
+}
+
+TEST_F(GameScreenPanel, TheChatTimestampFollowsThePointerOnlyOnTheChatPanel) {
+    f.With<Mouser>();
+    f->Mouser->pointerX = 110;
+    f->Mouser->pointerY = 340;
+    struct Row {
+        int subState;
+        bool boxOpen;
+        int x, y;
+    };
+    const Row rows[] = {{11, false, 110, 340}, {11, true, -1, -1}, {10, false, -1, -1}};
+    for (const Row& r : rows) {
+        f->AnimationController->SetSubState(r.subState);
+        f->AnimationController->game->messageBoxOpen = r.boxOpen ? 1 : 0;
+        Repaint();
+        EXPECT_EQ(panels().chat->tooltipX, r.x) << r.subState << r.boxOpen;
+        EXPECT_EQ(panels().chat->tooltipY, r.y) << r.subState << r.boxOpen;
+    }
+}
+
+TEST_F(GameScreenPanel, TheWidgetShowsTheWeightOrTheOwnPosition) {
+    StatusController& status = *panels().status;
+    status.weight = 12;
+    status.maxWeight = 70;
+    EXPECT_TRUE(Repaint());
+    EXPECT_EQ(f->statusWidgetText.str(), "12 / 70 w");
+    EXPECT_FALSE(Repaint()) << "redrawn only when the weight changes";
+    status.weight = 13;
+    EXPECT_TRUE(Repaint());
+
+    f.With<Players>().With<Client>();
+    f->Client->SetPlayerId(31);
+    f->Players->AddPlayer(31, "Vesper", "", 4, 18, 22, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          0, 0, 0);
+    f->Config->SetStatusWidget(3);
+    EXPECT_TRUE(Repaint());
+    EXPECT_EQ(f->statusWidgetText.str(), "4 // 18,22");
 }
 
 }  // namespace

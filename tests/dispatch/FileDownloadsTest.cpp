@@ -184,7 +184,8 @@ TEST(FileDownloads, InGameNpcFileReplacesTheSetAndRenamesTheNpcs) {
     const Npcs::Npc& npc = f.form->Npcs->list.front();
     EXPECT_EQ(npc.name.str(), "Bat");
     EXPECT_EQ(npc.graphic, 42);
-    EXPECT_EQ(f.Panels().fullRedrawPending, 3);
+    EXPECT_EQ(f.Panels().fullRedrawPending, 1);
+    EXPECT_EQ(f.Panels().fullRedrawPasses, 3);
     EXPECT_FALSE(f.Exists("pub/dtn001.mnf")) << "nothing is written in game";
 }
 

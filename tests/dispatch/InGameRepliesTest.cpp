@@ -76,7 +76,7 @@ TEST(InGameReplies, AGainGoesToTheStatusLineAndTheSystemTabQuietly) {
     f.Send(53, 3, Progression(2, 900, 1000, 150));
     const std::string line = f.Text(87) + " 150 EXP";
     EXPECT_EQ(f.Panels().statusKind, 4);
-    EXPECT_EQ(f.Panels().statusText.str(), line);
+    EXPECT_EQ(f.Panels().statusText.str(), "[ " + f.Text(41) + " ] " + line);
     ASSERT_EQ(f.Chat().added.size(), 1u);
     EXPECT_EQ(f.Chat().added[0].tab, ChatController::kSystemTab);
     EXPECT_EQ(f.Chat().added[0].text.str(), line);
@@ -212,7 +212,7 @@ TEST(InGameReplies, CaptchaAnswersAndRewardsOnlyWhileOpen) {
     f.Send(249, 14, N4(5000));
     EXPECT_EQ(f.Status().experience, 5000);
     EXPECT_EQ(f.Panels().statusKind, 3);
-    EXPECT_EQ(f.Panels().statusText.str(), "You earned 120 exp for solving the captcha challenge.");
+    EXPECT_EQ(f.Panels().statusText.str(), "[ " + f.Text(40) + " ] You earned 120 exp for solving the captcha challenge.");
     EXPECT_EQ(f.Captcha().open, 0);
 }
 

@@ -244,7 +244,7 @@ TEST(WarpReplies, AWarpThatNeverArrivesIsGivenUpAndALaterOneWorks) {
     EXPECT_EQ(f.Map().warpInProgress, 0);
     EXPECT_EQ(f.Map().frozen, 0);
     EXPECT_FALSE(f.Map().IsLoading());
-    EXPECT_EQ(f.Panels().statusText.str(), morvane::values::kWarpStallStatus);
+    EXPECT_EQ(f.Panels().statusText.str(), "[ " + f.Text(40) + " ] " + morvane::values::kWarpStallStatus);
 
     // The next warp is answered and completes as any other.
     f.Send(19, 1, N1(1) + N2(5) + N2(8));

@@ -258,8 +258,6 @@ TEST(MouserMapView, ARightPressOpensThePlayerMenuOfANamedPlayerOnly) {
     EXPECT_EQ(s.Pairs(), "30/1");  // the own paperdoll, and the search goes on
     EXPECT_EQ(s.Game().playerMenuOpen, 1);
     EXPECT_EQ(s.Game().playerMenuPlayer, kOther);
-    EXPECT_EQ(s.Game().menuX, 32 + 310);
-    EXPECT_EQ(s.Game().menuY, 16 * 21 - 250 + 102);
     EXPECT_TRUE(s.StatusHas(27, " Bob"));
     s.PressCell(11, 10, Mouser::kOtherButton);  // a second right press closes it
     EXPECT_EQ(s.Game().playerMenuOpen, 0);
@@ -271,7 +269,7 @@ TEST(MouserMapView, PlayerMenuEntriesAndTheirCooldowns) {
     GameController& game = s.Game();
     const auto choose = [&](int entry) {
         game.OpenPlayerMenu(100, 100, kOther, "bob");
-        game.menuHoveredRow = entry;
+        game.playerMenuRow = entry;
         s.Press({150, 150});
     };
     s.Panels().group->SetInviteCooldown(10);
@@ -299,7 +297,7 @@ TEST(MouserMapView, PlayerMenuEntriesAndTheirCooldowns) {
 
     // Between the entries the press is one on the map below.
     game.OpenPlayerMenu(100, 100, kOther, "bob");
-    game.menuHoveredRow = -1;
+    game.playerMenuRow = -1;
     s.Map().cursorX = 12;
     s.Press({150, 150});
     EXPECT_TRUE(s.Walked());

@@ -121,7 +121,8 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
         }
         if (r.statusText != 0) {
             EXPECT_EQ(panels().statusKind, ChatLine::kStatusKind);
-            EXPECT_EQ(panels().statusText, form->StringContainer->GetText(r.statusText));
+            EXPECT_EQ(panels().statusText, "[ " + form->StringContainer->GetText(40) + " ] " +
+                                               form->StringContainer->GetText(r.statusText));
         } else {
             EXPECT_EQ(panels().statusKind, 0);
         }
@@ -152,7 +153,8 @@ TEST_F(ChatLineTest, ServerCommandsWaitForTheCommandDelay) {
     Type("$who");
     ChatLine().HandleChatLine();
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(panels().statusText, form->StringContainer->GetText(ChatLine::kEmptyLineText));
+    EXPECT_EQ(panels().statusText,
+              "[ " + form->StringContainer->GetText(40) + " ] " + form->StringContainer->GetText(ChatLine::kEmptyLineText));
     // "$v" lines are never held back.
     Type("$version");
     ChatLine().HandleChatLine();
