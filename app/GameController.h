@@ -4,7 +4,7 @@
 // its scrolling rows and the amount box with its slider, and the player menu
 // a right click on another player opens. Their buttons and action codes are
 // carried out by the mouse router; here the boxes open, close, drag, scroll
-// and slide. The actions themselves are still thin.
+// and slide. Beside them, the player's own actions.
 
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
@@ -65,29 +65,11 @@ public:
     // stays above the bottom panel.
     static int FormTopLimit(int rows);
 
-    // Every press in game starts the idle count again.
-    void ResetIdleTimer() { idleTimer = 0; }
-    void ToggleGhostWalk() {}  // ghost walking comes with the walking keys
-    // direction: 0 down, 1 left, 2 up, 3 right.
-    void Walk(int) {}
-    void AttackForward(int) {}
-    void PlayEmote(int) {}
-    // Sits on the floor or stands up; the cell is the one under the pointer.
-    void ToggleSit(int, int) {}
-    // The countdown tile comes with the map's tile specs; for now the cell
-    // asked about is kept.
-    void StartSpotCountdown(int x, int y) {
-        countdownX = x;
-        countdownY = y;
-        ++countdownRequests;
-    }
-    int countdownX = 0, countdownY = 0, countdownRequests = 0;
     // The map's view centre goes to that player's cell.
     void CenterViewOnPlayer(int id);
     // The map on which some item actions and global chat are refused.
     int restrictedMapId = 0;
     int amountValue = 0;
-    int idleTimer = 0;
 
     // --- input form ---------------------------------------------------------
     int inputFormRows = 2;  // 2..25
@@ -162,7 +144,57 @@ public:
 
     MoveTrace moves;  // the router's moves the boxes heard
 
+    // --- the player's actions ----------------------------------------------
+    // Directions: 0 down (y + 1), 1 left (x - 1), 2 up (y - 1), 3 right (x + 1).
+    // One step or a turn; a blocked cell's door, chest, locker, board,
+    // jukebox or chair is used instead.
+    void Walk(int direction);
+    // direction -1 keeps the facing; localOnly shows the swing without
+    // telling the server.
+    void Attack(char localOnly, int direction);
+    void AttackForward(char localOnly) { Attack(localOnly, -1); }
+    // Sits down on the floor or stands up; the cell is not used. Answers
+    // whether the player was sitting.
+    bool ToggleSit(int x, int y);
+    void StandUp();
+    // Sits on the chair at the cell, or leaves the chair the player sits on.
+    void SitOnChair(int x, int y);
+    void PlayEmote(int emote);
+    void CastUntargetedSpell(int spell);
+    void ResetIdleTimer() { idleTimer = 0; }
+    // The countdown starts only beside a spot tile.
+    void StartSpotCountdown(int x, int y);
+    void SetGhostWalk(char on) { ghostWalk = static_cast<unsigned char>(on != 0); }
+    // Flips ghost walking for administrators above level 2; answers the
+    // admin level.
+    int ToggleGhostWalk();
+    static int GetExperienceForLevel(int level);
+    // Each takes the cell and its tile kind; true when it used the tile.
+    bool TryOpenDoor(int x, int y, int kind);
+    bool TryOpenChest(int x, int y, int kind);
+    bool TryOpenLocker(int x, int y, int kind);
+    bool TryOpenBoard(int x, int y, int kind);
+    bool TryOpenJukebox(int x, int y, int kind);
+    bool TrySitOnChair(int x, int y, int kind);
+
+    int idleTimer = 0;  // game steps since the last own action or input
+    int attackCounter = 0;
+    unsigned char ghostWalk = 0;
+    int spotCountdown = 0;
+    int spotX = 0, spotY = 0;
+    int blockingPlayer = -1;  // who blocked a step in this game step
+    int previousBlockingPlayer = -1;
+    int pushCounter = 0;
+    int pushDirection = 0;
+    int pushTargetX = 0, pushTargetY = 0;
+
 private:
+    void TickIdle();
+    void TickSpotCountdown();
+    void TickPush();
+    bool UseBlockedCell(int x, int y);
+    bool IsOnSpot() const;
+    void TickInputForm();
     void HideBoxEdits(bool formRows);
     void ClearAmountAndInputDrags();
     void AddFormEdit(int id, int offset, int width, int filter, int maximum);

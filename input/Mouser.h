@@ -9,6 +9,8 @@
 
 #include "input/MenuPointer.h"
 
+class GfxController;
+
 class Mouser {
 public:
     // HandleMouseDown's button: the left one or any other.
@@ -36,16 +38,21 @@ public:
     void OpenLoginScreen();
     // The accepted connection opens the menu screen that waited for it.
     void ShowPendingScreen() { menus.ShowPendingScreen(); }
-    // The panel openers; sound: play the click sound.
-    void OpenInventoryPanel(bool) {}
-    void OpenSpellPanel(bool) {}
-    void OpenSkillPanel(bool) {}
-    void OpenChatPanel(bool, int) {}
-    void OpenStatusPanel(bool) {}
-    void OpenPlayerlistPanel(bool) {}
-    void OpenGroupPanel(bool) {}
-    void OpenSettingsPanel(bool) {}
-    void ToggleMinimap() {}  // the minimap comes with the mouse router
+    // The panel openers; sound: play the click sound first. Opening the
+    // panel already shown does only what the opener does every time.
+    void OpenInventoryPanel(bool sound);
+    void OpenSpellPanel(bool sound);
+    void OpenSkillPanel(bool sound);
+    void OpenChatPanel(bool sound);
+    // The chat tab the shortcut names is the chat panel's to show.
+    void OpenChatPanel(bool sound, int) { OpenChatPanel(sound); }
+    void OpenStatusPanel(bool sound);
+    void OpenPlayerlistPanel(bool sound);
+    void OpenGroupPanel(bool sound);
+    void OpenSettingsPanel(bool sound);
+    void OpenHelpPanel(bool sound);
+    // Hidden, then the minimap forms the minimap mode setting allows.
+    void ToggleMinimap(bool sound);
 
     int pointerX = 0;
     int pointerY = 0;
@@ -70,4 +77,29 @@ private:
     void PressAmountBox(int x, int y);
     bool PressScreenButtons(int x, int y, int button);
     void PressMenus(int x, int y, int button);
+
+    // The game screen's press stages.
+    bool IsMapViewCovered() const;
+    void PressMapView(int x, int y, int button);
+    void PressMapRight(int x, int y);
+    void PressMapLeft(int x, int y);
+    void PressPlayerMenuEntry(int entry);
+    void PressMap(int x, int y);
+    bool AimSpell(int x, int y);
+    bool PickUpItem();
+    bool UseNpc(int x, int y);
+    bool OpenLockerOrChest(int x, int y);
+    bool ReadSign(int x, int y);
+    bool OpenBoard(int x, int y);
+    bool OpenJukebox(int x, int y);
+    bool OpenDoor(int x, int y);
+    void PressBottomPanel(int x, int y, int button);
+    void PressPanelButtons(int x, int y);
+    void PressSocialButtons(int x, int y);
+    // Where an item drop's reach on the ground is measured from.
+    enum class DropFrom { kOwnCell, kViewCentre };
+    void DropItem(int x, int y, int item, DropFrom from);
+    void DropOnGround(int item, int amount, DropFrom from);
+    // The steps every panel opener shares; false when the panel is shown.
+    bool SwitchPanel(int subState, void (*load)(GfxController&));
 };

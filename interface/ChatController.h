@@ -63,4 +63,14 @@ public:
                           bool skipRepeated);
     void AddSystemMessage(int icon, int colour, System::AnsiString text, bool quiet);
     std::deque<AddedLine> added;
+    // Stand-ins until the panel lands whole: the global-chat subscription
+    // the panel switch drops or keeps, and its presses.
+    void UnsubscribeGlobalChat() { globalSubscribed = 0; }
+    void SyncGlobalSubscription() { ++subscriptionSyncs; }
+    void StopScrolling() {}
+    void OnMouseClick(int x, int y, int) { presses.Hear(x, y); }
+    void MarkTextDirty() { textDirty = 1; }
+    unsigned char globalSubscribed = 0;
+    int subscriptionSyncs = 0;
+    MoveTrace presses;
 };

@@ -111,7 +111,7 @@ void ChatLine::HandleTab(KeyBoard& keyboard) {
     }
     if (!acts) return;
     if (MainForm->Edits->GetCount() < 2) {
-        if (!Down(kDikLeftAlt) && !Down(kDikRightAlt) && MainForm->Mouser != nullptr) MainForm->Mouser->ToggleMinimap();
+        if (!Down(kDikLeftAlt) && !Down(kDikRightAlt) && MainForm->Mouser != nullptr) MainForm->Mouser->ToggleMinimap(true);
     } else {
         MainForm->Edits->FocusNext();
         Play(4);

@@ -2,8 +2,12 @@
 // The party panel. So far only what the screen flow calls of it (its timer
 // step) and the party size the chat line asks, answered for no party.
 
+#include <utility>
+#include <vector>
+
 #include "input/MoveTrace.h"
 #include "interface/DirtyFlag.h"
+#include "runtime/system/AnsiString.h"
 
 class GroupController {
 public:
@@ -31,4 +35,18 @@ public:
     void SetMemberLevel(int, int) {}
     // Stand-in until the party packets land: there are no members to remove.
     void RemoveMember(int) {}
+    // Stand-ins until the party panel lands whole: its cooldowns in ticks,
+    // the members and its presses.
+    bool IsInviteCoolingDown() const { return inviteCooldown > 0; }
+    void SetInviteCooldown(int ticks) { inviteCooldown = ticks; }
+    bool IsListRequestCoolingDown() const { return listRequestCooldown > 0; }
+    void SetListRequestCooldown(int ticks) { listRequestCooldown = ticks; }
+    bool HasMember(int id) const;
+    System::AnsiString GetMemberName(int id) const;
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    void MouseUp() {}
+    int inviteCooldown = 0;
+    int listRequestCooldown = 0;
+    std::vector<std::pair<int, System::AnsiString>> members;  // (player id, name)
+    MoveTrace presses;
 };

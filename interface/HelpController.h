@@ -3,6 +3,7 @@
 
 #include "input/MoveTrace.h"
 #include "interface/DirtyFlag.h"
+#include "runtime/system/AnsiString.h"
 
 class HelpController {
 public:
@@ -18,4 +19,14 @@ public:
     unsigned char scrollDirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
+    // Stand-ins until the panel lands whole: the page it shows.
+    void LoadPage(System::AnsiString page) {
+        this->page = page;
+        ++pageLoads;
+    }
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    void MouseUp() {}
+    System::AnsiString page;
+    int pageLoads = 0;
+    MoveTrace presses;
 };

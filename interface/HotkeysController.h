@@ -1,6 +1,8 @@
 #pragma once
 // The hotkey bar's window. So far only its open flag and closing.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
 
 class HotkeysController {
@@ -14,4 +16,15 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Stand-ins until the window lands whole: the drops it takes, (id, x, y).
+    void DropItem(int item, int x, int y) { droppedItems.push_back({item, x, y}); }
+    void DropSpell(int spell, int x, int y) { droppedSpells.push_back({spell, x, y}); }
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() {}
+    struct Drop {
+        int id, x, y;
+    };
+    int left = 0, top = 0;
+    std::vector<Drop> droppedItems, droppedSpells;
+    MoveTrace presses;
 };

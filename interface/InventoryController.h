@@ -36,4 +36,23 @@ public:
         itemsDirty = 1;
     }
     std::vector<std::pair<int, int>> loadedItems;
+
+    // Stand-ins until the inventory panel lands whole: what the mouse router
+    // and the player's actions read of it and call on it.
+    bool HasKey(int key) const;
+    bool HasRoomForItem(int id) const { return id > 0 && (GetItemAmount(id) > 0 || roomForNewStack); }
+    int GetItemAmount(int id) const;
+    // Ends a drag and puts the stack back where it was lifted from.
+    void CancelDrag();
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() { ++releases; }
+    unsigned char dragging = 0;           // a stack is on the mouse
+    int dragItem = 0;                     // its item id
+    unsigned char dragFromPaperdoll = 0;  // it was lifted off the paperdoll
+    unsigned char ready = 1;              // the panel takes presses again
+    bool roomForNewStack = true;              // a new stack would find a place
+    std::vector<int> keys;                    // the key numbers of the keys carried
+    std::vector<std::pair<int, int>> stacks;  // placed stacks (item id, amount)
+    MoveTrace presses;
+    int releases = 0;
 };

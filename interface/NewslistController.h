@@ -38,4 +38,8 @@ public:
         return lines;
     }
     std::vector<System::AnsiString> items;
+    // Stand-ins until the panel lands whole.
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    void MouseUp() {}
+    MoveTrace presses;
 };

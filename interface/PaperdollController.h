@@ -2,6 +2,8 @@
 // The paperdoll window. So far only what the screen flow calls of it: its open flag, closing and
 // the race-winner icon step.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
 
 class PaperdollController {
@@ -37,4 +39,12 @@ public:
     };
     int ownEquipment[kOwnSlots] = {};
     unsigned char badgeWorn = 0;
+    // Stand-ins until the window lands whole: a dropped item, (id, x, y).
+    void EquipDroppedItem(int item, int x, int y) { equipped.push_back({item, x, y}); }
+    void MouseUp() {}
+    struct Drop {
+        int id, x, y;
+    };
+    int left = 0, top = 0;
+    std::vector<Drop> equipped;
 };

@@ -35,6 +35,7 @@ public:
     };
     void Clear() {
         rows.clear();
+        ++clears;
         listDirty = 1;
     }
     void SetFilter(int value) { filter = value; }
@@ -45,4 +46,8 @@ public:
     void ApplyFilter() {}
     std::vector<Row> rows;
     int filter = 0;
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() {}
+    int clears = 0;
+    MoveTrace presses;
 };

@@ -15,4 +15,7 @@ public:
     unsigned char dirty = 0;
 
     MoveTrace moves;  // the router's moves the panel heard
+    // Stand-ins until the panel lands whole.
+    void MouseDown(int x, int y) { presses.Hear(x, y); }
+    MoveTrace presses;
 };

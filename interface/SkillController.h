@@ -24,4 +24,11 @@ public:
 
     unsigned char dragDirty = 0;  // the dragged thing moved since the last ask
     MoveTrace moves;              // the router's moves the panel heard
+    // Stand-ins until the panel lands whole: its drag and its presses.
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() {}
+    void MarkSelectionDirty() { selectionDirty = 1; }
+    unsigned char skillDragging = 0;
+    unsigned char selectionDirty = 0;
+    MoveTrace presses;
 };

@@ -12,3 +12,11 @@ bool SpellController::TestAndClearDragDirty() {
     dragDirty = 0;
     return was;
 }
+
+void SpellController::BeginCast(int spell, int targetKind, int target, bool flag) {
+    castPending = 1;
+    castSpell = spell;
+    castTargetKind = targetKind;
+    castTarget = target;
+    castFlag = flag;
+}

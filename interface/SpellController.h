@@ -34,4 +34,27 @@ public:
         dirty = 1;
     }
     std::vector<std::pair<int, int>> knownSpells;
+
+    // Stand-ins until the spell panel lands whole: the selection and the
+    // cast the mouse router aims and the player's actions cancel.
+    bool IsCasting() const { return castPending != 0; }
+    void ClearSelection() { selected = 0; }
+    void CancelCast() { castPending = 0; }
+    // targetKind: 1 an NPC by index, 2 a player by id.
+    void BeginCast(int spell, int targetKind, int target, bool flag);
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    void MouseUp() { ++releases; }
+    void MarkSelectionDirty() { selectionDirty = 1; }
+    unsigned char selected = 0;
+    int selectedSpell = 0;
+    int selectedKind = 0;        // copied from the spell's data on selection
+    int selectedTargetRule = 0;  // 0 or 2 lets NPCs be aimed at, 1 or 2 players
+    unsigned char castPending = 0;
+    int castSpell = 0, castTargetKind = 0, castTarget = 0;
+    bool castFlag = false;
+    unsigned char spellDragging = 0;
+    int dragSpell = 0;
+    unsigned char selectionDirty = 0;
+    MoveTrace presses;
+    int releases = 0;
 };

@@ -3,6 +3,7 @@
 // step), the guild question of the chat line, answered for no guild, and
 // the play time the chat line's command reports.
 
+#include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 #include "runtime/system/DateTime.h"
 #include "interface/DirtyFlag.h"
@@ -93,4 +94,7 @@ public:
     int weight = 0;
     int maxWeight = 0;
     int gold = 0;
+    // Stand-ins until the panel lands whole.
+    void MouseDown(int x, int y, int) { presses.Hear(x, y); }
+    MoveTrace presses;
 };

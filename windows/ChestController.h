@@ -12,4 +12,8 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Stand-ins until the window lands whole: what a drop on it reads.
+    void MouseUp() {}
+    int left = 0, top = 0;
+    int cellX = 0, cellY = 0;  // the chest's cell
 };

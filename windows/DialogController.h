@@ -13,4 +13,6 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Ends the window's own drags, which come with the window.
+    void MouseUp() {}
 };

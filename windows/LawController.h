@@ -3,6 +3,7 @@
 // its timer step.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class LawController {
 public:
@@ -13,4 +14,7 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Stand-ins until the window lands whole.
+    void MouseUp() {}
+    System::AnsiString npcName;  // whom the window is opened for
 };

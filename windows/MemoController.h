@@ -21,4 +21,6 @@ public:
     int shownItemId = 0;     // the record shown, 0 for none
     int shownNpcId = 0;
     MoveTrace moves;         // the router's moves the window heard
+    // Ends the window's own drags, which come with the window.
+    void MouseUp() {}
 };

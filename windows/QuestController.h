@@ -3,6 +3,7 @@
 // timer step.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class QuestController {
 public:
@@ -12,4 +13,10 @@ public:
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Stand-ins until the window lands whole: the dialog a press on a quest
+    // NPC asks for.
+    void MouseUp() {}
+    System::AnsiString npcName;
+    int npcIndex = 0;
+    int requestHoldOff = 0;  // game steps before another dialog may be asked for
 };

@@ -24,4 +24,12 @@ public:
     std::vector<System::AnsiString> onlineNames;
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard
+    // Stand-ins until the window lands whole.
+    void ToggleFriend(System::AnsiString name) { toggledFriends.push_back(name); }
+    void ToggleIgnore(System::AnsiString name) { toggledIgnores.push_back(name); }
+    void OpenWindow() { open = 1; }
+    void StopDragging() {}
+    System::AnsiString title;
+    int listMode = 0;  // 0 the friends, 1 the ignored names
+    std::vector<System::AnsiString> toggledFriends, toggledIgnores;
 };

@@ -12,6 +12,8 @@
 #include "interface/StatusController.h"
 #include "tests/dispatch/DispatchForm.h"
 #include "windows/CaptchaController.h"
+#include "world/MapController.h"
+#include "world/Players.h"
 
 namespace {
 
@@ -150,16 +152,21 @@ TEST(InGameReplies, AnotherPlayersActionGivesThePrizeLine) {
 
 TEST(InGameReplies, ACountdownNeedsItsByteAndStartsAtTheOwnCell) {
     InGame f;
+    f.form.With<MapController>();
+    f.form->Players->list.emplace_back(31, "own", 4, 6, 0, 0, 0, 0);
+    f.form->MapController->SetTileSpec(4, 7, 31);  // a spot tile beside the own cell
     testing::internal::CaptureStderr();
     f.Send(45, 10, "");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "Morvane: dropped malformed packet 45/10 (0 bytes)\n");
     EXPECT_TRUE(f.Chat().added.empty());
-    EXPECT_EQ(f.Flow().game->countdownRequests, 0);
+    EXPECT_EQ(f.Flow().game->spotCountdown, 0);
     f.Send(45, 10, N1(30));
     ASSERT_EQ(f.Chat().added.size(), 3u);
     EXPECT_EQ(f.Chat().added[0].text.str(), "30" + f.Text(313));
-    EXPECT_EQ(f.Flow().game->countdownRequests, 1);
+    EXPECT_EQ(f.Flow().game->spotCountdown, 130);
+    EXPECT_EQ(f.Flow().game->spotX, 4);
+    EXPECT_EQ(f.Flow().game->spotY, 6);
     f.Send(45, 24, Bytes({1, 2, 3}));
     EXPECT_EQ(f.Chat().added.back().text.str(), f.Text(311));
 }
