@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "data/pub/ItemValues.h"
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
+#include "runtime/compat/RandomState.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
+#include "world/Effects.h"
+#include "world/MagicMapper.h"
 #include "world/MapController.h"
+#include "world/MapItems.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 using morvane::gfx::Rect;
@@ -115,10 +122,13 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawPathMarker(x, y);
         DrawGridCursor(x, y);
         // Ground items stand here, under everything else on the cell.
+        DrawGroundItems(x, y);
         DrawGround2(x, y);
         DrawObject(x, y);
         // Players, NPCs and map effects of the cell come here, between the
         // objects and the masks that cover them.
+        DrawNpcs(x, y);
+        DrawMapEffects(x, y);
         DrawMask(kMask, x, y);
         DrawWall(kWall1, x, y, x, y, kWallY);
     }
@@ -141,8 +151,86 @@ void WorldLayers::DrawGridCursor(int x, int y) {
     if (map_.wall[cell] != 0 || map_.tileSpec[cell] == kVoidSpec) return;
     // The highlight says what a click there would meet: a blocked cell or a
     // character in red, free ground plain.
-    const int kind = map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
+    const bool item = form_.MapItems != nullptr && form_.MapItems->HasItemAt(x, y);
+    const int kind = item ? 2 : map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
     Blit(X(x, y) + kGroundX, Y(x, y) + kGroundY, hud_->tileCursor, InterfaceGraphics::GetWideCellRect(kind));
+}
+
+namespace {
+
+// Whether a list entry on cell (ex, ey) comes before cell (x, y) in the
+// row-by-row order of the cell pass.
+bool Before(int ex, int ey, int x, int y) { return ey < y || (ey == y && ex < x); }
+
+// Gold lies as one of five heaps, larger with the amount.
+int GoldHeap(int amount) {
+    if (amount <= 1) return 134;
+    if (amount < 100) return 135;
+    if (amount < 10000) return 136;
+    if (amount < 100000) return 137;
+    return 138;
+}
+
+}  // namespace
+
+void WorldLayers::DrawGroundItems(int x, int y) {
+    if (form_.MapItems == nullptr) return;
+    const std::vector<MapItems::MapItem>& ground = form_.MapItems->ground;
+    // An item on a cell the pass never visits (off the scanned columns, or
+    // at a coordinate below 0) is passed over, so that it cannot hold back
+    // the items after it.
+    while (nextItem_ < static_cast<int>(ground.size()) &&
+           Before(ground[static_cast<size_t>(nextItem_)].x, ground[static_cast<size_t>(nextItem_)].y, x, y))
+        ++nextItem_;
+    for (; nextItem_ < static_cast<int>(ground.size()); ++nextItem_) {
+        const MapItems::MapItem& item = ground[static_cast<size_t>(nextItem_)];
+        if (item.x != x || item.y != y) break;
+        if (!Client::IsInDrawRange(cx_, cy_, x, y)) continue;
+        int g = -1;
+        if (item.itemId == MapItems::kGold)
+            g = GoldHeap(item.amount);
+        else if (form_.ItemValues != nullptr)
+            g = form_.ItemValues->GetGraphic(item.itemId) - 1;
+        if (g < 0) continue;
+        ItemGraphics& pictures = gfx_.itemGraphics;
+        if (!pictures.RequestGraphic(g)) {
+            missing_ = true;
+            continue;
+        }
+        const ItemWrapper* picture = pictures.GetGraphic(g);
+        if (picture == nullptr || !picture->resource) continue;
+        const auto [w, h] = pictures.GetGraphicSize(g);
+        Blit(X(x, y) + kItemX - w / 2, Y(x, y) + kItemY - h / 2, picture->resource->picture.Surface(),
+             picture->resource->picture.rect);
+    }
+}
+
+void WorldLayers::DrawMapEffects(int x, int y) {
+    if (form_.Effects == nullptr) return;
+    const std::vector<Effects::MapEffect>& effects = form_.Effects->list;
+    while (nextEffect_ < static_cast<int>(effects.size()) &&
+           Before(effects[static_cast<size_t>(nextEffect_)].x, effects[static_cast<size_t>(nextEffect_)].y, x, y))
+        ++nextEffect_;
+    for (; nextEffect_ < static_cast<int>(effects.size()); ++nextEffect_) {
+        const Effects::MapEffect& e = effects[static_cast<size_t>(nextEffect_)];
+        if (e.x != x || e.y != y) break;
+        if (e.finished) continue;
+        EffectGraphics& cache = gfx_.effectGraphics;
+        if (!cache.RequestGraphic(e.effect)) {
+            missing_ = true;
+            continue;
+        }
+        const EffectWrapper* effect = cache.GetGraphic(e.effect);
+        if (effect == nullptr || !effect->resource || view_ == nullptr) continue;
+        const int w = effect->width, h = effect->height;
+        const int ex = X(x, y) + kEffectX - w / 2;
+        const int ey = Y(x, y) + kEffectY + MagicMapper::GetVerticalOffset(e.effect) - h / 2;
+        const EffectResource& layers = *effect->resource;
+        const Rect frame = layers.GetFrameRect(e.effectFrame);
+        // The back layer half-blended, then the front one plain over it.
+        if (e.effectLayers[0]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
+        if (e.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
+    }
 }
 
 void WorldLayers::DrawGround2(int x, int y) {
@@ -235,4 +323,81 @@ void WorldLayers::DrawSecondMasks() {
     // above row 0 there is no cell to read.
     for (int y = std::max(range_.y0 - 1, 0); y <= range_.y1; ++y)
         for (int x = range_.x0; x <= range_.x1; ++x) DrawMask(kMask2, x, y);
+}
+
+void WorldLayers::DrawNpcs(int x, int y) {
+    if (form_.Npcs == nullptr) return;
+    const std::vector<Npcs::Npc>& npcs = form_.Npcs->list;
+    // An NPC on a cell the scan never visits (off the grid, or beyond the
+    // scanned columns) is passed over: left in place it would hold the
+    // running index and hide every NPC after it.
+    const auto before = [&](const Npcs::Npc& n) { return n.y < y || (n.y == y && n.x < x); };
+    while (nextNpc_ < npcs.size() && before(npcs[nextNpc_])) ++nextNpc_;
+    NpcGraphics& cache = gfx_.npcGraphics;
+    for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
+        const Npcs::Npc& npc = npcs[nextNpc_];
+        DrawNpcEffect(npc, true);
+        if (!cache.RequestGraphic(npc.graphic)) {
+            missing_ = true;
+            continue;
+        }
+        int alpha = 255;
+        if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
+        if (form_.Npcs->GetPlacement(npc.graphic).transparent)
+            alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+        // The cell's point without the shake, which goes separately.
+        gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+        DrawNpcEffect(npc, false);
+    }
+}
+
+void WorldLayers::DrawNpcEffect(const Npcs::Npc& npc, bool behind) {
+    if (!npc.effectPlaying || view_ == nullptr) return;
+    if (behind ? !npc.effectLayers[0] : !(npc.effectLayers[1] || npc.effectLayers[2])) return;
+    EffectGraphics& cache = gfx_.effectGraphics;
+    if (!cache.RequestGraphic(npc.effect)) {
+        missing_ = true;
+        return;
+    }
+    const EffectWrapper* effect = cache.GetGraphic(npc.effect);
+    if (effect == nullptr || !effect->resource) return;
+    const int w = effect->width, h = effect->height, f = npc.effectFrame;
+    int ex = X(npc.x, npc.y) + kEffectX - w / 2;
+    int ey = Y(npc.x, npc.y) + kEffectY + MagicMapper::GetVerticalOffset(npc.effect) - h / 2;
+    if (npc.walking) {
+        // The effect walks with the NPC, back from the cell it left.
+        const int across = 24 - npc.walkFrame.Times(8), along = npc.walkFrame.Times(4) - 12;
+        ex += npc.walkDirection <= 1 ? across : -across;
+        ey += npc.walkDirection == 0 || npc.walkDirection == 3 ? along : -along;
+    }
+    switch (npc.effect) {
+        case 13:
+        case 20:
+        case 22:
+            ey += 30 * f - 160;
+            break;
+        case 17:
+            ey -= 10 * f;
+            break;
+        case 19:
+            ey -= 12;
+            break;
+        case 33:
+            ey -= 44;
+            break;
+        case 18:
+            ex += f == 0 ? -20 : f == 2 ? 20 : 0;
+            ey += f == 0 ? -10 : f == 1 ? 4 : f == 3 ? -24 : 0;
+            break;
+        default:
+            break;
+    }
+    const EffectResource& layers = *effect->resource;
+    const Rect frame = layers.GetFrameRect(f);
+    if (behind) {
+        view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
+        return;
+    }
+    if (npc.effectLayers[1]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[1].Surface(), frame);
+    if (npc.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
 }

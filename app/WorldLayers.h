@@ -11,6 +11,7 @@
 
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
+#include "world/Npcs.h"
 
 class TMainForm;
 class GfxController;
@@ -50,6 +51,8 @@ public:
     static constexpr int kWallY = 165;
     static constexpr int kLowerWallY = 181;  // a wall 2 of the cell below, drawn from this cell
     static constexpr int kTopY = 70;
+    static constexpr int kItemX = 310, kItemY = 150;    // items: centred
+    static constexpr int kEffectX = 309, kEffectY = 120;  // effects: centred
     static constexpr int kShadowAlpha = 48;
     // Tile kinds drawn only at times.
     static constexpr int kTrapKind = 33;
@@ -79,8 +82,14 @@ private:
     void DrawCell(int x, int y);
     void DrawPathMarker(int x, int y);
     void DrawGridCursor(int x, int y);
+    void DrawGroundItems(int x, int y);
+    void DrawMapEffects(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawNpcs(int x, int y);
+    // The NPC's own spell effect: its back layer before the sprite, its
+    // front layers after it.
+    void DrawNpcEffect(const Npcs::Npc& npc, bool behind);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -101,4 +110,9 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
+    // The next ground item and map effect to draw; their lists run row by
+    // row, as the cell pass does.
+    int nextItem_ = 0;
+    int nextEffect_ = 0;
 };

@@ -258,6 +258,7 @@ public:
     // handlers call them already.
     void ShowDamage(int, int, char) {}
     void ShowManaBar(int, int, int) {}
+    void ShowHealthBar(int, int, int) {}  // stand-in for the overlays' own; drop at merge
 
     unsigned char preloadGraphics;
     bool playerHovered = false;

@@ -38,13 +38,8 @@ public:
     // The characters' own drawing comes with the character sprites; until
     // then nothing is drawn.
     void DrawPreviewPlayers(int drawGroup) { static_cast<void>(drawGroup); }
-    // Stand-in until the character drawing lands: makes the hover label of
-    // a text in a colour index, with an element icon (-1 none).
-    void ShowNameLabel(System::AnsiString text, int colour, int element) {
-        static_cast<void>(text);
-        static_cast<void>(colour);
-        static_cast<void>(element);
-    }
+    // Stand-in for the hover label maker of the character drawing; drop at merge.
+    void ShowNameLabel(System::AnsiString, int, int) {}
 
     ResourceSurface standSheet;
     ResourceSurface walkSheet;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/Config.h"
 #include "data/FileController.h"
@@ -27,6 +30,8 @@
 #include "world/GfxVault.h"
 #include "world/IntroGraphics.h"
 #include "world/MenuGraphics.h"
+#include "world/NpcGraphics.h"
+#include "world/Npcs.h"
 
 #ifdef MORVANE_DATAGEN
 
@@ -245,6 +250,41 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
 }
 
 
+// Every NPC the synthetic world uses has the frames its animations show on
+// both facings, each its own picture, in a cell of its graphic's size; the
+// folder's placement file gives the townsman its idle frame.
+TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
+    HeadlessForm form;
+    CurrentFolder inFolder(folder.Path());
+    form.WithSurfaces().With<Npcs>();
+    FormGraphics files(form.Form());
+    const struct {
+        int graphic, width, height;
+        std::size_t distinct;  // without the idle frame, its two empty cells are alike
+    } rows[] = {{1, 64, 80, 17}, {2, 48, 64, 18}, {3, 72, 48, 17}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.graphic);
+        NpcGraphics cache;
+        ASSERT_TRUE(cache.LoadGraphicNow(0, row.graphic));
+        cache.LoadPendingGraphic();
+        cache.LoadPendingGraphic();
+        ASSERT_TRUE(cache.RequestGraphic(row.graphic));
+        const NpcResource& sheets = *cache.GetGraphic(row.graphic)->resource;
+        EXPECT_EQ(sheets.cellWidth, row.width);
+        EXPECT_EQ(sheets.cellHeight, row.height);
+        std::set<std::vector<std::uint32_t>> cells;
+        for (const ResourceSurface* sheet : {&sheets.front, &sheets.back})
+            for (int frame = 0; frame < NpcResource::kFrames; ++frame) {
+                std::vector<std::uint32_t> pixels;
+                const morvane::gfx::Rect r = sheets.GetFrameRect(frame);
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) pixels.push_back(sheet->Surface()->Buffer->Get(x, y));
+                cells.insert(pixels);
+            }
+        EXPECT_EQ(cells.size(), row.distinct);
+    }
+}
+
 // The four data sets load whole from their part files, and the names the
 // maps and the demo world use are there.
 TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
@@ -263,7 +303,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 3);
     EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
-    EXPECT_EQ(npcs.GetNpc(2)->graphic, 1);
+    EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
     ASSERT_EQ(skills.Count(), 2);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
     ASSERT_EQ(classes.Count(), 3);

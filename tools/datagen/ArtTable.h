@@ -178,6 +178,8 @@ inline constexpr ArtRow kArtRows[] = {
 
     // Files 21 to 28.
     Flat(21, 101, 118, 64, 80, kBlack),             // NPC 1's frames (40g + 61 .. 78): guess
+    Flat(21, 141, 158, 48, 64, kBlack),             // NPC 2's, a smaller townsman: guess
+    Flat(21, 181, 198, 72, 48, kBlack),             // NPC 3's, a long low beast: guess
     Flat(22, 101, 108, 64, 32, kBlack),             // shadows: guess
     Flat(23, 101, 116, 32, 32, kBlack),             // items 0..7, ground and inventory pictures: guess
     Flat(24, 101, 109, 64, 64, kBlack),             // spell effects 0..2: guess
