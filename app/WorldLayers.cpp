@@ -125,8 +125,7 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawGroundItems(x, y);
         DrawGround2(x, y);
         DrawObject(x, y);
-        // Players, NPCs and map effects of the cell come here, between the
-        // objects and the masks that cover them.
+        DrawPlayers(x, y);
         DrawNpcs(x, y);
         DrawMapEffects(x, y);
         DrawMask(kMask, x, y);
@@ -268,6 +267,27 @@ void WorldLayers::DrawObject(int x, int y) {
     const Rect& r = picture.GetFrameRect(frame);
     Blit(X(x, y) + kStandingX - r.Width() / 2, Y(x, y) + kStandingY - r.Height(), picture.picture.Surface(), r);
     if (count > 1) map_.animatedDrawn = 1;
+}
+
+void WorldLayers::DrawPlayers(int x, int y) {
+    if (form_.Players == nullptr) return;
+    const std::vector<Players::Player>& list = form_.Players->list;
+    const int ownId = form_.Client != nullptr ? form_.Client->GetPlayerId() : -1;
+    const bool seesInvisible = form_.Client != nullptr && form_.Client->GetAdminLevel() >= 4;
+    // Entries before this cell lie outside the scanned range; passing them
+    // keeps one such entry from stopping every later one from being drawn.
+    while (nextPlayer_ < list.size() && (list[nextPlayer_].y < y || (list[nextPlayer_].y == y && list[nextPlayer_].x < x)))
+        ++nextPlayer_;
+    for (; nextPlayer_ < list.size() && list[nextPlayer_].x == x && list[nextPlayer_].y == y; ++nextPlayer_) {
+        const Players::Player& p = list[nextPlayer_];
+        const bool own = p.id == ownId;
+        if (p.invisible && !own && !seesInvisible) continue;
+        if (own) own_ = {static_cast<int>(nextPlayer_), p.shield > 0, p.weapon > 0};
+        // The spell effects behind and in front of a character come with the
+        // map effects' drawing on characters.
+        const bool translucent = p.hiding || p.dead || p.invisible || p.unhiding || p.staffTranslucent;
+        gfx_.spriteDrawer.DrawPlayer(p, translucent, shake_);
+    }
 }
 
 void WorldLayers::DrawMask(int layer, int x, int y) {

@@ -75,6 +75,16 @@ public:
 
     const CellRange& Range() const { return range_; }
 
+    // What the cell pass saw of the own character, for the overlays drawn
+    // after it: its entry in the players' list (-1 when not drawn) and
+    // whether it holds a shield and a weapon.
+    struct OwnPlayerSeen {
+        int index = -1;
+        bool shield = false;
+        bool weapon = false;
+    };
+    const OwnPlayerSeen& OwnPlayer() const { return own_; }
+
 private:
     void DrawGround();
     void DrawShadows();
@@ -86,6 +96,7 @@ private:
     void DrawMapEffects(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawPlayers(int x, int y);
     void DrawNpcs(int x, int y);
     // The NPC's own spell effect: its back layer before the sprite, its
     // front layers after it.
@@ -110,6 +121,10 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    OwnPlayerSeen own_;
+    // The players' list is in draw order; one running index walks it once
+    // a frame.
+    size_t nextPlayer_ = 0;
     size_t nextNpc_ = 0;  // the running index into the NPC list
     // The next ground item and map effect to draw; their lists run row by
     // row, as the cell pass does.

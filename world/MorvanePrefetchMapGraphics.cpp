@@ -1,7 +1,9 @@
 #include "world/MorvanePrefetchMapGraphics.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 
@@ -21,26 +23,36 @@ namespace {
 constexpr int kLastGraphic = 65535;
 constexpr int kLayerBase = 100;  // a layer's cell value g is bitmap g + 100
 
+// A set of 16-bit numbers as one bit each, read out in ascending order a
+// word at a time: the layers' scan puts tens of thousands of cells in it.
 class GraphicSet {
 public:
     void Add(int g) {
-        if (g >= 0 && g <= kLastGraphic) bits_.set(static_cast<std::size_t>(g));
+        if (g < 0 || g > kLastGraphic) return;
+        const auto n = static_cast<unsigned>(g);
+        words_[n / 64] |= std::uint64_t{1} << (n % 64);
     }
     std::vector<int> Ascending() const {
         std::vector<int> out;
-        for (int g = 0; g <= kLastGraphic; ++g)
-            if (bits_.test(static_cast<std::size_t>(g))) out.push_back(g);
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+                out.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
         return out;
     }
 
 private:
-    std::bitset<kLastGraphic + 1> bits_;
+    std::array<std::uint64_t, (kLastGraphic + 1) / 64> words_{};
 };
 
 // The whole grid, not only the map's width and height.
 void AddLayer(GraphicSet& set, const MapController::Grid<std::uint16_t>& layer) {
-    for (const std::uint16_t g : layer)
-        if (g != 0) set.Add(g + kLayerBase);
+    // Maps run long stretches of one graphic; a repeat adds nothing.
+    std::uint16_t last = 0;
+    for (const std::uint16_t g : layer) {
+        if (g == 0 || g == last) continue;
+        last = g;
+        set.Add(g + kLayerBase);
+    }
 }
 
 void Prefetch(int file, const std::vector<int>& graphics) {
@@ -84,7 +96,7 @@ MorvanePrefetchLists MorvaneCollectPrefetchLists() {
     MorvanePrefetchLists lists;
     if (MainForm == nullptr) return lists;
     const MapController* map = MainForm->MapController;
-    // Sets this large do not belong on the stack.
+    // 8 KB a set: kept off the stack.
     auto set = std::make_unique<GraphicSet>();
     for (const FileLayers& f : kLayerFiles) {
         *set = GraphicSet();

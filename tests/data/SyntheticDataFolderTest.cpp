@@ -189,7 +189,9 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     gfx.blendGraphics.RequestGraphic(1);
     gfx.itemGraphics.RequestGraphic(0);
     gfx.itemGraphics.RequestSubItemGraphic(0);
+    gfx.itemGraphics.RequestGraphic(138);  // the largest gold heap
     gfx.effectGraphics.RequestGraphic(0);
+    gfx.effectGraphics.RequestGraphic(30);  // the longest effect, 15 frames
     gfx.iconGraphics.RequestGraphic(1);
     for (int step = 0; step < 3; ++step) {
         gfx.tileGraphics.LoadPendingGraphic();
@@ -211,6 +213,9 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     const auto& object = *gfx.objectGraphics.GetGraphic(1)->frames.at(0);
     const auto& animated = *gfx.objectGraphics.GetGraphic(20000)->frames.at(0);
     const auto& effect = *gfx.effectGraphics.GetGraphic(0)->resource;
+    ASSERT_NE(gfx.itemGraphics.GetGraphic(138), nullptr);
+    ASSERT_NE(gfx.effectGraphics.GetGraphic(30), nullptr);
+    const auto& longest = *gfx.effectGraphics.GetGraphic(30)->resource;
     const struct {
         const char* what;
         const ResourceSurface* picture;
@@ -240,11 +245,22 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
          gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture.rect},
         {"file 24: effect layer 1", &effect.layers[0], effect.GetFrameRect(0)},
         {"file 24: effect layer 3", &effect.layers[2], effect.GetFrameRect(3)},
+        {"file 23: gold heap", &gfx.itemGraphics.GetGraphic(138)->resource->picture,
+         gfx.itemGraphics.GetGraphic(138)->resource->picture.rect},
+        {"file 24: last frame of a long effect", &longest.layers[2], longest.GetFrameRect(14)},
         {"file 25: icons", &gfx.iconGraphics.GetGraphic(1)->resource->picture, IconResource::GetIconRect(0)},
         {"file 26: picture document", &gfx.visualDocGraphics->surface, gfx.visualDocGraphics->surface.rect},
         {"file 28: animated object", &animated.picture, animated.picture.rect},
     };
     for (const auto& p : pictures) EXPECT_TRUE(Drawn(p.picture->Surface(), p.rect)) << p.what;
+    // Frames 12 cells apart share a cell colour; they must still differ.
+    const morvane::gfx::PixelBuffer& strip = *longest.layers[0].Surface()->Buffer;
+    const morvane::gfx::Rect f1 = longest.GetFrameRect(1), f13 = longest.GetFrameRect(13);
+    bool differ = false;
+    for (int y = f1.top; y < f1.bottom; ++y)
+        for (int x = 0; x < f1.Width(); ++x)
+            differ = differ || strip.Get(f1.left + x, y) != strip.Get(f13.left + x, y);
+    EXPECT_TRUE(differ) << "frames 1 and 13 of effect 30";
     EXPECT_TRUE(Drawn(gfx.gameGraphics->popupMenu, {0, 0, 284, 137})) << "file 2: popup menu";
     EXPECT_TRUE(Drawn(gfx.menuGraphics->background, {229, 70, 229 + 182, 70 + 240})) << "the artwork on the background";
 }

@@ -281,6 +281,12 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("refresh", MenuFrame(25, 3, nearby) + MenuFrame(29, 3, nearby) + MenuFrame(19, 6, "") +
                            MenuFrame(19, 8, "MMF" + std::string(43, '\x01')));
     out.Add("entry", MenuFrame(5, 3, Number(2, 2) + sep + "news" + sep + sep + nearby));
+    // The others' bars of the nearby player, a record cut short, another kind.
+    out.Add("others-bars", MenuFrame(25, 3, nearby) +
+                               MenuFrame(200, 18, Number(1, 1) + Number(1002, 2) + Number(50, 1) + Number(30, 2) +
+                                                      Number(1002, 2) + Number(9, 1)) +
+                               MenuFrame(200, 18, Number(2, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)) +
+                               MenuFrame(200, 18, Number(3, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)));
     const std::string id = Number(1002, 2);
     out.Add("players", MenuFrame(22, 5, nearby) + MenuFrame(6, 8, id + Number(3, 1) + Number(6, 1) + Number(6, 1)) +
                            MenuFrame(7, 8, id + Number(1, 1)) + MenuFrame(8, 8, id + Number(6, 1) + Number(7, 1) +
