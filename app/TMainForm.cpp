@@ -12,6 +12,7 @@
 #include "app/InterfaceController.h"
 #include "app/IntroController.h"
 #include "app/MenuController.h"
+#include "app/ViewportOverlays.h"
 #include "app/WorldLayers.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
@@ -161,20 +162,6 @@ constexpr CacheStep kPurge[] = {
     kCacheStep<&G::iconGraphics, &IconGraphics::PurgeUnusedGraphics>,
     kCacheStep<&G::effectGraphics, &EffectGraphics::PurgeUnusedGraphics>,
     kCacheStep<&G::npcGraphics, &NpcGraphics::PurgeUnusedGraphics>,
-};
-
-// One ageing pass of all ten caches per drawn world frame.
-constexpr CacheStep kAgeing[] = {
-    kCacheStep<&G::tileGraphics, &TileGraphics::AgeGraphics>,
-    kCacheStep<&G::wallGraphics, &WallGraphics::AgeGraphics>,
-    kCacheStep<&G::objectGraphics, &ObjectGraphics::AgeGraphics>,
-    kCacheStep<&G::maskGraphics, &MaskGraphics::AgeGraphics>,
-    kCacheStep<&G::topGraphics, &TopGraphics::AgeGraphics>,
-    kCacheStep<&G::blendGraphics, &BlendGraphics::AgeGraphics>,
-    kCacheStep<&G::itemGraphics, &ItemGraphics::AgeGraphics>,
-    kCacheStep<&G::iconGraphics, &IconGraphics::AgeGraphics>,
-    kCacheStep<&G::effectGraphics, &EffectGraphics::AgeGraphics>,
-    kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
 };
 
 // Alt+F4 in the menus empties the caches of the world; the top layer keeps
@@ -1377,23 +1364,21 @@ void TMainForm::RenderGame_MapLoadScreen() {
     presentRequest = 1;
 }
 
-// Caches age once per drawn world frame, once per game step while extra
-// frames are interpolated between steps.
 void TMainForm::RenderGame_ViewPort_Frame() {
     MorvaneBeginViewportFrame();
     viewportRedraw = 0;
     const int shake = AnimationController != nullptr ? AnimationController->panelOwner->shakeOffset : 0;
     FillViewport(*this);
     if (ExtBlts != nullptr) ExtBlts->ResetDarkness(255, 255);
+    WorldLayers layers(*this, shake);
     // A graphic still loading is drawn by a later pass.
-    if (WorldLayers(*this, shake).Draw()) viewportRedraw = 1;
+    if (layers.Draw()) viewportRedraw = 1;
     if (ExtBlts != nullptr) {
         ExtBlts->AddMapLights();
         ExtBlts->ApplyDarkness(OffscreenSurface);
         ExtBlts->DrawMapEffects(OffscreenSurface);
     }
-    presentRequest = 1;
-    if (MorvaneAgeThisFrame()) RunCacheSteps(kAgeing, *GfxController);
+    ViewportOverlays(*this, shake, layers.OwnPlayer()).Draw();
 }
 AnsiString TMainForm::PlayTimeText(int64_t seconds) {
     const auto two = [](int64_t n) { return (n < 10 ? AnsiString("0") : AnsiString()) + AnsiString(static_cast<long long>(n)); };

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "data/pub/ItemValues.h"
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
+#include "runtime/compat/RandomState.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
+#include "world/Effects.h"
+#include "world/MagicMapper.h"
 #include "world/MapController.h"
+#include "world/MapItems.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 using morvane::gfx::Rect;
@@ -115,10 +122,12 @@ void WorldLayers::DrawCell(int x, int y) {
         DrawPathMarker(x, y);
         DrawGridCursor(x, y);
         // Ground items stand here, under everything else on the cell.
+        DrawGroundItems(x, y);
         DrawGround2(x, y);
         DrawObject(x, y);
-        // Players, NPCs and map effects of the cell come here, between the
-        // objects and the masks that cover them.
+        DrawPlayers(x, y);
+        DrawNpcs(x, y);
+        DrawMapEffects(x, y);
         DrawMask(kMask, x, y);
         DrawWall(kWall1, x, y, x, y, kWallY);
     }
@@ -141,8 +150,86 @@ void WorldLayers::DrawGridCursor(int x, int y) {
     if (map_.wall[cell] != 0 || map_.tileSpec[cell] == kVoidSpec) return;
     // The highlight says what a click there would meet: a blocked cell or a
     // character in red, free ground plain.
-    const int kind = map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
+    const bool item = form_.MapItems != nullptr && form_.MapItems->HasItemAt(x, y);
+    const int kind = item ? 2 : map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
     Blit(X(x, y) + kGroundX, Y(x, y) + kGroundY, hud_->tileCursor, InterfaceGraphics::GetWideCellRect(kind));
+}
+
+namespace {
+
+// Whether a list entry on cell (ex, ey) comes before cell (x, y) in the
+// row-by-row order of the cell pass.
+bool Before(int ex, int ey, int x, int y) { return ey < y || (ey == y && ex < x); }
+
+// Gold lies as one of five heaps, larger with the amount.
+int GoldHeap(int amount) {
+    if (amount <= 1) return 134;
+    if (amount < 100) return 135;
+    if (amount < 10000) return 136;
+    if (amount < 100000) return 137;
+    return 138;
+}
+
+}  // namespace
+
+void WorldLayers::DrawGroundItems(int x, int y) {
+    if (form_.MapItems == nullptr) return;
+    const std::vector<MapItems::MapItem>& ground = form_.MapItems->ground;
+    // An item on a cell the pass never visits (off the scanned columns, or
+    // at a coordinate below 0) is passed over, so that it cannot hold back
+    // the items after it.
+    while (nextItem_ < static_cast<int>(ground.size()) &&
+           Before(ground[static_cast<size_t>(nextItem_)].x, ground[static_cast<size_t>(nextItem_)].y, x, y))
+        ++nextItem_;
+    for (; nextItem_ < static_cast<int>(ground.size()); ++nextItem_) {
+        const MapItems::MapItem& item = ground[static_cast<size_t>(nextItem_)];
+        if (item.x != x || item.y != y) break;
+        if (!Client::IsInDrawRange(cx_, cy_, x, y)) continue;
+        int g = -1;
+        if (item.itemId == MapItems::kGold)
+            g = GoldHeap(item.amount);
+        else if (form_.ItemValues != nullptr)
+            g = form_.ItemValues->GetGraphic(item.itemId) - 1;
+        if (g < 0) continue;
+        ItemGraphics& pictures = gfx_.itemGraphics;
+        if (!pictures.RequestGraphic(g)) {
+            missing_ = true;
+            continue;
+        }
+        const ItemWrapper* picture = pictures.GetGraphic(g);
+        if (picture == nullptr || !picture->resource) continue;
+        const auto [w, h] = pictures.GetGraphicSize(g);
+        Blit(X(x, y) + kItemX - w / 2, Y(x, y) + kItemY - h / 2, picture->resource->picture.Surface(),
+             picture->resource->picture.rect);
+    }
+}
+
+void WorldLayers::DrawMapEffects(int x, int y) {
+    if (form_.Effects == nullptr) return;
+    const std::vector<Effects::MapEffect>& effects = form_.Effects->list;
+    while (nextEffect_ < static_cast<int>(effects.size()) &&
+           Before(effects[static_cast<size_t>(nextEffect_)].x, effects[static_cast<size_t>(nextEffect_)].y, x, y))
+        ++nextEffect_;
+    for (; nextEffect_ < static_cast<int>(effects.size()); ++nextEffect_) {
+        const Effects::MapEffect& e = effects[static_cast<size_t>(nextEffect_)];
+        if (e.x != x || e.y != y) break;
+        if (e.finished) continue;
+        EffectGraphics& cache = gfx_.effectGraphics;
+        if (!cache.RequestGraphic(e.effect)) {
+            missing_ = true;
+            continue;
+        }
+        const EffectWrapper* effect = cache.GetGraphic(e.effect);
+        if (effect == nullptr || !effect->resource || view_ == nullptr) continue;
+        const int w = effect->width, h = effect->height;
+        const int ex = X(x, y) + kEffectX - w / 2;
+        const int ey = Y(x, y) + kEffectY + MagicMapper::GetVerticalOffset(e.effect) - h / 2;
+        const EffectResource& layers = *effect->resource;
+        const Rect frame = layers.GetFrameRect(e.effectFrame);
+        // The back layer half-blended, then the front one plain over it.
+        if (e.effectLayers[0]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
+        if (e.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
+    }
 }
 
 void WorldLayers::DrawGround2(int x, int y) {
@@ -180,6 +267,27 @@ void WorldLayers::DrawObject(int x, int y) {
     const Rect& r = picture.GetFrameRect(frame);
     Blit(X(x, y) + kStandingX - r.Width() / 2, Y(x, y) + kStandingY - r.Height(), picture.picture.Surface(), r);
     if (count > 1) map_.animatedDrawn = 1;
+}
+
+void WorldLayers::DrawPlayers(int x, int y) {
+    if (form_.Players == nullptr) return;
+    const std::vector<Players::Player>& list = form_.Players->list;
+    const int ownId = form_.Client != nullptr ? form_.Client->GetPlayerId() : -1;
+    const bool seesInvisible = form_.Client != nullptr && form_.Client->GetAdminLevel() >= 4;
+    // Entries before this cell lie outside the scanned range; passing them
+    // keeps one such entry from stopping every later one from being drawn.
+    while (nextPlayer_ < list.size() && (list[nextPlayer_].y < y || (list[nextPlayer_].y == y && list[nextPlayer_].x < x)))
+        ++nextPlayer_;
+    for (; nextPlayer_ < list.size() && list[nextPlayer_].x == x && list[nextPlayer_].y == y; ++nextPlayer_) {
+        const Players::Player& p = list[nextPlayer_];
+        const bool own = p.id == ownId;
+        if (p.invisible && !own && !seesInvisible) continue;
+        if (own) own_ = {static_cast<int>(nextPlayer_), p.shield > 0, p.weapon > 0};
+        // The spell effects behind and in front of a character come with the
+        // map effects' drawing on characters.
+        const bool translucent = p.hiding || p.dead || p.invisible || p.unhiding || p.staffTranslucent;
+        gfx_.spriteDrawer.DrawPlayer(p, translucent, shake_);
+    }
 }
 
 void WorldLayers::DrawMask(int layer, int x, int y) {
@@ -235,4 +343,28 @@ void WorldLayers::DrawSecondMasks() {
     // above row 0 there is no cell to read.
     for (int y = std::max(range_.y0 - 1, 0); y <= range_.y1; ++y)
         for (int x = range_.x0; x <= range_.x1; ++x) DrawMask(kMask2, x, y);
+}
+
+void WorldLayers::DrawNpcs(int x, int y) {
+    if (form_.Npcs == nullptr) return;
+    const std::vector<Npcs::Npc>& npcs = form_.Npcs->list;
+    // An NPC on a cell the scan never visits (off the grid, or beyond the
+    // scanned columns) is passed over: left in place it would hold the
+    // running index and hide every NPC after it.
+    const auto before = [&](const Npcs::Npc& n) { return n.y < y || (n.y == y && n.x < x); };
+    while (nextNpc_ < npcs.size() && before(npcs[nextNpc_])) ++nextNpc_;
+    NpcGraphics& cache = gfx_.npcGraphics;
+    for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
+        const Npcs::Npc& npc = npcs[nextNpc_];
+        if (!cache.RequestGraphic(npc.graphic)) {
+            missing_ = true;
+            continue;
+        }
+        int alpha = 255;
+        if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
+        if (form_.Npcs->GetPlacement(npc.graphic).transparent)
+            alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+        // The cell's point without the shake, which goes separately.
+        gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+    }
 }

@@ -50,6 +50,8 @@ public:
     static constexpr int kWallY = 165;
     static constexpr int kLowerWallY = 181;  // a wall 2 of the cell below, drawn from this cell
     static constexpr int kTopY = 70;
+    static constexpr int kItemX = 310, kItemY = 150;    // items: centred
+    static constexpr int kEffectX = 309, kEffectY = 120;  // effects: centred
     static constexpr int kShadowAlpha = 48;
     // Tile kinds drawn only at times.
     static constexpr int kTrapKind = 33;
@@ -72,6 +74,16 @@ public:
 
     const CellRange& Range() const { return range_; }
 
+    // What the cell pass saw of the own character, for the overlays drawn
+    // after it: its entry in the players' list (-1 when not drawn) and
+    // whether it holds a shield and a weapon.
+    struct OwnPlayerSeen {
+        int index = -1;
+        bool shield = false;
+        bool weapon = false;
+    };
+    const OwnPlayerSeen& OwnPlayer() const { return own_; }
+
 private:
     void DrawGround();
     void DrawShadows();
@@ -79,8 +91,12 @@ private:
     void DrawCell(int x, int y);
     void DrawPathMarker(int x, int y);
     void DrawGridCursor(int x, int y);
+    void DrawGroundItems(int x, int y);
+    void DrawMapEffects(int x, int y);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
+    void DrawPlayers(int x, int y);
+    void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);
@@ -101,4 +117,13 @@ private:
     int height_;  // the map's largest y, inside the grid
     CellRange range_;
     bool missing_ = false;
+    OwnPlayerSeen own_;
+    // The players' list is in draw order; one running index walks it once
+    // a frame.
+    size_t nextPlayer_ = 0;
+    size_t nextNpc_ = 0;  // the running index into the NPC list
+    // The next ground item and map effect to draw; their lists run row by
+    // row, as the cell pass does.
+    int nextItem_ = 0;
+    int nextEffect_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "dispatch/FileDownloads.h"
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
+#include "dispatch/NpcReplies.h"
 #include "dispatch/PacketHandler.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
@@ -141,13 +142,13 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{24, 18}, "PartyListQuiet"},
     {{24, 33}, "PartyExperience"},
     {{25, 3}, "Refresh", &WarpReplies::Refresh},
-    {{26, 2}, "NpcKilledByAttack"},
-    {{26, 3}, "NpcHitByAttack"},
-    {{26, 5}, "NpcsInView"},
-    {{26, 8}, "NpcActions"},
-    {{26, 16}, "NpcKilledByAttack"},
-    {{26, 25}, "NpcsOfIdDie"},
-    {{26, 34}, "NpcSpeech"},
+    {{26, 2}, "NpcKilledByAttack", &NpcReplies::NpcKilledByAttack},
+    {{26, 3}, "NpcHitByAttack", &NpcReplies::NpcHitByAttack},
+    {{26, 5}, "NpcsInView", &NpcReplies::NpcsInView},
+    {{26, 8}, "NpcActions", &NpcReplies::NpcActions},
+    {{26, 16}, "NpcKilledByAttack", &NpcReplies::NpcKilledByAttack},
+    {{26, 25}, "NpcsOfIdDie", &NpcReplies::NpcsOfIdDie},
+    {{26, 34}, "NpcSpeech", &NpcReplies::NpcSpeech},
     {{29, 3}, "NearbyRefresh", &WarpReplies::NearbyRefresh},
     {{30, 3}, "Paperdoll"},
     {{30, 4}, "ItemUnequipped"},

@@ -5,6 +5,7 @@
 #include "data/pub/NpcValues.h"
 #include "net/PayloadReader.h"
 #include "world/MapItems.h"
+#include "world/MorvanePrefetchMapGraphics.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
 
@@ -107,4 +108,5 @@ void NearbyEntities::Apply() const {
         for (const Item& i : items) ground->AddItem(i.uid, i.itemId, i.x, i.y, i.amount);
         if (sortItems) ground->SortByPosition();
     }
+    MorvanePrefetchMapGraphics();
 }

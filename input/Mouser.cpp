@@ -317,9 +317,12 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
     if (flow->GetScreenMode() == ScreenModes::kMenus) PressMenus(x, y, button);
 }
 
-// The game screen's press stages (boxes, windows, screen buttons, the map
-// view and the bottom panel) come with those screens.
-void Mouser::PressGame(int, int, int) {}
+// The boxes first; the screen buttons when no box and no window is open. The
+// windows, the map view and the bottom panel come with those screens.
+void Mouser::PressGame(int x, int y, int button) {
+    if (PressBoxes(x, y)) return;
+    if (!IsGameWindowOpen()) PressScreenButtons(x, y, button);
+}
 
 void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
 

@@ -60,5 +60,14 @@ private:
     void HoverPanels(int x, int y);
     void HoverMenus(int x, int y);
     void PressGame(int x, int y, int button);
+    // The modal boxes' presses (true when an open box took the press) and the
+    // screen buttons' (true when one was hit).
+    bool PressBoxes(int x, int y);
+    bool PressMessageBox(int x, int y);
+    bool PressLargeBox(int x, int y);
+    void PressInputBox(int x, int y);
+    void PressInputForm(int x, int y);
+    void PressAmountBox(int x, int y);
+    bool PressScreenButtons(int x, int y, int button);
     void PressMenus(int x, int y, int button);
 };

@@ -22,6 +22,10 @@ public:
 
     MoveTrace moves;  // the router's moves the panel heard
 
+    // Who asked to join the party or invited to one, for the box that asks.
+    int GetRequesterId() const { return requesterId; }
+    int requesterId = 0;
+
     int GetMemberCount() const { return 0; }
     // The member list comes with the party packets; no id is a member yet.
     void SetMemberLevel(int, int) {}

@@ -5,7 +5,10 @@
 // clipped copies, in view coordinates, through which sprites, overlays and
 // window pictures enter the map view.
 
+#include <functional>
+
 #include "runtime/gfx/Rect.h"
+#include "runtime/system/AnsiString.h"
 
 class TDx_DrawSurface;
 class TDDSurfaceDesc;
@@ -84,6 +87,35 @@ public:
     // false too when nothing is left of its height.
     bool BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha);
     bool BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, const Rect& rect);
+
+    // The modal boxes' texts and buttons, drawn over their backgrounds at the
+    // corners the game controller keeps; the texts between the fonts' begin
+    // and end. Long texts are wrapped into the controller's line slots once.
+    void DrawMessageBoxText();
+    void DrawMessageBoxButtons();
+    void DrawTextBoxText();
+    void DrawTextBoxButtons();
+    void DrawInputBoxText();
+    void DrawInputBoxButtons();
+    void DrawItemAmountText();
+    void DrawItemAmountButtons();
+    void DrawListBox();
+    void DrawListBoxButtons();
+    void DrawFormText();
+    // The text in the current font, ending at x + 379, at height y + dy.
+    void DrawInfoLine(int x, int y, int dy, System::AnsiString text);
+    void DrawNothing() {}
+
+    // The boxes break lines at spaces only; a word wider than a line is
+    // broken inside it, so that every line takes at least one character and
+    // the wrap always ends.
+    using TextWidth = std::function<int(const System::AnsiString&)>;
+    // Line 1 and the text after it into two lines, each grown until it is
+    // `limit` wide; the rest is not shown.
+    static void WrapTwoLines(System::AnsiString& line1, System::AnsiString& line2, int limit, const TextWidth& width);
+    // The text into `count` lines of at most 253 pixels; what does not fit
+    // in them is dropped.
+    static void WrapLines(System::AnsiString text, System::AnsiString* lines, int count, const TextWidth& width);
 
     TDx_DrawSurface* messageBoxBackground;
     TDx_DrawSurface* textBoxBackground;

@@ -3,4 +3,7 @@
 
 class PriestController {
 public:
+    // The wedding the server asked about, for the boxes that answer it.
+    int GetRequestId() const { return requestId; }
+    int requestId = 0;
 };

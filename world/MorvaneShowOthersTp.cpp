@@ -15,12 +15,12 @@ constexpr int kBarSteps = 8;
 
 void MorvaneShowOthersTp(int action, System::AnsiString const& payload) {
     if (action != kOthersPointsAction || payload.Length() < 6) return;
-    if (MainForm == nullptr || MainForm->Players == nullptr) return;
+    if (MainForm == nullptr || MainForm->Players == nullptr || MainForm->Client == nullptr) return;
     morvane::net::PayloadReader reader(payload.view());
     const int kind = reader.NumberAt(1, 1);
     if (kind != 1 && kind != 2) return;
     const char style = static_cast<char>(kind + 1);
-    const int ownId = MainForm->Client != nullptr ? MainForm->Client->GetPlayerId() : 0;
+    const int ownId = MainForm->Client->GetPlayerId();
     Players& players = *MainForm->Players;
     for (std::size_t at = 2; at + kRecordBytes - 1 <= reader.Size(); at += kRecordBytes) {
         const int id = reader.NumberAt(at, 2);

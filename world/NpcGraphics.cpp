@@ -6,7 +6,7 @@
 namespace {
 
 bool AnimatedIdle(int g) {
-    return MainForm != nullptr && MainForm->Npcs != nullptr && MainForm->Npcs->GetPlacement(g).animatedIdle;
+    return MainForm != nullptr && MainForm->Npcs != nullptr && MainForm->Npcs->GetPlacement(g).animated_idle;
 }
 
 }  // namespace

@@ -71,7 +71,6 @@ void Players::SetMousePosition(int x, int y) {
     moves.Hear(x, y);
 }
 
-void Players::LoadPendingGraphics() {}
 
 void Players::Clear() {
     for (Player& p : list) {
@@ -243,7 +242,6 @@ MORVANE_PLAYER_STATE(IsEmoting, p->emoting || p->emoteRequested)
 MORVANE_PLAYER_STATE(IsEffectPlaying, p->effectPlaying || p->effectStarting)
 MORVANE_PLAYER_STATE(IsSittingOnChair, p->seatedOnChair || p->chairSitRequested)
 MORVANE_PLAYER_STATE(IsSittingOnFloor, p->seatedOnFloor || p->floorSitRequested)
-MORVANE_PLAYER_STATE(HasBalloon, p->balloonShown)
 #undef MORVANE_PLAYER_STATE
 
 int Players::FindPlayerAt(int x, int y) const {

@@ -129,10 +129,18 @@ public:
         void FreeResources();
         // Frees the balloon and takes it off the screen.
         void CloseBalloon();
-        void HideBalloon() { CloseBalloon(); }
         // The screen point (x, y) of the character's cell moved by where its
         // walk, jump, seat or attack has taken it.
         void GetAnimatedPosition(int& x, int& y) const;
+
+        // The overlays over the character: a new balloon replaces the one
+        // shown; each Draw places its overlay about the character's cell.
+        void ShowBalloon(System::AnsiString speaker, System::AnsiString text, int kind);
+        void HideBalloon();
+        void DrawBalloon() const;
+        void DrawTextLabel() const;
+        void DrawHoverLabel() const;
+        void DrawEmote() const;
     };
 
     explicit Players(char preloadGraphics);
@@ -208,7 +216,6 @@ public:
     bool IsEffectPlaying(int id) const;
     bool IsSittingOnChair(int id) const;
     bool IsSittingOnFloor(int id) const;
-    bool HasBalloon(int id) const;
     // The hover label's text: the name and a guild tag that shows.
     static System::AnsiString GetHoverText(const Player& p);
     // The volume of a sound at the player, in hundredths of a decibel.
@@ -252,12 +259,18 @@ public:
     void StartLevelUpEffect(int id);
     void HideTextLabel(int id);
 
-    // Speech balloons come with the overlays of the characters.
-    void ShowBalloon(int, System::AnsiString, int) {}
-    // The numbers and bars over characters come with the overlays; the
-    // handlers call them already.
-    void ShowDamage(int, int, char) {}
-    void ShowManaBar(int, int, int) {}
+    // Speech balloons, shown only while balloons are switched on; an empty
+    // speaker is the player's name, a negative kind shows none.
+    void ShowBalloon(int id, System::AnsiString text, int kind);
+    void ShowBalloonFrom(int id, System::AnsiString speaker, System::AnsiString text, int kind);
+    bool HasBalloon(int id) const;
+    // A label under the character for `duration` steps.
+    void ShowTextLabel(int id, System::AnsiString text, int colour, bool blinks, int duration);
+    // A damage number or a bar shows from the next step on.
+    void ShowDamage(int id, int amount, char kind);
+    void ShowHealthBar(int id, int percent, int duration);
+    void ShowManaBar(int id, int percent, int duration);
+    void ShowBar(int id, int kind, int percent, int duration);
 
     unsigned char preloadGraphics;
     bool playerHovered = false;

@@ -1,12 +1,17 @@
 #pragma once
-// The sound table. So far only its construction.
+// Which sound goes with a weapon's attack and with a spell effect. Fixed
+// data; the weapon sound asks the weapon's item record first.
 
-#include <cstdint>
+class ItemValues;
 
 class SoundMapper {
 public:
-    // Stand-ins until the sound table lands: the sound of an effect and of a
-    // weapon's swing at a volume in hundredths of a decibel.
-    void PlayEffectSound(int, int16_t) {}
-    void PlayWeaponSound(int, int16_t) {}
+    // The control sound of an attack with the weapon graphic: the item
+    // record's own attack sound when it names one, else by graphic.
+    static int GetWeaponSound(const ItemValues* items, int weaponGraphic);
+    // The effect sound of a spell effect, 0 for none.
+    static int GetEffectSound(int effect);
+
+    static void PlayWeaponSound(int weaponGraphic, int volume);
+    static void PlayEffectSound(int effect, int volume);
 };

@@ -1,11 +1,19 @@
 #pragma once
-// The weapon table. So far only its construction.
+// The weapon table: the swing picture drawn over a melee attack with each
+// weapon graphic, and which weapons are held in the ranged pose.
+
+class ItemValues;
 
 class WeaponMapper {
 public:
-    // Stand-in until the weapon table lands: the graphics that are bows and
-    // throwing weapons when no item record says otherwise.
-    bool IsRangedWeapon(int graphic) const {
-        return graphic == 42 || graphic == 43 || graphic == 49 || graphic == 50 || graphic == 58 || graphic == 73;
-    }
+    static constexpr int kWeapons = 240;
+
+    // The swing kind of a weapon graphic; 0 for none and for graphics
+    // outside the table.
+    static int GetWeaponKind(int weaponGraphic);
+    // The weapon's item record decides when there is one; without one a
+    // fixed set of graphics is ranged.
+    static bool IsRangedWeapon(const ItemValues* items, int weaponGraphic);
+    // The same with the main form's item data.
+    static bool IsRangedWeapon(int weaponGraphic);
 };

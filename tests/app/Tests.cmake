@@ -25,10 +25,12 @@ if(TARGET app_tests)
   # The world's runs check the ground colours the synthetic art gives.
   target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
   # Into the demo world, under the same lock.
-  set(world_runs AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing TheServerWarpsTheCharacterToTheWood)
+  set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
+                 WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
+                 LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn)
   foreach(run IN LISTS world_runs)
-    add_test(NAME app.WorldEndToEnd.${run} COMMAND app_tests --gtest_filter=WorldEndToEnd.${run})
-    set_tests_properties(app.WorldEndToEnd.${run} PROPERTIES
+    add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
+    set_tests_properties(app.${run} PROPERTIES
       ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
       RESOURCE_LOCK morvane_game_port
       LABELS app

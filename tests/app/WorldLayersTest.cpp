@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <string>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
@@ -22,7 +24,11 @@
 #include "tests/support/MapFileWriter.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
+#include "data/pub/ItemValues.h"
+#include "tests/support/PubFileWriter.h"
+#include "world/Effects.h"
 #include "world/MapController.h"
+#include "world/MapItems.h"
 #include "world/Players.h"
 
 namespace {
@@ -88,6 +94,8 @@ protected:
             g.wallGraphics.LoadPendingGraphic();
             g.topGraphics.LoadPendingGraphic();
             g.blendGraphics.LoadPendingGraphic();
+            g.itemGraphics.LoadPendingGraphics();
+            g.effectGraphics.LoadPendingGraphic();
         }
         ADD_FAILURE() << "the graphics never all loaded";
     }
@@ -367,6 +375,95 @@ TEST_F(WorldFrame, AMapFilesLayersAreDrawnAsTheirKinds) {
     EXPECT_EQ(At(335, 168), 0xC00000u) << "the object of (11, 10)";
     EXPECT_EQ(At(246, 129), 0x00C0C0u) << "the wall of (9, 10)";
     EXPECT_EQ(At(367, 184), kBack) << "the step-on object of (12, 10)";
+}
+
+// Ground items lie centred on their cell, gold as the heap its amount makes;
+// map effects stand centred above theirs, raised by their offset, with the
+// current frame of their back layer half-blended and of their front layer
+// plain.
+TEST_F(WorldFrame, GroundItemsAndMapEffectsStandOnTheirCells) {
+    constexpr int kItemFile = 23, kEffectFile = 24;
+    const std::uint32_t heaps[5] = {0x100000, 0x200000, 0x300000, 0x400000, 0x500000};
+    std::map<int, Bitmap> items = {{103, Flat(6, 4, 0x00F000)}};  // ground graphic 1
+    for (int k = 0; k < 5; ++k) items[2 * (134 + k) + 101] = Flat(4, 4, heaps[k]);
+    files->Write(kItemFile, items);
+    // Effect 3: front layer only, 8 frames side by side, 12 pixels each, a
+    // dot in the third. Effect 6: back layer only. Effect 39: front only,
+    // raised by 32.
+    files->Write(kEffectFile, {{3 * 3 + 103, Bitmap{96, 10, 0x0000F0, 25, 2, 0xFF00FF}},
+                               {3 * 6 + 101, Flat(8, 8, 0xF0F0F0)},
+                               {3 * 39 + 103, Flat(8, 8, 0x00F0F0)}});
+    const morvane::test::PubFileWriter writer = morvane::test::PubFileWriter::Items();
+    std::filesystem::create_directories("pub");
+    const std::string ring = writer.Record({"Ring"}, {{ItemValue::kGraphic, 2}});
+    writer.WritePart("pub/dat", 1, writer.Part(1, 1, 2, {writer.Record({"Gold"}), ring}));
+    ItemValues data("./pub/", 0);
+    ASSERT_EQ(data.Load(nullptr), 2);
+    form.With<MapItems>().With<Effects>();
+    form->ItemValues = &data;
+    Clear();
+
+    struct Row {
+        const char* what;
+        int itemId, amount;
+        int left, top;  // the picture's top left, in view coordinates
+        std::uint32_t colour;
+    };
+    const Row rows[] = {
+        {"a ring, graphic 2 of its record", 2, 1, 307, 148, 0x00F000},
+        {"1 gold", 1, 1, 308, 148, heaps[0]},
+        {"50 gold", 1, 50, 308, 148, heaps[1]},
+        {"5000 gold", 1, 5000, 308, 148, heaps[2]},
+        {"50000 gold", 1, 50000, 308, 148, heaps[3]},
+        {"500000 gold", 1, 500000, 308, 148, heaps[4]},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        form->MapItems->ground.clear();
+        // An item on a cell no pass visits goes first in the list and must
+        // not hold back the one after it.
+        form->MapItems->AddItem(1, 2, -1, 20, 1);
+        form->MapItems->AddItem(2, row.itemId, 20, 20, row.amount);
+        form->MapItems->SortByPosition();
+        DrawLoaded();
+        EXPECT_EQ(At(row.left, row.top), row.colour) << "top left";
+        EXPECT_EQ(At(row.left - 1, row.top), kBack) << "nothing left of it";
+    }
+
+    // The grid cursor on an item's cell shows the item's highlight.
+    TDx_DrawSurface& sheet = *form->GfxController->interfaceGraphics->tileCursor;
+    for (int x = 0; x < 320; ++x)
+        for (int y = 0; y < 32; ++y) sheet.Buffer->Set(x, y, x < 128 ? 0x101010 : 0x0A0B0C);
+    TDDColorKey black(nullptr);
+    sheet.SetColorKey(kColorKeySourceBlt, &black);
+    form->Config->SetShowGridCursor(true);
+    map().cursorX = map().cursorY = 20;
+    DrawLoaded();
+    EXPECT_EQ(At(278 + 5, 134 + 5), 0x0A0B0Cu);
+    map().cursorX = map().cursorY = -1;
+    form->MapItems->ground.clear();
+
+    form->Effects->AddEffect(20, 20, 3);
+    form->Effects->list[0].effectFrame = 2;
+    DrawLoaded();
+    EXPECT_EQ(At(303, 115), 0x0000F0u) << "the frame's top left, 12 x 10 centred";
+    EXPECT_EQ(At(304, 117), 0xFF00FFu) << "the third frame's dot";
+    EXPECT_EQ(At(315, 115), kBack) << "one frame wide";
+
+    form->Effects->Clear();
+    form->Effects->AddEffect(20, 20, 6);
+    form->Effects->AddEffect(21, 20, 39);
+    DrawLoaded();
+    // A picture of 80 pixels or less is drawn whole, but placed by the width
+    // of one frame: 2 for effect 6, 1 for effect 39.
+    EXPECT_EQ(At(308, 116), 0x7C7C7Cu) << "the back layer, half-blended";
+    EXPECT_EQ(At(307, 116), kBack);
+    EXPECT_EQ(At(32 + 309, 16 + 120 - 32 - 4), 0x00F0F0u) << "effect 39, raised by 32";
+    EXPECT_EQ(At(32 + 309, 16 + 120 - 32 - 5), kBack);
+    form->Effects->list[0].finished = true;
+    DrawLoaded();
+    EXPECT_EQ(At(308, 116), kBack) << "a finished effect is not drawn";
+    form->ItemValues = nullptr;
 }
 
 }  // namespace

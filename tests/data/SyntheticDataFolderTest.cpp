@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/Config.h"
 #include "data/FileController.h"
@@ -27,6 +30,8 @@
 #include "world/GfxVault.h"
 #include "world/IntroGraphics.h"
 #include "world/MenuGraphics.h"
+#include "world/NpcGraphics.h"
+#include "world/Npcs.h"
 
 #ifdef MORVANE_DATAGEN
 
@@ -184,7 +189,9 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     gfx.blendGraphics.RequestGraphic(1);
     gfx.itemGraphics.RequestGraphic(0);
     gfx.itemGraphics.RequestSubItemGraphic(0);
+    gfx.itemGraphics.RequestGraphic(138);  // the largest gold heap
     gfx.effectGraphics.RequestGraphic(0);
+    gfx.effectGraphics.RequestGraphic(30);  // the longest effect, 15 frames
     gfx.iconGraphics.RequestGraphic(1);
     for (int step = 0; step < 3; ++step) {
         gfx.tileGraphics.LoadPendingGraphic();
@@ -206,6 +213,9 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
     const auto& object = *gfx.objectGraphics.GetGraphic(1)->frames.at(0);
     const auto& animated = *gfx.objectGraphics.GetGraphic(20000)->frames.at(0);
     const auto& effect = *gfx.effectGraphics.GetGraphic(0)->resource;
+    ASSERT_NE(gfx.itemGraphics.GetGraphic(138), nullptr);
+    ASSERT_NE(gfx.effectGraphics.GetGraphic(30), nullptr);
+    const auto& longest = *gfx.effectGraphics.GetGraphic(30)->resource;
     const struct {
         const char* what;
         const ResourceSurface* picture;
@@ -235,15 +245,61 @@ TEST_F(SyntheticDataFolder, TheGraphicsControllerLoadsAPictureOfEveryFileItReads
          gfx.itemGraphics.GetSubItemGraphic(0)->resource->picture.rect},
         {"file 24: effect layer 1", &effect.layers[0], effect.GetFrameRect(0)},
         {"file 24: effect layer 3", &effect.layers[2], effect.GetFrameRect(3)},
+        {"file 23: gold heap", &gfx.itemGraphics.GetGraphic(138)->resource->picture,
+         gfx.itemGraphics.GetGraphic(138)->resource->picture.rect},
+        {"file 24: last frame of a long effect", &longest.layers[2], longest.GetFrameRect(14)},
         {"file 25: icons", &gfx.iconGraphics.GetGraphic(1)->resource->picture, IconResource::GetIconRect(0)},
         {"file 26: picture document", &gfx.visualDocGraphics->surface, gfx.visualDocGraphics->surface.rect},
         {"file 28: animated object", &animated.picture, animated.picture.rect},
     };
     for (const auto& p : pictures) EXPECT_TRUE(Drawn(p.picture->Surface(), p.rect)) << p.what;
+    // Frames 12 cells apart share a cell colour; they must still differ.
+    const morvane::gfx::PixelBuffer& strip = *longest.layers[0].Surface()->Buffer;
+    const morvane::gfx::Rect f1 = longest.GetFrameRect(1), f13 = longest.GetFrameRect(13);
+    bool differ = false;
+    for (int y = f1.top; y < f1.bottom; ++y)
+        for (int x = 0; x < f1.Width(); ++x)
+            differ = differ || strip.Get(f1.left + x, y) != strip.Get(f13.left + x, y);
+    EXPECT_TRUE(differ) << "frames 1 and 13 of effect 30";
     EXPECT_TRUE(Drawn(gfx.gameGraphics->popupMenu, {0, 0, 284, 137})) << "file 2: popup menu";
     EXPECT_TRUE(Drawn(gfx.menuGraphics->background, {229, 70, 229 + 182, 70 + 240})) << "the artwork on the background";
 }
 
+
+// Every NPC the synthetic world uses has the frames its animations show on
+// both facings, each its own picture, in a cell of its graphic's size; the
+// folder's placement file gives the townsman its idle frame.
+TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
+    HeadlessForm form;
+    CurrentFolder inFolder(folder.Path());
+    form.WithSurfaces().With<Npcs>();
+    FormGraphics files(form.Form());
+    const struct {
+        int graphic, width, height;
+        std::size_t distinct;  // without the idle frame, its two empty cells are alike
+    } rows[] = {{1, 64, 80, 17}, {2, 48, 64, 18}, {3, 72, 48, 17}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.graphic);
+        NpcGraphics cache;
+        ASSERT_TRUE(cache.LoadGraphicNow(0, row.graphic));
+        cache.LoadPendingGraphic();
+        cache.LoadPendingGraphic();
+        ASSERT_TRUE(cache.RequestGraphic(row.graphic));
+        const NpcResource& sheets = *cache.GetGraphic(row.graphic)->resource;
+        EXPECT_EQ(sheets.cellWidth, row.width);
+        EXPECT_EQ(sheets.cellHeight, row.height);
+        std::set<std::vector<std::uint32_t>> cells;
+        for (const ResourceSurface* sheet : {&sheets.front, &sheets.back})
+            for (int frame = 0; frame < NpcResource::kFrames; ++frame) {
+                std::vector<std::uint32_t> pixels;
+                const morvane::gfx::Rect r = sheets.GetFrameRect(frame);
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) pixels.push_back(sheet->Surface()->Buffer->Get(x, y));
+                cells.insert(pixels);
+            }
+        EXPECT_EQ(cells.size(), row.distinct);
+    }
+}
 
 // The four data sets load whole from their part files, and the names the
 // maps and the demo world use are there.
@@ -263,7 +319,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 3);
     EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
-    EXPECT_EQ(npcs.GetNpc(2)->graphic, 1);
+    EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
     ASSERT_EQ(skills.Count(), 2);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
     ASSERT_EQ(classes.Count(), 3);

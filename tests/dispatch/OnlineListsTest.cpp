@@ -17,6 +17,13 @@
 
 namespace {
 
+// The status line's message without the label of its kind before it.
+std::string Message(const System::AnsiString& status) {
+    const std::string text = status.str();
+    const std::size_t end = text.find("] ");
+    return end == std::string::npos ? text : text.substr(end + 2);
+}
+
 using morvane::test::FF;
 using morvane::test::N1;
 using morvane::test::N2;
@@ -65,7 +72,7 @@ TEST(OnlineLists, ThePlayerListShowsTheRowsThatCameAndOpens) {
         EXPECT_EQ(names, row.names);
         EXPECT_EQ(tags, row.tags);
         EXPECT_EQ(f.Flow().subState, 12);
-        EXPECT_EQ(f.Panels().statusText.str(), "[ " + f.Text(39) + " ] " + f.Text(19));
+        EXPECT_EQ(Message(f.Panels().statusText), f.Text(19));
     }
     ListsForm f;
     f.Send(22, 18, N2(1) + FF + Online("ann", 4, 5, 6, "ABC"));
@@ -124,7 +131,7 @@ TEST(OnlineLists, DoorsOpenOnTheirCellAndALockedOneNamesItsKey) {
 
     f.Send(34, 14, N2(3));
     EXPECT_EQ(f.Panels().statusKind, 3);
-    EXPECT_EQ(f.Panels().statusText.str(), "[ " + f.Text(40) + " ] " + f.Text(115) + " - ");
+    EXPECT_EQ(Message(f.Panels().statusText), f.Text(115) + " - ");
     EXPECT_EQ(f.Flow().game->messageBoxOpen, 1);
     EXPECT_EQ(f.Flow().game->messageTitle.str(), f.Dialog(44, false));
 }

@@ -51,6 +51,11 @@ struct GameScreen {
             .With<Mouser>();
         flow().SetScreenMode(ScreenModes::kGame);
         flow().SetSubState(0);
+        // The boxes stand at the screen's corner here, not where they open.
+        GameController& g = game();
+        g.messageBoxLeft = g.messageBoxTop = g.largeBoxLeft = g.largeBoxTop = 0;
+        g.inputBoxLeft = g.inputBoxTop = g.inputFormLeft = g.inputFormTop = 0;
+        g.amountBoxLeft = g.amountBoxTop = 0;
     }
     AnimationController& flow() { return *f->AnimationController; }
     GameController& game() { return *flow().game; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -131,6 +132,8 @@ protected:
         std::string error;
         ASSERT_TRUE(store->Load(error)) << error;
         world = std::make_unique<ServerWorld>(*store);
+        // The living world stands still unless a test sets it going.
+        world->SetDemoStepMs(0);
         world->Connect();
     }
     int CreateAccount(const std::string& name, const std::string& password) {
@@ -488,7 +491,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     // The nearby list: its player count, then name and record per player,
     // the NPCs and the ground items.
     const int players = Read(texts[12], 0, 1);
-    ASSERT_EQ(players, 2);
+    ASSERT_EQ(players, 3) << "the character, the walker and the emoter";
     ASSERT_EQ(texts.size(), 13u + 2 * players + 2);
     EXPECT_EQ(texts[13], "Tamsin");
     const std::string& own = texts[14];
@@ -498,9 +501,12 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(own, 6, 2), ServerWorld::kEntryY);
     EXPECT_EQ(Read(own, 14, 1), 1) << "gender";
     EXPECT_EQ(Read(own, 15, 1), 2) << "hair style";
-    EXPECT_EQ(texts[16].size(), 47u);
-    EXPECT_EQ(texts[17].size(), 12u) << "two NPCs";
-    EXPECT_EQ(texts[18].size(), 18u) << "two ground items";
+    EXPECT_EQ(texts[15], "Ostrel");
+    EXPECT_EQ(Read(texts[16], 4, 2), ServerWorld::kWalkerRound[0].x);
+    EXPECT_EQ(Read(texts[16], 6, 2), ServerWorld::kWalkerRound[0].y);
+    EXPECT_EQ(texts[18].size(), 47u);
+    EXPECT_EQ(texts[19].size(), 12u) << "two NPCs";
+    EXPECT_EQ(texts[20].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
 }
@@ -534,6 +540,120 @@ TEST_F(EntryTest, TheWarpComesOnItsOwnAfterItsTimeAndEndsInTheWood) {
     EXPECT_EQ(Read(done[2], 6, 2), ServerWorld::kWarpY);
     EXPECT_EQ(done[3].size(), 6u) << "one NPC";
     EXPECT_TRUE(Ask({19, 2}, answer).replies.empty()) << "the warp is over";
+}
+
+// The living world's script, one step a second from a second after
+// entering: what each step sends, and that a cycle brings everyone back.
+TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
+    world->SetWarpAfterMs(0);
+    world->SetDemoStepMs(1000);
+    world->Tick(1000);
+    EXPECT_TRUE(world->Tick(1500).replies.empty()) << "not before entering";
+    Enter();
+    EXPECT_TRUE(world->Tick(2499).replies.empty());
+    std::vector<WorldAnswer> steps;
+    for (int i = 0; i < 2 * ServerWorld::kDemoCycle; ++i) steps.push_back(world->Tick(2500 + 1000 * i));
+    EXPECT_TRUE(world->Tick(2500 + 1000 * 16 - 1).replies.empty()) << "one step a period";
+
+    ServerWorld::Cell walker = ServerWorld::kWalkerRound[0];
+    ServerWorld::Cell merchant = ServerWorld::kMerchantCells[0];
+    int arrivals = 0, removals = 0, speeches = 0, emotes = 0, turns = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        for (const auto& r : steps[i].replies) {
+            const std::string& p = r.payload;
+            if (r.pair == PacketPair{6, 8}) {
+                ASSERT_EQ(p.size(), 5u);
+                EXPECT_EQ(Read(p, 0, 2), ServerWorld::kWalkerId);
+                const ServerWorld::Cell to{Read(p, 3, 1), Read(p, 4, 1)};
+                // One cell at a time, in the direction the step names.
+                const int dx = to.x - walker.x, dy = to.y - walker.y;
+                const int want = dy == 1 ? 0 : dx == -1 ? 1 : dy == -1 ? 2 : 3;
+                EXPECT_EQ(std::abs(dx) + std::abs(dy), 1);
+                EXPECT_EQ(Read(p, 2, 1), want);
+                walker = to;
+            } else if (r.pair == PacketPair{9, 8}) {
+                EXPECT_EQ(Read(p, 0, 2), ServerWorld::kEmoterId);
+                EXPECT_GE(Read(p, 2, 1), 1);
+                EXPECT_LE(Read(p, 2, 1), 14);
+                ++emotes;
+            } else if (r.pair == PacketPair{7, 8}) {
+                EXPECT_EQ(Read(p, 0, 2), ServerWorld::kEmoterId);
+                EXPECT_LE(Read(p, 2, 1), 3);
+                ++turns;
+            } else if (r.pair == PacketPair{22, 5}) {
+                const std::vector<std::string> t = TextsOf(p);
+                ASSERT_EQ(t.size(), 5u) << "one player, no NPCs, no items";
+                EXPECT_EQ(Read(t[0], 0, 1), 1);
+                EXPECT_EQ(t[1], "Corvin");
+                EXPECT_EQ(t[2].size(), 47u);
+                EXPECT_EQ(Read(t[2], 0, 2), ServerWorld::kTravellerId);
+                EXPECT_EQ(removals, arrivals) << "in view once at a time";
+                ++arrivals;
+            } else if (r.pair == PacketPair{22, 4}) {
+                EXPECT_EQ(p, Num(ServerWorld::kTravellerId, 2));
+                ++removals;
+                EXPECT_EQ(removals, arrivals);
+            } else if (r.pair == PacketPair{26, 8}) {
+                const std::vector<std::string> t = TextsOf(p);
+                ASSERT_EQ(t.size(), 4u) << "walks, attacks, speech, own health";
+                ASSERT_EQ(t[0].size(), 4u);
+                EXPECT_EQ(Read(t[0], 0, 1), ServerWorld::kMerchantIndex);
+                const ServerWorld::Cell to{Read(t[0], 1, 1), Read(t[0], 2, 1)};
+                EXPECT_EQ(std::abs(to.x - merchant.x) + std::abs(to.y - merchant.y), 1);
+                merchant = to;
+                EXPECT_TRUE(t[1].empty());
+                if (!t[2].empty()) {
+                    ASSERT_GE(t[2].size(), 3u);
+                    EXPECT_EQ(Read(t[2], 0, 1), ServerWorld::kMerchantIndex);
+                    EXPECT_EQ(static_cast<std::size_t>(Read(t[2], 1, 1)), t[2].size() - 2) << "the whole line";
+                    ++speeches;
+                }
+                EXPECT_TRUE(t[3].empty());
+            } else if (r.pair == PacketPair{26, 34}) {
+                EXPECT_EQ(Read(p, 0, 2), ServerWorld::kGuardIndex);
+                EXPECT_GT(p.size(), 2u);
+                ++speeches;
+            } else {
+                ADD_FAILURE() << "unexpected " << r.pair.Text();
+            }
+        }
+    }
+    EXPECT_EQ(walker.x, ServerWorld::kWalkerRound[0].x) << "the round ends where it began";
+    EXPECT_EQ(walker.y, ServerWorld::kWalkerRound[0].y);
+    EXPECT_EQ(merchant.x, ServerWorld::kMerchantCells[0].x);
+    EXPECT_EQ(merchant.y, ServerWorld::kMerchantCells[0].y);
+    EXPECT_EQ(arrivals, 2);
+    EXPECT_EQ(removals, 2);
+    EXPECT_EQ(speeches, 4) << "merchant and guard, once a cycle each";
+    EXPECT_EQ(emotes, 8);
+    EXPECT_EQ(turns, 8);
+    // The first step moves the walker off its first cell, as a test of the
+    // client's drawing can count on.
+    EXPECT_EQ(steps[0].notes.at(0), "demo step=0 walker x=13 y=9");
+
+    // A clock that jumps ahead gets one step, not the ones it missed.
+    EXPECT_EQ(world->Tick(1000000).replies.front().pair, (PacketPair{6, 8}));
+    EXPECT_TRUE(world->Tick(1000500).replies.empty());
+}
+
+TEST_F(EntryTest, InTheWoodOnlyTheWolfPacesAndNothingMovesDuringTheWarp) {
+    world->SetWarpAfterMs(500);
+    world->SetDemoStepMs(1000);
+    Enter();
+    const std::string warp = Only(world->Tick(500), {19, 1});
+    EXPECT_TRUE(world->Tick(1000).replies.empty()) << "the warp is under way";
+    const std::string answer = warp.substr(1, 2) + warp.substr(10, 2);
+    const std::vector<std::string> done = TextsOf(Only(Ask({19, 2}, answer), {19, 5}));
+    ASSERT_EQ(done.size(), 5u);
+    EXPECT_EQ(Read(done[3], 0, 1), ServerWorld::kWolfIndex);
+    EXPECT_EQ(Read(done[3], 3, 1), ServerWorld::kWolfCells[0].x);
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> t = TextsOf(Only(world->Tick(2000 + 1000 * i), {26, 8}));
+        ASSERT_EQ(t.size(), 4u);
+        EXPECT_EQ(t[0], Num(ServerWorld::kWolfIndex, 1) + Num(ServerWorld::kWolfCells[1 - i].x, 1) +
+                            Num(ServerWorld::kWolfCells[1 - i].y, 1) + Num(i == 0 ? 3 : 1, 1));
+    }
 }
 
 TEST_F(EntryTest, NoWarpWhenItsTimeIsZeroOrTheWoodIsMissing) {

@@ -35,7 +35,10 @@ void GraphicsFiles::Write(int n, const std::map<int, Bitmap>& bitmaps) {
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
                 const bool dot = x == b.dotX && y == b.dotY;
-                dib.Pixel(x, y, paletted ? (dot ? 2u : 1u) : (dot ? b.dot : b.fill));
+                if (b.paint && !paletted)
+                    dib.Pixel(x, y, b.paint(x, y));
+                else
+                    dib.Pixel(x, y, paletted ? (dot ? 2u : 1u) : (dot ? b.dot : b.fill));
             }
         dib.DropRows(b.droppedRows);
         pe.AddBitmap(static_cast<std::uint16_t>(id), dib.Packed());

@@ -9,6 +9,7 @@
 //   files.Write(6, {{101, GraphicsFiles::Bitmap{32, 96}}});
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "world/GfxTransfers.h"
@@ -30,6 +31,9 @@ public:
         std::uint32_t dot = 0xFF0000;
         std::uint16_t bits = 24;  // 8 gives a two-colour palette, fill index 1
         int droppedRows = 0;      // stored rows left out: a damaged file
+        // When given, each pixel's raw value (24 or 32 bits) instead of the
+        // fill and the dot: a picture whose every part can be told apart.
+        std::function<std::uint32_t(int x, int y)> paint = nullptr;
     };
 
     explicit GraphicsFiles(HeadlessForm& form);

@@ -118,7 +118,7 @@ TEST_F(GfxControllerTest, AHoverLabelReplacesTheOneThatExists) {
     gfx.CreateHoverLabel(5, 6, 7, 8, "Bo");
     ASSERT_TRUE(gfx.hoverLabelCreated);
     EXPECT_EQ(gfx.hoverLabel->text, System::AnsiString("Bo"));
-    EXPECT_EQ(gfx.hoverLabel->values[0], 5);
+    EXPECT_EQ(gfx.hoverLabel->width, 5 + 7) << "an element widens it by its icon";
     gfx.FreeHoverLabel();
     EXPECT_EQ(gfx.hoverLabel, nullptr);
 }

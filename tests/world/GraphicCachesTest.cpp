@@ -82,7 +82,7 @@ TEST_F(CachesOnFiles, NpcStagesWithMissingFrames) {
     constexpr int g = 5;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        form->Npcs->placements[g].animatedIdle = row.animatedIdle;
+        form->Npcs->placements[g].animated_idle = row.animatedIdle;
         WriteFile(NpcGraphics::kGraphicsFile, NpcBitmaps(g, row.missing));
         NpcGraphics cache;
         EXPECT_FALSE(cache.RequestGraphic(g));

@@ -12,6 +12,7 @@ enum class ArtKind : std::uint8_t {
     Flat,     // one colour, a border and the id
     Sheet,    // cells of cellWidth by cellHeight, neighbours never alike
     Checker,  // two colours in 8-pixel squares: ground tiles
+    Strip,    // a sheet whose cells carry their own number: animation frames
 };
 
 enum class ArtKey : std::uint8_t {
@@ -39,6 +40,9 @@ constexpr ArtRow Flat(int file, int first, int last, int w, int h, ArtKey key = 
 }
 constexpr ArtRow Sheet(int file, int first, int last, int w, int h, int cw, int ch, ArtKey key = ArtKey::None) {
     return {file, first, last, w, h, ArtKind::Sheet, cw, ch, key, 0, 0};
+}
+constexpr ArtRow Strip(int file, int first, int last, int w, int h, int cw, int ch, ArtKey key = ArtKey::None) {
+    return {file, first, last, w, h, ArtKind::Strip, cw, ch, key, 0, 0};
 }
 constexpr ArtRow Checker(int file, int first, int last, int w, int h) {
     return {file, first, last, w, h, ArtKind::Checker, 0, 0, ArtKey::Black, 0, 0};
@@ -178,9 +182,53 @@ inline constexpr ArtRow kArtRows[] = {
 
     // Files 21 to 28.
     Flat(21, 101, 118, 64, 80, kBlack),             // NPC 1's frames (40g + 61 .. 78): guess
+    Flat(21, 141, 158, 48, 64, kBlack),             // NPC 2's, a smaller townsman: guess
+    Flat(21, 181, 198, 72, 48, kBlack),             // NPC 3's, a long low beast: guess
     Flat(22, 101, 108, 64, 32, kBlack),             // shadows: guess
     Flat(23, 101, 116, 32, 32, kBlack),             // items 0..7, ground and inventory pictures: guess
-    Flat(24, 101, 109, 64, 64, kBlack),             // spell effects 0..2: guess
+    Flat(23, 369, 378, 32, 24, kBlack),             // gold heaps 134..138, ground and inventory pictures: guess
+    Strip(24, 101, 103, 192, 48, 48, 48, kBlack),   // effect 0: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 104, 106, 192, 48, 48, 48, kBlack),   // effect 1: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 107, 109, 384, 48, 48, 48, kBlack),   // effect 2: 8 frames of 48 by 48, numbered: guess
+    Strip(24, 110, 112, 384, 48, 48, 48, kBlack),   // effect 3: 8 frames of 48 by 48, numbered: guess
+    Strip(24, 113, 115, 336, 48, 48, 48, kBlack),   // effect 4: 7 frames of 48 by 48, numbered: guess
+    Strip(24, 116, 118, 240, 48, 48, 48, kBlack),   // effect 5: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 119, 121, 192, 48, 48, 48, kBlack),   // effect 6: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 122, 124, 192, 48, 48, 48, kBlack),   // effect 7: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 125, 127, 288, 48, 48, 48, kBlack),   // effect 8: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 128, 130, 240, 48, 48, 48, kBlack),   // effect 9: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 131, 133, 192, 48, 48, 48, kBlack),   // effect 10: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 134, 136, 192, 48, 48, 48, kBlack),   // effect 11: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 137, 139, 192, 48, 48, 48, kBlack),   // effect 12: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 140, 142, 288, 48, 48, 48, kBlack),   // effect 13: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 143, 145, 288, 48, 48, 48, kBlack),   // effect 14: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 146, 148, 192, 48, 48, 48, kBlack),   // effect 15: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 149, 151, 336, 48, 48, 48, kBlack),   // effect 16: 7 frames of 48 by 48, numbered: guess
+    Strip(24, 152, 154, 336, 48, 48, 48, kBlack),   // effect 17: 7 frames of 48 by 48, numbered: guess
+    Strip(24, 155, 157, 192, 48, 48, 48, kBlack),   // effect 18: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 158, 160, 240, 48, 48, 48, kBlack),   // effect 19: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 161, 163, 336, 48, 48, 48, kBlack),   // effect 20: 7 frames of 48 by 48, numbered: guess
+    Strip(24, 164, 166, 240, 48, 48, 48, kBlack),   // effect 21: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 167, 169, 288, 48, 48, 48, kBlack),   // effect 22: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 170, 172, 240, 48, 48, 48, kBlack),   // effect 23: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 173, 175, 192, 48, 48, 48, kBlack),   // effect 24: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 176, 178, 240, 48, 48, 48, kBlack),   // effect 25: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 179, 181, 240, 48, 48, 48, kBlack),   // effect 26: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 182, 184, 192, 48, 48, 48, kBlack),   // effect 27: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 185, 187, 240, 48, 48, 48, kBlack),   // effect 28: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 188, 190, 288, 48, 48, 48, kBlack),   // effect 29: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 191, 193, 720, 48, 48, 48, kBlack),   // effect 30: 15 frames of 48 by 48, numbered: guess
+    Strip(24, 194, 196, 288, 48, 48, 48, kBlack),   // effect 31: 6 frames of 48 by 48, numbered: guess
+    Strip(24, 197, 199, 192, 48, 48, 48, kBlack),   // effect 32: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 200, 202, 240, 48, 48, 48, kBlack),   // effect 33: 5 frames of 48 by 48, numbered: guess
+    Strip(24, 203, 205, 192, 48, 48, 48, kBlack),   // effect 34: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 206, 208, 192, 48, 48, 48, kBlack),   // effect 35: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 209, 211, 192, 48, 48, 48, kBlack),   // effect 36: 4 frames of 48 by 48, numbered: guess
+    Strip(24, 212, 214, 384, 48, 48, 48, kBlack),   // effect 37: 8 frames of 48 by 48, numbered: guess
+    Strip(24, 215, 217, 336, 48, 48, 48, kBlack),   // effect 38: 7 frames of 48 by 48, numbered: guess
+    Strip(24, 218, 220, 384, 48, 48, 48, kBlack),   // effect 39: 8 frames of 48 by 48, numbered: guess
+    Strip(24, 221, 223, 384, 48, 48, 48, kBlack),   // effect 40: 8 frames of 48 by 48, numbered: guess
+    Strip(24, 224, 226, 384, 48, 48, 48, kBlack),   // effect 41: 8 frames of 48 by 48, numbered: guess
     Flat(25, 101, 116, 32, 32, kBlack),             // spell and skill icons: guess
     Flat(26, 1, 4, 405, 290),                       // picture documents: guess
     Flat(27, 102, 103, 16, 16, kBlack),             // quest-marker icons: guess

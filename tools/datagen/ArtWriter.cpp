@@ -103,15 +103,19 @@ std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) {
             picture.Number(0, 0, row.width, row.height, id);
             break;
         case ArtKind::Sheet:
+        case ArtKind::Strip:
             for (int cy = 0; cy * row.cellHeight < row.height; ++cy) {
                 for (int cx = 0; cx * row.cellWidth < row.width; ++cx) {
                     const int x = cx * row.cellWidth, y = cy * row.cellHeight;
                     picture.Fill(x, y, row.cellWidth, row.cellHeight,
                                  kFirstCell + static_cast<std::uint32_t>((cx + kRowStep * cy) % kCellColours));
                     picture.Outline(x, y, row.cellWidth, row.cellHeight, kBorderSlot);
+                    // More frames than cell colours: the number tells them apart.
+                    if (row.kind == ArtKind::Strip) picture.Number(x, y, row.cellWidth, row.cellHeight, cx);
                 }
             }
-            picture.Number(0, 0, std::min(row.cellWidth, row.width), std::min(row.cellHeight, row.height), id);
+            if (row.kind == ArtKind::Sheet)
+                picture.Number(0, 0, std::min(row.cellWidth, row.width), std::min(row.cellHeight, row.height), id);
             break;
     }
     if (row.key == ArtKey::Pixel) picture.Set(row.keyX, row.keyY, kKeySlot);

@@ -149,8 +149,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
     return Parts(npcs, kNpcVersion,
                  {{
                      npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBehaviour, 1}, {F::kHp, 80}}),
-                     npcs.Record({"Merchant"}, {{F::kGraphic, 1}, {F::kBehaviour, 6}, {F::kHp, 40}}),
-                     npcs.Record({"Wood Wolf"}, {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
+                     npcs.Record({"Merchant"}, {{F::kGraphic, 2}, {F::kBehaviour, 6}, {F::kHp, 40}}),
+                     npcs.Record({"Wood Wolf"}, {{F::kGraphic, 3}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
                  }});
 }
 

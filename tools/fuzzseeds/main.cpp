@@ -281,6 +281,12 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("refresh", MenuFrame(25, 3, nearby) + MenuFrame(29, 3, nearby) + MenuFrame(19, 6, "") +
                            MenuFrame(19, 8, "MMF" + std::string(43, '\x01')));
     out.Add("entry", MenuFrame(5, 3, Number(2, 2) + sep + "news" + sep + sep + nearby));
+    // The others' bars of the nearby player, a record cut short, another kind.
+    out.Add("others-bars", MenuFrame(25, 3, nearby) +
+                               MenuFrame(200, 18, Number(1, 1) + Number(1002, 2) + Number(50, 1) + Number(30, 2) +
+                                                      Number(1002, 2) + Number(9, 1)) +
+                               MenuFrame(200, 18, Number(2, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)) +
+                               MenuFrame(200, 18, Number(3, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)));
     const std::string id = Number(1002, 2);
     out.Add("players", MenuFrame(22, 5, nearby) + MenuFrame(6, 8, id + Number(3, 1) + Number(6, 1) + Number(6, 1)) +
                            MenuFrame(7, 8, id + Number(1, 1)) + MenuFrame(8, 8, id + Number(6, 1) + Number(7, 1) +
@@ -295,6 +301,19 @@ void DispatchGameSeeds(SeedFolder& out) {
                           MenuFrame(22, 3, Number(9000, 2) + sep + "mira" + sep + "orin") +
                           MenuFrame(22, 241, "mira") + MenuFrame(34, 13, Number(4, 1) + Number(5, 1)) +
                           MenuFrame(34, 14, Number(3, 2)) + MenuFrame(34, 13, ""));
+    // The NPCs: two come into view, walk, attack, speak, are hit and die.
+    const std::string npcs = Number(2, 1) + Number(1, 1) + Number(1, 2) + Number(5, 1) + Number(6, 1) + Number(0, 1) +
+                             Number(2, 1) + Number(2, 2) + Number(7, 1) + Number(7, 1) + Number(3, 1);
+    const std::string actions = Number(1, 1) + Number(5, 1) + Number(7, 1) + Number(0, 1) + sep + Number(2, 1) +
+                                Number(2, 1) + Number(1, 1) + Number(1002, 2) + Number(9, 3) + Number(80, 1) + sep +
+                                Number(1, 1) + Number(2, 1) + "hi" + sep + Number(50, 2) + Number(40, 2);
+    const std::string kill = Number(1002, 2) + Number(1, 1) + Number(1, 2) + Number(9, 2) + Number(4, 2) +
+                             Number(5, 1) + Number(6, 1) + Number(2, 4) + Number(30, 3) + Number(900, 4) +
+                             Number(3, 1) + std::string(10, '\x02');
+    out.Add("npcs", MenuFrame(26, 5, npcs) + MenuFrame(26, 8, actions) + MenuFrame(26, 34, Number(2, 2) + "hello") +
+                        MenuFrame(26, 3, Number(1002, 2) + Number(1, 1) + Number(2, 2) + Number(12, 3) +
+                                             Number(60, 2)) +
+                        MenuFrame(26, 2, kill) + MenuFrame(26, 16, kill.substr(0, 21)) + MenuFrame(26, 25, Number(2, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

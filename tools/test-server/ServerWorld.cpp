@@ -28,6 +28,14 @@ constexpr int kFirstDataFileAction = 241;
 constexpr PacketPair kWarpRequest{19, 1};
 constexpr PacketPair kWarpDone{19, 5};
 constexpr PacketPair kWarpMapFile{19, 8};
+// The living world's packets.
+constexpr PacketPair kPlayerStep{6, 8};
+constexpr PacketPair kPlayerTurn{7, 8};
+constexpr PacketPair kPlayerEmote{9, 8};
+constexpr PacketPair kPlayerRemoved{22, 4};
+constexpr PacketPair kEntitiesInView{22, 5};
+constexpr PacketPair kNpcActions{26, 8};
+constexpr PacketPair kNpcSpeech{26, 34};
 
 // Reply codes, by what they tell the menus.
 constexpr int kAccountNameTaken = 1;
@@ -563,6 +571,7 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.inGame = true;
     session_.enteredAtMs = nowMs_;
     session_.mapId = kEntryMap;
+    session_.nextDemoAtMs = nowMs_ + demoStepMs_;
     answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
                            std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
     answer.replies.push_back({kEntryReply, EnterPayload(*character)});
@@ -574,6 +583,11 @@ WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
     if (session_.inGame && !session_.warpSent && warpAfterMs_ > 0 && session_.mapId == kEntryMap &&
         nowMs_ - session_.enteredAtMs >= warpAfterMs_) {
         StartWarp(answer);
+    }
+    // One step at a time: a clock that jumped ahead does not send a burst.
+    if (session_.inGame && demoStepMs_ > 0 && nowMs_ >= session_.nextDemoAtMs) {
+        session_.nextDemoAtMs = nowMs_ + demoStepMs_;
+        DemoStep(answer);
     }
     return answer;
 }
@@ -703,34 +717,132 @@ std::string ItemRecord(int uid, int itemId, int x, int y, int amount) {
     return N(uid, 2) + N(itemId, 2) + N(x, 1) + N(y, 1) + N(amount, 3);
 }
 
-// A resident of the town, always there.
-const WorldCharacter kResident{0, "Ostrel", 0, 2, 1, 0};
-constexpr int kResidentId = 2001;
+// Who lives in the town, by their looks (gender, hair style and colour, skin).
+const WorldCharacter kWalker{0, "Ostrel", 0, 2, 1, 0};
+const WorldCharacter kEmoter{0, "Maelis", 1, 4, 2, 1};
+const WorldCharacter kTraveller{0, "Corvin", 0, 1, 3, 2};
+// The NPC data set's ids of the guard, the merchant and the wolf.
+constexpr int kGuardNpc = 1;
+constexpr int kMerchantNpc = 2;
+constexpr int kWolfNpc = 3;
+constexpr int kBreadItem = 2;
+constexpr int kGoldItem = 1;
+
+// The direction of a step from one cell to the next beside it.
+int DirectionOf(ServerWorld::Cell from, ServerWorld::Cell to) {
+    if (to.y > from.y) return 0;
+    if (to.x < from.x) return 1;
+    if (to.y < from.y) return 2;
+    return 3;
+}
+
+void AddPlayer(std::string& p, int id, ServerWorld::Cell at, int direction, const WorldCharacter& looks) {
+    p += looks.name;
+    p += kSeparator;
+    p += PlayerRecord(id, at.x, at.y, direction, looks);
+    p += kSeparator;
+}
+
+std::string Cells(ServerWorld::Cell c) { return "x=" + std::to_string(c.x) + " y=" + std::to_string(c.y); }
+
+// What the guard and the merchant say, in turn.
+constexpr const char* kGuardLines[] = {"Keep to the road, traveller.", "The wood is no place after dark."};
+constexpr const char* kMerchantLines[] = {"Fresh bread, still warm!", "Coins for bread, bread for coins."};
 
 }  // namespace
 
 std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) const {
     const bool town = place.mapId == kEntryMap;
-    std::string p = N(town ? 2 : 1, 1);
+    const int players = town ? 3 + (session_.travellerInView ? 1 : 0) : 1;
+    std::string p = N(players, 1);
     p += kSeparator;
-    p += character.name;
-    p += kSeparator;
-    p += PlayerRecord(playerId_, place.x, place.y, 0, character);
-    p += kSeparator;
+    AddPlayer(p, playerId_, {place.x, place.y}, 0, character);
     if (town) {
-        p += kResident.name;
+        const Cell walker = kWalkerRound[session_.walkerAt];
+        AddPlayer(p, kWalkerId, walker, 1, kWalker);
+        AddPlayer(p, kEmoterId, kEmoterCell, 3, kEmoter);
+        if (session_.travellerInView) AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
+        const Cell merchant = kMerchantCells[session_.merchantAt];
+        p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
+             NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
         p += kSeparator;
-        p += PlayerRecord(kResidentId, 12, 9, 1, kResident);
-        p += kSeparator;
-        // The guard and the merchant; bread and a few coins on the ground.
-        p += NpcRecord(1, 1, 9, 8, 0) + NpcRecord(2, 2, 13, 11, 3);
-        p += kSeparator;
-        p += ItemRecord(1, 2, 11, 11, 1) + ItemRecord(2, 1, 8, 12, 25);
+        p += ItemRecord(1, kBreadItem, kBreadCell.x, kBreadCell.y, 1) +
+             ItemRecord(2, kGoldItem, kGoldCell.x, kGoldCell.y, 25);
     } else {
-        p += NpcRecord(1, 3, 9, 6, 2);
+        const Cell wolf = kWolfCells[session_.wolfAt];
+        p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
         p += kSeparator;
     }
     return p;
+}
+
+void ServerWorld::DemoStep(WorldAnswer& answer) {
+    const int k = session_.demoStep;
+    session_.demoStep = (k + 1) % kDemoCycle;
+    // While a warp is under way the client has no map to show them on.
+    if (session_.warpId != 0) return;
+    if (session_.mapId == kEntryMap) {
+        DemoTownStep(k, answer);
+    } else {
+        DemoWoodStep(answer);
+    }
+}
+
+void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
+    // The walker: one cell of its round each step.
+    const Cell from = kWalkerRound[session_.walkerAt];
+    session_.walkerAt = (session_.walkerAt + 1) % 4;
+    const Cell to = kWalkerRound[session_.walkerAt];
+    answer.notes.push_back("demo step=" + std::to_string(k) + " walker " + Cells(to));
+    answer.replies.push_back({kPlayerStep, N(kWalkerId, 2) + N(DirectionOf(from, to), 1) + N(to.x, 1) + N(to.y, 1)});
+
+    // The emoter: an emote on even steps, a turn on odd ones.
+    if (k % 2 == 0) {
+        answer.replies.push_back({kPlayerEmote, N(kEmoterId, 2) + N(1 + (k / 2) % 14, 1)});
+    } else {
+        answer.replies.push_back({kPlayerTurn, N(kEmoterId, 2) + N(k % 4, 1)});
+    }
+
+    // The traveller comes into view, and later leaves it.
+    if (k == 1 && !session_.travellerInView) {
+        session_.travellerInView = true;
+        std::string p = N(1, 1);
+        p += kSeparator;
+        AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
+        p += kSeparator;  // no NPCs, no ground items
+        answer.replies.push_back({kEntitiesInView, p});
+    } else if (k == 5 && session_.travellerInView) {
+        session_.travellerInView = false;
+        answer.replies.push_back({kPlayerRemoved, N(kTravellerId, 2)});
+    }
+
+    // The merchant walks between its two cells on even steps and calls out
+    // its wares at the start of the cycle; the guard speaks half way.
+    if (k % 2 == 0) {
+        const Cell at = kMerchantCells[session_.merchantAt];
+        session_.merchantAt = 1 - session_.merchantAt;
+        const Cell next = kMerchantCells[session_.merchantAt];
+        std::string walk = N(kMerchantIndex, 1) + N(next.x, 1) + N(next.y, 1) + N(DirectionOf(at, next), 1);
+        std::string speech;
+        if (k == 0) {
+            const std::string line = kMerchantLines[(session_.merchantAt + k) % 2];
+            speech = N(kMerchantIndex, 1) + N(static_cast<int>(line.size()), 1) + line;
+        }
+        answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
+    }
+    if (k == 4) {
+        const std::string line = kGuardLines[(session_.walkerAt) % 2];
+        answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + line});
+    }
+}
+
+void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
+    const Cell at = kWolfCells[session_.wolfAt];
+    session_.wolfAt = 1 - session_.wolfAt;
+    const Cell next = kWolfCells[session_.wolfAt];
+    answer.notes.push_back("demo wolf " + Cells(next));
+    answer.replies.push_back({kNpcActions, N(kWolfIndex, 1) + N(next.x, 1) + N(next.y, 1) +
+                                               N(DirectionOf(at, next), 1) + kSeparator + kSeparator + kSeparator});
 }
 
 }  // namespace testserver

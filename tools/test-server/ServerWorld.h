@@ -5,7 +5,9 @@
 // the client's menus expect, and the way into the demo world: the entry
 // reply, the downloads of the map and data files from the server's own
 // copies, the character placed in the town with a few others around, and
-// a warp to the wood a while later. It works on requests already taken off
+// a warp to the wood a while later. Around the character the world lives:
+// on a timer, other players walk their rounds, turn, emote, come into view
+// and leave it, and NPCs stand, walk and speak. It works on requests already taken off
 // the wire, so it can be driven without a socket, and on a clock it is
 // told. The codes a player would get by mail go to the server's log
 // instead; passwords go nowhere but into the store's hashes.
@@ -50,6 +52,33 @@ public:
     static constexpr int kWarpX = 7;
     static constexpr int kWarpY = 11;
     static constexpr int kDefaultWarpAfterMs = 20000;
+    // The living world's pace: one step of its script this often, the first
+    // one a step after entering.
+    static constexpr int kDefaultDemoStepMs = 1500;
+    static constexpr int kDemoCycle = 8;
+    // Who lives in the town: a walker on a round of four cells, a player who
+    // turns and emotes, a traveller who comes into view and leaves again, a
+    // guard who stands and speaks, a merchant who walks and speaks; in the
+    // wood a wolf that paces.
+    static constexpr int kWalkerId = 2001;
+    static constexpr int kEmoterId = 2002;
+    static constexpr int kTravellerId = 2003;
+    static constexpr int kGuardIndex = 1;
+    static constexpr int kMerchantIndex = 2;
+    static constexpr int kWolfIndex = 1;
+    struct Cell {
+        int x;
+        int y;
+    };
+    static constexpr Cell kWalkerRound[4] = {{12, 9}, {13, 9}, {13, 8}, {12, 8}};
+    static constexpr Cell kEmoterCell{8, 10};
+    static constexpr Cell kTravellerCell{7, 12};
+    static constexpr Cell kGuardCell{9, 8};
+    static constexpr Cell kMerchantCells[2] = {{13, 11}, {13, 12}};
+    static constexpr Cell kWolfCells[2] = {{9, 6}, {10, 6}};
+    // The ground items: bread by the walker's round, coins by the emoter.
+    static constexpr Cell kBreadCell{11, 11};
+    static constexpr Cell kGoldCell{8, 12};
 
     explicit ServerWorld(WorldStore& store);
 
@@ -63,6 +92,8 @@ public:
     void SetPlayerId(int id) { playerId_ = id; }
     // How long after entering the game the warp comes; 0 never.
     void SetWarpAfterMs(int ms) { warpAfterMs_ = ms; }
+    // How often the living world takes a step; 0 keeps it still.
+    void SetDemoStepMs(int ms) { demoStepMs_ = ms; }
     // A new connection: nobody is logged in and no step is pending.
     void Connect();
     WorldAnswer Handle(morvane::net::PacketPair pair, std::string_view payload);
@@ -86,6 +117,14 @@ private:
         // The warp sent and not yet done; each connection gets one.
         bool warpSent = false;
         int warpId = 0;
+        // The living world's script: the steps taken since entering, when
+        // the next is due, and where its movers stand now.
+        int demoStep = 0;
+        std::int64_t nextDemoAtMs = 0;
+        int walkerAt = 0;    // in the walker's round
+        int merchantAt = 0;  // of the merchant's two cells
+        int wolfAt = 0;
+        bool travellerInView = false;
     };
     struct Place {
         int mapId;
@@ -113,6 +152,9 @@ private:
     void FinishWarp(std::string_view payload, WorldAnswer& answer);
     void StartWarp(WorldAnswer& answer);
     bool IsPendingWarp(std::string_view payload) const;
+    void DemoStep(WorldAnswer& answer);
+    void DemoTownStep(int k, WorldAnswer& answer);
+    void DemoWoodStep(WorldAnswer& answer);
 
     int NewSessionId();
     std::string NewCode();
@@ -133,6 +175,7 @@ private:
     GameFiles files_;
     int playerId_ = 1000;
     int warpAfterMs_ = kDefaultWarpAfterMs;
+    int demoStepMs_ = kDefaultDemoStepMs;
     std::int64_t nowMs_ = 0;
     int lastWarpId_ = 0;
     // Codes outlive a connection, as mail would.

@@ -47,9 +47,16 @@ constexpr PacketName kServerPacketNames[] = {
     {{5, 242}, "NpcFilePart"},
     {{5, 243}, "SkillFilePart"},
     {{5, 244}, "ClassFilePart"},
+    {{6, 8}, "PlayerStep"},
+    {{7, 8}, "PlayerTurn"},
+    {{9, 8}, "PlayerEmote"},
     {{19, 1}, "WarpRequest"},
     {{19, 5}, "WarpDone"},
     {{19, 8}, "WarpMapFile"},
+    {{22, 4}, "PlayerRemoved"},
+    {{22, 5}, "EntitiesInView"},
+    {{26, 8}, "NpcActions"},
+    {{26, 34}, "NpcSpeech"},
 };
 
 // Families whose payloads carry passwords: their bytes never reach the log.

@@ -2,7 +2,7 @@
 // loopback, for tests and for trying the client without a real server.
 //
 //   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]
-//                       [--game-files FOLDER] [--warp-after-ms N] [--log FILE] [--once]
+//                       [--game-files FOLDER] [--warp-after-ms N] [--demo-step-ms N] [--log FILE] [--once]
 //                       [--client-receive-multiple N] [--client-send-multiple N]
 //
 // Port 0 takes a free port; the first log line names the one in use. With
@@ -11,7 +11,9 @@
 // --fixed-code every such code is CODE (seven digits), for scripted runs.
 // The world's maps and data files are served from the maps/ and pub/ of the
 // --game-files folder (a data folder such as the synthetic one); N ms after
-// entering the game the character is warped to the wood (0: never).
+// entering the game the character is warped to the wood (0: never). The
+// players and NPCs around it take a step of their script every
+// --demo-step-ms (0: they stand still).
 
 #include <csignal>
 #include <cstdio>
@@ -37,7 +39,8 @@ int Usage(const char* problem) {
     std::fprintf(stderr, "morvane-test-server: %s\n", problem);
     std::fprintf(stderr,
                  "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]\n"
-                 "                           [--game-files FOLDER] [--warp-after-ms N] [--log FILE] [--once]\n"
+                 "                           [--game-files FOLDER] [--warp-after-ms N] [--demo-step-ms N]\n"
+                 "                           [--log FILE] [--once]\n"
                  "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
     return 2;
 }
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     std::string logPath;
     std::string gameFilesPath;
     int warpAfterMs = testserver::ServerWorld::kDefaultWarpAfterMs;
+    int demoStepMs = testserver::ServerWorld::kDefaultDemoStepMs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -88,6 +92,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--warp-after-ms") {
             if (!ReadNumber(next, 0, 3600000, warpAfterMs)) return Usage("the warp time is 0 to 3600000 ms");
+            ++i;
+        } else if (arg == "--demo-step-ms") {
+            if (!ReadNumber(next, 0, 3600000, demoStepMs)) return Usage("the demo step is 0 to 3600000 ms");
             ++i;
         } else if (arg == "--log") {
             logPath = next;
@@ -125,6 +132,7 @@ int main(int argc, char** argv) {
         world->SetGameFiles(testserver::GameFiles(gameFilesPath));
         world->SetPlayerId(options.playerId);
         world->SetWarpAfterMs(warpAfterMs);
+        world->SetDemoStepMs(demoStepMs);
     }
 
     std::FILE* log = stdout;

@@ -1,0 +1,358 @@
+#include "app/ViewportOverlays.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/AnimationController.h"
+#include "app/DrawRate.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
+#include "app/TMainForm.h"
+#include "data/Config.h"
+#include "interface/Edits.h"
+#include "interface/HotkeysController.h"
+#include "interface/InterfaceGraphics.h"
+#include "interface/PaperdollController.h"
+#include "runtime/dx/TDx_DrawSurface.h"
+#include "windows/BankController.h"
+#include "windows/BarberController.h"
+#include "windows/BookController.h"
+#include "windows/CaptchaController.h"
+#include "windows/ChestController.h"
+#include "windows/CrafterController.h"
+#include "windows/DialogController.h"
+#include "windows/GameGraphics.h"
+#include "windows/GuildController.h"
+#include "windows/InnController.h"
+#include "windows/JukeboxController.h"
+#include "windows/LawController.h"
+#include "windows/LearnController.h"
+#include "windows/LockerController.h"
+#include "windows/MemoController.h"
+#include "windows/MsgBoardController.h"
+#include "windows/MusicianController.h"
+#include "windows/QuestController.h"
+#include "windows/ReportController.h"
+#include "windows/ShopController.h"
+#include "windows/SocialController.h"
+#include "windows/StatController.h"
+#include "windows/TradeController.h"
+#include "windows/VisualDocController.h"
+#include "world/CacheStep.h"
+#include "world/ExtBlts.h"
+#include "world/GfxController.h"
+#include "world/MapController.h"
+#include "world/NpcGlobalGraphics.h"
+#include "world/Players.h"
+#include "world/SpriteGlobalGraphics.h"
+
+using morvane::gfx::Rect;
+
+namespace {
+
+using G = GfxController;
+
+// Once per game step, every cache that the world frame draws from.
+constexpr CacheStep kAgeing[] = {
+    kCacheStep<&G::tileGraphics, &TileGraphics::AgeGraphics>,
+    kCacheStep<&G::wallGraphics, &WallGraphics::AgeGraphics>,
+    kCacheStep<&G::objectGraphics, &ObjectGraphics::AgeGraphics>,
+    kCacheStep<&G::maskGraphics, &MaskGraphics::AgeGraphics>,
+    kCacheStep<&G::topGraphics, &TopGraphics::AgeGraphics>,
+    kCacheStep<&G::blendGraphics, &BlendGraphics::AgeGraphics>,
+    kCacheStep<&G::itemGraphics, &ItemGraphics::AgeGraphics>,
+    kCacheStep<&G::iconGraphics, &IconGraphics::AgeGraphics>,
+    kCacheStep<&G::effectGraphics, &EffectGraphics::AgeGraphics>,
+    kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
+};
+
+// The map types and attributes the status icons tell of.
+constexpr int kArenaMapType = 3;
+constexpr int kZoneAttributeLow = 1;
+constexpr int kZoneAttributeHigh = 2;
+constexpr int kIconStep = 18;
+constexpr int kShieldStep = 17;
+constexpr int kGroupGap = 10;
+// Where the icons move to leave the radar room in the map view's corner.
+constexpr int kBesideRadarX = 145;
+constexpr int kRadarMinimap = 2;
+
+// The open windows, from the bottom one to the top one. Each window's own
+// drawing (frame, buttons, texts and the extras of some) comes with the
+// windows themselves; a row without a drawing keeps its place in the stack.
+using WindowCheck = bool (*)(const TMainForm&);
+using WindowDraw = void (*)(TMainForm&);
+struct WindowRow {
+    const char* name;
+    WindowCheck open;
+    WindowDraw draw;
+};
+
+const AnimationController& Flow(const TMainForm& f) { return *f.AnimationController; }
+const GameController& Boxes(const TMainForm& f) { return *f.AnimationController->game; }
+
+// Boxes keep their place in screen coordinates and are cut to the map view,
+// so that one dragged to an edge never draws over the panels.
+void DrawBoxBackground(TMainForm& form, int x, int y, TDx_DrawSurface* background, const Rect& rect) {
+    GameGraphics* view = form.GfxController->gameGraphics;
+    if (view != nullptr && background != nullptr)
+        view->BlitClipped(x - GameGraphics::kViewRect.left, y - GameGraphics::kViewRect.top, background, rect);
+}
+
+// The three boxes that carry their own picture: the background here, their
+// texts and buttons with the box drawing.
+void DrawInputBox(TMainForm& f) {
+    const GameController& g = Boxes(f);
+    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
+        DrawBoxBackground(f, g.inputBoxLeft, g.inputBoxTop, view->inputBoxBackground, GameGraphics::kInputBoxRect);
+}
+void DrawLargeBox(TMainForm& f) {
+    const GameController& g = Boxes(f);
+    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
+        DrawBoxBackground(f, g.largeBoxLeft, g.largeBoxTop, view->textBoxBackground, GameGraphics::kTextBoxRect);
+}
+void DrawMessageBox(TMainForm& f) {
+    const GameController& g = Boxes(f);
+    if (GameGraphics* view = f.GfxController->gameGraphics; view != nullptr)
+        DrawBoxBackground(f, g.messageBoxLeft, g.messageBoxTop, view->messageBoxBackground,
+                          GameGraphics::kMessageBoxRect);
+}
+// The amount box's title strip by its action; -1 for none.
+int AmountTitleStrip(int action) {
+    switch (action) {
+        case 2:
+            return 0;
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 8:
+        case 9:
+        case 10:
+            return 3;
+        case 6:
+        case 7:
+            return 4;
+        case 12:
+            return 5;
+        default:
+            return -1;
+    }
+}
+
+// The amount box: its background and title strip from the HUD control
+// sheet, and the slider's knob where the typed amount puts it; the slider
+// offset goes back to the game controller, whose drag starts from it. The
+// amount's text and the buttons come with the box drawing.
+void DrawAmountBox(TMainForm& f) {
+    GameController& g = *f.AnimationController->game;
+    InterfaceGraphics* hud = f.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    const int x = g.amountBoxLeft, y = g.amountBoxTop;
+    DrawBoxBackground(f, x, y, hud->controlSheet, GameGraphics::kAmountBoxRect);
+    if (const int strip = AmountTitleStrip(g.amountAction); strip >= 0)
+        DrawBoxBackground(f, x + 11, y + 10, hud->controlSheet, GameGraphics::kAmountTitleRects[strip]);
+    const System::AnsiString text =
+        f.Edits != nullptr ? f.Edits->GetText(GameController::kAmountEdit) : System::AnsiString();
+    const ViewportOverlays::AmountKnob knob =
+        ViewportOverlays::PlaceAmountKnob(g.sliderDrag != 0, g.sliderOffset, text, g.amountMaximum, g.knobHover != 0);
+    g.sliderOffset = knob.slider;
+    DrawBoxBackground(f, x + 25 + knob.offset, y + 96, hud->scrollIcons,
+                      InterfaceGraphics::GetScrollIconRect(knob.icon));
+}
+
+const WindowRow kWindows[] = {
+    {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, nullptr},
+    {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
+    {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
+    {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, nullptr},
+    {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, nullptr},
+    {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, nullptr},
+    {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
+    {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, nullptr},
+    {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},
+    {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, nullptr},
+    {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, nullptr},
+    {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, nullptr},
+    {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, nullptr},
+    {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, nullptr},
+    {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
+    {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
+    {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, nullptr},
+    {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, nullptr},
+    {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, nullptr},
+    {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},
+    {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},
+    {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, nullptr},
+    {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, nullptr},
+    {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},
+    {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, nullptr},
+    {"friends and ignore", [](const TMainForm& f) { return Flow(f).social->open != 0; }, nullptr},
+    {"input form", [](const TMainForm& f) { return Boxes(f).inputFormOpen != 0; }, nullptr},
+    {"input box", [](const TMainForm& f) { return Boxes(f).inputBoxOpen != 0; }, &DrawInputBox},
+    {"large message box", [](const TMainForm& f) { return Boxes(f).largeBoxOpen != 0; }, &DrawLargeBox},
+    {"message box", [](const TMainForm& f) { return Boxes(f).messageBoxOpen != 0; }, &DrawMessageBox},
+};
+
+}  // namespace
+
+ViewportOverlays::StatusIconRow ViewportOverlays::PlaceStatusIcons(const StatusIconInputs& in) {
+    StatusIconRow row;
+    const auto place = [&row](int icon, int x) { row.icons[static_cast<size_t>(row.count++)] = {icon, x}; };
+    int x = kFirstStatusIconX;
+    int mapIcons = 0;
+    if (in.boss) {
+        place(kBossIcon, x);
+        x += kIconStep;
+        ++mapIcons;
+    }
+    if (in.mapType == kArenaMapType) {
+        place(kArenaIcon, x);
+        x += kIconStep;
+        ++mapIcons;
+    }
+    if (in.mapAttribute == kZoneAttributeLow || in.mapAttribute == kZoneAttributeHigh) {
+        place(kZoneIcon, x);
+        x += kIconStep;
+        ++mapIcons;
+    }
+    if (mapIcons >= 2) {
+        if (in.minimapMode == kRadarMinimap && in.radarPosition == 0) x = kBesideRadarX;
+        x += kGroupGap;
+    } else if (in.shield && in.weapon) {
+        x += kGroupGap;
+    }
+    if (in.shield) {
+        place(kShieldIcon, x);
+        x += kShieldStep;
+    }
+    if (in.weapon) place(kWeaponIcon, x);
+    if (in.targetShown) place(kTargetIcon, kTargetIconX);
+    return row;
+}
+
+ViewportOverlays::AmountKnob ViewportOverlays::PlaceAmountKnob(bool dragged, int slider,
+                                                               const System::AnsiString& amountText, int maximum,
+                                                               bool hovered) {
+    if (dragged) return {kKnobHeldIcon, slider, slider};
+    const int icon = hovered ? kKnobHeldIcon : kKnobIcon;
+    if (amountText.IsEmpty()) return {icon, 0, 0};
+    // A box of at most one item has no travel: dividing by maximum - 1 would
+    // divide by zero (or move the knob backwards for a maximum of 0).
+    if (maximum <= 1) return {icon, 0, 0};
+    // In 64 bits: a typed amount near the 32-bit limit must not overflow.
+    const int64_t n = amountText.ToIntDef(0);
+    // A text beyond the maximum (pasted before the box caps it) stops at the
+    // slider's end instead of running the knob off it.
+    const auto offset = static_cast<int>(std::min<int64_t>((n - 1) * kSliderTravel / (maximum - 1), kSliderTravel));
+    return {icon, offset < 0 ? 0 : offset, offset};
+}
+
+ViewportOverlays::ViewportOverlays(TMainForm& form, int shake, const WorldLayers::OwnPlayerSeen& own)
+    : form_(form), shake_(shake), own_(own) {}
+
+InterfaceController* ViewportOverlays::PanelOwner() const {
+    return form_.AnimationController != nullptr ? form_.AnimationController->panelOwner : nullptr;
+}
+
+void ViewportOverlays::Draw() {
+    DrawOwnPlayerAgain();
+    DrawQuestMarkers();
+    DrawTints();
+    AgeCaches();
+    DrawMinimap();
+    DrawNameLabels();
+    DrawStatusIcons();
+    DrawHudOverlays();
+    DrawPlayerMenu();
+    DrawWindows();
+    DrawStatusBars();
+    DrawCornerButton();
+    form_.presentRequest = 1;
+}
+
+// Translucent, so that the own character shows through the walls and
+// objects in front of it.
+void ViewportOverlays::DrawOwnPlayerAgain() {
+    if (own_.index < 0 || form_.Players == nullptr) return;
+    const std::vector<Players::Player>& list = form_.Players->list;
+    if (static_cast<size_t>(own_.index) >= list.size()) return;
+    form_.GfxController->spriteDrawer.DrawPlayer(list[static_cast<size_t>(own_.index)], true, shake_);
+}
+
+void ViewportOverlays::DrawQuestMarkers() { form_.GfxController->npcDrawer.DrawQuestMarkers(); }
+
+void ViewportOverlays::DrawTints() {
+    // The low-health and flash tints come with the status panel's values.
+}
+
+void ViewportOverlays::AgeCaches() {
+    if (MorvaneAgeThisFrame()) RunCacheSteps(kAgeing, *form_.GfxController);
+}
+
+void ViewportOverlays::DrawMinimap() {
+    // The full map (mode 1) and the radar (mode 2) come with the minimap.
+}
+
+void ViewportOverlays::DrawNameLabels() { form_.GfxController->spriteDrawer.DrawNameLabel(); }
+
+void ViewportOverlays::DrawStatusIcons() {
+    InterfaceGraphics* hud = form_.GfxController->interfaceGraphics;
+    if (hud == nullptr || form_.ExtBlts == nullptr || form_.MapController == nullptr) return;
+    StatusIconInputs in;
+    in.boss = form_.MapController->HasBoss();
+    in.mapType = form_.MapController->GetMapType();
+    in.mapAttribute = form_.MapController->GetMapAttribute();
+    in.minimapMode = hud->overlayMode;
+    in.radarPosition = form_.Config != nullptr ? form_.Config->GetRadarPosition() : 0;
+    in.shield = own_.shield;
+    in.weapon = own_.weapon;
+    // The spell panel's target icon comes with the spell panel.
+    const StatusIconRow row = PlaceStatusIcons(in);
+    for (int i = 0; i < row.count; ++i) {
+        const PlacedIcon& p = row.icons[static_cast<size_t>(i)];
+        form_.ExtBlts->AlphaBlt(p.x, kStatusIconY, form_.OffscreenSurface, hud->statusIcons,
+                                InterfaceGraphics::GetStatusIconRect(p.icon, false), kStatusIconAlpha);
+    }
+}
+
+void ViewportOverlays::DrawHudOverlays() {
+    // So that the status-bar step after the windows draws the bars over them.
+    if (InterfaceController* panels = PanelOwner(); panels != nullptr && panels->bars != nullptr)
+        panels->bars->MarkDirty();
+    // The pop-up, the boss bars and the notification come with the HUD's
+    // overlays.
+}
+
+// Its shadow first, half-blended, then the menu and the hovered row's
+// highlight, all from the popup menu sheet.
+void ViewportOverlays::DrawPlayerMenu() {
+    if (form_.AnimationController == nullptr || form_.AnimationController->game == nullptr) return;
+    const GameController& g = *form_.AnimationController->game;
+    GameGraphics* view = form_.GfxController->gameGraphics;
+    if (g.playerMenuOpen == 0 || view == nullptr) return;
+    const int x = g.playerMenuX - GameGraphics::kViewRect.left, y = g.playerMenuY - GameGraphics::kViewRect.top;
+    view->BlitClippedHalfBlend(x + 4, y + 4, view->popupMenu, GameGraphics::kPopupFrameLeftRect);
+    view->BlitClipped(x, y, view->popupMenu, GameGraphics::kPopupFrameRightRect);
+    if (g.playerMenuRow >= 0)
+        view->BlitClipped(x + 13, y + 9 + 15 * g.playerMenuRow, view->popupMenu,
+                          GameGraphics::GetPopupItemRect(g.playerMenuRow));
+}
+
+void ViewportOverlays::DrawWindows() {
+    if (form_.AnimationController == nullptr || form_.AnimationController->game == nullptr) return;
+    for (const WindowRow& w : kWindows)
+        if (w.draw != nullptr && w.open(form_)) w.draw(form_);
+}
+
+void ViewportOverlays::DrawStatusBars() {
+    InterfaceController* panels = PanelOwner();
+    if (panels == nullptr || panels->bars == nullptr || !panels->bars->TestAndClearDirty()) return;
+    // The four bars' pictures and their numbers come with the HUD bars'
+    // drawing.
+}
+
+void ViewportOverlays::DrawCornerButton() {
+    if (InterfaceGraphics* hud = form_.GfxController->interfaceGraphics; hud != nullptr) hud->DrawCornerButton();
+}

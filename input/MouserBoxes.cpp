@@ -1,0 +1,414 @@
+// The mouse router's presses on the modal boxes and on the screen buttons
+// that are tested when no box and no window is open. The first open box in
+// the order message box, large box, input box, input form, amount box takes
+// the press alone, even when it misses every button.
+#include <string>
+
+#include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
+#include "app/TMainForm.h"
+#include "audio/SfxController.h"
+#include "data/Config.h"
+#include "data/MessageBoxKinds.h"
+#include "data/StringContainer.h"
+#include "input/Mouser.h"
+#include "interface/Edits.h"
+#include "interface/GroupController.h"
+#include "interface/InventoryController.h"
+#include "interface/SettingsController.h"
+#include "interface/StatusController.h"
+#include "net/Client.h"
+#include "net/PacketOperator.h"
+#include "runtime/classes/TList.h"
+#include "runtime/classes/TStringList.h"
+#include "windows/MsgBoardController.h"
+#include "windows/PriestController.h"
+#include "windows/SocialController.h"
+#include "world/MapController.h"
+
+using System::AnsiString;
+
+namespace {
+
+constexpr int kClickSound = 3;
+constexpr int kStatusWarning = 3;
+
+// A button's rectangle relative to its box's corner, both ends included.
+struct Button {
+    int left, right, top, bottom;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+constexpr Button kMessageConfirm{90, 178, 83, 109};
+constexpr Button kMessageClose{184, 272, 83, 109};
+constexpr Button kLargeConfirm{90, 178, 147, 173};
+constexpr Button kLargeClose{184, 272, 147, 173};
+constexpr Button kInputOk{41, 129, 103, 129};
+constexpr Button kInputCancel{134, 222, 103, 129};
+// The form's buttons before they move up for a form of fewer than five rows.
+constexpr Button kFormOk{73, 161, 194, 220};
+constexpr Button kFormCancel{166, 254, 194, 220};
+constexpr Button kAmountOk{60, 148, 125, 151};
+constexpr Button kAmountCancel{153, 241, 125, 151};
+
+// Screen buttons, in game coordinates.
+constexpr Button kStatusWidget{543, 628, 452, 469};
+constexpr Button kExitButton{594, 623, 333, 349};
+
+GameController& Game() { return *MainForm->AnimationController->game; }
+
+void ClickSound() {
+    if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(kClickSound);
+}
+
+void Redraw() { MainForm->viewportRedraw = 1; }
+
+void TypingOn() {
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 1;
+}
+
+void TypingOff() {
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 0;
+}
+
+AnsiString Text(int n) {
+    return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n) : AnsiString();
+}
+
+AnsiString DialogText(int n, bool body) {
+    return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetDialogText(n, body) : AnsiString();
+}
+
+PacketOperator* Requests() { return MainForm->Client != nullptr ? &MainForm->Client->Requests() : nullptr; }
+
+AnsiString EditText(int id) { return MainForm->Edits != nullptr ? MainForm->Edits->GetText(id) : AnsiString(); }
+
+void Logout() { MainForm->AnimationController->panelOwner->Logout(); }
+
+// A one-button box of kind 0 with the two parts of dialog text n; it takes
+// the place of whatever the message box showed.
+void ShowNotice(int n) {
+    Game().ShowMessageBox(MessageBoxTypes::kOk, MessageBoxActions::kNone, DialogText(n, false), DialogText(n, true));
+    TypingOff();
+}
+
+// What ShowMessageBox hid and made read-only, given back.
+void RestoreBoxFields() {
+    Edits* boxes = MainForm->Edits;
+    if (boxes == nullptr) return;
+    for (int id : {13, 12, 14, 15, 16, 17, 18}) boxes->SetVisible(id, 1);
+    boxes->SetEditable(GameController::kBoardSubjectEdit, 1);
+    boxes->SetEditable(GameController::kBoardBodyEdit, 1);
+}
+
+// Every kind closes its box the same way: some kinds used to leave out the
+// redraw, the restore step or the typing switch, which left the fields of
+// the boxes beneath hidden and typing off for good.
+void CloseMessageBox() {
+    Game().messageBoxOpen = 0;
+    TypingOn();
+    Redraw();
+}
+
+void CloseLargeBox() {
+    Game().largeBoxOpen = 0;
+    TypingOn();
+    Redraw();
+}
+
+// Switching sound on again: the device lists are made anew and the old
+// ones freed (each retry used to leave three lists behind), the device
+// opened on the first one found and the setting saved at full volume.
+void ReopenSound() {
+    TMainForm& form = *MainForm;
+    delete form.soundDescriptions;
+    delete form.soundModules;
+    delete form.soundGuids;
+    form.soundDescriptions = new Classes::TStringList;
+    form.soundModules = new Classes::TStringList;
+    form.soundGuids = new Classes::TList;
+    if (form.Dx_Sound1 != nullptr) {
+        if (form.Dx_Sound1->Created) form.Dx_Sound1->Destroy();
+        if (form.Dx_Sound1->DSEnumerate(nullptr) && form.soundDescriptions->Count() > 0)
+            form.Dx_Sound1->Create(static_cast<GUID*>(form.soundGuids->Get(0)));
+    }
+    form.AnimationController->panelOwner->settings->MarkDirty();
+    form.Config->SetSoundVolume(100);
+    if (form.SfxController != nullptr) form.SfxController->SetSoundEnabled(100);
+    form.Config->SetSoundAvailable(1);
+    Config::SaveSetting("Sound", 100);
+    ClickSound();
+}
+
+void ReopenMusic() {
+    TMainForm& form = *MainForm;
+    if (form.SfxController != nullptr) form.SfxController->InitMidiPlayer();
+    ClickSound();
+    form.AnimationController->panelOwner->settings->MarkDirty();
+    form.Config->SetMusicEnabled(100);
+    form.Config->SetMusicAvailable(100);
+    if (form.SfxController != nullptr) form.SfxController->SetMusicVolume(100);
+    Config::SaveSetting("Music", 100);
+}
+
+// Carrying as much as one may: the trade or the purchase is refused with a
+// box in place of the one confirmed.
+void RefuseForWeight() {
+    MainForm->AnimationController->panelOwner->ShowStatusMessage(kStatusWarning, Text(109));
+    Game().ShowMessageBox(MessageBoxTypes::kOk, MessageBoxActions::kNone, Text(40), Text(109));
+    TypingOff();
+}
+
+bool IsOverweight() {
+    const StatusController& status = *MainForm->AnimationController->panelOwner->status;
+    return status.weight >= status.maxWeight;
+}
+
+// The confirmed kinds of the message box: false when the kind confirms
+// nothing or put another message box in this one's place.
+bool ConfirmMessage(int kind) {
+    PacketOperator* requests = Requests();
+    AnimationController& flow = *MainForm->AnimationController;
+    switch (kind) {
+        case MessageBoxActions::kLeaveGame:
+            CloseMessageBox();
+            ClickSound();
+            Logout();
+            return true;
+        case 3:
+            if (requests != nullptr) requests->AcceptPartyJoin(flow.panelOwner->group->GetRequesterId());
+            break;
+        case 4:
+            if (requests != nullptr) requests->AcceptPartyInvite(flow.panelOwner->group->GetRequesterId());
+            break;
+        case 5:
+        case 6:
+            CloseMessageBox();
+            // A device that cannot be opened leaves sound as it was.
+            try {
+                kind == 5 ? ReopenSound() : ReopenMusic();
+            } catch (...) {
+            }
+            return true;
+        case 7:
+            if (IsOverweight()) {
+                RefuseForWeight();
+                return false;
+            }
+            if (requests != nullptr) requests->AcceptTrade(flow.panelOwner->GetTradeRequesterId());
+            break;
+        case 20:
+            if (requests != nullptr) requests->AcceptWeddingRequest(flow.priest->GetRequestId());
+            break;
+        case 21:
+            if (requests != nullptr) requests->ConfirmWeddingVow(flow.priest->GetRequestId());
+            break;
+        case 25:
+            if (requests != nullptr) requests->SendBuyLockerUpgrade();
+            break;
+        default:
+            // Kinds 0 and 1 confirm nothing; the others wait for the windows
+            // and panels whose state they send.
+            if (kind <= MessageBoxActions::kLogoutOnClose) return false;
+            break;
+    }
+    CloseMessageBox();
+    return true;
+}
+
+}  // namespace
+
+// True when the restore step is due.
+bool Mouser::PressMessageBox(int x, int y) {
+    GameController& game = Game();
+    game.MouseDown(x, y);
+    const int dx = pointerX - game.messageBoxLeft, dy = pointerY - game.messageBoxTop;
+    if (kMessageClose.Holds(dx, dy)) {
+        ClickSound();
+        const int kind = game.messageAction;
+        CloseMessageBox();
+        if (kind == MessageBoxActions::kLogoutOnClose) Logout();
+        return true;
+    }
+    if (kMessageConfirm.Holds(dx, dy)) return ConfirmMessage(game.messageAction) && game.messageBoxOpen == 0;
+    return false;
+}
+
+bool Mouser::PressLargeBox(int x, int y) {
+    GameController& game = Game();
+    game.MouseDown(x, y);
+    const int dx = pointerX - game.largeBoxLeft, dy = pointerY - game.largeBoxTop;
+    if (kLargeClose.Holds(dx, dy)) {
+        ClickSound();
+        CloseLargeBox();
+        return true;
+    }
+    if (!kLargeConfirm.Holds(dx, dy)) return false;
+    switch (game.largeAction) {
+        case 4:  // a wedding offer: ask for the partner's name
+            game.largeBoxOpen = 0;
+            TypingOn();
+            game.OpenInputBox(6, Text(319), 5, 14);
+            return true;
+        case 2:
+        case 3:
+            // The guild invitation and join request wait for the guild
+            // window's pending requester.
+            CloseLargeBox();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Mouser::PressInputBox(int x, int y) {
+    GameController& game = Game();
+    game.MouseDown(x, y);
+    const int dx = pointerX - game.inputBoxLeft, dy = pointerY - game.inputBoxTop;
+    if (kInputCancel.Holds(dx, dy)) {
+        ClickSound();
+        game.CloseInputBox();
+        return;
+    }
+    if (!kInputOk.Holds(dx, dy)) return;
+    const AnsiString text = EditText(GameController::kInputEdit);
+    PacketOperator* requests = Requests();
+    switch (game.inputAction) {
+        case 6:  // the partner's name for a wedding; a short one sends nothing
+            if (text.Length() > 3 && requests != nullptr)
+                requests->RequestWedding(MainForm->AnimationController->priest->GetRequestId(), text);
+            break;
+        case 10:  // a question to the game staff
+            if (requests != nullptr) requests->SendHelpQuestion(text);
+            ShowNotice(135);
+            break;
+        default:
+            break;
+    }
+    ClickSound();
+    game.CloseInputBox();
+}
+
+void Mouser::PressInputForm(int x, int y) {
+    GameController& game = Game();
+    game.MouseDown(x, y);
+    const int shift = game.inputFormRows < GameController::kFormVisibleRows
+                          ? 23 * (game.inputFormRows - GameController::kFormVisibleRows)
+                          : 0;
+    const int dx = pointerX - game.inputFormLeft, dy = pointerY - game.inputFormTop - shift;
+    if (kFormCancel.Holds(dx, dy)) {
+        if (MainForm->Edits != nullptr) MainForm->Edits->SetVisible(GameController::kAmountEdit, 1);
+        ClickSound();
+        game.CloseInputForm();
+        Redraw();
+        return;
+    }
+    if (!kFormOk.Holds(dx, dy)) return;
+    game.SaveInputFormRows();
+    PacketOperator* requests = Requests();
+    switch (game.formAction) {
+        case 5:  // reporting a player: name and reason
+            if (requests != nullptr) requests->SendReportPlayer(game.rowValues[0], game.rowValues[1]);
+            game.CloseInputForm();
+            ShowNotice(135);
+            break;
+        default:
+            break;
+    }
+}
+
+void Mouser::PressAmountBox(int x, int y) {
+    GameController& game = Game();
+    game.MouseDown(x, y);
+    const int dx = pointerX - game.amountBoxLeft, dy = pointerY - game.amountBoxTop;
+    if (kAmountOk.Holds(dx, dy)) {
+        const AnsiString field = EditText(GameController::kAmountEdit);
+        if (field.Length() == 0) return;
+        // The field is numeric, but a number too long for int reads as 0
+        // rather than throwing out of the click.
+        int n = 0;
+        try {
+            n = std::stoi(field.str());
+        } catch (...) {
+            n = 0;
+        }
+        PacketOperator* requests = Requests();
+        switch (game.amountAction) {
+            case 1:
+                if (n > 0 && requests != nullptr)
+                    requests->SendDropItem(game.amountSubject, n, game.amountTileX, game.amountTileY);
+                break;
+            case 2:
+                if (n > 0 && requests != nullptr) requests->SendJunkItem(game.amountSubject, n);
+                break;
+            default:
+                break;
+        }
+    } else if (kAmountCancel.Holds(dx, dy)) {
+        ClickSound();
+    } else {
+        return;
+    }
+    // The inventory draws its cells anew: the stack the box was for may
+    // have changed.
+    InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+    inventory.MarkItemsDirty();
+    inventory.MarkHoverDirty();
+    game.amountBoxOpen = 0;
+    if (Edits* boxes = MainForm->Edits) {
+        boxes->RemoveEdit(GameController::kAmountEdit);
+        boxes->FocusEdit(GameController::kChatEdit);
+        boxes->inputEnabled = 1;
+    }
+    Redraw();
+}
+
+bool Mouser::PressBoxes(int x, int y) {
+    GameController& game = Game();
+    AnimationController& flow = *MainForm->AnimationController;
+    bool restore = false;
+    if (game.messageBoxOpen != 0) {
+        restore = PressMessageBox(x, y);
+    } else if (game.largeBoxOpen != 0) {
+        restore = PressLargeBox(x, y);
+    } else if (game.inputBoxOpen != 0) {
+        PressInputBox(x, y);
+    } else if (game.inputFormOpen != 0) {
+        PressInputForm(x, y);
+    } else if (flow.social->open != 0 || flow.msgBoard->open != 0) {
+        // The friends and board windows stand between the form and the
+        // amount box; their presses come with those windows.
+        return false;
+    } else if (game.amountBoxOpen != 0) {
+        PressAmountBox(x, y);
+    } else {
+        return false;
+    }
+    if (restore) RestoreBoxFields();
+    return true;
+}
+
+bool Mouser::PressScreenButtons(int x, int y, int button) {
+    if (button != kLeftButton && kStatusWidget.Holds(x, y)) {
+        Config& config = *MainForm->Config;
+        const int widget = (config.GetStatusWidget() + 1) % 4;
+        config.SetStatusWidget(widget);
+        if (!Config::SaveSetting("StatusWidget", widget))
+            MainForm->AnimationController->panelOwner->ShowStatusMessage(kStatusWarning,
+                                                                         "Could not save config/setup.ini");
+        return true;
+    }
+    if (kExitButton.Holds(x, y)) {
+        const MapController* map = MainForm->MapController;
+        if (map != nullptr && (map->warpInProgress != 0 || map->mapDownloading == 1)) {
+            Logout();
+        } else {
+            Game().ShowMessageBox(MessageBoxTypes::kYesNo, MessageBoxActions::kLeaveGame, DialogText(36, false),
+                                  DialogText(36, true));
+            TypingOff();
+        }
+        return true;
+    }
+    return false;
+}
