@@ -36,4 +36,23 @@ public:
         itemsDirty = 1;
     }
     std::vector<std::pair<int, int>> loadedItems;
+
+    // Stand-in until the inventory lands; drop at merge. The loaded items
+    // stand for the grid; an amount of 0 removes an item, but gold stays.
+    void SetItemAmount(int item, int amount) {
+        for (auto it = loadedItems.begin(); it != loadedItems.end(); ++it) {
+            if (it->first != item) continue;
+            if (amount <= 0 && item != 1)
+                loadedItems.erase(it);
+            else
+                it->second = amount;
+            return;
+        }
+        if (amount > 0 || item == 1) loadedItems.emplace_back(item, amount);
+    }
+    int GetItemAmount(int item) const {
+        for (const auto& [id, amount] : loadedItems)
+            if (id == item) return amount;
+        return 0;
+    }
 };

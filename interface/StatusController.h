@@ -3,6 +3,8 @@
 // step), the guild question of the chat line, answered for no guild, and
 // the play time the chat line's command reports.
 
+#include <cstdint>
+
 #include "runtime/system/AnsiString.h"
 #include "runtime/system/DateTime.h"
 #include "interface/DirtyFlag.h"
@@ -93,4 +95,21 @@ public:
     int weight = 0;
     int maxWeight = 0;
     int gold = 0;
+
+    // Stand-in until the status panel lands; drop at merge. The flash keeps
+    // its colour and 12 steps; the percentages are worked in 64 bits, since
+    // health times 100 overflows 32 bits for the largest values a packet holds.
+    void FlashScreen(int colour) {
+        flashColour = colour;
+        flashSteps = 12;
+    }
+    int GetHealthPercent() const { return Percent(health, maxHealth); }
+    int GetManaPercent() const { return Percent(mana, maxMana); }
+    static int Percent(int value, int maximum) {
+        if (value <= 0 || maximum <= 0) return 0;
+        const std::int64_t p = std::int64_t{value} * 100 / maximum;
+        return p > 100 ? 100 : static_cast<int>(p);
+    }
+    int flashColour = 0;
+    int flashSteps = 0;
 };
