@@ -356,6 +356,7 @@ void WorldLayers::DrawNpcs(int x, int y) {
     NpcGraphics& cache = gfx_.npcGraphics;
     for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
         const Npcs::Npc& npc = npcs[nextNpc_];
+        DrawNpcEffect(npc, true);
         if (!cache.RequestGraphic(npc.graphic)) {
             missing_ = true;
             continue;
@@ -366,5 +367,57 @@ void WorldLayers::DrawNpcs(int x, int y) {
             alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
         // The cell's point without the shake, which goes separately.
         gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+        DrawNpcEffect(npc, false);
     }
+}
+
+void WorldLayers::DrawNpcEffect(const Npcs::Npc& npc, bool behind) {
+    if (!npc.effectPlaying || view_ == nullptr) return;
+    if (behind ? !npc.effectLayers[0] : !(npc.effectLayers[1] || npc.effectLayers[2])) return;
+    EffectGraphics& cache = gfx_.effectGraphics;
+    if (!cache.RequestGraphic(npc.effect)) {
+        missing_ = true;
+        return;
+    }
+    const EffectWrapper* effect = cache.GetGraphic(npc.effect);
+    if (effect == nullptr || !effect->resource) return;
+    const int w = effect->width, h = effect->height, f = npc.effectFrame;
+    int ex = X(npc.x, npc.y) + kEffectX - w / 2;
+    int ey = Y(npc.x, npc.y) + kEffectY + MagicMapper::GetVerticalOffset(npc.effect) - h / 2;
+    if (npc.walking) {
+        // The effect walks with the NPC, back from the cell it left.
+        const int across = 24 - npc.walkFrame.Times(8), along = npc.walkFrame.Times(4) - 12;
+        ex += npc.walkDirection <= 1 ? across : -across;
+        ey += npc.walkDirection == 0 || npc.walkDirection == 3 ? along : -along;
+    }
+    switch (npc.effect) {
+        case 13:
+        case 20:
+        case 22:
+            ey += 30 * f - 160;
+            break;
+        case 17:
+            ey -= 10 * f;
+            break;
+        case 19:
+            ey -= 12;
+            break;
+        case 33:
+            ey -= 44;
+            break;
+        case 18:
+            ex += f == 0 ? -20 : f == 2 ? 20 : 0;
+            ey += f == 0 ? -10 : f == 1 ? 4 : f == 3 ? -24 : 0;
+            break;
+        default:
+            break;
+    }
+    const EffectResource& layers = *effect->resource;
+    const Rect frame = layers.GetFrameRect(f);
+    if (behind) {
+        view_->BlitClippedHalfBlend(ex, ey, layers.layers[0].Surface(), frame);
+        return;
+    }
+    if (npc.effectLayers[1]) view_->BlitClippedHalfBlend(ex, ey, layers.layers[1].Surface(), frame);
+    if (npc.effectLayers[2]) Blit(ex, ey, layers.layers[2].Surface(), frame);
 }

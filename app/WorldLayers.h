@@ -11,6 +11,7 @@
 
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
+#include "world/Npcs.h"
 
 class TMainForm;
 class GfxController;
@@ -97,6 +98,9 @@ private:
     void DrawObject(int x, int y);
     void DrawPlayers(int x, int y);
     void DrawNpcs(int x, int y);
+    // The NPC's own spell effect: its back layer before the sprite, its
+    // front layers after it.
+    void DrawNpcEffect(const Npcs::Npc& npc, bool behind);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);
     void DrawTop(int x, int y);

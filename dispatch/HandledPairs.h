@@ -17,12 +17,14 @@
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/LevelAndStats.h"
+#include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
-#include "dispatch/NpcReplies.h"
 #include "dispatch/PacketHandler.h"
+#include "dispatch/PlayerCombat.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
+#include "dispatch/SkillHits.h"
 #include "dispatch/SkillReplies.h"
 #include "dispatch/SpellEffects.h"
 #include "dispatch/WarpReplies.h"
@@ -68,15 +70,15 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{8, 8}, "PlayerChairSit", &OtherPlayers::Sit},
     {{8, 14}, "OwnChairStand", &OtherPlayers::StandUp},
     {{9, 8}, "PlayerEmote", &OtherPlayers::PlayerEmote},
-    {{11, 8}, "PlayerAttack"},
-    {{11, 250}, "AttackNotice"},
-    {{12, 1}, "PlayerSpellChant"},
-    {{12, 3}, "OwnCastResult"},
-    {{12, 8}, "PlayerCastPose"},
-    {{12, 30}, "OwnSpellOnPlayer"},
-    {{12, 31}, "PlayerSpellOnPlayer"},
-    {{12, 33}, "GroupSpell"},
-    {{12, 250}, "SpellNotice"},
+    {{11, 8}, "PlayerAttack", &PlayerCombat::PlayerAttack},
+    {{11, 250}, "AttackNotice", &PlayerCombat::StatusNotice},
+    {{12, 1}, "PlayerSpellChant", &PlayerCombat::PlayerSpellChant},
+    {{12, 3}, "OwnCastResult", &PlayerCombat::OwnCastResult},
+    {{12, 8}, "PlayerCastPose", &PlayerCombat::PlayerCastPose},
+    {{12, 30}, "OwnSpellOnPlayer", &PlayerCombat::OwnSpellOnPlayer},
+    {{12, 31}, "PlayerSpellOnPlayer", &PlayerCombat::PlayerSpellOnPlayer},
+    {{12, 33}, "GroupSpell", &PlayerCombat::GroupSpell},
+    {{12, 250}, "SpellNotice", &PlayerCombat::StatusNotice},
     {{13, 6}, "ItemCrafted"},
     {{13, 11}, "ItemBought"},
     {{13, 12}, "ItemSold"},
@@ -130,11 +132,11 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{22, 240}, "PlayerNotice", &OnlineLists::PlayerNotice},
     {{22, 241}, "PlayerNotice", &OnlineLists::PlayerNotice},
     {{22, 242}, "PlayerNotice", &OnlineLists::PlayerNotice},
-    {{23, 3}, "HitBetweenPlayers"},
-    {{23, 4}, "PlayerLeavesView"},
-    {{23, 5}, "AppearanceChange"},
-    {{23, 8}, "OwnTitle"},
-    {{23, 17}, "PlayerAttackSpell"},
+    {{23, 3}, "HitBetweenPlayers", &PlayerCombat::HitBetweenPlayers},
+    {{23, 4}, "PlayerLeavesView", &PlayerCombat::PlayerLeavesView},
+    {{23, 5}, "AppearanceChange", &PlayerCombat::AppearanceChange},
+    {{23, 8}, "OwnTitle", &PlayerCombat::OwnTitle},
+    {{23, 17}, "PlayerAttackSpell", &PlayerCombat::PlayerAttackSpell},
     {{24, 1}, "PartyRequest"},
     {{24, 3}, "PartyRequestNotice"},
     {{24, 4}, "PartyMemberLeft"},
@@ -222,9 +224,9 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{42, 33}, "OwnPointsAndMaxima", &LevelAndStats::OwnPointsAndMaxima},
     {{43, 8}, "BoardPostBody"},
     {{43, 13}, "BoardOpen"},
-    {{44, 2}, "NpcKilledBySpell"},
-    {{44, 3}, "NpcHitBySpell"},
-    {{44, 16}, "NpcKilledBySpell"},
+    {{44, 2}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},
+    {{44, 3}, "NpcHitBySpell", &SkillHits::NpcHitBySpell},
+    {{44, 16}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},
     {{45, 2}, "PrizeAnnouncement", &ServerMessages::PrizeAnnouncement},
     {{45, 10}, "CountdownNotice", &ServerMessages::CountdownNotice},
     {{45, 16}, "PlayerActionNotice", &ServerMessages::PlayerActionNotice},

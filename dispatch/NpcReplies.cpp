@@ -70,7 +70,9 @@ void Send(int action, int family, const AnsiString& payload) {
 }
 
 void PlaySoundAt(int n, int volume) {
-    if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfxAt(n, static_cast<int16_t>(volume));
+    // Saturated: a far player's volume wrapped to 16 bits would come out loud.
+    if (MainForm->SfxController != nullptr)
+        MainForm->SfxController->PlaySfxAt(n, static_cast<int16_t>(std::clamp(volume, INT16_MIN, 0)));
 }
 
 // The record of an NPC id; an id of 0 or less has none, where the data set

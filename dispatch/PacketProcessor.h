@@ -39,6 +39,10 @@ public:
     void ParseOnlinePlayers(System::AnsiString payload);
     void ParseOnlineNames(System::AnsiString payload);
 
+    // Changes one player's equipment, hair, skin or gender as an appearance
+    // change gives it; the equipment and barber replies pass theirs too.
+    void ApplyAppearanceChange(System::AnsiString payload);
+
     // Fills the three character-selection players from a character list.
     void ParseCharacterList(System::AnsiString list);
 

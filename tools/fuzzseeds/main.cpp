@@ -348,6 +348,36 @@ void DispatchGameSeeds(SeedFolder& out) {
                           MenuFrame(16, 8, stats) + MenuFrame(16, 3, Number(2, 2) + Number(4, 1)) +
                           MenuFrame(16, 3, Number(1, 2)) + MenuFrame(16, 4, Number(12, 2)) +
                           MenuFrame(16, 25, stats + Number(1, 2) + Number(2, 2)));
+    // Fights between players: an attack and a pose, heals on one and on a
+    // group, a hit and an attack spell with a death, looks, a title and a
+    // player leaving, some of them cut short.
+    const std::string player = Number(1002, 2);
+    const std::string heal = Number(1, 2) + player + Number(40, 2) + Number(15, 2) + player + Number(70, 1) +
+                             Number(88, 2) + player + Number(60, 1);
+    out.Add("combat", MenuFrame(25, 3, nearby) + MenuFrame(11, 8, player + Number(2, 1)) +
+                          MenuFrame(12, 8, player + Number(9, 1)) + MenuFrame(12, 1, player + Number(1, 2)) +
+                          MenuFrame(12, 3, Number(1, 2) + Number(80, 2) + Number(40, 2)) +
+                          MenuFrame(12, 30, player + Number(1, 2) + Number(25, 4) + Number(60, 1) + Number(90, 2) +
+                                                Number(45, 2)) +
+                          MenuFrame(12, 31, player + player + Number(0, 1) + Number(1, 2) + Number(25, 4)) +
+                          MenuFrame(12, 31, player) + MenuFrame(12, 33, heal) +
+                          MenuFrame(23, 3, player + player + Number(40, 3) + Number(1, 1) + Number(0, 1) +
+                                               Number(1, 1)) +
+                          MenuFrame(23, 17, player + player + Number(12, 3) + Number(0, 1) + Number(50, 1) +
+                                                Number(0, 1) + Number(2, 2)) +
+                          MenuFrame(23, 5, player + Number(1, 1) + Number(1, 1) + Number(3, 2) + Number(4, 2)) +
+                          MenuFrame(23, 5, player + Number(2, 1) + Number(0, 1) + Number(2, 1) + Number(3, 1)) +
+                          MenuFrame(23, 8, "the bold") + MenuFrame(11, 250, "") + MenuFrame(23, 4, player + Number(2, 1)));
+    // Spells on the NPCs: a hit by another, one by the own player, a kill
+    // with a level and one cut before the own values.
+    const std::string spellKill = Number(2, 2) + player + Number(1, 1) + Number(1, 2) + Number(9, 2) + Number(4, 2) +
+                                  Number(5, 1) + Number(6, 1) + Number(2, 4) + Number(30, 3) + Number(20, 2) +
+                                  Number(900, 4) + Number(3, 1) + std::string(10, '\x02');
+    out.Add("spell-hits", MenuFrame(25, 3, nearby) + MenuFrame(26, 5, npcs) +
+                              MenuFrame(44, 3, Number(2, 2) + player + Number(1, 1) + Number(1, 2) + Number(12, 3) +
+                                                   Number(60, 2) + Number(20, 2) + Number(2, 1)) +
+                              MenuFrame(44, 3, Number(2, 2) + Number(9, 2) + Number(1, 1) + Number(2, 2)) +
+                              MenuFrame(44, 2, spellKill) + MenuFrame(44, 16, spellKill.substr(0, 23)));
 }
 
 void SettingsSeeds(SeedFolder& out) {
