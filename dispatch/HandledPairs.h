@@ -16,6 +16,7 @@
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/FileDownloads.h"
+#include "dispatch/LevelAndStats.h"
 #include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
@@ -24,6 +25,8 @@
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
 #include "dispatch/SkillHits.h"
+#include "dispatch/SkillReplies.h"
+#include "dispatch/SpellEffects.h"
 #include "dispatch/WarpReplies.h"
 #include "dispatch/WorldEntry.h"
 
@@ -92,13 +95,13 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{14, 27}, "ItemPickedUp"},
     {{14, 28}, "ItemAmountChanged"},
     {{14, 220}, "ItemEffectDescriptions"},
-    {{16, 2}, "SkillLevel"},
-    {{16, 3}, "SkillMasterResult"},
-    {{16, 4}, "SkillForgotten"},
-    {{16, 8}, "StatPointSpent"},
-    {{16, 9}, "SkillLearned"},
-    {{16, 13}, "SkillMasterOpen"},
-    {{16, 25}, "SkillsReset"},
+    {{16, 2}, "SkillLevel", &SkillReplies::SkillLevel},
+    {{16, 3}, "SkillMasterResult", &SkillReplies::SkillMasterResult},
+    {{16, 4}, "SkillForgotten", &SkillReplies::SkillForgotten},
+    {{16, 8}, "StatPointSpent", &SkillReplies::StatPointSpent},
+    {{16, 9}, "SkillLearned", &SkillReplies::SkillLearned},
+    {{16, 13}, "SkillMasterOpen", &SkillReplies::SkillMasterOpen},
+    {{16, 25}, "SkillsReset", &SkillReplies::SkillsReset},
     {{18, 1}, "GuildChat"},
     {{18, 3}, "PrivateTabClosing"},
     {{18, 5}, "StaffNotice"},
@@ -159,13 +162,13 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{30, 35}, "ItemEquipped"},
     {{30, 220}, "HairHidingHats"},
     {{30, 240}, "ClassChange"},
-    {{31, 5}, "CellEffects"},
-    {{31, 8}, "PlayerEffects"},
-    {{31, 10}, "GroundShake"},
-    {{31, 16}, "OwnLoss"},
-    {{31, 17}, "PlayerDamage"},
-    {{31, 21}, "SpikeTraps"},
-    {{31, 31}, "AreaDamage"},
+    {{31, 5}, "CellEffects", &SpellEffects::CellEffects},
+    {{31, 8}, "PlayerEffects", &SpellEffects::PlayerEffects},
+    {{31, 10}, "GroundShake", &SpellEffects::GroundShake},
+    {{31, 16}, "OwnLoss", &SpellEffects::OwnLoss},
+    {{31, 17}, "PlayerDamage", &SpellEffects::PlayerDamage},
+    {{31, 21}, "SpikeTraps", &SpellEffects::SpikeTraps},
+    {{31, 31}, "AreaDamage", &SpellEffects::AreaDamage},
     {{32, 1}, "TradeRequest"},
     {{32, 3}, "TradeOffers"},
     {{32, 5}, "TraderAgreement"},
@@ -214,11 +217,11 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{41, 4}, "PlayerFloorStand", &OtherPlayers::StandUp},
     {{41, 8}, "PlayerFloorSit", &OtherPlayers::Sit},
     {{41, 14}, "OwnFloorStand", &OtherPlayers::StandUp},
-    {{42, 3}, "ExperienceAndLevel"},
-    {{42, 5}, "PlayerRecovery"},
-    {{42, 8}, "OwnRecovery"},
-    {{42, 18}, "OwnStats"},
-    {{42, 33}, "OwnPointsAndMaxima"},
+    {{42, 3}, "ExperienceAndLevel", &LevelAndStats::ExperienceAndLevel},
+    {{42, 5}, "PlayerRecovery", &LevelAndStats::PlayerRecovery},
+    {{42, 8}, "OwnRecovery", &LevelAndStats::OwnRecovery},
+    {{42, 18}, "OwnStats", &LevelAndStats::OwnStats},
+    {{42, 33}, "OwnPointsAndMaxima", &LevelAndStats::OwnPointsAndMaxima},
     {{43, 8}, "BoardPostBody"},
     {{43, 13}, "BoardOpen"},
     {{44, 2}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},

@@ -55,4 +55,16 @@ public:
     std::vector<std::pair<int, int>> stacks;  // placed stacks (item id, amount)
     MoveTrace presses;
     int releases = 0;
+    // An amount of 0 removes an item, but gold stays.
+    void SetItemAmount(int item, int amount) {
+        for (auto it = stacks.begin(); it != stacks.end(); ++it) {
+            if (it->first != item) continue;
+            if (amount <= 0 && item != 1)
+                stacks.erase(it);
+            else
+                it->second = amount;
+            return;
+        }
+        if (amount > 0 || item == 1) stacks.emplace_back(item, amount);
+    }
 };

@@ -3,6 +3,7 @@
 void SkillController::Tick() {}
 
 void SkillController::Reset() {
+    knownSkills.clear();
     dirty = 1;
 }
 

@@ -2,6 +2,9 @@
 // The skill panel. So far only what the screen flow calls of it: its timer step and the dragged-
 // thing flag the drawing pass asks.
 
+#include <utility>
+#include <vector>
+
 #include "input/MoveTrace.h"
 #include "interface/DirtyFlag.h"
 
@@ -31,4 +34,18 @@ public:
     unsigned char skillDragging = 0;
     unsigned char selectionDirty = 0;
     MoveTrace presses;
+
+    // Stand-in until the skill panel lands; drop at merge. The known skills
+    // (skill id, level) stand for the panel's list.
+    std::vector<std::pair<int, int>> knownSkills;
+    void SetSkillLevel(int skill, int level) {
+        for (auto& [id, held] : knownSkills)
+            if (id == skill) held = level;
+    }
+    void RemoveSkill(int skill) { std::erase_if(knownSkills, [skill](const auto& s) { return s.first == skill; }); }
+    bool HasSkill(int skill) const {
+        for (const auto& s : knownSkills)
+            if (s.first == skill) return true;
+        return false;
+    }
 };

@@ -57,4 +57,19 @@ public:
     unsigned char selectionDirty = 0;
     MoveTrace presses;
     int releases = 0;
+    // Stand-in until the spell panel lands; drop at merge. The known spells
+    // stand for the panel's grid.
+    void AddSpell(int spell, int level) {
+        if (!HasSpell(spell)) AddKnownSpell(spell, level);
+    }
+    void SetSpellLevel(int spell, int level) {
+        for (auto& [id, held] : knownSpells)
+            if (id == spell) held = level;
+    }
+    void RemoveSpell(int spell) { std::erase_if(knownSpells, [spell](const auto& s) { return s.first == spell; }); }
+    bool HasSpell(int spell) const {
+        for (const auto& s : knownSpells)
+            if (s.first == spell) return true;
+        return false;
+    }
 };

@@ -4,6 +4,8 @@
 // the play time the chat line's command reports.
 
 #include "input/MoveTrace.h"
+#include <cstdint>
+
 #include "runtime/system/AnsiString.h"
 #include "runtime/system/DateTime.h"
 #include "interface/DirtyFlag.h"
@@ -97,4 +99,21 @@ public:
     // Stand-ins until the panel lands whole.
     void MouseDown(int x, int y, int) { presses.Hear(x, y); }
     MoveTrace presses;
+
+    // Stand-in until the status panel lands; drop at merge. The flash keeps
+    // its colour and 12 steps; the percentages are worked in 64 bits, since
+    // health times 100 overflows 32 bits for the largest values a packet holds.
+    void FlashScreen(int colour) {
+        flashColour = colour;
+        flashSteps = 12;
+    }
+    int GetHealthPercent() const { return Percent(health, maxHealth); }
+    int GetManaPercent() const { return Percent(mana, maxMana); }
+    static int Percent(int value, int maximum) {
+        if (value <= 0 || maximum <= 0) return 0;
+        const std::int64_t p = std::int64_t{value} * 100 / maximum;
+        return p > 100 ? 100 : static_cast<int>(p);
+    }
+    int flashColour = 0;
+    int flashSteps = 0;
 };

@@ -314,6 +314,40 @@ void DispatchGameSeeds(SeedFolder& out) {
                                                       Number(1002, 2) + Number(9, 1)) +
                                MenuFrame(200, 18, Number(2, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)) +
                                MenuFrame(200, 18, Number(3, 1) + Number(1002, 2) + Number(80, 1) + Number(7, 2)));
+    // The own character's values: a level-up with its maxima and one cut
+    // before them, a recovery over the nearby player, the stats cut short.
+    std::string stats;
+    for (unsigned v = 1; v <= 16; ++v) stats += Number(10 * v, 2);
+    out.Add("level-and-stats",
+            MenuFrame(25, 3, nearby) +
+                MenuFrame(42, 3, Number(5000, 4) + Number(1010, 2) + Number(4, 1) + std::string(10, '\x02')) +
+                MenuFrame(42, 3, Number(5000, 4) + Number(1010, 2) + Number(4, 1) + Number(3, 2)) +
+                MenuFrame(42, 5, id + Number(30, 4) + Number(70, 1)) + MenuFrame(42, 8, Number(60, 2)) +
+                MenuFrame(42, 18, stats) + MenuFrame(42, 18, stats.substr(0, 19)) +
+                MenuFrame(42, 33, Number(1, 2) + Number(2, 2) + Number(0, 2) + Number(90, 2)));
+    // Effects on cells (one off the grid) and players, a shake, losses of
+    // both kinds down to 0, hits with a death, traps, and area damage with
+    // a trailing part.
+    out.Add("spell-effects",
+            MenuFrame(25, 3, nearby) +
+                MenuFrame(31, 5, Number(5, 1) + Number(6, 1) + Number(3, 2) + Number(250, 1) + Number(6, 1) +
+                                     Number(3, 2) + "x") +
+                MenuFrame(31, 8, id + Number(4, 3) + id + Number(240, 3) + "\x02") +
+                MenuFrame(31, 10, Number(1, 1) + Number(3, 1)) +
+                MenuFrame(31, 16, Number(1, 1) + Number(9, 2) + Number(20, 2) + Number(50, 2)) +
+                MenuFrame(31, 16, Number(2, 1) + Number(90, 2) + Number(0, 2) + Number(50, 2)) +
+                MenuFrame(31, 17, id + Number(0, 1) + Number(1, 1) + Number(40, 2)) + MenuFrame(31, 21, "") +
+                MenuFrame(31, 31, Number(9, 2) + Number(30, 2) + Number(50, 2) + id + Number(40, 1) + Number(7, 2) +
+                                      "\x02\x02"));
+    // The skill master with two offers and a cut one, a learn with the gold,
+    // a level, a forget, a stat point, the results and a reset.
+    const std::string offer = Number(12, 2) + Number(3, 1) + Number(1, 1) + Number(500, 4) + std::string(20, '\x02');
+    out.Add("skills", MenuFrame(16, 13, Number(3, 2) + "Elda" + sep + offer + offer.substr(0, 27)) +
+                          MenuFrame(16, 9, Number(12, 2) + Number(120, 4) + Number(0, 1)) +
+                          MenuFrame(16, 2, Number(1, 2) + Number(12, 2) + Number(2, 2)) +
+                          MenuFrame(16, 8, stats) + MenuFrame(16, 3, Number(2, 2) + Number(4, 1)) +
+                          MenuFrame(16, 3, Number(1, 2)) + MenuFrame(16, 4, Number(12, 2)) +
+                          MenuFrame(16, 25, stats + Number(1, 2) + Number(2, 2)));
     // Fights between players: an attack and a pose, heals on one and on a
     // group, a hit and an attack spell with a death, looks, a title and a
     // player leaving, some of them cut short.
