@@ -74,8 +74,9 @@ void MapItems::RemoveDistantItems(int cx, int cy) {
 
     const bool warping =
         MainForm != nullptr && MainForm->MapController != nullptr && MainForm->MapController->warpInProgress != 0;
-    // After a removal the walk starts over from the first item, so the items
-    // before it count down once more in the same check.
+    // Each item counts down once a check, however many leave in it: starting
+    // the walk over after a removal would count the ones before it again and
+    // drop them early.
     std::size_t i = 0;
     while (i < ground.size()) {
         MapItem& item = ground[i];
@@ -87,7 +88,6 @@ void MapItems::RemoveDistantItems(int cx, int cy) {
             item.outOfViewCountdown = kOutOfViewChecks;
         } else if (!warping && --item.outOfViewCountdown <= 0) {
             ground.erase(ground.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
             continue;
         }
         ++i;

@@ -111,21 +111,23 @@ TEST(MapItems, AnItemOutOfViewGoesOnTheFifthCheckInARowButWaitsOutAWarp) {
     EXPECT_FALSE(items.GetItem(1).outOfView);
 }
 
-TEST(MapItems, ARemovalCountsTheItemsBeforeItOnceMore) {
+TEST(MapItems, EachItemCountsDownOnceACheckWhenOthersLeave) {
     HeadlessForm form;
     MapItems items;
     for (int uid = 1; uid <= 3; ++uid) items.AddItem(uid, 2, 30 + uid, 0, 1);
     items.ground[0].outOfView = items.ground[1].outOfView = true;
-    items.ground[0].outOfViewCountdown = 3;
+    items.ground[0].outOfViewCountdown = 2;
     items.ground[1].outOfViewCountdown = 1;
     items.ground[0].protectionTimer = 5;
     items.RemoveDistantItems(0, 0);
-    // uid 2 goes; the walk starts over, so uid 1 counts down twice, and
-    // uid 3, reached once, is only marked.
+    // uid 2 goes; uid 1, before it, counted once and stays for its last
+    // check, and uid 3 after it is only marked.
     ASSERT_EQ(Uids(items), (std::vector<int>{1, 3}));
     EXPECT_EQ(items.GetItem(0).outOfViewCountdown, 1);
-    EXPECT_EQ(items.GetItem(0).protectionTimer, 3);
+    EXPECT_EQ(items.GetItem(0).protectionTimer, 4);
     EXPECT_EQ(items.GetItem(1).outOfViewCountdown, 4);
+    items.RemoveDistantItems(0, 0);
+    EXPECT_EQ(Uids(items), (std::vector<int>{3}));
 }
 
 class MapItemsLabel : public ::testing::Test {
