@@ -733,14 +733,14 @@ bool GameController::TryOpenChest(int x, int y, int kind) {
         RefuseLocked(114, 43, key);
         return true;
     }
-    Requests().RequestChestOpen(Windows::TPoint(x, y));
+    Requests().RequestChestOpen(Windows::TPoint{x, y});
     return true;
 }
 
 bool GameController::TryOpenLocker(int x, int y, int kind) {
     if (kind != kLockerKind) return false;
     Flow().StartTileUseDelay();
-    Requests().RequestLockerOpen(Windows::TPoint(x, y));
+    Requests().RequestLockerOpen(Windows::TPoint{x, y});
     return true;
 }
 
@@ -756,7 +756,7 @@ bool GameController::TryOpenBoard(int, int, int kind) {
 
 bool GameController::TryOpenJukebox(int x, int y, int kind) {
     if (kind != kJukeboxKind) return false;
-    Requests().RequestJukeboxOpen(Windows::TPoint(x, y));
+    Requests().RequestJukeboxOpen(Windows::TPoint{x, y});
     return true;
 }
 

@@ -816,14 +816,14 @@ bool Mouser::OpenLockerOrChest(int x, int y) {
     bool lockerOpened = false;
     const auto locker = map.FindLockerAt(x, y);
     if (Found(locker) && BesideOwn(locker.first, locker.second)) {
-        Requests().RequestLockerOpen(Windows::TPoint(locker.first, locker.second));
+        Requests().RequestLockerOpen(Windows::TPoint{locker.first, locker.second});
         lockerOpened = true;
     }
     const auto chest = map.FindChestAt(x, y);
     if (Found(chest) && BesideOwn(chest.first, chest.second)) {
         const int key = map.GetChestKey(chest.first, chest.second);
         if (key <= 0 || Panels().inventory->HasKey(key)) {
-            Requests().RequestChestOpen(Windows::TPoint(chest.first, chest.second));
+            Requests().RequestChestOpen(Windows::TPoint{chest.first, chest.second});
         } else {
             Status(kRefusal, Text(114) + " - " + KeyName(key));
             ShowDialogBox(43);
@@ -868,7 +868,7 @@ bool Mouser::OpenBoard(int x, int y) {
 bool Mouser::OpenJukebox(int x, int y) {
     const auto jukebox = Map().FindJukeboxAt(x, y);
     if (jukebox.first <= 0 || jukebox.second <= 0) return false;
-    Requests().RequestJukeboxOpen(Windows::TPoint(jukebox.first, jukebox.second));
+    Requests().RequestJukeboxOpen(Windows::TPoint{jukebox.first, jukebox.second});
     return true;
 }
 
@@ -951,7 +951,7 @@ void Mouser::DropItem(int x, int y, int item, DropFrom from) {
                 if (amount >= 2)
                     game.OpenAmountBox(kChestAmount, amount, item, 0);
                 else
-                    Requests().SendChestAddItem(Windows::TPoint(flow.chest->cellX, flow.chest->cellY), item, 1);
+                    Requests().SendChestAddItem(Windows::TPoint{flow.chest->cellX, flow.chest->cellY}, item, 1);
                 inventory.ready = 1;
             }
         }
