@@ -47,6 +47,32 @@ PlayerResources::PlayerResources() {
 void PlayerResources::ClearSheets() {
     FillBlack(Front());
     FillBlack(Back());
+    SheetChanged(frontSheet);
+    SheetChanged(backSheet);
+}
+
+void PlayerResources::SheetChanged(const ResourceSurface& sheet) {
+    if (&sheet == &frontSheet) frontMirrorStale_ = true;
+    if (&sheet == &backSheet) backMirrorStale_ = true;
+}
+
+TDx_DrawSurface* PlayerResources::Mirrored(ResourceSurface& sheet, ResourceSurface& mirror, bool& stale) {
+    TDx_DrawSurface* from = sheet.Surface();
+    if (!from->Created) return nullptr;
+    if (!stale) return mirror.Surface();
+    TDx_DrawSurface* to = mirror.Surface();
+    if (!to->Created || to->Buffer->width != from->Buffer->width || to->Buffer->height != from->Buffer->height) {
+        if (!mirror.Make(from->Buffer->width, from->Buffer->height)) return nullptr;
+        to = mirror.Surface();
+    }
+    TDDBltFX flip(nullptr);
+    flip.effects = TDDBltFX::kMirrorLeftRight;
+    if (!to->Blt(nullptr, from, nullptr, kBltWait | kBltEffects, &flip)) return nullptr;
+    to->ColorKeySet = from->ColorKeySet;
+    to->KeyLow = from->KeyLow;
+    to->KeyHigh = from->KeyHigh;
+    stale = false;
+    return to;
 }
 
 void PlayerResources::DrawLayer(ResourceSurface& sheet, int frame, int x, int y, HMODULE library, int id,
@@ -58,6 +84,7 @@ void PlayerResources::DrawLayer(ResourceSurface& sheet, int frame, int x, int y,
     else
         transfers->SetTransparentColor(0);
     if (!transfers->BeginDraw(sheet.Surface())) return;
+    SheetChanged(sheet);
     transfers->DrawAt(sheet.Surface(), kFrameWidth * frame + x, y);
     transfers->EndDraw(sheet.Surface());
 }
@@ -78,6 +105,7 @@ void PlayerResources::DrawBackLayerPixelKeyed(int frame, int x, int y, HMODULE l
 bool PlayerResources::DrawLayerFrom(ResourceSurface& sheet, int frame, int x, int y, TDx_DrawSurface* source,
                                     const morvane::gfx::Rect& rect) {
     if (source == nullptr) return false;
+    SheetChanged(sheet);
     return sheet.Surface()->BltFast(kFrameWidth * frame + x, y, source, &rect, kBltFastSourceKey | kBltFastWait);
 }
 

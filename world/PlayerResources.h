@@ -48,6 +48,12 @@ public:
         return {kFaceWidth * face, 0, kFaceWidth * face + kFaceWidth, kFaceHeight};
     }
 
+    // A sheet mirrored left to right, for the views of directions 2 and 3,
+    // so that drawing them is a plain keyed copy. Made on first use and made
+    // again after the composer changes the sheet.
+    TDx_DrawSurface* MirroredFront() { return Mirrored(frontSheet, mirroredFront_, frontMirrorStale_); }
+    TDx_DrawSurface* MirroredBack() { return Mirrored(backSheet, mirroredBack_, backMirrorStale_); }
+
     TDx_DrawSurface* Front() const { return frontSheet.Surface(); }
     TDx_DrawSurface* Back() const { return backSheet.Surface(); }
     TDx_DrawSurface* Faces() const { return emoteFaces.Surface(); }
@@ -65,6 +71,13 @@ public:
 
 private:
     void DrawLayer(ResourceSurface& sheet, int frame, int x, int y, HMODULE library, int id, bool pixelKeyed);
-    static bool DrawLayerFrom(ResourceSurface& sheet, int frame, int x, int y, TDx_DrawSurface* source,
-                              const morvane::gfx::Rect& rect);
+    bool DrawLayerFrom(ResourceSurface& sheet, int frame, int x, int y, TDx_DrawSurface* source,
+                       const morvane::gfx::Rect& rect);
+    void SheetChanged(const ResourceSurface& sheet);
+    static TDx_DrawSurface* Mirrored(ResourceSurface& sheet, ResourceSurface& mirror, bool& stale);
+
+    ResourceSurface mirroredFront_;
+    ResourceSurface mirroredBack_;
+    bool frontMirrorStale_ = true;
+    bool backMirrorStale_ = true;
 };

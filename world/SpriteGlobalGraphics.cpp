@@ -183,6 +183,12 @@ bool SpriteGlobalGraphics::BlitFrame(const Rect& destination, TDx_DrawSurface* s
     ApplyClip(s);
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr) return false;
+    if (mirrored && mirroredSheet != nullptr) {
+        // The same columns read from the sheet's mirror image, unreversed.
+        const int w = mirroredSheet->Buffer->width;
+        const Rect m{w - s.right, s.top, w - s.left, s.bottom};
+        return target->Blt(&d, mirroredSheet, &m, kBltWait | kBltSourceKey, nullptr);
+    }
     return target->Blt(&d, source, &s, kBltWait | kBltEffects | kBltSourceKey, mirrorFx.get());
 }
 
@@ -341,7 +347,10 @@ void SpriteGlobalGraphics::DrawPlayer(const Player& p, bool translucentFlag, int
 
         frameRect = {left, top, left + kFrameW, top + kFrameH};
         TDx_DrawSurface* sheet = selector == 0 || selector == 3 ? p.resources->Front() : p.resources->Back();
+        if (mirrored && !translucent)
+            mirroredSheet = selector == 0 || selector == 3 ? p.resources->MirroredFront() : p.resources->MirroredBack();
         BlitFrame(frameRect, sheet, PlayerResources::GetFrameRect(frame), true, true, p);
+        mirroredSheet = nullptr;
         const bool blendsFirst = kind == Kind::Attack || kind == Kind::Cast;
         if (translucent && blendsFirst) DrawTranslucentBuffer(frameRect);
         if (p.emoting && (f == 0 || f == 3)) {
@@ -358,6 +367,7 @@ void SpriteGlobalGraphics::DrawPlayer(const Player& p, bool translucentFlag, int
         // One character that cannot be drawn leaves the rest of the frame be.
     }
     facePass = false;
+    mirroredSheet = nullptr;
 }
 
 void SpriteGlobalGraphics::DrawPlayerAt(const Player& p, int, int, int x, int y) {

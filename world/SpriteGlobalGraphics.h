@@ -151,6 +151,9 @@ public:
     int faceGender = 0;
     Rect frameRect;
     Rect faceRect;
+    // While a mirrored character's frame is drawn: its sheet's mirror image,
+    // read instead of reversing every row of the frame again.
+    TDx_DrawSurface* mirroredSheet = nullptr;
 
 private:
     static bool LoadKeyed(ResourceSurface& sheet, int file, int id);

@@ -7,6 +7,7 @@
 
 #include "runtime/gdi/DeviceContexts.h"
 #include "runtime/gdi/GdiBitmap.h"
+#include "runtime/gfx/ColorConverter.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/gfx/Stretch.h"
 #include "runtime/graphics/TCanvas.h"
@@ -37,17 +38,14 @@ void Transfer(PixelBuffer& dst, std::int64_t x, std::int64_t y, std::int64_t wid
     const int offX = static_cast<int>(sx - x), offY = static_cast<int>(sy - y);
     const bool same = dst.format == src.format;
     const std::size_t bpp = static_cast<std::size_t>(dst.format.BytesPerPixel());
+    const morvane::gfx::ColorConverter converter(src.format, dst.format);
     for (int dy = static_cast<int>(top); dy < static_cast<int>(bottom); ++dy) {
         const int row = dy + offY;
         if (same && !key && bpp > 0) {
             std::memmove(dst.At(dx0, dy), src.At(dx0 + offX, row), (dx1 - dx0) * bpp);
             continue;
         }
-        for (int dx = dx0; dx < dx1; ++dx) {
-            const std::uint32_t v = src.Get(dx + offX, row);
-            if (key && v == *key) continue;
-            dst.Set(dx, dy, same ? v : morvane::gfx::FromColorRef(morvane::gfx::ToColorRef(v, src.format), dst.format));
-        }
+        converter.Row(dst.At(dx0, dy), src.At(dx0 + offX, row), dx1 - dx0, key);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/gfx/ColorRef.h"
 
+#include "runtime/gfx/ColorConverter.h"
+
 #include <bit>
 #include <cstring>
 
@@ -49,9 +51,8 @@ void ConvertInto(PixelBuffer& dst, const PixelBuffer& src) {
         for (int y = 0; y < src.height; ++y) std::memcpy(dst.Row(y), src.Row(y), rowBytes);
         return;
     }
-    for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x)
-            dst.Set(x, y, FromColorRef(ToColorRef(src.Get(x, y), src.format), dst.format));
+    const ColorConverter converter(src.format, dst.format);
+    for (int y = 0; y < src.height; ++y) converter.Row(dst.Row(y), src.Row(y), src.width);
 }
 
 }  // namespace morvane::gfx

@@ -71,7 +71,15 @@ template <bool Range, bool Blend>
                 const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * j));
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), _mm256_blendv_epi8(old, v, shows(v)));
             } else {
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows(v), v);
+                // Sprites are mostly key or mostly solid: a block all key
+                // costs no store, a block all shown a plain one.
+                const __m256i mask = shows(v);
+                if (_mm256_testz_si256(mask, mask)) continue;
+                if (_mm256_testc_si256(mask, _mm256_set1_epi32(-1))) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), v);
+                    continue;
+                }
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), mask, v);
             }
         }
         if (whole < n) {
@@ -169,6 +177,20 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
     }
 }
 
+constexpr int kBlendUpTo = 16;
+void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
+                     ColorKey key) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (detail::wideVectors) {
+        const auto wide = key.low == key.high
+                              ? (n <= kBlendUpTo ? CopyKeyedRowsWide<false, true> : CopyKeyedRowsWide<false, false>)
+                              : (n <= kBlendUpTo ? CopyKeyedRowsWide<true, true> : CopyKeyedRowsWide<true, false>);
+        return wide(d, dstStep, s, srcStep, rows, n, key);
+    }
+#endif
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
+}
+
 namespace {
 
 uint32_t ReadRaw(const uint8_t* p, int bytes) {
@@ -218,14 +240,8 @@ void CopyPlanned(const CopyRows& plan, int dstBytes, int srcBytes, int dstStride
     }
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;
-#if defined(MORVANE_WIDE_VECTORS)
-        if (detail::wideVectors && !plan.staged) {
-            const auto rows =
-                k.low == k.high ? (plan.pixels <= 16 ? CopyKeyedRowsWide<false, true> : CopyKeyedRowsWide<false, false>)
-                                : (plan.pixels <= 16 ? CopyKeyedRowsWide<true, true> : CopyKeyedRowsWide<true, false>);
-            return rows(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
-        }
-#endif
+        if (!plan.staged)
+            return CopyKeyedRows32(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, k);
         return ForEachRow(plan, 4, [k](uint8_t* d, const uint8_t* s, int n) { CopyKeyedRow32(d, s, n, k); });
     }
     if (keyed && srcBytes == 2 && dstBytes == 2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -38,6 +39,10 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
 // to dst, each the key hides left alone. The 32-bit key is not empty
 // (low <= high); the 16-bit one is what of a key a 16-bit value can reach.
 void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int n, ColorKey key);
+// Rows of the 32-bit keyed copy, steps apart (a step may be negative): the
+// widest moves this processor has. The rows must not overlap.
+void CopyKeyedRows32(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int rows, int n,
+                     ColorKey key);
 void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high);
 
 }  // namespace morvane::gfx

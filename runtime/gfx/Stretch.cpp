@@ -312,6 +312,10 @@ bool StretchSameSize(const SurfaceView& dst, const Rect& dstRect, const ConstSur
             ReverseRows<uint16_t>(d, dstStep, s, srcStep, rows, n, key);
         return true;
     }
+    if (key && bytes == 4) {
+        CopyKeyedRows32(d, dstStep, s, srcStep, rows, n, *key);
+        return true;
+    }
     for (int i = 0; i < rows; ++i, d += dstStep, s += srcStep) {
         if (!key)
             CopyBytes(d, s, static_cast<size_t>(n) * static_cast<size_t>(bytes));

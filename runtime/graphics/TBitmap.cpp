@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "runtime/gdi/DeviceContexts.h"
 #include "runtime/gdi/GdiBitmap.h"
+#include "runtime/gfx/ColorConverter.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/gfx/Copy.h"
 #include "runtime/legacy/Display.h"
@@ -125,6 +127,8 @@ void TBitmap::DrawOn(TCanvas* canvas, int x, int y) {
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + src.height, target->height);
     const bool same = target->format == src.format;
     const std::size_t bpp = static_cast<std::size_t>(src.format.BytesPerPixel());
+    const morvane::gfx::ColorConverter converter(src.format, target->format);
+    const std::optional<std::uint32_t> skip = Transparent ? std::optional<std::uint32_t>(key) : std::nullopt;
     for (std::int64_t dy = top; dy < bottom; ++dy) {
         const int sy = static_cast<int>(dy - y);
         if (same && !Transparent && bpp > 0 && right > left) {
@@ -132,12 +136,9 @@ void TBitmap::DrawOn(TCanvas* canvas, int x, int y) {
                         src.At(static_cast<int>(left - x), sy), static_cast<std::size_t>(right - left) * bpp);
             continue;
         }
-        for (std::int64_t dx = left; dx < right; ++dx) {
-            const std::uint32_t v = src.Get(static_cast<int>(dx - x), sy);
-            if (Transparent && v == key) continue;
-            target->Set(static_cast<int>(dx), static_cast<int>(dy),
-                        same ? v : morvane::gfx::FromColorRef(morvane::gfx::ToColorRef(v, src.format), target->format));
-        }
+        if (right <= left) continue;
+        converter.Row(target->At(static_cast<int>(left), static_cast<int>(dy)), src.At(static_cast<int>(left - x), sy),
+                      static_cast<int>(right - left), skip);
     }
     morvane::legacy::Display::Instance().SetDirty();
 }

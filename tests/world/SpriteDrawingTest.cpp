@@ -225,6 +225,19 @@ TEST_F(SpriteDrawing, EachStateShowsItsFrameFromItsSheetAtItsPlace) {
     }
 }
 
+TEST_F(SpriteDrawing, AMirroredFrameShowsTheSheetAsTheComposerLastLeftIt) {
+    player.direction = 2;  // standing, the back sheet mirrored, at (294, 84)
+    Draw();
+    ASSERT_EQ(Screen(294 + 67, 84), MarkerA(0, false));
+    // The back sheet's first frame composed again, from the front's.
+    PlayerResources& r = *player.resources;
+    ASSERT_TRUE(r.DrawBackLayerFrom(0, 0, 0, r.Front(), PlayerResources::GetFrameRect(0)));
+    Draw();
+    EXPECT_EQ(Screen(294 + 67, 84), MarkerA(0, true)) << "the first column, mirrored";
+    EXPECT_EQ(Screen(294 + 58, 84), MarkerB(0, true));
+    EXPECT_EQ(Screen(294 + 34, 84 + 42), FrameColour(0, true));
+}
+
 TEST_F(SpriteDrawing, AFrameCutByTheViewsEdgeCopiesOnlyWhatTheViewShows) {
     struct Row {
         const char* what;
