@@ -131,6 +131,9 @@ void SpellController::RestoreLayout() {
 
 bool SpellController::AddSpell(int spell, int level) {
     if (HasSpell(spell)) return false;
+    // A spell learned in play is known even when the grid has no room for it.
+    if (std::none_of(knownSpells.begin(), knownSpells.end(), [spell](const auto& s) { return s.first == spell; }))
+        knownSpells.emplace_back(spell, level);
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
             if (At(column, row) != nullptr) continue;

@@ -316,7 +316,7 @@ TEST(MouserMapView, ASelectedSpellAimsAtAPlayerOnlyWhereTheMapAllows) {
         SCOPED_TRACE(mapType);
         Screen s;
         const PubFileWriter writer = PubFileWriter::Skills();
-        const std::vector<System::AnsiString> parts = {System::AnsiString(writer.Part(1, 1, 1, {writer.Record({"Bolt"})}))};
+        const std::vector<System::AnsiString> parts = {System::AnsiString(writer.Part(1, 1, 1, {writer.Record({"Bolt", "Zap"})}))};
         SkillValues spellData(System::AnsiString("./"), 0);
         spellData.Load(&parts);
         s.form->SkillValues = &spellData;
