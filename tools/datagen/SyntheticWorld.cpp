@@ -151,6 +151,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBehaviour, 1}, {F::kHp, 80}}),
                      npcs.Record({"Merchant"}, {{F::kGraphic, 2}, {F::kBehaviour, 6}, {F::kHp, 40}}),
                      npcs.Record({"Wood Wolf"}, {{F::kGraphic, 3}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
+                     // The town's training dummy: the test server keeps it by the entry cell.
+                     npcs.Record({"Training Dummy"}, {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}}),
                  }});
 }
 
