@@ -735,6 +735,9 @@ TEST_F(FightTest, AttacksHitTheDummyItHitsBackAndItsDeathBringsALevel) {
                                  Num(ServerWorld::kDummyCell.x, 1) + Num(ServerWorld::kDummyCell.y, 1) +
                                  Num(ServerWorld::kDummyFacingEntry, 1));
     EXPECT_EQ(Attack(ServerWorld::kTowardsDummy).replies.size(), 2u);
+    std::string second;
+    for (int i = 0; i < 4; ++i) second = Attack(ServerWorld::kTowardsDummy).replies.at(0).payload;
+    EXPECT_EQ(Read(second, 5, 2), 4) << "the next kill's bread has a uid of its own";
 }
 
 TEST_F(FightTest, FireBoltsCostManaAndAKillWithoutANewLevelSaysSo) {

@@ -922,6 +922,12 @@ std::string ServerWorld::LevelFields() const {
            N(MaxMp(), 2) + N(kStartSp, 2);
 }
 
+// Uid, item, cell and amount of the bread a kill leaves.
+std::string ServerWorld::DummyDrop() {
+    session_.lastDropUid = session_.lastDropUid >= 60000 ? 3 : session_.lastDropUid + 1;
+    return N(session_.lastDropUid, 2) + N(kBreadItem, 2) + N(kDummyCell.x, 1) + N(kDummyCell.y, 1) + N(1, 4);
+}
+
 // Direction and the attack's time.
 void ServerWorld::Attack(std::string_view payload, WorldAnswer& answer) {
     if (payload.size() != 4) {
@@ -946,7 +952,7 @@ void ServerWorld::Attack(std::string_view payload, WorldAnswer& answer) {
     const bool levelled = GainExperience(kDummyExp);
     answer.notes.push_back("attack dummy killed exp=" + std::to_string(session_.exp) +
                            " level=" + std::to_string(session_.level));
-    std::string p = head + N(3, 2) + N(kBreadItem, 2) + N(kDummyCell.x, 1) + N(kDummyCell.y, 1) + N(1, 4) +
+    std::string p = head + DummyDrop() +
                     N(kAttackDamage, 3) + N(session_.exp, 4);
     answer.replies.push_back({levelled ? kNpcKilledWithLevel : kNpcKilled, levelled ? p + LevelFields() : p});
 }
@@ -985,7 +991,7 @@ void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
     const bool levelled = GainExperience(kDummyExp);
     answer.notes.push_back("cast spell=" + std::to_string(spell) + " dummy killed exp=" + std::to_string(session_.exp) +
                            " level=" + std::to_string(session_.level));
-    std::string p = head + N(3, 2) + N(kBreadItem, 2) + N(kDummyCell.x, 1) + N(kDummyCell.y, 1) + N(1, 4) +
+    std::string p = head + DummyDrop() +
                     N(damage, 3) + N(mpLeft, 2) + N(session_.exp, 4);
     answer.replies.push_back({levelled ? kSpellKilledWithLevel : kSpellKilled, levelled ? p + LevelFields() : p});
 }

@@ -166,6 +166,10 @@ private:
         int skillPoints = 0;
         int stats[6] = {1, 1, 1, 1, 1, 1};
         int spellLevels[2] = {1, 1};  // the heal and the fire bolt
+        // Each kill drops its bread under a uid of its own, after the two
+        // items the town starts with, so that an earlier drop not picked up
+        // is not overwritten.
+        int lastDropUid = 2;
     };
     struct Place {
         int mapId;
@@ -204,6 +208,7 @@ private:
     // Experience for a kill; true when it brought a new level.
     bool GainExperience(int amount);
     std::string LevelFields() const;
+    std::string DummyDrop();
     int MaxHp() const { return kStartHp + (session_.level - 1) * kHpPerLevel; }
     int MaxMp() const { return kStartMp + (session_.level - 1) * kMpPerLevel; }
 
