@@ -73,8 +73,10 @@ TEST_F(FightEndToEnd, BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel) {
     std::string steps = LogInAndPlay() + "wait:" + std::to_string(kUntilEnteredMs) + "\nshot:entered\n" + click +
                         "wait:300\nshot:hit\n";
     for (int i = 1; i < kBlowsToKill; ++i) steps += "wait:" + std::to_string(kBetweenBlowsMs) + "\n" + click;
-    steps += "wait:1500\nshot:killed\n";
-    const EndToEndRun::Outcome o = run.Run(steps, 5000 + kUntilEnteredMs + kBlowsToKill * kBetweenBlowsMs + 5000);
+    // Then the status panel, and its raise press on strength spends the
+    // level's stat point.
+    steps += "wait:1500\nshot:killed\nclick:80,439\nwait:600\nshot:status\nclick:215,345\nwait:900\nshot:trained\n";
+    const EndToEndRun::Outcome o = run.Run(steps, 5000 + kUntilEnteredMs + kBlowsToKill * kBetweenBlowsMs + 7000);
     EXPECT_FALSE(o.timedOut) << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(std::regex_search(o.err, kExitLine)) << o.err;
@@ -86,6 +88,7 @@ TEST_F(FightEndToEnd, BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel) {
     EXPECT_NE(log.find("world attack dummy damage=4 hp=16"), std::string::npos) << log;
     EXPECT_NE(log.find("world dummy hits back damage=1 hp=9"), std::string::npos) << log;
     EXPECT_NE(log.find("world attack dummy killed exp=60 level=2"), std::string::npos) << log;
+    EXPECT_NE(log.find("world train stat=1 now=2 points=0"), std::string::npos) << log;
     EXPECT_EQ(log.find("misses"), std::string::npos) << "every blow faced the dummy\n" << log;
 
     const Shot entered = run.ShotOf("entered");
@@ -96,6 +99,12 @@ TEST_F(FightEndToEnd, BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel) {
     EXPECT_GT(hit.Differences(entered, kDummyGround.x - 40, kDummyGround.y - 120, 80, 60), 20);
     // Fallen: where it stood differs from the shot with it standing.
     EXPECT_GT(killed.Differences(entered, kDummyGround.x - 20, kDummyGround.y - 60, 40, 60), 20);
+
+    const Shot status = run.ShotOf("status");
+    const Shot trained = run.ShotOf("trained");
+    ASSERT_TRUE(status.Ok() && trained.Ok()) << status.Problem() << trained.Problem();
+    // The raise buttons go with the last point.
+    EXPECT_GT(trained.Differences(status, 206, 336, 24, 108), 20) << "the raise buttons";
 }
 
 }  // namespace

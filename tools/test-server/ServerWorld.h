@@ -100,7 +100,9 @@ public:
     static constexpr int kStartMp = 10;
     static constexpr int kStartSp = 10;
     static constexpr int kExpPerLevel = 50;
-    static constexpr int kStatPointsPerLevel = 3;
+    // One stat point a level: the status panel's raise press spends a lone
+    // point at once, where more would first ask how many.
+    static constexpr int kStatPointsPerLevel = 1;
     static constexpr int kSkillPointsPerLevel = 1;
     static constexpr int kHpPerLevel = 5;
     static constexpr int kMpPerLevel = 3;
