@@ -17,6 +17,7 @@
 #include "interface/GroupController.h"
 #include "interface/InventoryController.h"
 #include "interface/SettingsController.h"
+#include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -197,6 +198,9 @@ bool ConfirmMessage(int kind) {
                 return false;
             }
             if (requests != nullptr) requests->AcceptTrade(flow.panelOwner->GetTradeRequesterId());
+            break;
+        case 18:
+            flow.panelOwner->spells->TrainConfirmed();
             break;
         case 20:
             if (requests != nullptr) requests->AcceptWeddingRequest(flow.priest->GetRequestId());

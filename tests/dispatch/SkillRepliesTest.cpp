@@ -30,6 +30,7 @@ using Known = std::vector<std::pair<int, int>>;
 struct SkillForm : OwnPlayerForm {
     SkillForm() {
         Spells().AddKnownSpell(5, 1);
+        Spells().RestoreLayout();
         Skills().knownSkills = {{8, 2}};
         Panels().inventory->SetItemAmount(1, 300);
         Status().gold = 300;

@@ -9,6 +9,7 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValue.h"
 #include "data/pub/NpcValues.h"
+#include "data/pub/SkillValues.h"
 #include "input/Mouser.h"
 #include "interface/ChatController.h"
 #include "interface/GroupController.h"
@@ -314,9 +315,14 @@ TEST(MouserMapView, ASelectedSpellAimsAtAPlayerOnlyWhereTheMapAllows) {
     for (const int mapType : {0, 3}) {
         SCOPED_TRACE(mapType);
         Screen s;
+        const PubFileWriter writer = PubFileWriter::Skills();
+        const std::vector<System::AnsiString> parts = {System::AnsiString(writer.Part(1, 1, 1, {writer.Record({"Bolt", "Zap"})}))};
+        SkillValues spellData(System::AnsiString("./"), 0);
+        spellData.Load(&parts);
+        s.form->SkillValues = &spellData;
         SpellController& spells = *s.Panels().spells;
         spells.selected = 1;
-        spells.selectedSpell = 9;
+        spells.selectedSpell = 1;
         spells.selectedKind = 1;
         spells.selectedTargetRule = 1;
         s.Map().mapType = mapType;
@@ -333,6 +339,7 @@ TEST(MouserMapView, ASelectedSpellAimsAtAPlayerOnlyWhereTheMapAllows) {
             EXPECT_EQ(s.Panels().chat->added.back().text.str(), s.Text(427));
         }
         EXPECT_FALSE(s.Walked());
+        s.form->SkillValues = nullptr;
     }
 }
 
