@@ -1,5 +1,7 @@
 #include "interface/InterfaceGraphics.h"
 
+#include "interface/GameBars.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -242,6 +244,27 @@ void InterfaceGraphics::DrawCornerButton() {
     if (target == nullptr) return;
     const Rect cell = GetCornerButtonRect(Highlighted(kCornerButtonHighlight) ? 1 : 0);
     target->BltFast(kCornerButtonX, kCornerButtonY, cornerButton, &cell, kBltFastSourceKey | kBltFastWait);
+}
+
+void InterfaceGraphics::DrawStatusBars(const GameBars& bars) {
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr) return;
+    constexpr int kBarX[] = {125, 234, 345, 454};
+    constexpr int kPlateX[] = {101, 210, 321, 430};
+    constexpr Rect kTextPlate{220, 29, 329, 49};
+    constexpr auto kKeyed = kBltFastSourceKey | kBltFastWait;
+    target->BltFast(55, 0, hudSheet, &kStatusBarLeftPiece, kKeyed);
+    target->BltFast(77, 0, hudSheet, &kStatusBarRightPiece, kKeyed);
+    target->BltFast(101, 0, hudSheet, &kStatusBarStrip, kKeyed);
+    const int segments[] = {bars.GetHealthBarSegments(), bars.GetManaBarSegments(), bars.GetStaminaBarSegments(),
+                            bars.GetExperienceBarSegments()};
+    for (int bar = 0; bar < GameBars::kBarCount; ++bar) {
+        if (segments[bar] <= 0) continue;
+        const Rect fill = GetStatusBarFillRect(bar, segments[bar]);
+        target->BltFast(kBarX[bar], 4, hudSheet, &fill, kKeyed);
+    }
+    for (int bar = 0; bar < GameBars::kBarCount; ++bar)
+        if (bars.IsTextShown(bar)) target->BltFast(kPlateX[bar], 10, hudSheet, &kTextPlate, kKeyed);
 }
 
 void InterfaceGraphics::DrawTabButtons() {

@@ -15,6 +15,8 @@ class TDDSurfaceDesc;
 class TDDSCaps;
 class TDDColorKey;
 
+class GameBars;
+
 class InterfaceGraphics {
 public:
     using Rect = morvane::gfx::Rect;
@@ -201,6 +203,9 @@ public:
     static System::AnsiString FindFreeScreenshotName();
 
     void DrawCornerButton();
+    // The HUD bars along the top: buttons, frame, fills and the plates of
+    // the shown numbers.
+    void DrawStatusBars(const GameBars& bars);
     void DrawTabButtons();
 
     // The dragged icon and what it covers; drawn with the panels' dragging.

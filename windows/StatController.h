@@ -9,6 +9,7 @@ public:
     // Hover inside the window; for now it only notes what it heard.
     void MouseMove(int x, int y) { moves.Hear(x, y); }
     void Close();
+    void Open() { open = 1; }
 
     unsigned char open = 0;  // the window is shown
     MoveTrace moves;         // the router's moves the window heard

@@ -326,12 +326,12 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(items.Count(), 5) << "both parts";
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
-    ASSERT_EQ(npcs.Count(), 3);
+    ASSERT_EQ(npcs.Count(), 4);
     EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
     EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
-    ASSERT_EQ(skills.Count(), 2);
+    ASSERT_EQ(skills.Count(), 3);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
-    ASSERT_EQ(classes.Count(), 3);
+    ASSERT_EQ(classes.Count(), 4);
     EXPECT_EQ(classes.GetRecord(2)->name, "Mage");
     const std::string header = folder.Read("pub/dat001.mif").substr(0, 10);
     EXPECT_EQ(folder.Read("pub/dat002.mif").substr(0, 10), header) << "every part repeats the header";

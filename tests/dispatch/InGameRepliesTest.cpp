@@ -53,8 +53,8 @@ TEST(InGameReplies, OwnProgressionNeedsItsExactLength) {
     f.Send(53, 3, full);
     EXPECT_EQ(f.Status().level, 120);
     // Four-byte values above the signed range arrive as the signed number.
-    EXPECT_EQ(f.Status().experience, static_cast<int>(3000000000u));
-    EXPECT_EQ(f.Status().nextLevelExperience, static_cast<int>(3100000000u));
+    EXPECT_EQ(f.Status().experienceToNext, static_cast<int>(3000000000u));
+    EXPECT_EQ(f.Status().levelSpan, static_cast<int>(3100000000u));
     EXPECT_EQ(f.Status().statPoints, 4);
     EXPECT_EQ(f.Status().skillPoints, 6);
     EXPECT_EQ(f.Status().maxHealth, 500);
@@ -68,7 +68,8 @@ TEST(InGameReplies, OwnProgressionNeedsItsExactLength) {
     f.Status().SetLevel(3);
     f.Status().SetExperience(5);
     EXPECT_EQ(f.Status().level, 120);
-    EXPECT_EQ(f.Status().experience, static_cast<int>(3000000000u));
+    EXPECT_EQ(f.Status().experienceToNext, static_cast<int>(3000000000u));
+    EXPECT_EQ(f.Status().experience, 0);
 }
 
 TEST(InGameReplies, AGainGoesToTheStatusLineAndTheSystemTabQuietly) {
@@ -96,16 +97,16 @@ TEST(InGameReplies, LevelsSourcesAndDisplayNumbersTakeTheirLengthsOnly) {
         {"level_of_another", 8, N2(5) + N2(77), 77, 0, 0},
         {"level_too_long", 8, N2(5) + N2(78) + N1(1), 77, 0, 0},
         {"own_progression", 3, Progression(64, 1, 2, 0), 77, 64, 0},
-        {"source", 16, N1(3) + N4(12345), 77, 64, 12345},
+        {"source", 16, N1(1) + N4(12345), 77, 64, 12345},
         {"source_short", 16, N1(4) + N2(1), 77, 64, 12345},
     };
     for (const auto& c : cases) {
         f.Send(53, c.action, c.payload);
         EXPECT_EQ(f.form->Players->GetPlayerById(5).displayNumber, c.shownOf5) << c.name;
         EXPECT_EQ(f.form->Players->GetPlayerById(31).displayNumber, c.shownOfOwn) << c.name;
-        EXPECT_EQ(f.Status().lastExperienceAmount, c.sourceAmount) << c.name;
+        EXPECT_EQ(f.Status().combatExperience, static_cast<unsigned>(c.sourceAmount)) << c.name;
     }
-    EXPECT_EQ(f.Status().lastExperienceSource, 3);
+    EXPECT_EQ(f.Status().sourcesSeen, 1);
     f.Connection().characterOverrides[5] = 6;
     f.Send(53, 18, std::string(7, '\x02'));
     EXPECT_EQ(f.Connection().characterOverrides.size(), 1u);

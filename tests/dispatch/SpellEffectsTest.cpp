@@ -92,7 +92,7 @@ TEST(SpellEffects, OwnLossOfManaOrHealthByKind) {
         f.Send(31, 16, row.payload);
         const StatusController& s = f.Status();
         EXPECT_EQ(s.flashColour, row.flashColour);
-        EXPECT_EQ(s.flashSteps, row.flashColour != 0 ? 12 : 0);
+        EXPECT_EQ(s.flashCountdown, row.flashColour != 0 ? 12 : 0);
         EXPECT_EQ(s.health, row.health);
         EXPECT_EQ(s.maxHealth, row.maxHealth);
         EXPECT_EQ(s.mana, row.mana);
@@ -109,7 +109,7 @@ TEST(SpellEffects, OwnLossOfManaOrHealthByKind) {
             EXPECT_EQ(own.barFill[row.barKind], row.barFill);
         }
         EXPECT_EQ(f.Map().trapFlashTimer, row.traps ? 2 : 0);
-        EXPECT_EQ(f.form->viewportRedraw, row.traps ? 1 : 0);
+        EXPECT_EQ(f.form->viewportRedraw, row.traps || row.flashColour != 0 ? 1 : 0);  // the traps or the HUD bars
         EXPECT_EQ(own.dead, row.dead);
         EXPECT_EQ(f.Map().IsWarpDelayed(), row.dead);
     }

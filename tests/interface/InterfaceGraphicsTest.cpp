@@ -1,4 +1,5 @@
 #include "interface/InterfaceGraphics.h"
+#include "interface/GameBars.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,27 @@ TEST_F(InterfaceGraphicsSheets, TheCornerButtonShowsItsHighlightKeyed) {
         EXPECT_EQ(Screen(629, 349), kScreen) << c.name;
         EXPECT_EQ(Screen(590, 350), kScreen) << c.name;
     }
+}
+
+TEST_F(InterfaceGraphicsSheets, TheHudBarsFillFourPixelsASegmentAndPlateShownNumbers) {
+    graphics->LoadHudSheet(nullptr, 158);  // missing, but keyed all the same
+    constexpr std::uint32_t kSheet = 0x305070, kFill = 0xC02020, kPlate = 0x20C020;
+    Paint(graphics->hudSheet, {0, 0, 439, 104}, kSheet);
+    Paint(graphics->hudSheet, {0, 18, 439, 23}, kFill);
+    Paint(graphics->hudSheet, {220, 29, 329, 49}, kPlate);
+    Paint(&form.Offscreen(), {0, 0, 640, 480}, kScreen);
+    GameBars bars;
+    bars.healthSegments = 3;
+    bars.manaSegments = 0;
+    bars.textShown[GameBars::kStamina] = 1;
+    graphics->DrawStatusBars(bars);
+    EXPECT_EQ(Screen(125, 4), kFill);
+    EXPECT_EQ(Screen(136, 8), kFill) << "the third segment's last pixel";
+    EXPECT_EQ(Screen(137, 4), kSheet) << "the frame past the fill";
+    EXPECT_EQ(Screen(234, 4), kSheet) << "an empty bar shows the frame";
+    EXPECT_EQ(Screen(454 + 79, 8), kFill) << "a full bar";
+    EXPECT_EQ(Screen(321 + 50, 25), kPlate) << "the shown number's plate";
+    EXPECT_EQ(Screen(101 + 50, 25), kScreen) << "no plate under a hidden number";
 }
 
 // Every cell of the two sheets in a colour of its own, so that a probe tells

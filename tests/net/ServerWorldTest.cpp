@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -505,7 +506,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[16], 4, 2), ServerWorld::kWalkerRound[0].x);
     EXPECT_EQ(Read(texts[16], 6, 2), ServerWorld::kWalkerRound[0].y);
     EXPECT_EQ(texts[18].size(), 47u);
-    EXPECT_EQ(texts[19].size(), 12u) << "two NPCs";
+    EXPECT_EQ(texts[19].size(), 18u) << "the guard, the merchant and the training dummy";
     EXPECT_EQ(texts[20].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
@@ -666,6 +667,152 @@ TEST_F(EntryTest, NoWarpWhenItsTimeIsZeroOrTheWoodIsMissing) {
     EXPECT_TRUE(answer.replies.empty());
     EXPECT_EQ(answer.notes.size(), 1u);
     EXPECT_TRUE(Ask({19, 2}, Num(2, 2) + Num(1, 2)).replies.empty());
+}
+
+// A fight with the training dummy from the entry cell: attacks east, fire
+// bolts on its map index, and what they bring.
+class FightTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        world->SetWarpAfterMs(0);
+        Enter();
+    }
+    WorldAnswer Attack(int direction) { return Ask({11, 10}, Num(unsigned(direction), 1) + Num(5, 3)); }
+    WorldAnswer Cast(int spell, int npc) {
+        return Ask({12, 31}, Num(2, 1) + Num(5, 3) + Num(unsigned(spell), 2) + Num(unsigned(npc), 2) + Num(9, 3));
+    }
+    WorldAnswer Train(int kind, int what) { return Ask({16, 7}, Num(unsigned(kind), 1) + Num(unsigned(what), 2)); }
+};
+
+TEST_F(FightTest, AttacksHitTheDummyItHitsBackAndItsDeathBringsALevel) {
+    EXPECT_TRUE(Attack(ServerWorld::kTowardsDummy - 1).replies.empty()) << "facing away misses";
+    EXPECT_TRUE(Ask({11, 10}, Num(3, 1)).replies.empty()) << "a cut request is dropped";
+    int hp = ServerWorld::kDummyHp;
+    int ownHp = ServerWorld::kStartHp;
+    while (hp > ServerWorld::kAttackDamage) {
+        const WorldAnswer a = Attack(ServerWorld::kTowardsDummy);
+        hp -= ServerWorld::kAttackDamage;
+        ASSERT_EQ(a.replies.size(), 2u);
+        const std::string& hit = a.replies[0].payload;
+        EXPECT_EQ(a.replies[0].pair, (PacketPair{26, 3}));
+        ASSERT_EQ(hit.size(), 10u) << "the length that shows the attacker's swing";
+        EXPECT_EQ(Read(hit, 0, 2), 1000);
+        EXPECT_EQ(Read(hit, 3, 2), ServerWorld::kDummyIndex);
+        EXPECT_EQ(Read(hit, 5, 3), ServerWorld::kAttackDamage);
+        EXPECT_EQ(Read(hit, 8, 2), hp * 100 / ServerWorld::kDummyHp);
+        // The blow back: no walks, one attack record on the character, no
+        // speech, then the own health and mana.
+        EXPECT_EQ(a.replies[1].pair, (PacketPair{26, 8}));
+        const std::vector<std::string> t = TextsOf(a.replies[1].payload);
+        ASSERT_EQ(t.size(), 4u);
+        EXPECT_TRUE(t[0].empty() && t[2].empty());
+        ASSERT_EQ(t[1].size(), 9u);
+        ownHp = std::max(1, ownHp - ServerWorld::kDummyHitsBack);
+        EXPECT_EQ(Read(t[1], 1, 1), 1) << "attacks, does not kill";
+        EXPECT_EQ(Read(t[1], 3, 2), 1000);
+        EXPECT_EQ(Read(t[3], 0, 2), ownHp);
+    }
+    const WorldAnswer kill = Attack(ServerWorld::kTowardsDummy);
+    const std::string p = Only(kill, {26, 2});
+    ASSERT_EQ(p.size(), 33u) << "the kill with the whole new level";
+    EXPECT_EQ(Read(p, 5, 2), 3) << "a bread drop";
+    EXPECT_EQ(Read(p, 18, 4), ServerWorld::kDummyExp);
+    EXPECT_EQ(Read(p, 22, 1), 2) << "level";
+    EXPECT_EQ(Read(p, 23, 2), ServerWorld::kStatPointsPerLevel);
+    EXPECT_EQ(Read(p, 25, 2), ServerWorld::kSkillPointsPerLevel);
+    EXPECT_EQ(Read(p, 27, 2), ServerWorld::kStartHp + ServerWorld::kHpPerLevel);
+    EXPECT_TRUE(Attack(ServerWorld::kTowardsDummy).replies.empty()) << "it is down";
+    EXPECT_TRUE(Cast(ServerWorld::kFireBoltSpell, ServerWorld::kDummyIndex).replies.empty());
+
+    // It stands again at the next step of the town, whole.
+    world->SetDemoStepMs(1000);
+    const WorldAnswer again = world->Tick(5000);
+    const auto back = std::find_if(again.replies.begin(), again.replies.end(),
+                                   [](const auto& r) { return r.pair == PacketPair{26, 5}; });
+    ASSERT_NE(back, again.replies.end());
+    EXPECT_EQ(back->payload, Num(1, 1) + Num(ServerWorld::kDummyIndex, 1) + Num(ServerWorld::kDummyNpc, 2) +
+                                 Num(ServerWorld::kDummyCell.x, 1) + Num(ServerWorld::kDummyCell.y, 1) +
+                                 Num(ServerWorld::kDummyFacingEntry, 1));
+    EXPECT_EQ(Attack(ServerWorld::kTowardsDummy).replies.size(), 2u);
+    std::string second;
+    for (int i = 0; i < 4; ++i) second = Attack(ServerWorld::kTowardsDummy).replies.at(0).payload;
+    EXPECT_EQ(Read(second, 5, 2), 4) << "the next kill's bread has a uid of its own";
+}
+
+TEST_F(FightTest, FireBoltsCostManaAndAKillWithoutANewLevelSaysSo) {
+    struct Row {
+        const char* name;
+        int spell;
+        int npc;
+    };
+    const Row refused[] = {
+        {"the heal strikes nobody", ServerWorld::kHealSpell, ServerWorld::kDummyIndex},
+        {"no NPC of that index", ServerWorld::kFireBoltSpell, 7},
+    };
+    for (const Row& r : refused) EXPECT_TRUE(Cast(r.spell, r.npc).replies.empty()) << r.name;
+    EXPECT_TRUE(Ask({12, 31}, Num(1, 1) + Num(5, 3) + Num(2, 2) + Num(3, 2) + Num(9, 3)).replies.empty())
+        << "a cast on a player";
+
+    const WorldAnswer hit = Cast(ServerWorld::kFireBoltSpell, ServerWorld::kDummyIndex);
+    ASSERT_EQ(hit.replies.size(), 2u);
+    EXPECT_EQ(hit.replies[0].pair, (PacketPair{44, 3}));
+    const std::string& p = hit.replies[0].payload;
+    ASSERT_EQ(p.size(), 14u);
+    EXPECT_EQ(Read(p, 0, 2), ServerWorld::kFireBoltSpell);
+    EXPECT_EQ(Read(p, 2, 2), 1000);
+    EXPECT_EQ(Read(p, 5, 2), ServerWorld::kDummyIndex);
+    EXPECT_EQ(Read(p, 7, 3), ServerWorld::kSpellDamage);
+    EXPECT_EQ(Read(p, 12, 2), ServerWorld::kStartMp - ServerWorld::kFireBoltMana);
+    EXPECT_TRUE(Cast(ServerWorld::kFireBoltSpell, ServerWorld::kDummyIndex).replies.empty()) << "out of mana";
+
+    // Attacks finish it and the first kill levels; the new level's full
+    // mana lets a fire bolt make the second kill, which does not.
+    while (Attack(ServerWorld::kTowardsDummy).replies.size() == 2u) {
+    }
+    world->SetDemoStepMs(1000);
+    world->Tick(5000);
+    for (int i = 0; i < 4; ++i) Attack(ServerWorld::kTowardsDummy);
+    const WorldAnswer kill = Cast(ServerWorld::kFireBoltSpell, ServerWorld::kDummyIndex);
+    const std::string k = Only(kill, {44, 16});
+    ASSERT_EQ(k.size(), 26u);
+    EXPECT_EQ(Read(k, 22, 4), 2 * ServerWorld::kDummyExp);
+}
+
+TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
+    EXPECT_TRUE(Train(1, 1).replies.empty()) << "no stat points yet";
+    EXPECT_TRUE(Train(2, ServerWorld::kFireBoltSpell).replies.empty()) << "no skill points yet";
+    while (Attack(ServerWorld::kTowardsDummy).replies.size() == 2u) {
+    }
+    struct Row {
+        const char* name;
+        int kind;
+        int what;
+    };
+    const Row refused[] = {
+        {"stat 0", 1, 0},
+        {"stat 7", 1, 7},
+        {"a spell not known", 2, 9},
+        {"a kind not known", 3, 1},
+    };
+    for (const Row& r : refused) EXPECT_TRUE(Train(r.kind, r.what).replies.empty()) << r.name;
+    EXPECT_TRUE(Ask({16, 7}, Num(1, 1)).replies.empty()) << "cut";
+
+    const std::string stat = Only(Train(1, 2), {16, 8});
+    ASSERT_EQ(stat.size(), 32u);
+    EXPECT_EQ(Read(stat, 0, 2), ServerWorld::kStatPointsPerLevel - 1);
+    EXPECT_EQ(Read(stat, 2, 2), 1);
+    EXPECT_EQ(Read(stat, 4, 2), 2) << "the second stat, one up";
+    for (int i = 1; i < ServerWorld::kStatPointsPerLevel; ++i) Only(Train(1, 1), {16, 8});
+    EXPECT_TRUE(Train(1, 1).replies.empty()) << "all spent";
+
+    const std::string spell = Only(Train(2, ServerWorld::kFireBoltSpell), {16, 2});
+    EXPECT_EQ(spell, Num(0, 2) + Num(ServerWorld::kFireBoltSpell, 2) + Num(2, 2));
+    EXPECT_TRUE(Train(2, ServerWorld::kFireBoltSpell).replies.empty());
+    world->SetDemoStepMs(1000);
+    world->Tick(5000);
+    const std::string bolt = Cast(ServerWorld::kFireBoltSpell, ServerWorld::kDummyIndex).replies.at(0).payload;
+    EXPECT_EQ(Read(bolt, 7, 3), ServerWorld::kSpellDamage + 2) << "the trained bolt burns harder";
 }
 
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {

@@ -151,6 +151,9 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBehaviour, 1}, {F::kHp, 80}}),
                      npcs.Record({"Merchant"}, {{F::kGraphic, 2}, {F::kBehaviour, 6}, {F::kHp, 40}}),
                      npcs.Record({"Wood Wolf"}, {{F::kGraphic, 3}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
+                     // The town's training dummy: the test server keeps it by the entry cell.
+                     npcs.Record({"Training Dummy"},
+                                 {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}}),
                  }});
 }
 
@@ -159,8 +162,14 @@ std::vector<std::string> SyntheticWorld::SkillParts() {
     using F = SkillValue;
     return Parts(skills, kSkillVersion,
                  {{
-                     skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kTpCost, 4}}),
-                     skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kTpCost, 6}}),
+                     // The test server's town knows the heal and the fire bolt, which strikes its
+                     // training dummy; each shows an effect of its own.
+                     skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kGraphic, 1}, {F::kTpCost, 4},
+                                                      {F::kKind, SkillValue::kHealKind}, {F::kHeal, 10}}),
+                     skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kGraphic, 2}, {F::kTpCost, 6},
+                                                       {F::kKind, SkillValue::kAttackKind}, {F::kCastTime, 1}}),
+                     skills.Record({"Stone Skin", ""}, {{F::kIcon, 3}, {F::kGraphic, 3}, {F::kTpCost, 5},
+                                                        {F::kKind, SkillValue::kHealKind}, {F::kArmor, 4}}),
                  }});
 }
 
@@ -171,5 +180,6 @@ std::vector<std::string> SyntheticWorld::ClassParts() {
                      classes.Record({"Peasant"}),
                      classes.Record({"Warrior"}),
                      classes.Record({"Mage"}),
+                     classes.Record({"Ranger"}),
                  }});
 }

@@ -1,5 +1,6 @@
 #include "ServerWorld.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -36,6 +37,16 @@ constexpr PacketPair kPlayerRemoved{22, 4};
 constexpr PacketPair kEntitiesInView{22, 5};
 constexpr PacketPair kNpcActions{26, 8};
 constexpr PacketPair kNpcSpeech{26, 34};
+// The fight with the training dummy and what it brings.
+constexpr PacketPair kNpcKilledWithLevel{26, 2};
+constexpr PacketPair kNpcHit{26, 3};
+constexpr PacketPair kNpcsInView{26, 5};
+constexpr PacketPair kNpcKilled{26, 16};
+constexpr PacketPair kSpellKilledWithLevel{44, 2};
+constexpr PacketPair kSpellHit{44, 3};
+constexpr PacketPair kSpellKilled{44, 16};
+constexpr PacketPair kSkillLevel{16, 2};
+constexpr PacketPair kStatSpent{16, 8};
 
 // Reply codes, by what they tell the menus.
 constexpr int kAccountNameTaken = 1;
@@ -146,6 +157,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{5, 1}, &ServerWorld::SelectCharacter},
         {{5, 5}, &ServerWorld::SendGameFile},
         {{5, 15}, &ServerWorld::EnterGame},
+        {{11, 10}, &ServerWorld::Attack},
+        {{12, 31}, &ServerWorld::CastOnNpc},
+        {{16, 7}, &ServerWorld::Train},
         {{19, 2}, &ServerWorld::FinishWarp},
         {{19, 9}, &ServerWorld::SendWarpMap},
     };
@@ -666,9 +680,9 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     p += kSeparator;  // guild
     p += kSeparator;  // rank
     p += kSeparator;
-    std::string block = N(0, 1) + "   " + N(0, 1) + N(1, 1) + N(0, 4) + N(0, 4);
-    for (int i = 0; i < 5; ++i) block += N(10, 2);  // life, mana and stamina, full
-    block += N(0, 2) + N(0, 2) + N(1000, 2);        // points, karma
+    std::string block = N(0, 1) + "   " + N(0, 1) + N(session_.level, 1) + N(session_.exp, 4) + N(0, 4);
+    block += N(session_.hp, 2) + N(MaxHp(), 2) + N(session_.mp, 2) + N(MaxMp(), 2) + N(kStartSp, 2);
+    block += N(session_.statPoints, 2) + N(session_.skillPoints, 2) + N(1000, 2);  // points, karma
     for (int i = 0; i < 5; ++i) block += N(0, 2);   // range and rows
     for (int i = 0; i < 6; ++i) block += N(1, 2);   // the six statistics
     for (int i = 0; i < 15; ++i) block += N(0, 2);  // equipment
@@ -693,7 +707,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     // Weight and its most, gold and bread; then two known spells.
     p += N(3, 1) + N(40, 1) + N(1, 2) + N(25, 4) + N(2, 2) + N(2, 4);
     p += kSeparator;
-    p += N(1, 2) + N(1, 2) + N(2, 2) + N(1, 2);
+    p += N(kHealSpell, 2) + N(session_.spellLevels[0], 2) + N(kFireBoltSpell, 2) + N(session_.spellLevels[1], 2);
     p += kSeparator;
     return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
 }
@@ -765,6 +779,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         const Cell merchant = kMerchantCells[session_.merchantAt];
         p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
              NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
+        if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
         p += kSeparator;
         p += ItemRecord(1, kBreadItem, kBreadCell.x, kBreadCell.y, 1) +
              ItemRecord(2, kGoldItem, kGoldCell.x, kGoldCell.y, 25);
@@ -789,6 +804,13 @@ void ServerWorld::DemoStep(WorldAnswer& answer) {
 }
 
 void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
+    // A killed dummy stands again, whole.
+    if (session_.dummyHp <= 0) {
+        session_.dummyHp = kDummyHp;
+        answer.notes.push_back("dummy stands again");
+        answer.replies.push_back(
+            {kNpcsInView, N(1, 1) + NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry)});
+    }
     // The walker: one cell of its round each step.
     const Cell from = kWalkerRound[session_.walkerAt];
     session_.walkerAt = (session_.walkerAt + 1) % 4;
@@ -843,6 +865,173 @@ void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
     answer.notes.push_back("demo wolf " + Cells(next));
     answer.replies.push_back({kNpcActions, N(kWolfIndex, 1) + N(next.x, 1) + N(next.y, 1) +
                                                N(DirectionOf(at, next), 1) + kSeparator + kSeparator + kSeparator});
+}
+
+// The server does not follow the character's steps: the dummy is within
+// reach from the entry cell, in the town, while it stands.
+bool ServerWorld::CanFightDummy(WorldAnswer& answer, const char* what) {
+    if (!session_.inGame || session_.mapId != kEntryMap || session_.warpId != 0) {
+        answer.notes.push_back(std::string(what) + " refused: not in the town");
+        return false;
+    }
+    if (session_.dummyHp <= 0) {
+        answer.notes.push_back(std::string(what) + " refused: the dummy is down");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+int Percent(int value, int most) { return most <= 0 ? 0 : std::max(0, value) * 100 / most; }
+}  // namespace
+
+// Its blow never takes the last point of health: a training dummy does
+// not kill.
+void ServerWorld::DummyHitsBack(WorldAnswer& answer) {
+    const int damage = std::min(kDummyHitsBack, session_.hp - 1);
+    session_.hp -= std::max(0, damage);
+    const std::string blow = N(kDummyIndex, 1) + N(1, 1) + N(kDummyFacingEntry, 1) + N(playerId_, 2) +
+                             N(std::max(0, damage), 3) + N(Percent(session_.hp, MaxHp()), 1);
+    answer.notes.push_back("dummy hits back damage=" + std::to_string(std::max(0, damage)) +
+                           " hp=" + std::to_string(session_.hp));
+    answer.replies.push_back({kNpcActions, std::string(1, kSeparator) + blow + kSeparator + kSeparator +
+                                               N(session_.hp, 2) + N(session_.mp, 2)});
+}
+
+bool ServerWorld::GainExperience(int amount) {
+    session_.exp += amount;
+    bool levelled = false;
+    // Each level wants kExpPerLevel more than the one before it.
+    while (session_.exp >= kExpPerLevel * session_.level * (session_.level + 1) / 2) {
+        ++session_.level;
+        session_.statPoints += kStatPointsPerLevel;
+        session_.skillPoints += kSkillPointsPerLevel;
+        levelled = true;
+    }
+    if (levelled) {
+        session_.hp = MaxHp();
+        session_.mp = MaxMp();
+    }
+    return levelled;
+}
+
+// Level, stat points, skill points and the three maxima, as a kill with a
+// new level carries them.
+std::string ServerWorld::LevelFields() const {
+    return N(session_.level, 1) + N(session_.statPoints, 2) + N(session_.skillPoints, 2) + N(MaxHp(), 2) +
+           N(MaxMp(), 2) + N(kStartSp, 2);
+}
+
+// Uid, item, cell and amount of the bread a kill leaves.
+std::string ServerWorld::DummyDrop() {
+    session_.lastDropUid = session_.lastDropUid >= 60000 ? 3 : session_.lastDropUid + 1;
+    return N(session_.lastDropUid, 2) + N(kBreadItem, 2) + N(kDummyCell.x, 1) + N(kDummyCell.y, 1) + N(1, 4);
+}
+
+// Direction and the attack's time.
+void ServerWorld::Attack(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 4) {
+        answer.notes.push_back("attack refused: malformed");
+        return;
+    }
+    const int direction = NumberAt(payload, 0, 1);
+    if (!CanFightDummy(answer, "attack")) return;
+    if (direction != kTowardsDummy) {
+        answer.notes.push_back("attack direction=" + std::to_string(direction) + " misses");
+        return;
+    }
+    session_.dummyHp -= kAttackDamage;
+    const std::string head = N(playerId_, 2) + N(direction, 1) + N(kDummyIndex, 2);
+    if (session_.dummyHp > 0) {
+        answer.notes.push_back("attack dummy damage=" + std::to_string(kAttackDamage) +
+                               " hp=" + std::to_string(session_.dummyHp));
+        answer.replies.push_back({kNpcHit, head + N(kAttackDamage, 3) + N(Percent(session_.dummyHp, kDummyHp), 2)});
+        DummyHitsBack(answer);
+        return;
+    }
+    const bool levelled = GainExperience(kDummyExp);
+    answer.notes.push_back("attack dummy killed exp=" + std::to_string(session_.exp) +
+                           " level=" + std::to_string(session_.level));
+    std::string p = head + DummyDrop() +
+                    N(kAttackDamage, 3) + N(session_.exp, 4);
+    answer.replies.push_back({levelled ? kNpcKilledWithLevel : kNpcKilled, levelled ? p + LevelFields() : p});
+}
+
+// Kind 2 (an NPC), the attack's time, spell, the NPC's map index, the time.
+void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 11 || NumberAt(payload, 0, 1) != 2) {
+        answer.notes.push_back("cast refused: malformed or not on an NPC");
+        return;
+    }
+    const int spell = NumberAt(payload, 4, 2);
+    const int npc = NumberAt(payload, 6, 2);
+    if (!CanFightDummy(answer, "cast")) return;
+    if (spell != kFireBoltSpell || npc != kDummyIndex) {
+        answer.notes.push_back("cast spell=" + std::to_string(spell) + " npc=" + std::to_string(npc) + " refused");
+        return;
+    }
+    if (session_.mp < kFireBoltMana) {
+        answer.notes.push_back("cast spell=" + std::to_string(spell) + " refused: no mana");
+        return;
+    }
+    session_.mp -= kFireBoltMana;
+    // A trained fire bolt burns harder.
+    const int damage = kSpellDamage + (session_.spellLevels[1] - 1) * 2;
+    session_.dummyHp -= damage;
+    const std::string head = N(spell, 2) + N(playerId_, 2) + N(kTowardsDummy, 1) + N(kDummyIndex, 2);
+    if (session_.dummyHp > 0) {
+        answer.notes.push_back("cast spell=" + std::to_string(spell) + " dummy damage=" + std::to_string(damage) +
+                               " hp=" + std::to_string(session_.dummyHp));
+        answer.replies.push_back(
+            {kSpellHit, head + N(damage, 3) + N(Percent(session_.dummyHp, kDummyHp), 2) + N(session_.mp, 2)});
+        DummyHitsBack(answer);
+        return;
+    }
+    const int mpLeft = session_.mp;
+    const bool levelled = GainExperience(kDummyExp);
+    answer.notes.push_back("cast spell=" + std::to_string(spell) + " dummy killed exp=" + std::to_string(session_.exp) +
+                           " level=" + std::to_string(session_.level));
+    std::string p = head + DummyDrop() +
+                    N(damage, 3) + N(mpLeft, 2) + N(session_.exp, 4);
+    answer.replies.push_back({levelled ? kSpellKilledWithLevel : kSpellKilled, levelled ? p + LevelFields() : p});
+}
+
+// Kind 1 spends a stat point on stat 1 to 6; kind 2 a skill point on a
+// known spell.
+void ServerWorld::Train(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 3 || !session_.inGame) {
+        answer.notes.push_back("train refused: malformed or not in the game");
+        return;
+    }
+    const int kind = NumberAt(payload, 0, 1);
+    const int what = NumberAt(payload, 1, 2);
+    if (kind == 1) {
+        if (what < 1 || what > 6 || session_.statPoints <= 0) {
+            answer.notes.push_back("train stat=" + std::to_string(what) + " refused");
+            return;
+        }
+        --session_.statPoints;
+        ++session_.stats[what - 1];
+        answer.notes.push_back("train stat=" + std::to_string(what) + " now=" + std::to_string(session_.stats[what - 1]) +
+                               " points=" + std::to_string(session_.statPoints));
+        std::string p = N(session_.statPoints, 2);
+        for (int stat : session_.stats) p += N(stat, 2);
+        p += N(MaxHp(), 2) + N(MaxMp(), 2) + N(kStartSp, 2) + N(kMaxWeight, 2);
+        for (int i = 0; i < 5; ++i) p += N(0, 2);
+        answer.replies.push_back({kStatSpent, p});
+        return;
+    }
+    const bool known = what == kHealSpell || what == kFireBoltSpell;
+    if (kind != 2 || !known || session_.skillPoints <= 0) {
+        answer.notes.push_back("train kind=" + std::to_string(kind) + " skill=" + std::to_string(what) + " refused");
+        return;
+    }
+    --session_.skillPoints;
+    int& level = session_.spellLevels[what - 1];
+    ++level;
+    answer.notes.push_back("train skill=" + std::to_string(what) + " level=" + std::to_string(level) +
+                           " points=" + std::to_string(session_.skillPoints));
+    answer.replies.push_back({kSkillLevel, N(session_.skillPoints, 2) + N(what, 2) + N(level, 2)});
 }
 
 }  // namespace testserver

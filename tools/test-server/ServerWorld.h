@@ -7,7 +7,9 @@
 // copies, the character placed in the town with a few others around, and
 // a warp to the wood a while later. Around the character the world lives:
 // on a timer, other players walk their rounds, turn, emote, come into view
-// and leave it, and NPCs stand, walk and speak. It works on requests already taken off
+// and leave it, and NPCs stand, walk and speak; a training dummy takes the
+// character's blows and fire bolts, hits back and, killed, brings
+// experience, a level and points to spend on stats and spells. It works on requests already taken off
 // the wire, so it can be driven without a socket, and on a clock it is
 // told. The codes a player would get by mail go to the server's log
 // instead; passwords go nowhere but into the store's hashes.
@@ -79,6 +81,37 @@ public:
     // The ground items: bread by the walker's round, coins by the emoter.
     static constexpr Cell kBreadCell{11, 11};
     static constexpr Cell kGoldCell{8, 12};
+    // The training dummy east of the entry cell: it takes the character's
+    // attacks and spells and hits back, never to the death; killed, it
+    // drops bread, gives experience and stands again at the next step.
+    static constexpr int kDummyIndex = 3;
+    static constexpr int kDummyNpc = 4;
+    static constexpr Cell kDummyCell{11, 10};
+    static constexpr int kDummyFacingEntry = 1;  // west, towards the entry cell
+    static constexpr int kTowardsDummy = 3;      // east, from the entry cell
+    static constexpr int kDummyHp = 20;
+    static constexpr int kAttackDamage = 4;
+    static constexpr int kSpellDamage = 7;
+    static constexpr int kDummyHitsBack = 1;
+    static constexpr int kDummyExp = 60;
+    // The character's start and its growth: each level wants this much
+    // more experience than the last did, and brings stat and skill points.
+    static constexpr int kStartHp = 10;
+    static constexpr int kStartMp = 10;
+    static constexpr int kStartSp = 10;
+    static constexpr int kExpPerLevel = 50;
+    // One stat point a level: the status panel's raise press spends a lone
+    // point at once, where more would first ask how many.
+    static constexpr int kStatPointsPerLevel = 1;
+    static constexpr int kSkillPointsPerLevel = 1;
+    static constexpr int kHpPerLevel = 5;
+    static constexpr int kMpPerLevel = 3;
+    // The spells known on entering, as in the spell data set: the fire
+    // bolt is the one that strikes NPCs.
+    static constexpr int kHealSpell = 1;
+    static constexpr int kFireBoltSpell = 2;
+    static constexpr int kFireBoltMana = 6;
+    static constexpr int kMaxWeight = 40;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -125,6 +158,20 @@ private:
         int merchantAt = 0;  // of the merchant's two cells
         int wolfAt = 0;
         bool travellerInView = false;
+        // The fight and the character's growth, for this connection.
+        int dummyHp = kDummyHp;
+        int hp = kStartHp;
+        int mp = kStartMp;
+        int level = 1;
+        int exp = 0;
+        int statPoints = 0;
+        int skillPoints = 0;
+        int stats[6] = {1, 1, 1, 1, 1, 1};
+        int spellLevels[2] = {1, 1};  // the heal and the fire bolt
+        // Each kill drops its bread under a uid of its own, after the two
+        // items the town starts with, so that an earlier drop not picked up
+        // is not overwritten.
+        int lastDropUid = 2;
     };
     struct Place {
         int mapId;
@@ -155,6 +202,17 @@ private:
     void DemoStep(WorldAnswer& answer);
     void DemoTownStep(int k, WorldAnswer& answer);
     void DemoWoodStep(WorldAnswer& answer);
+    void Attack(std::string_view payload, WorldAnswer& answer);
+    void CastOnNpc(std::string_view payload, WorldAnswer& answer);
+    void Train(std::string_view payload, WorldAnswer& answer);
+    bool CanFightDummy(WorldAnswer& answer, const char* what);
+    void DummyHitsBack(WorldAnswer& answer);
+    // Experience for a kill; true when it brought a new level.
+    bool GainExperience(int amount);
+    std::string LevelFields() const;
+    std::string DummyDrop();
+    int MaxHp() const { return kStartHp + (session_.level - 1) * kHpPerLevel; }
+    int MaxMp() const { return kStartMp + (session_.level - 1) * kMpPerLevel; }
 
     int NewSessionId();
     std::string NewCode();
