@@ -19,6 +19,7 @@
 #include "world/MapItems.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
+#include "world/WeaponMapper.h"
 
 using morvane::gfx::Rect;
 
@@ -282,6 +283,7 @@ void WorldLayers::DrawCharacterEffect(int x, int y, const CharacterEffect& e, bo
         ey += down ? t4 - 12 : 12 - t4;
     }
     ShiftEffect(e.effect, e.frame, ex, ey);
+    if (e.onPlayer && (e.effect == 21 || e.effect == 23)) ey -= 114;
     const EffectResource& layers = *effect->resource;
     const Rect frame = layers.GetFrameRect(e.frame);
     if (!front) {
@@ -348,11 +350,47 @@ void WorldLayers::DrawPlayers(int x, int y) {
         const bool own = p.id == ownId;
         if (p.invisible && !own && !seesInvisible) continue;
         if (own) own_ = {static_cast<int>(nextPlayer_), p.shield > 0, p.weapon > 0};
-        // The spell effects behind and in front of a character come with the
-        // map effects' drawing on characters.
         const bool translucent = p.hiding || p.dead || p.invisible || p.unhiding || p.staffTranslucent;
+        if (p.effectPlaying) DrawPlayerEffect(x, y, p, false);
         gfx_.spriteDrawer.DrawPlayer(p, translucent, shake_);
+        DrawWeaponSwing(x, y, p);
+        if (p.effectPlaying) DrawPlayerEffect(x, y, p, true);
     }
+}
+
+// Effects 19, 21 and 23 flicker on a player: the frame is drawn at random
+// between two, and the front only every other frame or so, half-blended.
+void WorldLayers::DrawPlayerEffect(int x, int y, const Players::Player& p, bool front) {
+    CharacterEffect e{p.effect, p.effectFrame, p.effectLayers, p.walking, p.walkDirection, p.walkFrame, true};
+    const bool flickers = p.effect == 19 || p.effect == 21 || p.effect == 23;
+    if (!flickers) {
+        DrawCharacterEffect(x, y, e, front);
+        return;
+    }
+    auto random = [] { return compat::borland::ThreadState()->Random(2); };
+    const int loops = p.effectLoopsLeft;
+    if (!front) {
+        e.frame = loops > 0 ? 3 + random() : loops;
+        DrawCharacterEffect(x, y, e, false);
+        return;
+    }
+    if (random() != 1 || !p.effectLayers[1]) return;
+    const bool halfBlendOnly[3] = {false, true, false};
+    e.layers = halfBlendOnly;
+    e.frame = p.effect == 23 ? 3 + random() : loops > 0 ? 4 : loops;
+    DrawCharacterEffect(x, y, e, true);
+}
+
+void WorldLayers::DrawWeaponSwing(int x, int y, const Players::Player& p) {
+    if (!p.attacking || p.attackFrame <= 1 || p.weapon <= 0 || view_ == nullptr) return;
+    if (WeaponMapper::IsRangedWeapon(p.weapon)) return;
+    const InterfaceGraphics* hud = gfx_.interfaceGraphics;
+    if (hud == nullptr || hud->weaponEffects == nullptr) return;
+    const int facing = p.direction >= 0 && p.direction <= 3 ? p.direction : 0;
+    constexpr int kSwingX[4] = {0, -4, 32, 28}, kSwingY[4] = {0, -15, -15, 0};
+    const int sx = X(x, y) + 267 + kSwingX[facing], sy = Y(x, y) + 100 + kSwingY[facing];
+    view_->BlitClippedHalfBlend(sx, sy, hud->weaponEffects,
+                                InterfaceGraphics::GetCellRect(WeaponMapper::GetWeaponKind(p.weapon), facing));
 }
 
 void WorldLayers::DrawMask(int layer, int x, int y) {

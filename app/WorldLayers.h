@@ -15,6 +15,7 @@
 #include "runtime/gfx/Rect.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
+#include "world/Players.h"
 
 class TMainForm;
 class GfxController;
@@ -105,11 +106,14 @@ private:
         bool walking;
         int walkDirection;
         MorvaneWalkFrame walk;
+        bool onPlayer = false;  // players' effects 21 and 23 stand higher
     };
     void DrawCharacterEffect(int x, int y, const CharacterEffect& e, bool front);
     void DrawGround2(int x, int y);
     void DrawObject(int x, int y);
     void DrawPlayers(int x, int y);
+    void DrawPlayerEffect(int x, int y, const Players::Player& p, bool front);
+    void DrawWeaponSwing(int x, int y, const Players::Player& p);
     void DrawNpcs(int x, int y);
     void DrawMask(int layer, int x, int y);
     void DrawWall(int layer, int x, int y, int cellX, int cellY, int baseY);

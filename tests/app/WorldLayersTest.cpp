@@ -408,6 +408,45 @@ TEST_F(WorldFrame, ThePlayersOfEachCellStandOnItAndAnUnseenOneIsLeftOut) {
     form->Players->Clear();
 }
 
+// A melee swing shows half-blended beside an attacking player from the
+// weapon's cell of the swing sheet, by facing; a bow or an early attack
+// frame shows none.
+TEST_F(WorldFrame, AMeleeAttackShowsItsSwingByFacing) {
+    TDx_DrawSurface& sheet = *form->GfxController->interfaceGraphics->weaponEffects;
+    for (int x = 0; x < 232; ++x)
+        for (int y = 0; y < 522; ++y) sheet.Buffer->Set(x, y, 0xF0F0F0);
+    struct Row {
+        const char* what;
+        int weapon, frame, facing;
+        int left, top;  // where the swing's cell starts, in view coordinates
+        bool shown;
+    };
+    const Row rows[] = {
+        {"facing down", 24, 2, 0, 267, 100, true},
+        {"facing left", 24, 2, 1, 263, 85, true},
+        {"facing up", 24, 2, 2, 299, 85, true},
+        {"facing right", 24, 3, 3, 295, 100, true},
+        {"the first attack frame", 24, 1, 2, 299, 85, false},
+        {"a bow", 42, 2, 2, 299, 85, false},
+        {"no weapon", 0, 2, 2, 299, 85, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Clear();
+        Players::Player p(1, "p", 20, 20, 0, 0, 0, 0);
+        p.resources = new PlayerResources;
+        p.attacking = true;
+        p.attackFrame = row.frame;
+        p.direction = row.facing;
+        p.weapon = row.weapon;
+        form->Players->list.push_back(p);
+        DrawLoaded();
+        EXPECT_EQ(At(row.left + 1, row.top + 1) != kBack, row.shown);
+        EXPECT_EQ(At(row.left - 1, row.top + 1), kBack) << "nothing left of the cell";
+        form->Players->Clear();
+    }
+}
+
 // Ground items lie centred on their cell, gold as the heap its amount makes;
 // map effects stand centred above theirs, raised by their offset, with the
 // current frame of their back layer half-blended and of their front layer
