@@ -79,6 +79,21 @@ public:
     // The ground items: bread by the walker's round, coins by the emoter.
     static constexpr Cell kBreadCell{11, 11};
     static constexpr Cell kGoldCell{8, 12};
+    // What the server knows of the two maps to judge a step by: their
+    // sizes (walls all round), the cells blocked inside, the town's door in
+    // its west wall and the cell of the warp to the wood.
+    static constexpr int kTownSize = 19;
+    static constexpr int kWoodSize = 14;
+    static constexpr Cell kTownBlocked[] = {
+        {6, 6},   // crate
+        {14, 6},  // crate
+        {12, 14},  // locked chest
+    };
+    static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
+    static constexpr Cell kTownDoor{0, 10};
+    static constexpr Cell kTownWarpCell{10, 2};
+    // How far from a ground item the character may stand to pick it up.
+    static constexpr int kPickupReach = 2;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -125,6 +140,11 @@ private:
         int merchantAt = 0;  // of the merchant's two cells
         int wolfAt = 0;
         bool travellerInView = false;
+        // The own character, as the server last accepted it.
+        Cell at{0, 0};
+        bool doorOpen = false;
+        bool breadTaken = false;
+        bool goldTaken = false;
     };
     struct Place {
         int mapId;
@@ -155,6 +175,12 @@ private:
     void DemoStep(WorldAnswer& answer);
     void DemoTownStep(int k, WorldAnswer& answer);
     void DemoWoodStep(WorldAnswer& answer);
+    void Walk(std::string_view payload, WorldAnswer& answer);
+    void OpenDoor(std::string_view payload, WorldAnswer& answer);
+    void PickUp(std::string_view payload, WorldAnswer& answer);
+    void Refresh(std::string_view payload, WorldAnswer& answer);
+    void SendRefresh(WorldAnswer& answer);
+    bool Walkable(Cell cell) const;
 
     int NewSessionId();
     std::string NewCode();
