@@ -27,7 +27,8 @@ if(TARGET app_tests)
   # Into the demo world, under the same lock.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
-                 LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn)
+                 LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
+                 WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES
