@@ -23,6 +23,13 @@ constexpr char kCharacter[] = "Roamer";
 
 const std::regex kExitLine(R"(Morvane: exit 0 after [1-9]\d* frames\n)");
 
+// Presses of one arrow key, each after the last step has ended.
+std::string Presses(const char* key, int count) {
+    std::string steps;
+    for (int i = 0; i < count; ++i) steps += std::string("key:") + key + "\nwait:600\n";
+    return steps;
+}
+
 std::string LogInAndPlay() {
     return std::string("wait:700\nclick:120,340\nwait:1500\ntype:") + kAccount + "\nkey:Tab\ntype:" + kPassword +
            "\nwait:100\nclick:405,410\nwait:2000\nclick:535,106\nwait:4000\n";
@@ -75,6 +82,32 @@ TEST_F(WalkingEndToEnd, ArrowKeysWalkTheCharacterAndTheViewFollows) {
     ASSERT_TRUE(after.Ok()) << after.Problem();
     // The view scrolled with the character: most of the map area changed.
     EXPECT_GT(before.Differences(after, 0, 0, 640, 300), 640 * 300 / 4);
+}
+
+TEST_F(WalkingEndToEnd, WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood) {
+    ASSERT_TRUE(
+        run.StartWorldServer({"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
+        << run.ServerLog();
+    // Around the player standing west of the entry cell: down a row, west
+    // to the wall, up beside the door and into it; back down, east and
+    // north up the road onto the warp. A turn before each leg but the
+    // first: the character enters facing down.
+    const std::string steps = LogInAndPlay() + Presses("Down", 1) + Presses("Left", 10) + Presses("Up", 2) +
+                              Presses("Left", 2) + Presses("Down", 2) + Presses("Right", 10) + Presses("Up", 10) +
+                              "wait:3000\n";
+    const EndToEndRun::Outcome o = run.Run(steps, 50000);
+    EXPECT_FALSE(o.timedOut) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    const std::string log = run.ServerLog();
+    std::size_t at = 0;
+    for (const char* step :
+         {"world walk dir=1 x=1 y=10", "client 34/13 ", "world door x=0 y=10", "world walk dir=3 x=10 y=10",
+          "world walk dir=2 x=10 y=2", "world warp map=2", "world warp-done map=2"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " in order\n" << log;
+    }
+    EXPECT_EQ(log.find("walk refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("world door refused"), std::string::npos) << log;
 }
 
 }  // namespace
