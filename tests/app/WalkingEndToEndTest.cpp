@@ -101,8 +101,8 @@ TEST_F(WalkingEndToEnd, WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWoo
     const std::string log = run.ServerLog();
     std::size_t at = 0;
     for (const char* step :
-         {"world walk dir=1 x=1 y=10", "client 34/13 ", "world door x=0 y=10", "world walk dir=3 x=10 y=10",
-          "world walk dir=2 x=10 y=2", "world warp map=2", "world warp-done map=2"}) {
+         {"world walk dir=1 x=1 y=11", "world walk dir=2 x=1 y=10", "client 34/13 ", "world door x=0 y=10",
+          "world walk dir=3 x=10 y=11", "world walk dir=2 x=10 y=2", "world warp map=2", "world warp-done map=2"}) {
         at = log.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << " in order\n" << log;
     }
