@@ -28,7 +28,9 @@ if(TARGET app_tests)
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
-                 FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel)
+                 FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
+                 WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
+                 WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

@@ -815,6 +815,89 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     EXPECT_EQ(Read(bolt, 7, 3), ServerWorld::kSpellDamage + 2) << "the trained bolt burns harder";
 }
 
+// The own character walking in the town: each request names the
+// direction and the cell stepped onto.
+class WalkTest : public EntryTest {
+protected:
+    WorldAnswer Step(int direction, int x, int y) {
+        return Ask({6, 8}, Num(unsigned(direction), 1) + Num(0, 3) + Num(unsigned(x), 1) + Num(unsigned(y), 1));
+    }
+    // Walks the directions from the cell, each step expected to be taken.
+    void Walk(int& x, int& y, const std::vector<int>& directions) {
+        for (int d : directions) {
+            x += d == 3 ? 1 : d == 1 ? -1 : 0;
+            y += d == 0 ? 1 : d == 2 ? -1 : 0;
+            const WorldAnswer answer = Step(d, x, y);
+            ASSERT_TRUE(answer.replies.empty()) << "step to " << x << "," << y;
+        }
+    }
+    // Where a refresh puts the own character back.
+    void ExpectPutBackAt(const WorldAnswer& answer, int x, int y) {
+        const std::vector<std::string> t = TextsOf(Only(answer, {25, 3}));
+        ASSERT_GE(t.size(), 3u);
+        EXPECT_EQ(Read(t[2], 0, 2), 1000);
+        EXPECT_EQ(Read(t[2], 4, 2), x);
+        EXPECT_EQ(Read(t[2], 6, 2), y);
+    }
+};
+
+TEST_F(WalkTest, StepsAreTakenAndAWallOrAFalseStepIsPutBackWithARefresh) {
+    world->SetWarpAfterMs(0);
+    EXPECT_TRUE(Step(3, 11, 10).replies.empty()) << "not in the game yet";
+    Enter();
+    int x = 10, y = 10;
+    Walk(x, y, {3, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    ASSERT_EQ(y, 1);
+    ExpectPutBackAt(Step(2, 11, 0), 11, 1);
+    ExpectPutBackAt(Step(1, 12, 1), 11, 1);
+    ExpectPutBackAt(Step(7, 11, 2), 11, 1);
+    const WorldAnswer malformed = Ask({6, 8}, Num(0, 1) + Num(0, 3) + Num(11, 1));
+    EXPECT_TRUE(malformed.replies.empty());
+    EXPECT_EQ(malformed.notes, std::vector<std::string>{"walk refused: malformed"});
+    Walk(x, y, {0});
+    ExpectPutBackAt(Ask({25, 1}, FF), 11, 2);
+}
+
+TEST_F(WalkTest, ObjectsBlockTheDoorOpensFromBesideItAndTheWarpCellWarps) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    int x = 10, y = 10;
+    Walk(x, y, {3, 3, 0, 0, 0});
+    // The chest stands south of here.
+    ExpectPutBackAt(Step(0, 12, 14), 12, 13);
+    Walk(x, y, {2, 2, 2, 1, 1});
+    EXPECT_TRUE(Ask({34, 13}, Num(0, 1) + Num(10, 1)).replies.empty()) << "too far from the door";
+    Walk(x, y, {1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_EQ(x, 1);
+    // The door is still shut.
+    ExpectPutBackAt(Step(1, 0, 10), 1, 10);
+    EXPECT_TRUE(Ask({34, 13}, Num(0, 1) + Num(9, 1)).replies.empty()) << "no door there";
+    EXPECT_EQ(Only(Ask({34, 13}, Num(0, 1) + Num(10, 1)), {34, 13}), Num(0, 1) + Num(10, 1));
+    Walk(x, y, {1, 3});
+    // Up the road onto the warp: the warp to the wood follows the step.
+    Walk(x, y, {3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2});
+    ASSERT_EQ(x, 9);
+    const WorldAnswer onto = Step(3, 10, 2);
+    const std::string warp = Only(onto, {19, 1});
+    EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kWarpMap);
+    EXPECT_TRUE(Step(0, 10, 3).replies.empty()) << "no steps while the warp is under way";
+}
+
+TEST_F(WalkTest, AGroundItemWithinReachIsPickedUpOnceAndLeavesTheGround) {
+    Enter();
+    const std::string bread = Only(Ask({14, 27}, Num(1, 2)), {14, 27});
+    EXPECT_EQ(bread, Num(1, 2) + Num(2, 2) + Num(1, 3) + Num(4, 1) + Num(40, 1));
+    EXPECT_TRUE(Ask({14, 27}, Num(1, 2)).replies.empty()) << "taken already";
+    EXPECT_TRUE(Ask({14, 27}, Num(9, 2)).replies.empty()) << "no such item";
+    int x = 10, y = 10;
+    Walk(x, y, {3, 3, 3});
+    EXPECT_TRUE(Ask({14, 27}, Num(2, 2)).replies.empty()) << "the gold is out of reach";
+    const std::vector<std::string> t = TextsOf(Only(Ask({25, 1}, FF), {25, 3}));
+    EXPECT_EQ(t.back(), Num(2, 2) + Num(1, 2) + Num(8, 1) + Num(12, 1) + Num(25, 3)) << "only the gold is left";
+    Walk(x, y, {1, 1, 1});
+    EXPECT_EQ(Only(Ask({14, 27}, Num(2, 2)), {14, 27}), Num(2, 2) + Num(1, 2) + Num(25, 3) + Num(4, 1) + Num(40, 1));
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;

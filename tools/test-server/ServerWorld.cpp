@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "ServerWire.h"
@@ -47,6 +48,9 @@ constexpr PacketPair kSpellHit{44, 3};
 constexpr PacketPair kSpellKilled{44, 16};
 constexpr PacketPair kSkillLevel{16, 2};
 constexpr PacketPair kStatSpent{16, 8};
+constexpr PacketPair kRefreshReply{25, 3};
+constexpr PacketPair kDoorOpened{34, 13};
+constexpr PacketPair kPickedUp{14, 27};
 
 // Reply codes, by what they tell the menus.
 constexpr int kAccountNameTaken = 1;
@@ -160,6 +164,12 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{11, 10}, &ServerWorld::Attack},
         {{12, 31}, &ServerWorld::CastOnNpc},
         {{16, 7}, &ServerWorld::Train},
+        {{6, 8}, &ServerWorld::Walk},
+        {{6, 16}, &ServerWorld::Walk},
+        {{6, 17}, &ServerWorld::Walk},
+        {{14, 27}, &ServerWorld::PickUp},
+        {{25, 1}, &ServerWorld::Refresh},
+        {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
         {{19, 9}, &ServerWorld::SendWarpMap},
     };
@@ -585,6 +595,7 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.inGame = true;
     session_.enteredAtMs = nowMs_;
     session_.mapId = kEntryMap;
+    session_.at = {kEntryX, kEntryY};
     session_.nextDemoAtMs = nowMs_ + demoStepMs_;
     answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
                            std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
@@ -653,6 +664,7 @@ void ServerWorld::FinishWarp(std::string_view payload, WorldAnswer& answer) {
     }
     session_.warpId = 0;
     session_.mapId = kWarpMap;
+    session_.at = {kWarpX, kWarpY};
     answer.notes.push_back("warp-done map=" + std::to_string(kWarpMap) + " x=" + std::to_string(kWarpX) +
                            " y=" + std::to_string(kWarpY));
     // No arrival effect: the synthetic folder draws none for it.
@@ -741,6 +753,25 @@ constexpr int kMerchantNpc = 2;
 constexpr int kWolfNpc = 3;
 constexpr int kBreadItem = 2;
 constexpr int kGoldItem = 1;
+constexpr int kBreadUid = 1;
+constexpr int kGoldUid = 2;
+constexpr int kBreadAmount = 1;
+constexpr int kGoldAmount = 25;
+// The weight the character carries on entering and the most it may.
+constexpr int kEntryWeight = 3;
+constexpr int kMaxWeight = 40;
+
+// The cell one step from `from` in a walk direction: down, left, up, right.
+ServerWorld::Cell StepFrom(ServerWorld::Cell from, int direction) {
+    switch (direction) {
+        case 0: return {from.x, from.y + 1};
+        case 1: return {from.x - 1, from.y};
+        case 2: return {from.x, from.y - 1};
+        default: return {from.x + 1, from.y};
+    }
+}
+
+bool Same(ServerWorld::Cell a, ServerWorld::Cell b) { return a.x == b.x && a.y == b.y; }
 
 // The direction of a step from one cell to the next beside it.
 int DirectionOf(ServerWorld::Cell from, ServerWorld::Cell to) {
@@ -781,8 +812,8 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
              NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
         if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
         p += kSeparator;
-        p += ItemRecord(1, kBreadItem, kBreadCell.x, kBreadCell.y, 1) +
-             ItemRecord(2, kGoldItem, kGoldCell.x, kGoldCell.y, 25);
+        if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
+        if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
     } else {
         const Cell wolf = kWolfCells[session_.wolfAt];
         p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
@@ -1032,6 +1063,111 @@ void ServerWorld::Train(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("train skill=" + std::to_string(what) + " level=" + std::to_string(level) +
                            " points=" + std::to_string(session_.skillPoints));
     answer.replies.push_back({kSkillLevel, N(session_.skillPoints, 2) + N(what, 2) + N(level, 2)});
+}
+
+bool ServerWorld::Walkable(Cell cell) const {
+    const bool town = session_.mapId == kEntryMap;
+    if (town && session_.doorOpen && Same(cell, kTownDoor)) return true;
+    // The walls stand on row and column 0 and on the map's size.
+    const int size = town ? kTownSize : kWoodSize;
+    if (cell.x <= 0 || cell.y <= 0 || cell.x >= size || cell.y >= size) return false;
+    if (town) {
+        for (Cell blocked : kTownBlocked)
+            if (Same(cell, blocked)) return false;
+    } else {
+        for (Cell blocked : kWoodBlocked)
+            if (Same(cell, blocked)) return false;
+    }
+    return true;
+}
+
+// What the client sees is put back to what the server holds: the own
+// character where the server last let it stand.
+void ServerWorld::SendRefresh(WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (character == nullptr) return;
+    answer.replies.push_back({kRefreshReply, NearbyEntities(*character, {session_.mapId, session_.at.x, session_.at.y})});
+}
+
+void ServerWorld::Refresh(std::string_view, WorldAnswer& answer) {
+    if (!session_.inGame || session_.warpId != 0) {
+        answer.notes.push_back("refresh refused: not in the game");
+        return;
+    }
+    answer.notes.push_back("refresh " + Cells(session_.at));
+    SendRefresh(answer);
+}
+
+// Direction, the client's action time, then the cell stepped onto.
+void ServerWorld::Walk(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 6) {
+        answer.notes.push_back("walk refused: malformed");
+        return;
+    }
+    if (!session_.inGame || session_.warpId != 0) {
+        answer.notes.push_back("walk refused: not in the game");
+        return;
+    }
+    const int direction = NumberAt(payload, 0, 1);
+    const Cell to{NumberAt(payload, 4, 1), NumberAt(payload, 5, 1)};
+    const std::string asked = "dir=" + std::to_string(direction) + " " + Cells(to);
+    if (direction > 3 || !Same(to, StepFrom(session_.at, direction))) {
+        answer.notes.push_back("walk refused " + asked + ": not a step from " + Cells(session_.at));
+        SendRefresh(answer);
+        return;
+    }
+    if (!Walkable(to)) {
+        answer.notes.push_back("walk refused " + asked + ": blocked");
+        SendRefresh(answer);
+        return;
+    }
+    session_.at = to;
+    answer.notes.push_back("walk " + asked);
+    if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer);
+}
+
+// The door's cell; only the town's door, and only from beside it.
+void ServerWorld::OpenDoor(std::string_view payload, WorldAnswer& answer) {
+    const Cell door{NumberAt(payload, 0, 1), NumberAt(payload, 1, 1)};
+    const int distance = std::abs(door.x - session_.at.x) + std::abs(door.y - session_.at.y);
+    if (payload.size() != 2 || !session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap ||
+        !Same(door, kTownDoor) || distance > 1) {
+        answer.notes.push_back("door refused " + Cells(door));
+        return;
+    }
+    session_.doorOpen = true;
+    answer.notes.push_back("door " + Cells(door));
+    answer.replies.push_back({kDoorOpened, N(door.x, 1) + N(door.y, 1)});
+}
+
+// The ground item's uid; it goes to the inventory and leaves the ground.
+void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
+    const int uid = NumberAt(payload, 0, 2);
+    const bool bread = uid == kBreadUid && !session_.breadTaken;
+    const bool gold = uid == kGoldUid && !session_.goldTaken;
+    const Cell cell = bread ? kBreadCell : kGoldCell;
+    const int reach = std::max(std::abs(cell.x - session_.at.x), std::abs(cell.y - session_.at.y));
+    if (payload.size() != 2 || !session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap ||
+        !(bread || gold) || reach > kPickupReach) {
+        answer.notes.push_back("pickup refused uid=" + std::to_string(uid));
+        return;
+    }
+    int amount = 0;
+    int item = 0;
+    if (bread) {
+        session_.breadTaken = true;
+        amount = kBreadAmount;
+        item = kBreadItem;
+    } else {
+        session_.goldTaken = true;
+        amount = kGoldAmount;
+        item = kGoldItem;
+    }
+    // Gold weighs nothing; each bread one.
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(item) +
+                           " amount=" + std::to_string(amount));
+    answer.replies.push_back({kPickedUp, N(uid, 2) + N(item, 2) + N(amount, 3) + N(weight, 1) + N(kMaxWeight, 1)});
 }
 
 }  // namespace testserver

@@ -112,6 +112,21 @@ public:
     static constexpr int kFireBoltSpell = 2;
     static constexpr int kFireBoltMana = 6;
     static constexpr int kMaxWeight = 40;
+    // What the server knows of the two maps to judge a step by: their
+    // sizes (walls all round), the cells blocked inside, the town's door in
+    // its west wall and the cell of the warp to the wood.
+    static constexpr int kTownSize = 19;
+    static constexpr int kWoodSize = 14;
+    static constexpr Cell kTownBlocked[] = {
+        {6, 6},   // crate
+        {14, 6},  // crate
+        {12, 14},  // locked chest
+    };
+    static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
+    static constexpr Cell kTownDoor{0, 10};
+    static constexpr Cell kTownWarpCell{10, 2};
+    // How far from a ground item the character may stand to pick it up.
+    static constexpr int kPickupReach = 2;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -172,6 +187,11 @@ private:
         // items the town starts with, so that an earlier drop not picked up
         // is not overwritten.
         int lastDropUid = 2;
+        // The own character, as the server last accepted it.
+        Cell at{0, 0};
+        bool doorOpen = false;
+        bool breadTaken = false;
+        bool goldTaken = false;
     };
     struct Place {
         int mapId;
@@ -213,6 +233,12 @@ private:
     std::string DummyDrop();
     int MaxHp() const { return kStartHp + (session_.level - 1) * kHpPerLevel; }
     int MaxMp() const { return kStartMp + (session_.level - 1) * kMpPerLevel; }
+    void Walk(std::string_view payload, WorldAnswer& answer);
+    void OpenDoor(std::string_view payload, WorldAnswer& answer);
+    void PickUp(std::string_view payload, WorldAnswer& answer);
+    void Refresh(std::string_view payload, WorldAnswer& answer);
+    void SendRefresh(WorldAnswer& answer);
+    bool Walkable(Cell cell) const;
 
     int NewSessionId();
     std::string NewCode();
