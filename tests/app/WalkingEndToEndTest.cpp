@@ -55,8 +55,8 @@ TEST_F(WalkingEndToEnd, ArrowKeysWalkTheCharacterAndTheViewFollows) {
         << run.ServerLog();
     // Each press a while after the last step ends, so that it is one of its own.
     std::string steps = LogInAndPlay() + "shot:before\n";
-    for (int i = 0; i < 3; ++i) steps += "key:Right\nwait:700\n";
     for (int i = 0; i < 3; ++i) steps += "key:Down\nwait:700\n";
+    for (int i = 0; i < 3; ++i) steps += "key:Right\nwait:700\n";
     steps += "wait:500\nshot:after\n";
     const EndToEndRun::Outcome o = run.Run(steps, 25000);
     EXPECT_FALSE(o.timedOut) << o.err;
@@ -65,12 +65,13 @@ TEST_F(WalkingEndToEnd, ArrowKeysWalkTheCharacterAndTheViewFollows) {
     const std::string log = run.ServerLog();
     EXPECT_EQ(log.find(kPassword), std::string::npos);
     ASSERT_NE(log.find("world enter-game character=Roamer map=1"), std::string::npos) << log;
-    // From the entry at 10,10, facing down: the first press of a new
-    // direction turns the character, each further one walks a cell.
+    // From the entry at 10,10, facing down (the training dummy stands east
+    // of it): each press down walks a cell; the first press of a new
+    // direction turns the character, each further one walks.
     std::size_t at = 0;
     for (const char* step :
-         {"client 7/8 name=SendFace seq=", "world walk dir=3 x=11 y=10", "world walk dir=3 x=12 y=10",
-          "client 7/8 name=SendFace seq=", "world walk dir=0 x=12 y=11", "world walk dir=0 x=12 y=12"}) {
+         {"world walk dir=0 x=10 y=11", "world walk dir=0 x=10 y=12", "world walk dir=0 x=10 y=13",
+          "client 7/8 name=SendFace seq=", "world walk dir=3 x=11 y=13", "world walk dir=3 x=12 y=13"}) {
         at = log.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << " in order\n" << log;
     }
