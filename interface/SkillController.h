@@ -35,7 +35,7 @@ public:
     unsigned char selectionDirty = 0;
     MoveTrace presses;
 
-    // Stand-in until the skill panel lands; drop at merge. The known skills
+    // Until the skill panel lands whole, the known skills
     // (skill id, level) stand for the panel's list.
     std::vector<std::pair<int, int>> knownSkills;
     void SetSkillLevel(int skill, int level) {

@@ -19,7 +19,7 @@ public:
     // Ends the window's own drags, which come with the window.
     void MouseUp() {}
 
-    // Stand-in until the skill-master window lands; drop at merge. It keeps
+    // Until the skill-master window lands whole, it keeps
     // the list the window shows, without drawing it.
     struct Entry {
         int skill, level, classId, price;
