@@ -15,6 +15,7 @@ class NewslistController {
 public:
     // The width of a text in the panel's font, in pixels.
     using Measure = int (*)(const System::AnsiString&);
+    // A text that would need more lines keeps its first ten; the rest is dropped.
     static constexpr int kMaxWrappedLines = 10;
     // The panel's text column and the widths the wrap cuts at.
     static constexpr int kTextLeft = 124;
