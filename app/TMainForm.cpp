@@ -699,11 +699,10 @@ void TMainForm::WireClient() {
     requests.showStatusMessage = [this](int kind, const AnsiString& text) {
         AnimationController->panelOwner->ShowStatusMessage(kind, text);
     };
-    // Until the inventory keeps reservations, a pickup asks only whether the
-    // item would find room; unset, every pickup was refused as without room.
+    // Unset, every pickup was refused as without room.
     requests.groundItemId = [this](int uid) { return MapItems != nullptr ? MapItems->GetItemId(uid) : 0; };
-    requests.reserveGroundPickup = [this](int, int item) {
-        return AnimationController->panelOwner->inventory->HasRoomForItem(item);
+    requests.reserveGroundPickup = [this](int uid, int item) {
+        return AnimationController->panelOwner->inventory->ReserveGroundPickup(uid, item);
     };
 }
 
