@@ -20,8 +20,10 @@ public:
                                     const System::AnsiString& payload);
     static void ItemDropped(PacketProcessor& processor, morvane::net::PacketPair pair,
                             const System::AnsiString& payload);
-    static void ItemJunked(PacketProcessor& processor, morvane::net::PacketPair pair, const System::AnsiString& payload);
-    static void ItemGained(PacketProcessor& processor, morvane::net::PacketPair pair, const System::AnsiString& payload);
+    static void ItemJunked(PacketProcessor& processor, morvane::net::PacketPair pair,
+                           const System::AnsiString& payload);
+    static void ItemGained(PacketProcessor& processor, morvane::net::PacketPair pair,
+                           const System::AnsiString& payload);
     static void ItemPickedUp(PacketProcessor& processor, morvane::net::PacketPair pair,
                              const System::AnsiString& payload);
     static void ItemAmountChanged(PacketProcessor& processor, morvane::net::PacketPair pair,

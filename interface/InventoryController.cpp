@@ -22,9 +22,9 @@
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
+#include "windows/LockerController.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
-#include "windows/LockerController.h"
 #include "world/Players.h"
 
 using System::AnsiString;
@@ -220,8 +220,8 @@ int SlotOf(const InventoryItem& s) { return SlotOf(s.page, s.column, s.row); }
 // sends huge gains would otherwise wrap the stack to a negative count.
 int SaturatedSum(int a, int b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool Overlaps(const InventoryItem& s, int column, int row, Footprint f) {
@@ -1140,8 +1140,7 @@ int IC::UseItem(int id, int messageKind) {
             return kUseNone;
         case kPotion: {
             const bool noAmounts = item.hp <= 0 && item.tp <= 0;
-            const bool needed = status == nullptr || noAmounts ||
-                                (item.hp > 0 && status->health < status->maxHealth) ||
+            const bool needed = status == nullptr || noAmounts || (item.hp > 0 && status->health < status->maxHealth) ||
                                 (item.tp > 0 && status->mana < status->maxMana);
             if (!needed) {
                 ShowStatus(messageKind, notNeeded);
@@ -1218,8 +1217,9 @@ int IC::UseEquipment(int id, int type) {
     const int classId = status != nullptr ? status->classId : 0;
     if (MainForm->ClassValues != nullptr && !MainForm->ClassValues->IsDescendantOf(classId, item.classRequirement)) {
         // An empty class set gives a blank record, and so an empty name.
-        const AnsiString required =
-            item.classRequirement > 0 ? MainForm->ClassValues->GetRecord(item.classRequirement - 1)->name : AnsiString();
+        const AnsiString required = item.classRequirement > 0
+                                        ? MainForm->ClassValues->GetRecord(item.classRequirement - 1)->name
+                                        : AnsiString();
         ShowStatus(kWarningKind, Text(405) + required);
         HoldStatus();
         hoverMessagePause = 2;

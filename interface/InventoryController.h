@@ -102,9 +102,9 @@ public:
     static int UseSound(int itemType);
 
     // --- state ----------------------------------------------------------
-    std::vector<InventoryItem> items;     // placed stacks, in drawing and search order
-    std::vector<InventoryItem> waiting;   // stacks that had no room; their cells mean nothing
-    std::vector<InventoryItem> loaded;    // the world-entry list, until PlaceLoadedItems
+    std::vector<InventoryItem> items;    // placed stacks, in drawing and search order
+    std::vector<InventoryItem> waiting;  // stacks that had no room; their cells mean nothing
+    std::vector<InventoryItem> loaded;   // the world-entry list, until PlaceLoadedItems
     std::vector<InventoryItem> savedSlots;
     std::optional<std::vector<InventoryItem>> dragBackup;
     int activePage = 0;

@@ -38,7 +38,9 @@ public:
     void Mark(int column, int row, Footprint f);
     // Marks the rectangle when it is in bounds and free; false otherwise.
     bool MarkIfFree(int column, int row, Footprint f);
-    bool MarkIfFree(const InventoryItem& stack) { return MarkIfFree(stack.column, stack.row, Footprint::Of(SizeOf(stack.itemId))); }
+    bool MarkIfFree(const InventoryItem& stack) {
+        return MarkIfFree(stack.column, stack.row, Footprint::Of(SizeOf(stack.itemId)));
+    }
 
     // Puts the stack on the first free position, top row first and left to
     // right, so the top row fills before anything goes lower.
