@@ -53,6 +53,17 @@ enum UsedType : int {
     kTitleCertificate = 28,
 };
 
+// The last payload byte each use reply needs for its own fields; a reply
+// cut before it is dropped before anything changed.
+struct UsedFields {
+    int type, lastByte;
+};
+constexpr UsedFields kUsedFields[] = {
+    {kPotion, 17}, {kTransformation, 10}, {kExpReward, 24}, {kSkillBook, 11},
+    {kEffect, 11}, {kHairDye, 10},        {kMedicine, 35},
+};
+constexpr int kUsedHeaderBytes = 9;
+
 // The message of an amount change: the text, the chat icon.
 struct AmountMessage {
     int text, icon;
@@ -219,6 +230,10 @@ void ItemReplies::ItemUsed(PacketProcessor& processor, PacketPair, const AnsiStr
     const int amount = Count(fields.NumberAt(4, 4));
     const int weight = fields.NumberAt(8, 1);
     const int maxWeight = fields.NumberAt(9, 1);
+    int needed = kUsedHeaderBytes;
+    for (const UsedFields& row : kUsedFields)
+        if (row.type == type) needed = row.lastByte;
+    fields.NumberAt(static_cast<std::size_t>(needed), 1);
     Require(fields);
     if (InventoryController* inventory = Inventory()) inventory->SetItemAmount(item, amount);
     StoreWeights(weight, maxWeight);
