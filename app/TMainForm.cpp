@@ -1505,6 +1505,25 @@ void DrawRaiseButtons(TMainForm& form) {
 // drawing; until then a repaint puts the panel's back and presents it.
 void Present(TMainForm& form) { form.presentRequest = 1; }
 
+// The inventory's back, hover tiles and stacks, then its text; the buttons
+// are drawn afresh over the new back.
+void DrawInventory(TMainForm& form) {
+    DrawPanelBackground(form);
+    Panels(form).inventory->MarkHoverDirty();
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    hud->DrawInventoryGrid();
+    if (form.Fonts != nullptr && form.Fonts->BeginOffscreenIf(1)) {
+        hud->DrawInventoryText();
+        form.Fonts->End();
+    }
+}
+
+void DrawInventoryButtons(TMainForm& form) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics) hud->DrawInventoryButtons();
+    form.presentRequest = 1;
+}
+
 // One repaint of the open panel: the sub-state it belongs to, the flags that
 // call for it (each read clears its flag; `invalidated` is step 2's flag,
 // which also serves the chat text), and the drawing.
@@ -1527,9 +1546,8 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},
-    {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); },
-     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).inventory->MarkHoverDirty(); }},
-    {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, Present},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); }, DrawInventory},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, DrawInventoryButtons},
     {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},
     {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); }, Present},
     {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); }, DrawPanelBackground},
