@@ -33,7 +33,12 @@ if(TARGET app_tests)
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
-                 PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep)
+                 PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
+                 PlayingEndToEnd.AClickOnTheMapWalksThereAndTheViewFollows
+                 PlayingEndToEnd.AClickBeyondAWallWalksRoundIt
+                 PlayingEndToEnd.AClickOnBreadBesideTheCharacterPicksItUp
+                 PlayingEndToEnd.ARightPressOnAPlayerOpensItsMenuAndAnEntrySendsItsRequest
+                 PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES
