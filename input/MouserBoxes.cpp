@@ -212,6 +212,12 @@ bool ConfirmMessage(int kind) {
         case 25:
             if (requests != nullptr) requests->SendBuyLockerUpgrade();
             break;
+        case 15:  // an item used only once asked
+            if (requests != nullptr) requests->SendUseItem(flow.panelOwner->inventory->rememberedItem);
+            break;
+        case 26:  // destroying the one item of its stack
+            if (requests != nullptr) requests->SendJunkItem(flow.panelOwner->inventory->rememberedItem, 1);
+            break;
         default:
             // Kinds 0 and 1 confirm nothing; the others wait for the windows
             // and panels whose state they send.

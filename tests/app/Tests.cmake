@@ -38,7 +38,10 @@ if(TARGET app_tests)
                  PlayingEndToEnd.AClickBeyondAWallWalksRoundIt
                  PlayingEndToEnd.AClickOnBreadBesideTheCharacterPicksItUp
                  PlayingEndToEnd.ARightPressOnAPlayerOpensItsMenuAndAnEntrySendsItsRequest
-                 PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft)
+                 PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft
+                 InventoryEndToEnd.ADraggedStackMovesToAnotherCellAndTheLayoutKeepsIt
+                 InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
+                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES
