@@ -9,6 +9,7 @@
 #include "data/ScreenModes.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "interface/InventoryController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
@@ -204,6 +205,32 @@ TEST(MouserBoxes, TheAmountBoxSendsItsNumberOrWaitsForOne) {
 // The confirm buttons of boxes whose windows hold what they would send: each
 // box closes as every other does and nothing goes out, until the window is
 // there to give the request its dialog and its choice.
+// The inventory's boxes: an item used only once asked, and the destroying
+// of a stack's one item, go out for the item the inventory remembered.
+TEST(MouserBoxes, TheItemBoxesSendTheRememberedItemsRequest) {
+    struct Row {
+        const char* name;
+        int kind;
+        std::pair<int, int> sent;
+        std::string payload;
+    };
+    const Row rows[] = {
+        {"using an item that asks", 15, {14, 10}, morvane::test::N2(7)},
+        {"junking one item", 26, {14, 25}, morvane::test::N2(7) + morvane::test::N3(1)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Screen s;
+        GameController& g = s.game();
+        s.f->AnimationController->panelOwner->inventory->rememberedItem = 7;
+        g.ShowMessageBox(3, r.kind, "Title", "Text");
+        s.Press(g.messageBoxLeft + 100, g.messageBoxTop + 90);
+        EXPECT_EQ(g.messageBoxOpen, 0);
+        ASSERT_EQ(s.Sent(), r.sent);
+        EXPECT_EQ(RequestHarness::Read(s.f.Link().sent).payload, r.payload);
+    }
+}
+
 TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     enum class Box { kMessage, kLarge, kInput, kForm, kAmount };
     struct Row {
@@ -219,12 +246,10 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"leaving the guild", Box::kMessage, 12},
         {"confirming a new guild", Box::kMessage, 13},
         {"disbanding the guild", Box::kMessage, 14},
-        {"using an item that asks", Box::kMessage, 15},
         {"the jukebox's song", Box::kMessage, 16},
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
         {"an inn bed", Box::kMessage, 24},
-        {"junking one item", Box::kMessage, 26},
         {"crafting", Box::kMessage, 27},
         {"cancelling a quest", Box::kMessage, 28},
         {"a guild invitation", Box::kLarge, 2},
