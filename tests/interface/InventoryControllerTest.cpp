@@ -329,6 +329,29 @@ TEST(InventoryLayout, WorldEntryPutsStacksBackOnTheirSavedCells) {
     }
 }
 
+TEST(InventoryLayout, NewItemDataLaysOutStacksThatNoLongerFit) {
+    InventoryForm f;
+    // As if sizes changed: the buckler now overlaps the herb, the plate
+    // runs off the page's edge, and a drag is under way.
+    f.Add({kHerb, kPotion});
+    InventoryItem buckler(kBuckler);
+    InventoryItem plate(kPlate);
+    plate.column = 16;
+    f.Inv().items.push_back(buckler);
+    f.Inv().items.push_back(plate);
+    f.Click(1, 0);
+    ASSERT_EQ(f.Inv().dragging, 1);
+    f.Inv().RefreshItemLayout();
+    EXPECT_EQ(f.Inv().dragging, 0);
+    EXPECT_EQ(f.Where(kHerb), "0:0,0");
+    EXPECT_EQ(f.Where(kPotion), "0:1,0");
+    EXPECT_EQ(f.Where(kBuckler), "0:2,0");
+    EXPECT_EQ(f.Where(kPlate), "0:4,0");
+    EXPECT_TRUE(f.Inv().waiting.empty());
+    EXPECT_LE(f.Slot(16), 0) << "nothing starts off the edge";
+    EXPECT_EQ(f.Slot(4), kPlate);
+}
+
 TEST(InventoryLayout, LoadedGoldSetsTheStatusGold) {
     InventoryForm f;
     f.StoreSlot(7, kGold);
