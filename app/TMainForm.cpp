@@ -699,11 +699,10 @@ void TMainForm::WireClient() {
     requests.showStatusMessage = [this](int kind, const AnsiString& text) {
         AnimationController->panelOwner->ShowStatusMessage(kind, text);
     };
-    // Until the inventory keeps reservations, a pickup asks only whether the
-    // item would find room; unset, every pickup was refused as without room.
+    // Unset, every pickup was refused as without room.
     requests.groundItemId = [this](int uid) { return MapItems != nullptr ? MapItems->GetItemId(uid) : 0; };
-    requests.reserveGroundPickup = [this](int, int item) {
-        return AnimationController->panelOwner->inventory->HasRoomForItem(item);
+    requests.reserveGroundPickup = [this](int uid, int item) {
+        return AnimationController->panelOwner->inventory->ReserveGroundPickup(uid, item);
     };
 }
 
@@ -1527,6 +1526,25 @@ void DrawTextPanel(TMainForm& form, PanelDrawing pictures, PanelDrawing text, Pa
     form.Fonts->End();
 }
 
+// The inventory's back, hover tiles and stacks, then its text; the buttons
+// are drawn afresh over the new back.
+void DrawInventory(TMainForm& form) {
+    DrawPanelBackground(form);
+    Panels(form).inventory->MarkHoverDirty();
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    hud->DrawInventoryGrid();
+    if (form.Fonts != nullptr && form.Fonts->BeginOffscreenIf(1)) {
+        hud->DrawInventoryText();
+        form.Fonts->End();
+    }
+}
+
+void DrawInventoryButtons(TMainForm& form) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics) hud->DrawInventoryButtons();
+    form.presentRequest = 1;
+}
+
 // One repaint of the open panel: the sub-state it belongs to, the flags that
 // call for it (each read clears its flag; `invalidated` is step 2's flag,
 // which also serves the chat text), and the drawing.
@@ -1549,9 +1567,8 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},
-    {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); },
-     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).inventory->MarkHoverDirty(); }},
-    {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, Present},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); }, DrawInventory},
+    {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, DrawInventoryButtons},
     {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},
     {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); }, Present},
     {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); },

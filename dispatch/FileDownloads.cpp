@@ -21,6 +21,7 @@
 #include "dispatch/PacketProcessor.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
+#include "interface/InventoryController.h"
 #include "net/Client.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
@@ -134,8 +135,11 @@ void RefreshAfterItems() {
     if (Players* players = MainForm->Players) {
         for (int i = 0; i < players->GetCount(); ++i) players->ReloadGraphics(players->GetPlayer(i).id);
     }
-    // The inventory layout, the paperdoll's graphics, the tooltips and the
-    // crafting window's names follow the new set once those panels hold them.
+    // New sizes may no longer fit the cells the stacks lie on.
+    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->panelOwner != nullptr)
+        MainForm->AnimationController->panelOwner->inventory->RefreshItemLayout();
+    // The paperdoll's graphics, the tooltips and the crafting window's names
+    // follow the new set once those panels hold them.
 }
 
 void RefreshAfterClasses() {

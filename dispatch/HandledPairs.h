@@ -16,6 +16,7 @@
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/FileDownloads.h"
+#include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
 #include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
@@ -83,18 +84,18 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{13, 11}, "ItemBought"},
     {{13, 12}, "ItemSold"},
     {{13, 13}, "ShopOpen"},
-    {{14, 2}, "LevelUpFlash"},
-    {{14, 3}, "ItemUsed"},
-    {{14, 4}, "GroundItemGone"},
-    {{14, 5}, "ItemGone"},
-    {{14, 7}, "ProtectedGroundItem"},
-    {{14, 16}, "ProtectedItemNotice"},
-    {{14, 24}, "ItemDropped"},
-    {{14, 25}, "ItemJunked"},
-    {{14, 26}, "ItemGained"},
-    {{14, 27}, "ItemPickedUp"},
-    {{14, 28}, "ItemAmountChanged"},
-    {{14, 220}, "ItemEffectDescriptions"},
+    {{14, 2}, "LevelUpFlash", &ItemReplies::LevelUpFlash},
+    {{14, 3}, "ItemUsed", &ItemReplies::ItemUsed},
+    {{14, 4}, "GroundItemGone", &ItemReplies::GroundItemGone},
+    {{14, 5}, "ItemGone", &ItemReplies::ItemGone},
+    {{14, 7}, "ProtectedGroundItem", &ItemReplies::ProtectedGroundItem},
+    {{14, 16}, "ProtectedItemNotice", &ItemReplies::ProtectedItemNotice},
+    {{14, 24}, "ItemDropped", &ItemReplies::ItemDropped},
+    {{14, 25}, "ItemJunked", &ItemReplies::ItemJunked},
+    {{14, 26}, "ItemGained", &ItemReplies::ItemGained},
+    {{14, 27}, "ItemPickedUp", &ItemReplies::ItemPickedUp},
+    {{14, 28}, "ItemAmountChanged", &ItemReplies::ItemAmountChanged},
+    {{14, 220}, "ItemEffectDescriptions", &ItemReplies::ItemEffectDescriptions},
     {{16, 2}, "SkillLevel", &SkillReplies::SkillLevel},
     {{16, 3}, "SkillMasterResult", &SkillReplies::SkillMasterResult},
     {{16, 4}, "SkillForgotten", &SkillReplies::SkillForgotten},

@@ -332,7 +332,7 @@ void PacketProcessor::ParseInventory(System::AnsiString text) {
     morvane::net::PayloadReader reader(text.view());
     status.weight = reader.NumberAt(1, 1);
     status.maxWeight = reader.NumberAt(2, 1);
-    inventory.loadedItems.clear();
+    inventory.loaded.clear();
     bool goldSeen = false;
     for (std::size_t at = 3; at + kInventoryRecord - 1 <= reader.Size(); at += kInventoryRecord) {
         const int item = reader.NumberAt(at, 2);

@@ -241,10 +241,13 @@ void EnterGame(PacketProcessor& processor, const AnsiString& payload) {
     OpenNewsOrChat(entry);
     processor.ParseInventory(entry.inventory);
     processor.ParseSpellList(entry.spells);
-    // The inventory grid places the loaded items, and the spell panel its
-    // saved layout, once those panels hold them.
     Flow().SetScreenMode(AnimationController::kGame);
     InterfaceController* panels = Panels();
+    // The grid starts empty and takes the loaded stacks back to their saved cells.
+    if (panels != nullptr && panels->inventory != nullptr) {
+        panels->inventory->Clear();
+        panels->inventory->PlaceLoadedItems();
+    }
     if (panels != nullptr) panels->RequestFullRedraw(3);
     AddChatInput();
     if (GfxController* gfx = form.GfxController) gfx->FreeMenuGraphics();

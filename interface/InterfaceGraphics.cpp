@@ -283,13 +283,9 @@ void InterfaceGraphics::DrawTabButtons() {
     }
 }
 
-void InterfaceGraphics::DrawDraggedItem() {}
-
 void InterfaceGraphics::DrawDraggedSpell() {}
 
 void InterfaceGraphics::DrawDraggedSkill() {}
-
-void InterfaceGraphics::RestoreItemDragBackground() {}
 
 void InterfaceGraphics::RestoreSpellDragBackground() {}
 

@@ -225,6 +225,17 @@ public:
     void DrawDraggedSpell();
     void DrawDraggedSkill();
     void RestoreItemDragBackground();
+    // The inventory panel: hover tiles and stacks, the tooltip's text, and
+    // the four buttons with the page number.
+    void DrawInventoryGrid();
+    void DrawInventoryText();
+    void DrawInventoryButtons();
+    static constexpr Rect GetInventoryButtonRect(int row, int column) {
+        return {23 * column, 27 * row, 23 * column + 23, 27 * row + 26};
+    }
+    static constexpr Rect GetInventoryWideButtonRect(int n) { return {52, 12 * n, 68, 12 * n + 11}; }
+    // Where the drag background was taken from, clipped to the frame.
+    Rect itemDragSaved{};
     void RestoreSpellDragBackground();
     void RestoreSkillDragBackground();
 

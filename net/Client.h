@@ -36,8 +36,12 @@ class Client {
 public:
     using AnsiString = System::AnsiString;
 
-    // Filled in by the packet dispatcher's buff handlers.
-    struct ItemBuffDetails {};
+    // Filled in by the packet dispatcher's buff handlers: an item's timed
+    // effect, shown in its tooltip; a set flag lets a use go straight out.
+    struct ItemBuffDetails {
+        AnsiString text;
+        bool flag = false;
+    };
 
     static constexpr int kMaxBodyLength = 64008;  // two length digits
     static constexpr int kMaxBufferedBytes = 400000;
@@ -149,6 +153,7 @@ public:
     std::optional<std::set<int>> idSet;
     std::unordered_map<int, int> characterOverrides;
     std::unordered_map<int, ItemBuffDetails> itemBuffs;
+    int itemBuffChanges = 0;  // the tooltip compares it to know its text is stale
     QuestNpcMarkers questMarkers;
     int disconnectCount = 0;
     int challengeAnswer = 0;

@@ -37,6 +37,22 @@ constexpr int kOther = 7;
 
 using InGame = morvane::test::GameScreenForm;
 
+// The player carries item 2, the key to lock 4. The data set outlives every
+// form that points at it.
+void HoldKey(InGame& g) {
+    static ItemValues* const keys = [] {
+        const PubFileWriter w = PubFileWriter::Items();
+        const std::vector<System::AnsiString> parts = {System::AnsiString(
+            w.Part(1, 1, 2,
+                   {w.Record({"Gold"}), w.Record({"Key"}, {{ItemValue::kType, ItemValue::kKey}, {ItemValue::kSpecValue, 4}})}))};
+        auto* set = new ItemValues(System::AnsiString("./"), 0);
+        set->Load(&parts);
+        return set;
+    }();
+    g.form->ItemValues = keys;
+    g.Panels().inventory->AddItem(2, 1, 0);
+}
+
 TEST(GameControllerWalk, EachCellAnswersWithItsOwnRequestOrNone) {
     struct Row {
         const char* name;
@@ -58,7 +74,7 @@ TEST(GameControllerWalk, EachCellAnswersWithItsOwnRequestOrNone) {
         {"a locked door with its key held opens",
          [](InGame& g) {
              g.Object(11, 10, 7), g.Map().AddDoor(11, 10, 4);
-             g.Panels().inventory->keys.push_back(4);
+             HoldKey(g);
          },
          3, "34/13", false, false, ""},
         {"a chest is opened", [](InGame& g) { g.Object(11, 10, 8); }, 3, "33/13", false, true, ""},
@@ -139,7 +155,7 @@ TEST(GameControllerWalk, ALockedDoorTellsTheKeyAndTheUseDelayStopsRepeats) {
     EXPECT_EQ(g.Game().messageText.str(), g.form->StringContainer->GetDialogText(44, true).str());
     EXPECT_EQ(g.form->Edits->inputEnabled, 0);
     g.Game().messageBoxOpen = 0;
-    g.Panels().inventory->keys.push_back(4);
+    HoldKey(g);
     g.Game().Walk(3);  // the tile-use delay still runs
     EXPECT_EQ(g.Pairs(), "");
     g.Flow().tileUseDelay = 0;

@@ -36,7 +36,15 @@ if(TARGET app_tests)
                  PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
                  SettingsEndToEnd.ClicksInTheSettingsPanelAreKeptInSetupIni
                  SettingsInProcess.TheNewsThenAHelpPageFromTheSettingsAndItsLink
-                 SettingsInProcess.ScrollLockWritesTheFrameIntoTheScreenFolder)
+                 SettingsInProcess.ScrollLockWritesTheFrameIntoTheScreenFolder
+                 PlayingEndToEnd.AClickOnTheMapWalksThereAndTheViewFollows
+                 PlayingEndToEnd.AClickBeyondAWallWalksRoundIt
+                 PlayingEndToEnd.AClickOnBreadBesideTheCharacterPicksItUp
+                 PlayingEndToEnd.ARightPressOnAPlayerOpensItsMenuAndAnEntrySendsItsRequest
+                 PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft
+                 InventoryEndToEnd.ADraggedStackMovesToAnotherCellAndTheLayoutKeepsIt
+                 InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
+                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

@@ -32,7 +32,7 @@ struct SkillForm : OwnPlayerForm {
         Spells().AddKnownSpell(5, 1);
         Spells().RestoreLayout();
         Skills().knownSkills = {{8, 2}};
-        Panels().inventory->SetItemAmount(1, 300);
+        Panels().inventory->AddItem(1, 300, 0);
         Status().gold = 300;
     }
     SpellController& Spells() { return *Panels().spells; }

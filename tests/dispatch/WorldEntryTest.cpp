@@ -206,6 +206,14 @@ std::string Entered(const std::string& login, const std::vector<std::string>& ne
 
 std::string Item(unsigned id, unsigned amount) { return N2(id) + N4(amount); }
 
+// (item, amount) of the placed stacks, then of those waiting for room.
+std::vector<std::pair<int, int>> Carried(const InventoryController& inventory) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto* list : {&inventory.items, &inventory.waiting})
+        for (const InventoryItem& s : *list) out.emplace_back(s.itemId, s.amount);
+    return out;
+}
+
 TEST(WorldEntry, EnteringReadsInventorySpellsAndNews) {
     struct Case {
         const char* name;
@@ -250,7 +258,7 @@ TEST(WorldEntry, EnteringReadsInventorySpellsAndNews) {
         f.Send(5, 3, Entered("", c.news, c.inventory, c.spells, ""));
         EXPECT_EQ(f.Flow().GetSubState(), c.subState);
         EXPECT_EQ(f.Status().gold, c.gold);
-        EXPECT_EQ(f.Panels().inventory->loadedItems, c.queued);
+        EXPECT_EQ(Carried(*f.Panels().inventory), c.queued);
         EXPECT_EQ(f.Panels().spells->knownSpells.size(), c.spellCount);
     }
 }

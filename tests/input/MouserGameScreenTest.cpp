@@ -98,9 +98,19 @@ struct Screen : GameScreenForm {
     bool Walked() { return Map().HasPathMarker(); }
     // An inventory stack on the mouse.
     void Drag(int item, int amount) {
-        Panels().inventory->stacks.emplace_back(item, amount);
+        Panels().inventory->AddItem(item, amount, 0);
         Panels().inventory->dragging = 1;
         Panels().inventory->dragItem = item;
+    }
+    // Relics on every cell of both pages.
+    void FillInventory() {
+        for (int n = 0; n < InventoryController::kSlotCount; ++n) {
+            InventoryItem stack(kRelic);
+            stack.page = n / InventoryGrid::kCellsPerPage;
+            stack.row = n % InventoryGrid::kCellsPerPage / InventoryGrid::kColumns;
+            stack.column = n % InventoryGrid::kColumns;
+            Panels().inventory->items.push_back(stack);
+        }
     }
     std::unique_ptr<NpcValues> npcData;
     std::unique_ptr<ItemValues> itemData;
@@ -152,7 +162,7 @@ TEST(MouserMapView, ALeftPressUsesTheFirstThingThatActs) {
         {"an item without room tells so and walks on",
          [](Screen& s) {
              s.form->MapItems->AddItem(70, kSword, 11, 10, 1);
-             s.Panels().inventory->roomForNewStack = false;
+             s.FillInventory();
          },
          cell(11, 10), "", true},
         {"a locker beside is opened", [](Screen& s) { s.Object(11, 10, 15); }, cell(11, 10), "37/13", false},
@@ -196,7 +206,7 @@ TEST(MouserMapView, RefusalsAreToldOnTheStatusLineOrInABox) {
 
     Screen room;
     room.form->MapItems->AddItem(70, kSword, 11, 10, 1);
-    room.Panels().inventory->roomForNewStack = false;
+    room.FillInventory();
     room.PressCell(11, 10);
     EXPECT_TRUE(room.StatusHas(64));
 
@@ -432,7 +442,7 @@ TEST(MouserDrop, AnItemReleasedOverTheGroundOrAWindow) {
         s.Release(300, 200);  // on the map view, inside the bank and chest of the rows
         EXPECT_EQ(s.Pairs(), r.pairs);
         EXPECT_EQ(s.Panels().inventory->dragging, r.stillDragged ? 1 : 0);
-        EXPECT_EQ(s.Panels().inventory->releases, 1);
+        EXPECT_EQ(s.Panels().inventory->dragSteps, 1000);  // the inventory heard the release
         if (r.check) r.check(s);
     }
 }

@@ -374,7 +374,6 @@ TEST(MouserHover, TheOpenBottomPanelHearsThePointerAfterTheHud) {
         MoveTrace& (*moves)(InterfaceController&);
     };
     static const Row kRows[] = {
-        {6, [](InterfaceController& p) -> MoveTrace& { return p.inventory->moves; }},
         {8, [](InterfaceController& p) -> MoveTrace& { return p.spells->moves; }},
         {9, [](InterfaceController& p) -> MoveTrace& { return p.skills->moves; }},
         {11, [](InterfaceController& p) -> MoveTrace& { return p.chat->moves; }},
@@ -398,6 +397,13 @@ TEST(MouserHover, TheOpenBottomPanelHearsThePointerAfterTheHud) {
         EXPECT_EQ(heard, 1);
         EXPECT_EQ(panels.moves.count, 1);
     }
+    // The inventory keeps where the pointer was for its hover.
+    GameScreen inventory;
+    inventory.flow().SetSubState(6);
+    inventory.flow().bank->open = 1;
+    inventory.Hover(300, 400);
+    EXPECT_EQ(inventory.flow().panelOwner->inventory->lastMouseY, 400);
+    for (const Row& other : kRows) EXPECT_EQ(other.moves(*inventory.flow().panelOwner).count, 0);
     // A sub-state that names no panel: only the HUD hears.
     GameScreen s;
     s.flow().SetSubState(14);

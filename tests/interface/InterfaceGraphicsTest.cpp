@@ -14,6 +14,7 @@
 #include "app/InterfaceController.h"
 #include "data/FileController.h"
 #include "data/FileThemes.h"
+#include "interface/InventoryController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/res/DibReader.h"
@@ -68,6 +69,8 @@ TEST(InterfaceGraphicsRects, RulesCutTheirCells) {
         {"element_icon", IG::GetElementIconRect(6), {168, 38, 175, 47}},
         {"weakness_icon", IG::GetWeaknessIconRect(2), {30, 39, 44, 56}},
         {"popup_frame", IG::GetPopupFrameRect(), {0, 0, 184, 38}},
+        {"inventory_button_hovered", IG::GetInventoryButtonRect(2, 1), {23, 54, 46, 80}},
+        {"inventory_wide_button", IG::GetInventoryWideButtonRect(3), {52, 36, 68, 47}},
         {"bar_row", IG::GetBarRowRect(3), {0, 18, 206, 23}},
         {"percent_bar_clamped_above", IG::GetPercentBarRect(150, 2), {0, 13, 200, 15}},
         {"percent_bar_clamped_below", IG::GetPercentBarRect(-5, 0), {0, 7, 0, 9}},
@@ -446,6 +449,61 @@ TEST_F(InterfaceGraphicsSheets, EachTabButtonShowsItsCellPlainOrHighlighted) {
     EXPECT_EQ(Screen(97, 330), kScreen);
     EXPECT_EQ(Screen(62, 348), kScreen);
     EXPECT_EQ(Screen(63, 331), 0u);
+}
+
+// The inventory's buttons show their hovered cell, and the hover tiles
+// cover the hovered rectangle, red where a drop would overlap two stacks.
+TEST_F(InterfaceGraphicsSheets, TheInventoryButtonsAndHoverTilesShowWhatThePointerIsOver) {
+    constexpr std::uint32_t kValid = 0x20A020, kInvalid = 0xA02020;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 2; ++column)
+            Paint(graphics->inventoryButtons, IG::GetInventoryButtonRect(row, column), TabCell(row, column));
+    Paint(graphics->controlSheet, {0, 186, 23, 209}, kValid);
+    Paint(graphics->controlSheet, {0, 209, 23, 232}, kInvalid);
+    InventoryController& inventory = *form->AnimationController->panelOwner->inventory;
+    inventory.sortHover = 1;
+    inventory.destroyHover = 1;
+    Paint(&form.Offscreen(), {0, 0, 640, 480}, kScreen);
+    graphics->DrawInventoryButtons();
+    const int buttonY[] = {337, 364, 391, 418};
+    const int hovered[] = {0, 1, 0, 1};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(Screen(558, buttonY[row]), TabCell(row, hovered[row])) << row;
+        EXPECT_EQ(Screen(580, buttonY[row] + 25), TabCell(row, hovered[row])) << row;
+    }
+    EXPECT_EQ(Screen(581, 337), kScreen);
+
+    struct Case {
+        const char* name;
+        int size;  // of the hovered stack
+        unsigned char invalid;
+        std::uint32_t tile;
+        int lastColumn, lastRow;  // of the covered cells, from (3, 1)
+    };
+    const Case cases[] = {
+        {"a 1x1 stack", 0, 0, kValid, 3, 1},
+        {"a 2x2 stack", 5, 0, kValid, 4, 2},
+        {"an overlapping drop", 4, 1, kInvalid, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(&form.Offscreen(), {0, 0, 640, 480}, kScreen);
+        inventory.hoverOn = 1;
+        inventory.hoverColumn = 3;
+        inventory.hoverRow = 1;
+        inventory.hoverSize = c.size;
+        inventory.dropInvalid = c.invalid;
+        graphics->DrawInventoryGrid();
+        EXPECT_EQ(Screen(3 * 26 + 115, 1 * 26 + 339), c.tile);
+        EXPECT_EQ(Screen(c.lastColumn * 26 + 115 + 22, c.lastRow * 26 + 339 + 22), c.tile);
+        EXPECT_EQ(Screen(c.lastColumn * 26 + 115 + 23, c.lastRow * 26 + 339), kScreen) << "a gap between tiles";
+        EXPECT_EQ(Screen((c.lastColumn + 1) * 26 + 115 + 5, 1 * 26 + 339 + 5), kScreen);
+    }
+    inventory.hoverColumn = 16;
+    inventory.hoverSize = 5;
+    Paint(&form.Offscreen(), {0, 0, 640, 480}, kScreen);
+    graphics->DrawInventoryGrid();
+    EXPECT_EQ(Screen(16 * 26 + 115, 1 * 26 + 339), kScreen) << "a rectangle off the grid shows no tiles";
 }
 
 // ---- Code colours --------------------------------------------------------

@@ -898,6 +898,29 @@ TEST_F(WalkTest, AGroundItemWithinReachIsPickedUpOnceAndLeavesTheGround) {
     EXPECT_EQ(Only(Ask({14, 27}, Num(2, 2)), {14, 27}), Num(2, 2) + Num(1, 2) + Num(25, 3) + Num(4, 1) + Num(40, 1));
 }
 
+TEST_F(WalkTest, ADroppedItemLiesOnTheGroundUntilPickedUpAgainAndAPotionHeals) {
+    Enter();
+    const std::string drop = Only(Ask({14, 24}, Num(3, 2) + Num(1, 3) + FF + FF), {14, 24});
+    const int uid = Read(drop, 9, 2);
+    EXPECT_EQ(drop, Num(3, 2) + Num(1, 3) + Num(0, 4) + Num(unsigned(uid), 2) + Num(10, 1) + Num(10, 1) + Num(3, 1) +
+                        Num(40, 1))
+        << "the sword on the own cell, none left";
+    EXPECT_TRUE(Ask({14, 24}, Num(3, 2) + Num(1, 3) + FF + FF).replies.empty()) << "none left to drop";
+    EXPECT_TRUE(Ask({14, 24}, Num(6, 2) + Num(9, 3) + FF + FF).replies.empty()) << "more than carried";
+    const std::vector<std::string> t = TextsOf(Only(Ask({25, 1}, FF), {25, 3}));
+    EXPECT_NE(t.back().find(Num(unsigned(uid), 2) + Num(3, 2) + Num(10, 1) + Num(10, 1) + Num(1, 3)), std::string::npos)
+        << "a refresh shows it on the ground";
+    EXPECT_EQ(Only(Ask({14, 27}, Num(unsigned(uid), 2)), {14, 27}),
+              Num(unsigned(uid), 2) + Num(3, 2) + Num(1, 3) + Num(3, 1) + Num(40, 1));
+    EXPECT_TRUE(Ask({14, 27}, Num(unsigned(uid), 2)).replies.empty()) << "taken already";
+
+    EXPECT_TRUE(Ask({14, 10}, Num(2, 2)).replies.empty()) << "bread has no use here";
+    const std::string used = Only(Ask({14, 10}, Num(ServerWorld::kHealingPotion, 2)), {14, 3});
+    EXPECT_EQ(Read(used, 0, 1), 3);
+    EXPECT_EQ(Read(used, 3, 4), 2) << "two potions left";
+    EXPECT_EQ(Read(used, 13, 2), ServerWorld::kStartHp) << "healed, but not past the most";
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;

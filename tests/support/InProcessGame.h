@@ -19,7 +19,9 @@
 // as they are asked. The client dials the fixed game port, so a test on this
 // holds the port's lock (ctest RESOURCE_LOCK), as EndToEndRun's do, and runs
 // as a ctest test of its own: the form's process-wide state is put back when
-// the object goes, but one such game a process is what is tried.
+// the object goes, but one such game a process is what is tried. A test
+// program using it links morvane_resources, the program's own fonts (the
+// app tests do).
 
 #include <cstdint>
 #include <functional>

@@ -190,7 +190,26 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(21, 141, 158, 48, 64, kBlack),             // NPC 2's, a smaller townsman: guess
     Flat(21, 181, 198, 72, 48, kBlack),             // NPC 3's, a long low beast: guess
     Flat(22, 101, 108, 64, 32, kBlack),             // shadows: guess
-    Flat(23, 101, 116, 32, 32, kBlack),             // items 0..7, ground and inventory pictures: guess
+    Flat(23, 101, 101, 32, 32, kBlack),             // item graphic 0, ground picture: guess
+    Flat(23, 102, 102, 24, 24, kBlack),             // item graphic 0, inventory picture of one cell
+    Flat(23, 103, 103, 32, 32, kBlack),             // gold on the ground: guess
+    Flat(23, 104, 104, 24, 24, kBlack),             // gold in the inventory
+    Flat(23, 105, 105, 32, 32, kBlack),             // bread on the ground: guess
+    Flat(23, 106, 106, 24, 24, kBlack),             // bread in the inventory
+    Flat(23, 107, 107, 32, 32, kBlack),             // sword on the ground: guess
+    Flat(23, 108, 108, 24, 50, kBlack),             // sword in the inventory, 1 by 2 cells
+    Flat(23, 109, 109, 32, 32, kBlack),             // armour on the ground: guess
+    Flat(23, 110, 110, 50, 76, kBlack),             // armour in the inventory, 2 by 3 cells
+    Flat(23, 111, 111, 32, 32, kBlack),             // key on the ground: guess
+    Flat(23, 112, 112, 24, 24, kBlack),             // key in the inventory
+    Flat(23, 113, 113, 32, 32, kBlack),             // healing potion on the ground: guess
+    Flat(23, 114, 114, 24, 24, kBlack),             // healing potion in the inventory
+    Flat(23, 115, 115, 32, 32, kBlack),             // mana potion on the ground: guess
+    Flat(23, 116, 116, 24, 24, kBlack),             // mana potion in the inventory
+    Flat(23, 117, 117, 32, 32, kBlack),             // shield on the ground: guess
+    Flat(23, 118, 118, 50, 50, kBlack),             // shield in the inventory, 2 by 2 cells
+    Flat(23, 119, 119, 32, 32, kBlack),             // spear on the ground: guess
+    Flat(23, 120, 120, 24, 102, kBlack),            // spear in the inventory, 1 by 4 cells
     Flat(23, 369, 378, 32, 24, kBlack),             // gold heaps 134..138, ground and inventory pictures: guess
     Strip(24, 101, 103, 192, 48, 48, 48, kBlack),   // effect 0: 4 frames of 48 by 48, numbered: guess
     Strip(24, 104, 106, 192, 48, 48, 48, kBlack),   // effect 1: 4 frames of 48 by 48, numbered: guess

@@ -110,6 +110,9 @@ std::string SyntheticWorld::TownMap() {
     map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
+    // A short wall across the way south, for walking round it by a route.
+    for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)
+        map.Graphic(L::kWall1, x, kTownSouthWall.y, 1).TileSpec(x, kTownSouthWall.y, kWallSpec);
     map.NpcSpawn(1).NpcSpawn(2);
     return map.file.Bytes();
 }
@@ -135,11 +138,21 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                  {{
                       items.Record({"Gold"}, {{F::kGraphic, 1}}),
                       items.Record({"Bread"}, {{F::kGraphic, 2}, {F::kHp, 10}}),
-                      items.Record({"Wooden Sword"}, {{F::kGraphic, 3}, {F::kMinDamage, 2}, {F::kMaxDamage, 5}}),
+                      // A one-handed sword, 1 by 2 cells.
+                      items.Record({"Wooden Sword"}, {{F::kGraphic, 3}, {F::kType, 10}, {F::kSpecValue, 1},
+                                                      {F::kMinDamage, 2}, {F::kMaxDamage, 5}, {F::kSize, 1}}),
                   },
                   {
-                      items.Record({"Leather Armor"}, {{F::kGraphic, 4}, {F::kArmor, 6}}),
-                      items.Record({"Brass Key"}, {{F::kGraphic, 5}, {F::kSpecValue, 5}}),
+                      items.Record({"Leather Armor"},
+                                   {{F::kGraphic, 4}, {F::kType, 12}, {F::kArmor, 6}, {F::kSize, 6}}),
+                      items.Record({"Brass Key"}, {{F::kGraphic, 5}, {F::kType, 9}, {F::kSpecValue, 5}}),
+                      // What the demo character starts with besides: a potion that heals 30.
+                      items.Record({"Healing Potion"}, {{F::kGraphic, 6}, {F::kType, 3}, {F::kHp, 30}}),
+                      items.Record({"Mana Potion"}, {{F::kGraphic, 7}, {F::kType, 3}, {F::kTp, 20}}),
+                      items.Record({"Oak Shield"}, {{F::kGraphic, 8}, {F::kType, 11}, {F::kSpecValue, 1},
+                                                    {F::kArmor, 3}, {F::kSize, 5}}),
+                      items.Record({"Long Spear"}, {{F::kGraphic, 9}, {F::kType, 10}, {F::kSpecValue, 2},
+                                                    {F::kMinDamage, 3}, {F::kMaxDamage, 8}, {F::kSize, 3}}),
                   }});
 }
 

@@ -378,6 +378,27 @@ void DispatchGameSeeds(SeedFolder& out) {
                                                    Number(60, 2) + Number(20, 2) + Number(2, 1)) +
                               MenuFrame(44, 3, Number(2, 2) + Number(9, 2) + Number(1, 1) + Number(2, 2)) +
                               MenuFrame(44, 2, spellKill) + MenuFrame(44, 16, spellKill.substr(0, 23)));
+    // Items: a gain, uses of a potion, a reward and a teleport (one cut
+    // before its fields), a drop, a junk, a pickup, a protected drop, a huge
+    // amount, a loss and effect descriptions with a short record.
+    const std::string gold = Number(1, 2);
+    out.Add("items",
+            MenuFrame(25, 3, nearby) + MenuFrame(14, 26, Number(2, 2) + Number(5, 3) + Number(7, 1) + Number(0, 1)) +
+                MenuFrame(14, 3, Number(3, 1) + Number(2, 2) + Number(4, 4) + Number(7, 1) + Number(90, 1) +
+                                     Number(0, 4) + Number(80, 2) + Number(40, 2)) +
+                MenuFrame(14, 3, Number(3, 1) + Number(2, 2) + Number(4, 4) + Number(7, 1)) +
+                MenuFrame(14, 3, Number(6, 1) + Number(2, 2) + Number(3, 4) + Number(7, 1) + Number(90, 1) +
+                                     Number(900, 4) + Number(2, 1) + std::string(10, '\x02')) +
+                MenuFrame(14, 3, Number(4, 1) + Number(2, 2) + Number(2, 4) + Number(7, 1) + Number(90, 1) +
+                                     Number(1, 1) + Number(2, 2) + Number(7, 2)) +
+                MenuFrame(14, 24, gold + Number(3, 3) + Number(10, 4) + Number(70, 2) + Number(5, 1) + Number(6, 1) +
+                                      Number(7, 1) + Number(90, 1)) +
+                MenuFrame(14, 25, Number(2, 2) + Number(1, 3) + Number(1, 4) + Number(7, 1) + Number(90, 1)) +
+                MenuFrame(14, 27, Number(70, 2) + gold + Number(3, 3) + Number(7, 1) + Number(90, 1)) +
+                MenuFrame(14, 7, Number(2, 2) + Number(71, 2) + Number(1, 3) + Number(5, 1) + Number(6, 1)) +
+                MenuFrame(14, 4, Number(71, 2)) + MenuFrame(14, 28, Number(2, 2) + "\xFC\xFC\xFC\xFC" + Number(7, 1)) +
+                MenuFrame(14, 5, Number(2, 2)) + MenuFrame(14, 2, player) + MenuFrame(14, 16, "") +
+                MenuFrame(14, 220, Number(1, 1) + Number(3, 2) + Number(1, 1) + "heals" + sep + "ab" + sep));
 }
 
 void SettingsSeeds(SeedFolder& out) {

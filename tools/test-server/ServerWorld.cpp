@@ -168,6 +168,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{6, 16}, &ServerWorld::Walk},
         {{6, 17}, &ServerWorld::Walk},
         {{14, 27}, &ServerWorld::PickUp},
+        {{14, 10}, &ServerWorld::UseItem},
+        {{14, 24}, &ServerWorld::DropItem},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -715,8 +717,8 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
         p += item;
         p += kSeparator;
     }
-    // Weight and its most, gold and bread; then two known spells.
-    p += N(3, 1) + N(40, 1) + N(1, 2) + N(25, 4) + N(2, 2) + N(2, 4);
+    // Weight and its most, what is carried; then two known spells.
+    p += N(3, 1) + N(40, 1) + InventoryRecords();
     p += kSeparator;
     p += N(kHealSpell, 2) + N(session_.spellLevels[0], 2) + N(kFireBoltSpell, 2) + N(session_.spellLevels[1], 2);
     p += kSeparator;
@@ -813,6 +815,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
+        p += DroppedRecords();
     } else {
         const Cell wolf = kWolfCells[session_.wolfAt];
         p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
@@ -1142,6 +1145,7 @@ void ServerWorld::OpenDoor(std::string_view payload, WorldAnswer& answer) {
 // The ground item's uid; it goes to the inventory and leaves the ground.
 void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
     const int uid = NumberAt(payload, 0, 2);
+    if (PickUpDropped(uid, answer)) return;
     const bool bread = uid == kBreadUid && !session_.breadTaken;
     const bool gold = uid == kGoldUid && !session_.goldTaken;
     const Cell cell = bread ? kBreadCell : kGoldCell;
@@ -1162,6 +1166,7 @@ void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
         amount = kGoldAmount;
         item = kGoldItem;
     }
+    session_.carried[item] += amount;
     // Gold weighs nothing; each bread one.
     const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
     answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(item) +
@@ -1181,6 +1186,82 @@ std::vector<std::string> ServerWorld::NewsItems() {
             "",
             "",
             ""};
+}
+
+// What the character carries, as the world entry lists it: item and amount.
+std::string ServerWorld::InventoryRecords() const {
+    std::string p;
+    for (const auto& [item, amount] : session_.carried)
+        if (amount > 0 || item == kGoldItem) p += N(item, 2) + N(amount, 4);
+    return p;
+}
+
+std::string ServerWorld::DroppedRecords() const {
+    std::string p;
+    for (const Session::Dropped& d : session_.dropped) p += ItemRecord(d.uid, d.item, d.at.x, d.at.y, d.amount);
+    return p;
+}
+
+// Only the healing potion has a use here: it heals, up to the most.
+void ServerWorld::UseItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    auto held = session_.carried.find(item);
+    if (payload.size() != 2 || !session_.inGame || item != kHealingPotion || held == session_.carried.end() ||
+        held->second <= 0) {
+        answer.notes.push_back("use refused item=" + std::to_string(item));
+        return;
+    }
+    --held->second;
+    session_.hp = std::min(MaxHp(), session_.hp + kPotionHeals);
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("use item=" + std::to_string(item) + " hp=" + std::to_string(session_.hp));
+    answer.replies.push_back({{14, 3}, N(3, 1) + N(item, 2) + N(held->second, 4) + N(weight, 1) + N(kMaxWeight, 1) +
+                                           N(0, 4) + N(session_.hp, 2) + N(session_.mp, 2)});
+}
+
+// Item, amount, then the cell or two bytes 255 for the character's own.
+// Dropped things lie on the town's ground until picked up again.
+void ServerWorld::DropItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const int amount = NumberAt(payload, 2, 3);
+    const bool ownCell = payload.size() == 7 && payload[5] == kSeparator && payload[6] == kSeparator;
+    const Cell cell = ownCell ? session_.at : Cell{NumberAt(payload, 5, 1), NumberAt(payload, 6, 1)};
+    const int reach = std::max(std::abs(cell.x - session_.at.x), std::abs(cell.y - session_.at.y));
+    auto held = session_.carried.find(item);
+    if (payload.size() != 7 || !session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap ||
+        held == session_.carried.end() || amount <= 0 || amount > held->second || reach > kPickupReach) {
+        answer.notes.push_back("drop refused item=" + std::to_string(item));
+        return;
+    }
+    held->second -= amount;
+    session_.lastDroppedUid = session_.lastDroppedUid >= 60000 ? kFirstDroppedUid : session_.lastDroppedUid + 1;
+    session_.dropped.push_back({session_.lastDroppedUid, item, amount, cell});
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("drop item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
+                           " uid=" + std::to_string(session_.lastDroppedUid) + " " + Cells(cell));
+    answer.replies.push_back({{14, 24}, N(item, 2) + N(amount, 3) + N(held->second, 4) +
+                                            N(session_.lastDroppedUid, 2) + N(cell.x, 1) + N(cell.y, 1) +
+                                            N(weight, 1) + N(kMaxWeight, 1)});
+}
+
+bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {
+    const auto found = std::find_if(session_.dropped.begin(), session_.dropped.end(),
+                                    [uid](const Session::Dropped& d) { return d.uid == uid; });
+    if (found == session_.dropped.end()) return false;
+    const int reach = std::max(std::abs(found->at.x - session_.at.x), std::abs(found->at.y - session_.at.y));
+    if (!session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap || reach > kPickupReach) {
+        answer.notes.push_back("pickup refused uid=" + std::to_string(uid));
+        return true;
+    }
+    const Session::Dropped taken = *found;
+    session_.dropped.erase(found);
+    session_.carried[taken.item] += taken.amount;
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(taken.item) +
+                           " amount=" + std::to_string(taken.amount));
+    answer.replies.push_back(
+        {kPickedUp, N(uid, 2) + N(taken.item, 2) + N(taken.amount, 3) + N(weight, 1) + N(kMaxWeight, 1)});
+    return true;
 }
 
 }  // namespace testserver

@@ -121,12 +121,19 @@ public:
         {6, 6},   // crate
         {14, 6},  // crate
         {12, 14},  // locked chest
+        {9, 16},   // the short wall south of the start
+        {10, 16},
+        {11, 16},
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
     static constexpr Cell kTownWarpCell{10, 2};
     // How far from a ground item the character may stand to pick it up.
     static constexpr int kPickupReach = 2;
+    // Items the character drops get uids from here on, apart from the kills' drops.
+    static constexpr int kFirstDroppedUid = 40000;
+    static constexpr int kHealingPotion = 6;
+    static constexpr int kPotionHeals = 30;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -192,6 +199,15 @@ private:
         bool doorOpen = false;
         bool breadTaken = false;
         bool goldTaken = false;
+        // What the character carries (item id to amount), and what it has
+        // dropped on the town's ground, by uid, to pick up again.
+        std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
+        struct Dropped {
+            int uid, item, amount;
+            Cell at;
+        };
+        std::vector<Dropped> dropped;
+        int lastDroppedUid = kFirstDroppedUid - 1;
     };
     struct Place {
         int mapId;
@@ -236,6 +252,11 @@ private:
     void Walk(std::string_view payload, WorldAnswer& answer);
     void OpenDoor(std::string_view payload, WorldAnswer& answer);
     void PickUp(std::string_view payload, WorldAnswer& answer);
+    void UseItem(std::string_view payload, WorldAnswer& answer);
+    void DropItem(std::string_view payload, WorldAnswer& answer);
+    bool PickUpDropped(int uid, WorldAnswer& answer);
+    std::string InventoryRecords() const;
+    std::string DroppedRecords() const;
     void Refresh(std::string_view payload, WorldAnswer& answer);
     void SendRefresh(WorldAnswer& answer);
     bool Walkable(Cell cell) const;
