@@ -37,7 +37,10 @@ public:
     using AnsiString = System::AnsiString;
 
     // Filled in by the packet dispatcher's buff handlers.
-    struct ItemBuffDetails {};
+    struct ItemBuffDetails {
+        AnsiString text;  // lines separated by line feeds
+        unsigned char flag = 0;
+    };
 
     static constexpr int kMaxBodyLength = 64008;  // two length digits
     static constexpr int kMaxBufferedBytes = 400000;
@@ -149,6 +152,7 @@ public:
     std::optional<std::set<int>> idSet;
     std::unordered_map<int, int> characterOverrides;
     std::unordered_map<int, ItemBuffDetails> itemBuffs;
+    unsigned itemBuffRevision = 0;  // raised by one for each store into itemBuffs
     QuestNpcMarkers questMarkers;
     int disconnectCount = 0;
     int challengeAnswer = 0;
