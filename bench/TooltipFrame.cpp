@@ -51,11 +51,17 @@ void BM_LongTooltipVsFrameCopy(benchmark::State& state) {
     form->GfxController->interfaceGraphics = &hud;
     const PubFileWriter w = PubFileWriter::Items();
     using F = ItemValue;
-    const std::vector<System::AnsiString> parts = {System::AnsiString(w.Part(
-        1, 1, 1,
-        {w.Record({"Blade of the Long Winter Evenings"},
-                  {{F::kType, 10}, {F::kMinDamage, 30}, {F::kMaxDamage, 70}, {F::kElement, 6}, {F::kElementDamage, 5},
-                   {F::kAccuracy, 12}, {F::kStrength, 3}, {F::kAgility, 2}, {F::kLevelRequirement, 40}})}))};
+    const std::vector<System::AnsiString> parts = {
+        System::AnsiString(w.Part(1, 1, 1,
+                                  {w.Record({"Blade of the Long Winter Evenings"}, {{F::kType, 10},
+                                                                                    {F::kMinDamage, 30},
+                                                                                    {F::kMaxDamage, 70},
+                                                                                    {F::kElement, 6},
+                                                                                    {F::kElementDamage, 5},
+                                                                                    {F::kAccuracy, 12},
+                                                                                    {F::kStrength, 3},
+                                                                                    {F::kAgility, 2},
+                                                                                    {F::kLevelRequirement, 40}})}))};
     ItemValues items("./", 0);
     items.Load(&parts);
     form->ItemValues = &items;

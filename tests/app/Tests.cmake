@@ -33,7 +33,9 @@ if(TARGET app_tests)
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
-                 PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep)
+                 PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
+                 MapsEndToEnd.HoveringASpellShowsItsTooltip
+                 MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES
