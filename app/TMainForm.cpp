@@ -1535,7 +1535,7 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
-    {8, [](P& p, bool) { return p.spells->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawSpellTooltip(f); }},
+    {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawSpellTooltip(f); }},
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},

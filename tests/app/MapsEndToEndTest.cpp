@@ -56,20 +56,22 @@ protected:
 
 TEST_F(MapsEndToEnd, HoveringASpellShowsItsTooltip) {
     game.Click(kSpellButtonX, kSpellButtonY);
-    game.Run(400);
+    game.Run(600);
     ASSERT_FALSE(Spells().grid.empty()) << "the town's character knows its spells";
     const morvane::gfx::PixelBuffer before = game.Shot();
     game.Hover(kFirstSpellX, kFirstSpellY);
-    game.Run(400);
-    const morvane::gfx::PixelBuffer after = game.Shot();
-    ASSERT_TRUE(Spells().IsTooltipShown());
+    ASSERT_TRUE(game.RunUntil([&] { return Spells().IsTooltipShown(); }, 3000));
     const Tooltip& tip = Spells().tooltip;
     EXPECT_EQ(std::string(tip.lines[0].c_str()), "Heal");
     EXPECT_EQ(std::string(tip.lines[1].c_str()), "type : heal +10");
     const Tooltip::Box box = tip.Place();
     ASSERT_GT(box.w, 20);
-    EXPECT_GT(InProcessGame::Differences(before, after, box.x, box.y, box.w, box.h), box.w * box.h / 2)
-        << "the tooltip shows over the panel";
+    // The frame shows it once the panel has been repainted and presented.
+    auto shown = [&] {
+        return InProcessGame::Differences(before, game.Shot(), box.x, box.y, box.w, box.h) > box.w * box.h / 2;
+    };
+    EXPECT_TRUE(game.RunUntil(shown, 3000)) << "the tooltip shows over the panel";
+    const morvane::gfx::PixelBuffer after = game.Shot();
     // Its back is darker than what was there, away from the text.
     const int x = box.x + box.w - 3, y = box.y + box.h - 2;
     EXPECT_LT(Brightness(InProcessGame::Pixel(after, x, y)), Brightness(InProcessGame::Pixel(before, x, y)));
@@ -81,20 +83,20 @@ TEST_F(MapsEndToEnd, TheMinimapButtonShowsTheFullMapThenTheRadar) {
     game.Run(300);
     const morvane::gfx::PixelBuffer plain = game.Shot();
     game.Click(kMinimapButtonX, kMinimapButtonY);
-    game.Run(400);
     ASSERT_EQ(Hud().overlayMode, 1) << "full map first";
-    const morvane::gfx::PixelBuffer full = game.Shot();
     // The full map is centred on the view: the cells round its middle.
-    EXPECT_GT(InProcessGame::Differences(plain, full, 9 + 296 - 100, 8 + 140 - 50, 200, 100), 2000);
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return InProcessGame::Differences(plain, game.Shot(), 9 + 296 - 100, 8 + 140 - 50, 200, 100) > 2000; },
+        3000));
 
     game.Click(kMinimapButtonX, kMinimapButtonY);
-    game.Run(400);
     ASSERT_EQ(Hud().overlayMode, 2) << "then the radar";
-    const morvane::gfx::PixelBuffer radar = game.Shot();
     // The radar's diamond in the view's bottom left corner, its base at
     // (104, 192) of the view, and nothing of the full map in the middle.
-    EXPECT_GT(InProcessGame::Differences(plain, radar, 9 + 104 - 80, 8 + 192 + 10, 160, 80), 1000);
-    EXPECT_LT(InProcessGame::Differences(plain, radar, 9 + 400, 8 + 20, 150, 100), 100);
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return InProcessGame::Differences(plain, game.Shot(), 9 + 104 - 80, 8 + 192 + 10, 160, 80) > 1000; },
+        3000));
+    EXPECT_LT(InProcessGame::Differences(plain, game.Shot(), 9 + 400, 8 + 20, 150, 100), 100);
 
     game.Click(kMinimapButtonX, kMinimapButtonY);
     game.Run(400);
