@@ -39,6 +39,7 @@
 #include "interface/Notification.h"
 #include "interface/PaperdollController.h"
 #include "interface/PopupElement.h"
+#include "interface/SpellController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "runtime/ProjectValues.h"
@@ -1501,6 +1502,16 @@ void DrawRaiseButtons(TMainForm& form) {
     form.presentRequest = 1;
 }
 
+// Over the spell panel, after its pictures: the hovered spell's tooltip.
+void DrawSpellTooltip(TMainForm& form) {
+    Tooltip& tip = Panels(form).spells->tooltip;
+    if (!Panels(form).spells->IsTooltipShown()) return;
+    tip.DrawFrame();
+    if (form.Fonts == nullptr || !form.Fonts->BeginOffscreenIf(1)) return;
+    tip.DrawString();
+    form.Fonts->End();
+}
+
 // Drawing the panels' pictures and texts comes with each panel's own
 // drawing; until then a repaint puts the panel's back and presents it.
 void Present(TMainForm& form) { form.presentRequest = 1; }
@@ -1563,7 +1574,7 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
-    {8, [](P& p, bool) { return p.spells->TestAndClearDirty(); }, DrawPanelBackground},
+    {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawSpellTooltip(f); }},
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},

@@ -82,6 +82,7 @@ constexpr int kShieldStep = 17;
 constexpr int kGroupGap = 10;
 // Where the icons move to leave the radar room in the map view's corner.
 constexpr int kBesideRadarX = 145;
+constexpr int kFullMinimap = 1;
 constexpr int kRadarMinimap = 2;
 
 // The open windows, from the bottom one to the top one. Each window's own
@@ -333,7 +334,10 @@ void ViewportOverlays::AgeCaches() {
 }
 
 void ViewportOverlays::DrawMinimap() {
-    // The full map (mode 1) and the radar (mode 2) come with the minimap.
+    InterfaceGraphics* hud = form_.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    if (hud->overlayMode == kFullMinimap) hud->DrawFullMinimap();
+    if (hud->overlayMode == kRadarMinimap) hud->DrawMinimap();
 }
 
 void ViewportOverlays::DrawNameLabels() { form_.GfxController->spriteDrawer.DrawNameLabel(); }

@@ -431,6 +431,6 @@ void ItemReplies::ItemEffectDescriptions(PacketProcessor&, PacketPair, const Ans
         entry.flag = fields.NumberAt(3, 1) == 1;
         entry.text = AnsiString(record.data() + 3, record.size() - 3);
     }
-    ++client->itemBuffChanges;
+    ++client->itemBuffRevision;
     RequestRedraw();
 }

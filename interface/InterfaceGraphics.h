@@ -207,6 +207,10 @@ public:
     // the shown numbers.
     void DrawStatusBars(const GameBars& bars);
     void DrawTabButtons();
+    // The map overlays over the map view: the radar (overlay mode 2) and
+    // the full map (mode 1); nothing on a map that forbids them.
+    void DrawMinimap();
+    void DrawFullMinimap();
 
     // The settings panel: the buttons, and the values inside an open font pass.
     void DrawSettingMarkers();

@@ -353,6 +353,14 @@ void SpellController::ScrollDown() {
     buttonsDirty = dirty = 1;
 }
 
+Tooltip SpellController::MakeTooltip() {
+    Tooltip t(252, 350, 2);
+    t.SetFlipEdge(566, 55);
+    t.SetBottomLimit(446, 10);
+    t.SetRaise(-1);
+    return t;
+}
+
 void SpellController::MouseMove(int x, int y) {
     moves.Hear(x, y);
     lastX = x;
@@ -386,6 +394,9 @@ void SpellController::MouseMove(int x, int y) {
             hoverColumn = column;
             hoverRow = visible;
             hoverActive = 1;
+            tooltip.ShowSpell(item->spell);
+            tooltip.SetAnchorX(column * kCellWidth);
+            tooltip.SetAnchorY(visible * kCellHeight);
             if (const SkillValue* record = Record(item->spell)) ShowStatus(kNameKind + record->category, record->name);
             dirty = 1;
         }

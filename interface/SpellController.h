@@ -8,6 +8,7 @@
 
 #include "input/MoveTrace.h"
 #include "interface/DirtyFlag.h"
+#include "interface/Tooltip.h"
 #include "runtime/system/AnsiString.h"
 
 struct SkillValue;
@@ -85,6 +86,11 @@ public:
 
     int hoverSpell = -1, hoverColumn = -1, hoverRow = -1;
     unsigned char hoverActive = 0;
+    Tooltip tooltip = MakeTooltip();
+    // While hover is active and no drag runs: the hovered spell's tooltip,
+    // its back and then its lines.
+    bool IsTooltipShown() const { return hoverActive != 0 && spellDragging == 0 && tooltip.IsVisible(); }
+    static Tooltip MakeTooltip();
 
     unsigned char selected = 0;  // a spell waits for its target click
     int selectedSpell = -1;

@@ -366,6 +366,7 @@ void Client::HandleDisconnect() {
     Call(screens_.closeCaptcha);
     Call(screens_.resetQuestMarkers);
     itemBuffs.clear();
+    itemBuffRevision = 0;
     ++disconnectCount;
     Call(screens_.requestViewportRedraw);
     // The stream ended: its leftovers and the requests that waited for it go.

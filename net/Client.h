@@ -153,7 +153,7 @@ public:
     std::optional<std::set<int>> idSet;
     std::unordered_map<int, int> characterOverrides;
     std::unordered_map<int, ItemBuffDetails> itemBuffs;
-    int itemBuffChanges = 0;  // the tooltip compares it to know its text is stale
+    unsigned itemBuffRevision = 0;  // raised by one for each store into itemBuffs
     QuestNpcMarkers questMarkers;
     int disconnectCount = 0;
     int challengeAnswer = 0;

@@ -44,7 +44,9 @@ if(TARGET app_tests)
                  PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft
                  InventoryEndToEnd.ADraggedStackMovesToAnotherCellAndTheLayoutKeepsIt
                  InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
-                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar)
+                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar
+                 MapsEndToEnd.HoveringASpellShowsItsTooltip
+                 MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

@@ -193,14 +193,14 @@ TEST(ItemReplies, EffectDescriptionsMergeReplaceOrAreIgnored) {
     EXPECT_EQ(c.itemBuffs[kPotion].text.str(), "Heals");
     EXPECT_TRUE(c.itemBuffs[kPotion].flag);
     EXPECT_FALSE(c.itemBuffs[kElixir].flag);
-    EXPECT_EQ(c.itemBuffChanges, 1);
+    EXPECT_EQ(c.itemBuffRevision, 1u);
 
     f.Send(14, 220, N1(2) + N2(kHerb) + N1(1) + "Nope");
     EXPECT_EQ(c.itemBuffs.size(), 2u);
-    EXPECT_EQ(c.itemBuffChanges, 1) << "mode 2 changes nothing";
+    EXPECT_EQ(c.itemBuffRevision, 1u) << "mode 2 changes nothing";
 
     f.Send(14, 220, N1(0) + FF);
-    EXPECT_EQ(c.itemBuffChanges, 2) << "no record, but the counter moves";
+    EXPECT_EQ(c.itemBuffRevision, 2u) << "no record, but the counter moves";
 
     f.Send(14, 220, N1(1) + N2(kHerb) + N1(1) + "Calms" + FF + "abc" + FF + N2(kGold) + N1(1) + "Late");
     ASSERT_EQ(c.itemBuffs.size(), 1u) << "replaced, and a short record ends the list";

@@ -248,6 +248,26 @@ TEST(SpellLayout, DragSwapsTwoSpellsAndSavesBoth) {
     EXPECT_EQ(f.Cell(0, 0)->spell, SpellForm::kBolt);
 }
 
+TEST(SpellHover, TheHoveredSpellFillsTheTooltipAtItsCell) {
+    SpellForm f;
+    f.Know({SpellForm::kMend, SpellForm::kBolt});  // (0,0) and (1,0)
+    SpellController& s = f.Spells();
+    s.MouseMove(255, 350);
+    ASSERT_TRUE(s.IsTooltipShown());
+    EXPECT_EQ(std::string(s.tooltip.lines[0].c_str()), "Bolt");
+    EXPECT_EQ(s.tooltip.anchorX, 45);
+    EXPECT_EQ(s.tooltip.anchorY, 0);
+    s.MouseMove(210, 350);
+    EXPECT_EQ(std::string(s.tooltip.lines[0].c_str()), "Mend");
+    EXPECT_EQ(s.tooltip.anchorX, 0);
+    s.MouseMove(100, 350);  // off the grid
+    EXPECT_FALSE(s.IsTooltipShown());
+    s.MouseMove(210, 350);
+    s.MouseDown(210, 350, 0);
+    s.MouseDown(210, 350, 0);  // a drag hides it
+    EXPECT_FALSE(s.IsTooltipShown());
+}
+
 TEST(SpellLayout, AFullGridLeavesTheSpellUnplaced) {
     SpellForm f;
     SpellController& s = f.Spells();

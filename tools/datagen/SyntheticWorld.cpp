@@ -138,9 +138,12 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                  {{
                       items.Record({"Gold"}, {{F::kGraphic, 1}}),
                       items.Record({"Bread"}, {{F::kGraphic, 2}, {F::kHp, 10}}),
-                      // A one-handed sword, 1 by 2 cells.
+                      // A one-handed sword, 1 by 2 cells, with what its tooltip describes
+                      // beyond the damage.
                       items.Record({"Wooden Sword"}, {{F::kGraphic, 3}, {F::kType, 10}, {F::kSpecValue, 1},
-                                                      {F::kMinDamage, 2}, {F::kMaxDamage, 5}, {F::kSize, 1}}),
+                                                      {F::kMinDamage, 2}, {F::kMaxDamage, 5}, {F::kSize, 1},
+                                                      {F::kElement, 6}, {F::kElementDamage, 3}, {F::kAccuracy, 2},
+                                                      {F::kStrength, 1}, {F::kLevelRequirement, 1}}),
                   },
                   {
                       items.Record({"Leather Armor"},
@@ -179,8 +182,11 @@ std::vector<std::string> SyntheticWorld::SkillParts() {
                      // training dummy; each shows an effect of its own.
                      skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kGraphic, 1}, {F::kTpCost, 4},
                                                       {F::kKind, SkillValue::kHealKind}, {F::kHeal, 10}}),
+                     // Its damage range, fire and hit bonus fill its tooltip.
                      skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kGraphic, 2}, {F::kTpCost, 6},
-                                                       {F::kKind, SkillValue::kAttackKind}, {F::kCastTime, 1}}),
+                                                       {F::kKind, SkillValue::kAttackKind}, {F::kCastTime, 1},
+                                                       {F::kValue24, 4}, {F::kValue26, 9}, {F::kElement, 6},
+                                                       {F::kElementDamage, 5}, {F::kHit, 2}}),
                      skills.Record({"Stone Skin", ""}, {{F::kIcon, 3}, {F::kGraphic, 3}, {F::kTpCost, 5},
                                                         {F::kKind, SkillValue::kHealKind}, {F::kArmor, 4}}),
                  }});
