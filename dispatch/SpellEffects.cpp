@@ -184,12 +184,15 @@ void SpellEffects::AreaDamage(PacketProcessor&, PacketPair, const AnsiString& pa
     const int maximum = head.NumberAt(5, 2);
     PlaySound(kAreaDamageSound);
     Flash(kRed);
-    if (StatusController* status = Status()) {
-        status->SetHealth(health, 1);
-        status->SetMaxHealth(maximum);
-    }
     const int own = OwnId();
-    ShowHit(own, damage, OwnHealthPercent());
+    // Mended: a cut head would set the own health and its maximum to 0.
+    if (payload.view().size() >= kAreaHeadBytes) {
+        if (StatusController* status = Status()) {
+            status->SetHealth(health, 1);
+            status->SetMaxHealth(maximum);
+        }
+        ShowHit(own, damage, OwnHealthPercent());
+    }
     const std::string_view bytes = payload.view();
     for (std::size_t at = kAreaHeadBytes; at + kAreaRecordBytes <= bytes.size(); at += kAreaRecordBytes) {
         PayloadReader record(bytes.substr(at, kAreaRecordBytes));
