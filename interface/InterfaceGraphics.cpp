@@ -285,12 +285,4 @@ void InterfaceGraphics::DrawTabButtons() {
 
 void InterfaceGraphics::DrawDraggedItem() {}
 
-void InterfaceGraphics::DrawDraggedSpell() {}
-
-void InterfaceGraphics::DrawDraggedSkill() {}
-
 void InterfaceGraphics::RestoreItemDragBackground() {}
-
-void InterfaceGraphics::RestoreSpellDragBackground() {}
-
-void InterfaceGraphics::RestoreSkillDragBackground() {}
