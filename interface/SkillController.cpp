@@ -252,7 +252,9 @@ void SkillController::MouseDown(int x, int y, int button) {
                 ClearChosen();
             }
         } else {
-            if (pressCounter <= kDoublePress && record != nullptr) Select(*record, *item);
+            // The lifted skill's own cell holds it hidden; it is selected all the same.
+            const SkillValue* held = item != nullptr ? Record(item->skill) : nullptr;
+            if (pressCounter <= kDoublePress && held != nullptr) Select(*held, *item);
             Drop(column, row);
         }
     } else if (skillDragging != 0) {
