@@ -29,6 +29,7 @@ if(TARGET app_tests)
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
+                 FightEndToEnd.AFireBoltFromTheSpellPanelStrikesTheDummyAndASkillPointTrainsIt
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood)
   foreach(run IN LISTS world_runs)
