@@ -1,5 +1,5 @@
-// The own stats, points, reset and area damage cut short: each block of the
-// payload is applied only when all its bytes came, so a cut one leaves the
+// The own stats, points, reset, area damage and own loss cut short: each block
+// of the payload is applied only when all its bytes came, so a cut one leaves the
 // values as they were rather than writing zeros.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using morvane::test::N1;
 using morvane::test::N2;
 using morvane::test::OwnPlayerForm;
 
@@ -102,6 +103,26 @@ TEST(CutBlocks, ACutAreaHeadShowsNoOwnHitButStillFlashes) {
     f.Send(31, 31, N2(30) + N2(60));
     EXPECT_EQ(f.Own().damageAmount, 0);
     EXPECT_EQ(f.Status().flashColour, 0xAA0000);
+}
+
+TEST(CutBlocks, AnOwnLossCutBeforeItsValuesNeitherSetsThemNorKills) {
+    const struct {
+        const char* what;
+        std::string payload;
+        int health, maxHealth;
+        bool dead;
+    } rows[] = {
+        {"whole", N1(2) + N2(3) + N2(0) + N2(50), 0, 50, true},
+        {"cut in the maximum", N1(2) + N2(3) + N2(0) + N1(5), kOld, kOld, false},
+        {"only the kind and the amount", N1(2) + N2(3), kOld, kOld, false},
+    };
+    for (const auto& r : rows) {
+        CutForm f;
+        f.Send(31, 16, r.payload);
+        EXPECT_EQ(f.Status().health, r.health) << r.what;
+        EXPECT_EQ(f.Status().maxHealth, r.maxHealth) << r.what;
+        EXPECT_EQ(f.Own().dead, r.dead) << r.what;
+    }
 }
 
 }  // namespace
