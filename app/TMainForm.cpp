@@ -1387,13 +1387,6 @@ void TMainForm::RenderGame_ViewPort_Frame() {
         ExtBlts->DrawMapEffects(OffscreenSurface);
     }
     ViewportOverlays(*this, shake, layers.OwnPlayer()).Draw();
-    // The HUD bars go over the view near the frame's end, when they changed.
-    if (AnimationController != nullptr && GfxController != nullptr &&
-        AnimationController->panelOwner->bars->TestAndClearDirty())
-        if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr) {
-            hud->DrawStatusBars(*AnimationController->panelOwner->bars);
-            hud->DrawStatusBarText(*AnimationController->panelOwner->bars, *AnimationController->panelOwner->status);
-        }
 }
 AnsiString TMainForm::PlayTimeText(int64_t seconds) {
     const auto two = [](int64_t n) { return (n < 10 ? AnsiString("0") : AnsiString()) + AnsiString(static_cast<long long>(n)); };

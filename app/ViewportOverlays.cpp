@@ -404,8 +404,10 @@ void ViewportOverlays::DrawWindows() {
 void ViewportOverlays::DrawStatusBars() {
     InterfaceController* panels = PanelOwner();
     if (panels == nullptr || panels->bars == nullptr || !panels->bars->TestAndClearDirty()) return;
-    // The four bars' pictures and their numbers come with the HUD bars'
-    // drawing.
+    InterfaceGraphics* hud = form_.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    hud->DrawStatusBars(*panels->bars);
+    if (panels->status != nullptr) hud->DrawStatusBarText(*panels->bars, *panels->status);
 }
 
 void ViewportOverlays::DrawCornerButton() {

@@ -15,6 +15,7 @@
 #include "app/TMainForm.h"
 #include "app/WorldLayers.h"
 #include "interface/Edits.h"
+#include "interface/GameBars.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
@@ -274,6 +275,20 @@ TEST_F(Overlays, LowHealthAndAFlashTintTheViewsCorners) {
         EXPECT_EQ(At(10, 9) != corner, r.tinted) << r.what;
         EXPECT_EQ(At(320, 160), middle) << r.what;
     }
+}
+
+// The bars are drawn near the frame's end, whenever they changed: the full
+// bars and, for a shown number, its plate.
+TEST_F(Overlays, TheHudBarsAreDrawnOverTheViewWhenTheyChanged) {
+    InterfaceGraphics& hud = *form->GfxController->interfaceGraphics;
+    Fill(hud.hudSheet, 0x305070);
+    Fill(hud.hudSheet, 0xC02020, {0, 18, 439, 23});
+    GameBars& bars = *form->AnimationController->panelOwner->bars;
+    bars.SetHealthBar(50, 100);
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(At(125, 4), 0xC02020u) << "the health fill";
+    EXPECT_EQ(At(125 + 40, 4), 0x305070u) << "half of it";
+    EXPECT_EQ(At(454 + 79, 8), 0xC02020u) << "the full experience bar";
 }
 
 }  // namespace
