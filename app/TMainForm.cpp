@@ -1162,11 +1162,13 @@ void TMainForm::RenderDrag() {
         itemDragDrawn = 1;
     }
     if ((presentRequest || p.spells->TestAndClearDragDirty()) && sub == 8) {
+        ig->RestoreSpellDragBackground();
         ig->DrawDraggedSpell();
         presentRequest = 1;
         spellDragDrawn = 1;
     }
     if ((presentRequest || p.skills->TestAndClearDragDirty()) && sub == 9) {
+        ig->RestoreSkillDragBackground();
         ig->DrawDraggedSkill();
         presentRequest = 1;
         skillDragDrawn = 1;
@@ -1385,11 +1387,6 @@ void TMainForm::RenderGame_ViewPort_Frame() {
         ExtBlts->DrawMapEffects(OffscreenSurface);
     }
     ViewportOverlays(*this, shake, layers.OwnPlayer()).Draw();
-    // The HUD bars go over the view near the frame's end, when they changed.
-    if (AnimationController != nullptr && GfxController != nullptr &&
-        AnimationController->panelOwner->bars->TestAndClearDirty())
-        if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr)
-            hud->DrawStatusBars(*AnimationController->panelOwner->bars);
 }
 AnsiString TMainForm::PlayTimeText(int64_t seconds) {
     const auto two = [](int64_t n) { return (n < 10 ? AnsiString("0") : AnsiString()) + AnsiString(static_cast<long long>(n)); };
@@ -1556,6 +1553,13 @@ void DrawInventoryButtons(TMainForm& form) {
     form.presentRequest = 1;
 }
 
+// One of a panel's drawing operations, on its model, when the HUD graphics exist.
+template <class Model>
+void DrawPanelPicture(TMainForm& form, void (InterfaceGraphics::*draw)(const Model&), const Model& model) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr) (hud->*draw)(model);
+    form.presentRequest = 1;
+}
+
 // One repaint of the open panel: the sub-state it belongs to, the flags that
 // call for it (each read clears its flag; `invalidated` is step 2's flag,
 // which also serves the chat text), and the drawing.
@@ -1567,17 +1571,17 @@ struct PanelRepaint {
 using P = InterfaceController;
 // clang-format off
 constexpr PanelRepaint kPanelRepaints[] = {
-    {10, [](P& p, bool) { return p.status->TestAndClearDirty(); }, DrawPanelBackground},
+    {10, [](P& p, bool) { return p.status->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawStatusValues, *Panels(f).status); }},
     {10, [](P& p, bool) { return p.status->statPoints > 0; }, DrawRaiseButtons},
     {11, [](P& p, bool invalidated) { return p.chat->TakeTextDirty() || invalidated; },
      [](TMainForm& f) { DrawPanelBackground(f); Panels(f).chat->DrawTimestampTooltip(); }},
     {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
-    {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawSpellTooltip(f); }},
-    {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, Present},
-    {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, DrawPanelBackground},
-    {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, Present},
+    {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellPanel, *Panels(f).spells); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellInfoText, *Panels(f).spells); DrawSpellTooltip(f); }},
+    {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSpellScrollButtons, *Panels(f).spells); }},
+    {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillPanel, *Panels(f).skills); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillInfoText, *Panels(f).skills); }},
+    {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSkillScrollButtons, *Panels(f).skills); }},
     {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); }, DrawInventory},
     {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, DrawInventoryButtons},
     {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},

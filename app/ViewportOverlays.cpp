@@ -15,6 +15,8 @@
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/PaperdollController.h"
+#include "interface/SpellController.h"
+#include "interface/StatusController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/system/Exception.h"
 #include "windows/BankController.h"
@@ -325,8 +327,19 @@ void ViewportOverlays::DrawOwnPlayerAgain() {
 
 void ViewportOverlays::DrawQuestMarkers() { form_.GfxController->npcDrawer.DrawQuestMarkers(); }
 
+// The four corners of the view toward red while health is low, and toward
+// the flash's colour while a flash runs down.
 void ViewportOverlays::DrawTints() {
-    // The low-health and flash tints come with the status panel's values.
+    InterfaceController* panels = PanelOwner();
+    if (panels == nullptr || panels->status == nullptr || form_.ExtBlts == nullptr) return;
+    const StatusController& status = *panels->status;
+    constexpr int kLowHealthColour = 0xAA0000;
+    for (uint8_t corner = 1; corner <= 4; ++corner) {
+        if (status.IsLowHealth())
+            form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetLowHealthAlpha(), kLowHealthColour);
+        if (status.GetFlashAlpha() != 0)
+            form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetFlashAlpha(), status.GetFlashColor());
+    }
 }
 
 void ViewportOverlays::AgeCaches() {
@@ -353,7 +366,8 @@ void ViewportOverlays::DrawStatusIcons() {
     in.radarPosition = form_.Config != nullptr ? form_.Config->GetRadarPosition() : 0;
     in.shield = own_.shield;
     in.weapon = own_.weapon;
-    // The spell panel's target icon comes with the spell panel.
+    if (InterfaceController* panels = PanelOwner(); panels != nullptr && panels->spells != nullptr)
+        in.targetShown = panels->spells->IsTargetIconShown();
     const StatusIconRow row = PlaceStatusIcons(in);
     for (int i = 0; i < row.count; ++i) {
         const PlacedIcon& p = row.icons[static_cast<size_t>(i)];
@@ -394,8 +408,10 @@ void ViewportOverlays::DrawWindows() {
 void ViewportOverlays::DrawStatusBars() {
     InterfaceController* panels = PanelOwner();
     if (panels == nullptr || panels->bars == nullptr || !panels->bars->TestAndClearDirty()) return;
-    // The four bars' pictures and their numbers come with the HUD bars'
-    // drawing.
+    InterfaceGraphics* hud = form_.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    hud->DrawStatusBars(*panels->bars);
+    if (panels->status != nullptr) hud->DrawStatusBarText(*panels->bars, *panels->status);
 }
 
 void ViewportOverlays::DrawCornerButton() {

@@ -1,5 +1,7 @@
 #include "dispatch/LevelAndStats.h"
 
+#include <cstddef>
+
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
@@ -22,6 +24,12 @@ constexpr int kLevelUpBytes = 11;
 constexpr int kMaximaBytes = 17;
 constexpr char kHealNumbers = 1;
 constexpr int kBarSteps = 8;
+// The blocks of the own stats and points, in the order they come.
+constexpr std::size_t kClassAndStatsBytes = 14;
+constexpr std::size_t kMaximaBlockBytes = 6;
+constexpr std::size_t kWeightBytes = 2;
+constexpr std::size_t kPanelValuesBytes = 10;
+constexpr std::size_t kPointsBytes = 4;
 
 StatusController* Status() {
     AnimationController* flow = MainForm->AnimationController;
@@ -74,17 +82,27 @@ void LevelAndStats::OwnStats(PacketProcessor&, PacketPair, const AnsiString& pay
     StatusController* status = Status();
     if (status == nullptr) return;
     PayloadReader fields(payload.view());
-    status->classId = fields.Number(2);
-    for (int& stat : status->stats) stat = fields.Number(2);
-    status->SetMaxHealth(fields.Number(2));
-    status->SetMaxMana(fields.Number(2));
-    status->SetMaxStamina(fields.Number(2));
-    status->maxWeight = fields.Number(2);
-    status->rangeLow = fields.Number(2);
-    status->rangeHigh = fields.Number(2);
-    status->middleRow4 = fields.Number(2);
-    status->middleRow6 = fields.Number(2);
-    status->middleRow5 = fields.Number(2);
+    // Each block is applied only when every byte of it came: a cut one would
+    // write zeros over the character's class, stats, maxima or weight.
+    if (fields.Remaining() >= kClassAndStatsBytes) {
+        status->classId = fields.Number(2);
+        for (int& stat : status->stats) stat = fields.Number(2);
+        if (fields.Remaining() >= kMaximaBlockBytes) {
+            status->SetMaxHealth(fields.Number(2));
+            status->SetMaxMana(fields.Number(2));
+            status->SetMaxStamina(fields.Number(2));
+            if (fields.Remaining() >= kWeightBytes) {
+                status->maxWeight = fields.Number(2);
+                if (fields.Remaining() >= kPanelValuesBytes) {
+                    status->rangeLow = fields.Number(2);
+                    status->rangeHigh = fields.Number(2);
+                    status->middleRow4 = fields.Number(2);
+                    status->middleRow6 = fields.Number(2);
+                    status->middleRow5 = fields.Number(2);
+                }
+            }
+        }
+    }
     status->MarkDirty();
 }
 
@@ -92,11 +110,16 @@ void LevelAndStats::OwnPointsAndMaxima(PacketProcessor&, PacketPair, const AnsiS
     StatusController* status = Status();
     if (status == nullptr) return;
     PayloadReader fields(payload.view());
-    status->statPoints = fields.Number(2);
-    status->skillPoints = fields.Number(2);
-    // A maximum of 0 means "unchanged", not a character with no health.
-    if (const int health = fields.Number(2); health > 0) status->SetMaxHealth(health);
-    if (const int mana = fields.Number(2); mana > 0) status->SetMaxMana(mana);
-    if (const int stamina = fields.Number(2); stamina > 0) status->SetMaxStamina(stamina);
+    // A cut block is left out, as in the own stats.
+    if (fields.Remaining() >= kPointsBytes) {
+        status->statPoints = fields.Number(2);
+        status->skillPoints = fields.Number(2);
+        if (fields.Remaining() >= kMaximaBlockBytes) {
+            // A maximum of 0 means "unchanged", not a character with no health.
+            if (const int health = fields.Number(2); health > 0) status->SetMaxHealth(health);
+            if (const int mana = fields.Number(2); mana > 0) status->SetMaxMana(mana);
+            if (const int stamina = fields.Number(2); stamina > 0) status->SetMaxStamina(stamina);
+        }
+    }
     status->MarkDirty();
 }

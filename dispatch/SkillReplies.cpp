@@ -1,5 +1,6 @@
 #include "dispatch/SkillReplies.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "app/AnimationController.h"
@@ -28,6 +29,14 @@ constexpr int kGoldItem = 1;
 // 16/9 carries the gold held only from this length on.
 constexpr int kGoldBytes = 5;
 constexpr std::size_t kOfferBytes = 28;
+// The widths of the status blocks.
+constexpr std::size_t kStatPointsBytes = 2;
+constexpr std::size_t kBothPointsBytes = 4;
+constexpr std::size_t kStatsBytes = 12;
+constexpr std::size_t kMaximaBytes = 6;
+constexpr std::size_t kWeightBytes = 2;
+constexpr std::size_t kPanelValuesBytes = 10;
+constexpr std::size_t kVitalsBytes = 10;
 
 constexpr int kMasterRefused = 1;
 constexpr int kClassChanged = 2;
@@ -84,6 +93,44 @@ void ReadPanelValues(PayloadReader& fields, StatusController& status) {
     status.middleRow4 = fields.Number(2);
     status.middleRow6 = fields.Number(2);
     status.middleRow5 = fields.Number(2);
+}
+
+// The blocks of 16/8 and 16/25 in the order they come. Each is applied only
+// when all its bytes came, and the first cut one ends the packet: zeros read
+// past the end would wipe the points, stats or maxima the server did not send.
+bool Whole(const PayloadReader& fields, std::size_t bytes) { return fields.Remaining() >= bytes; }
+
+void ReadMaxima(PayloadReader& fields, StatusController& status) {
+    status.SetMaxHealth(fields.Number(2));
+    status.SetMaxMana(fields.Number(2));
+    status.SetMaxStamina(fields.Number(2));
+}
+
+void ReadStatBlocks(PayloadReader& fields, StatusController& status) {
+    if (!Whole(fields, kStatPointsBytes)) return;
+    status.statPoints = fields.Number(2);
+    if (!Whole(fields, kStatsBytes)) return;
+    ReadStats(fields, status);
+    if (!Whole(fields, kMaximaBytes)) return;
+    ReadMaxima(fields, status);
+    if (!Whole(fields, kWeightBytes)) return;
+    status.maxWeight = fields.Number(2);
+    if (Whole(fields, kPanelValuesBytes)) ReadPanelValues(fields, status);
+}
+
+void ReadResetBlocks(PayloadReader& fields, StatusController& status) {
+    if (!Whole(fields, kBothPointsBytes)) return;
+    status.statPoints = fields.Number(2);
+    status.skillPoints = fields.Number(2);
+    if (!Whole(fields, kVitalsBytes)) return;
+    status.SetHealth(fields.Number(2), 0);
+    status.SetMaxHealth(fields.Number(2));
+    status.SetMana(fields.Number(2), 0);
+    status.SetMaxMana(fields.Number(2));
+    status.SetMaxStamina(fields.Number(2));
+    if (!Whole(fields, kStatsBytes)) return;
+    ReadStats(fields, status);
+    if (Whole(fields, kPanelValuesBytes)) ReadPanelValues(fields, status);
 }
 
 void AddOffer(LearnController& master, std::string_view bytes) {
@@ -147,13 +194,7 @@ void SkillReplies::StatPointSpent(PacketProcessor&, PacketPair, const AnsiString
     StatusController* status = Status();
     if (status != nullptr) {
         PayloadReader fields(payload.view());
-        status->statPoints = fields.Number(2);
-        ReadStats(fields, *status);
-        status->SetMaxHealth(fields.Number(2));
-        status->SetMaxMana(fields.Number(2));
-        status->SetMaxStamina(fields.Number(2));
-        status->maxWeight = fields.Number(2);
-        ReadPanelValues(fields, *status);
+        ReadStatBlocks(fields, *status);
     }
     PlaySound(kTrainedSound);
     if (status != nullptr) status->MarkDirty();
@@ -202,15 +243,7 @@ void SkillReplies::SkillsReset(PacketProcessor&, PacketPair, const AnsiString& p
     StatusController* status = Status();
     if (status != nullptr) {
         PayloadReader fields(payload.view());
-        status->statPoints = fields.Number(2);
-        status->skillPoints = fields.Number(2);
-        status->SetHealth(fields.Number(2), 0);
-        status->SetMaxHealth(fields.Number(2));
-        status->SetMana(fields.Number(2), 0);
-        status->SetMaxMana(fields.Number(2));
-        status->SetMaxStamina(fields.Number(2));
-        ReadStats(fields, *status);
-        ReadPanelValues(fields, *status);
+        ReadResetBlocks(fields, *status);
     }
     PlayEffectSound(kLearnedSound);
     if (status != nullptr) status->MarkDirty();

@@ -38,6 +38,7 @@ constexpr int kViolet = 0xD320D3;
 
 constexpr int kManaLoss = 1;
 constexpr int kHealthLoss = 2;
+constexpr std::size_t kOwnLossBytes = 7;
 constexpr char kDamageNumbers = 0;
 constexpr char kManaNumbers = 2;
 constexpr int kBarSteps = 8;
@@ -123,7 +124,9 @@ void SpellEffects::OwnLoss(PacketProcessor&, PacketPair, const AnsiString& paylo
     const int amount = fields.NumberAt(2, 2);
     const int value = fields.NumberAt(4, 2);
     const int maximum = fields.NumberAt(6, 2);
-    StatusController* status = Status();
+    // Mended: a loss cut before its new value would read a value of 0, and
+    // a health of 0 kills the own character.
+    StatusController* status = payload.view().size() >= kOwnLossBytes ? Status() : nullptr;
     Players* players = MainForm->Players;
     const int own = OwnId();
     if (kind == kManaLoss) {
@@ -146,7 +149,7 @@ void SpellEffects::OwnLoss(PacketProcessor&, PacketPair, const AnsiString& paylo
             status->SetMaxHealth(maximum);
         }
         ShowHit(own, amount, OwnHealthPercent());
-        if (value > 0) return;
+        if (status == nullptr || value > 0) return;
         if (players != nullptr) players->KillPlayer(own);
         PlaySound(kDeathSound);
         if (MainForm->MapController != nullptr) MainForm->MapController->DelayWarp();
@@ -184,12 +187,15 @@ void SpellEffects::AreaDamage(PacketProcessor&, PacketPair, const AnsiString& pa
     const int maximum = head.NumberAt(5, 2);
     PlaySound(kAreaDamageSound);
     Flash(kRed);
-    if (StatusController* status = Status()) {
-        status->SetHealth(health, 1);
-        status->SetMaxHealth(maximum);
-    }
     const int own = OwnId();
-    ShowHit(own, damage, OwnHealthPercent());
+    // Mended: a cut head would set the own health and its maximum to 0.
+    if (payload.view().size() >= kAreaHeadBytes) {
+        if (StatusController* status = Status()) {
+            status->SetHealth(health, 1);
+            status->SetMaxHealth(maximum);
+        }
+        ShowHit(own, damage, OwnHealthPercent());
+    }
     const std::string_view bytes = payload.view();
     for (std::size_t at = kAreaHeadBytes; at + kAreaRecordBytes <= bytes.size(); at += kAreaRecordBytes) {
         PayloadReader record(bytes.substr(at, kAreaRecordBytes));

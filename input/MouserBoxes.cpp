@@ -17,6 +17,7 @@
 #include "interface/GroupController.h"
 #include "interface/InventoryController.h"
 #include "interface/SettingsController.h"
+#include "interface/SkillController.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
@@ -202,6 +203,9 @@ bool ConfirmMessage(int kind) {
             break;
         case 18:
             flow.panelOwner->spells->TrainConfirmed();
+            break;
+        case 19:
+            flow.panelOwner->skills->TrainConfirmed();
             break;
         case 20:
             if (requests != nullptr) requests->AcceptWeddingRequest(flow.priest->GetRequestId());

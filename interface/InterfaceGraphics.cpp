@@ -283,10 +283,3 @@ void InterfaceGraphics::DrawTabButtons() {
     }
 }
 
-void InterfaceGraphics::DrawDraggedSpell() {}
-
-void InterfaceGraphics::DrawDraggedSkill() {}
-
-void InterfaceGraphics::RestoreSpellDragBackground() {}
-
-void InterfaceGraphics::RestoreSkillDragBackground() {}

@@ -15,7 +15,11 @@ class TDDSurfaceDesc;
 class TDDSCaps;
 class TDDColorKey;
 
+class Fonts;
 class GameBars;
+class SkillController;
+class SpellController;
+class StatusController;
 
 class InterfaceGraphics {
 public:
@@ -242,6 +246,23 @@ public:
     Rect itemDragSaved{};
     void RestoreSpellDragBackground();
     void RestoreSkillDragBackground();
+
+    // The status panel's values, and the numbers of the shown HUD bars.
+    void DrawStatusValues(const StatusController& status);
+    void DrawStatusBarText(const GameBars& bars, const StatusController& status);
+    // The spell and skill panels: the grid with its highlight, level bars,
+    // selection and thumb; the selection's name and the numbers; the arrows.
+    void DrawSpellPanel(const SpellController& spells);
+    void DrawSpellInfoText(const SpellController& spells);
+    void DrawSpellScrollButtons(const SpellController& spells);
+    void DrawSkillPanel(const SkillController& skills);
+    void DrawSkillInfoText(const SkillController& skills);
+    void DrawSkillScrollButtons(const SkillController& skills);
+    // A selection's name cut to the panel's 68 pixels, ".." marking the cut.
+    static System::AnsiString FitSelectionName(::Fonts& fonts, System::AnsiString name);
+    // The screen block under the dragged spell or skill icon, put back
+    // before the icon moves.
+    Rect dragSaved{};
 
     // Fixed rectangles.
     static constexpr Rect kWholeHudBackground{0, 0, 640, 480};

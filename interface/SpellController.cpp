@@ -472,8 +472,10 @@ void SpellController::MouseDown(int x, int y, int button) {
             }
         } else {
             if (pressCounter <= 2) {
-                if (spell > 0)
-                    UseSpell(spell, 0);
+                // The dragged spell's own cell holds it hidden: a quick second
+                // press there casts it, as on any other cell.
+                if (item != nullptr)
+                    UseSpell(item->spell, 0);
                 else
                     ClearChosen();
             }

@@ -107,4 +107,53 @@ TEST_F(FightEndToEnd, BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel) {
     EXPECT_GT(trained.Differences(status, 206, 336, 24, 108), 20) << "the raise buttons";
 }
 
+// The spell panel's cells and buttons: the fire bolt takes the second cell
+// of a fresh layout, the heal the first.
+constexpr char kSpellTab[] = "click:80,379\n";
+constexpr char kFireBoltCell[] = "click:265,360\n";
+constexpr char kRaiseButton[] = "click:180,412\n";
+constexpr char kBoxYes[] = "click:324,196\n";
+
+TEST_F(FightEndToEnd, AFireBoltFromTheSpellPanelStrikesTheDummyAndASkillPointTrainsIt) {
+    ASSERT_TRUE(
+        run.StartWorldServer({"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
+        << run.ServerLog();
+    const std::string click =
+        "click:" + std::to_string(kDummyGround.x) + "," + std::to_string(kDummyGround.y - 24) + "\n";
+    // Selected by one press, lifted by the next, and a third within two
+    // steps casts it and puts it back; the press on the dummy aims it.
+    std::string steps = LogInAndPlay() + "wait:" + std::to_string(kUntilEnteredMs) + "\n" + kSpellTab +
+                        "wait:600\nshot:spells\n" + kFireBoltCell + "wait:300\n" + kFireBoltCell + "wait:60\n" +
+                        kFireBoltCell + "wait:300\n" + click + "wait:900\nshot:cast\n";
+    // Blows bring the level and its skill point; the bolt, selected again,
+    // is trained after the question.
+    const int blows = (ServerWorld::kDummyHp - ServerWorld::kSpellDamage + ServerWorld::kAttackDamage - 1) /
+                      ServerWorld::kAttackDamage;
+    for (int i = 0; i < blows; ++i) steps += "wait:" + std::to_string(kBetweenBlowsMs) + "\n" + click;
+    steps += std::string("wait:1500\n") + kFireBoltCell + "wait:600\nshot:levelled\n" + kRaiseButton + "wait:600\n" +
+             kBoxYes + "wait:900\nshot:trained\n";
+    const EndToEndRun::Outcome o = run.Run(steps, 5000 + kUntilEnteredMs + blows * kBetweenBlowsMs + 9000);
+    EXPECT_FALSE(o.timedOut) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(std::regex_search(o.err, kExitLine)) << o.err;
+
+    const std::string log = run.ServerLog();
+    ASSERT_NE(log.find("world enter-game character=Vesper map=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("world cast spell=2 dummy damage=7"), std::string::npos) << log;
+    EXPECT_NE(log.find("world train skill=2 level=2 points=0"), std::string::npos) << log;
+
+    const Shot spells = run.ShotOf("spells");
+    const Shot cast = run.ShotOf("cast");
+    ASSERT_TRUE(spells.Ok() && cast.Ok()) << spells.Problem() << cast.Problem();
+    // The bolt's effect and its damage over the dummy.
+    EXPECT_GT(cast.Differences(spells, kDummyGround.x - 40, kDummyGround.y - 120, 80, 100), 20);
+    const Shot levelled = run.ShotOf("levelled");
+    const Shot trained = run.ShotOf("trained");
+    ASSERT_TRUE(levelled.Ok() && trained.Ok()) << levelled.Problem() << trained.Problem();
+    // The bolt's level and the points left change, and the raise buttons go
+    // with the last point.
+    EXPECT_GT(trained.Differences(levelled, 134, 408, 14, 13), 0) << "the level";
+    EXPECT_GT(trained.Differences(levelled, 172, 405, 22, 40), 20) << "the raise buttons";
+}
+
 }  // namespace

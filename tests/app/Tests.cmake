@@ -31,6 +31,7 @@ if(TARGET app_tests)
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
+                 FightEndToEnd.AFireBoltFromTheSpellPanelStrikesTheDummyAndASkillPointTrainsIt
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
                  PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep

@@ -11,10 +11,13 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "app/WorldLayers.h"
 #include "interface/Edits.h"
+#include "interface/GameBars.h"
 #include "interface/InterfaceGraphics.h"
+#include "interface/StatusController.h"
 #include "net/Client.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
@@ -245,6 +248,47 @@ TEST_F(Overlays, TheCellPassNotesTheOwnCharacterPastOnesOutOfRange) {
     WorldLayers empty(form.Form(), 0);
     empty.Draw();
     EXPECT_EQ(empty.OwnPlayer().index, -1) << "not in view, not drawn again";
+}
+
+// The view's corners tint toward red while health is low and toward the
+// flash's colour while it runs; the middle of the view keeps its colour.
+TEST_F(Overlays, LowHealthAndAFlashTintTheViewsCorners) {
+    form->RenderGame_ViewPort_Frame();
+    const std::uint32_t corner = At(10, 9), middle = At(320, 160);
+    const struct {
+        const char* what;
+        unsigned char low, pulse, flash;
+        bool tinted;
+    } rows[] = {
+        {"healthy", 0, 0, 0, false},
+        {"low health", 1, 0, 0, true},
+        {"low health between pulses", 1, 16, 0, false},
+        {"a flash", 0, 0, 12, true},
+    };
+    StatusController& status = *form->AnimationController->panelOwner->status;
+    for (const auto& r : rows) {
+        status.lowHealth = r.low;
+        status.pulseCounter = r.pulse;
+        status.flashCountdown = r.flash;
+        status.flashColour = 0xD320D3;
+        form->RenderGame_ViewPort_Frame();
+        EXPECT_EQ(At(10, 9) != corner, r.tinted) << r.what;
+        EXPECT_EQ(At(320, 160), middle) << r.what;
+    }
+}
+
+// The bars are drawn near the frame's end, whenever they changed: the full
+// bars and, for a shown number, its plate.
+TEST_F(Overlays, TheHudBarsAreDrawnOverTheViewWhenTheyChanged) {
+    InterfaceGraphics& hud = *form->GfxController->interfaceGraphics;
+    Fill(hud.hudSheet, 0x305070);
+    Fill(hud.hudSheet, 0xC02020, {0, 18, 439, 23});
+    GameBars& bars = *form->AnimationController->panelOwner->bars;
+    bars.SetHealthBar(50, 100);
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(At(125, 4), 0xC02020u) << "the health fill";
+    EXPECT_EQ(At(125 + 40, 4), 0x305070u) << "half of it";
+    EXPECT_EQ(At(454 + 79, 8), 0xC02020u) << "the full experience bar";
 }
 
 }  // namespace

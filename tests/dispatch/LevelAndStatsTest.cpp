@@ -106,7 +106,7 @@ TEST(LevelAndStats, OwnRecoverySetsHealthAndMana) {
     EXPECT_EQ(f.Status().mana, 0);
 }
 
-TEST(LevelAndStats, OwnStatsWriteEveryValueAndZerosPastACutPayload) {
+TEST(LevelAndStats, OwnStatsWriteEveryValueAndKeepWhatACutPayloadLacks) {
     std::string payload;
     for (unsigned v = 1; v <= 16; ++v) payload += N2(10 * v);
     StatsForm f;
@@ -124,14 +124,14 @@ TEST(LevelAndStats, OwnStatsWriteEveryValueAndZerosPastACutPayload) {
     EXPECT_EQ(s.middleRow6, 150);
     EXPECT_EQ(s.middleRow5, 160);
 
-    f.Send(42, 18, payload.substr(0, 20));
+    f.Send(42, 18, payload.substr(0, 20));  // cut after the maxima: the rest stays
     EXPECT_EQ(s.maxStamina, 100);
-    EXPECT_EQ(s.maxWeight, 0);
-    EXPECT_EQ(s.rangeLow, 0);
-    EXPECT_EQ(s.rangeHigh, 0);
-    EXPECT_EQ(s.middleRow4, 0);
-    EXPECT_EQ(s.middleRow5, 0);
-    EXPECT_EQ(s.middleRow6, 0);
+    EXPECT_EQ(s.maxWeight, 110);
+    EXPECT_EQ(s.rangeLow, 120);
+    EXPECT_EQ(s.rangeHigh, 130);
+    EXPECT_EQ(s.middleRow4, 140);
+    EXPECT_EQ(s.middleRow5, 160);
+    EXPECT_EQ(s.middleRow6, 150);
 }
 
 TEST(LevelAndStats, PointsAndMaximaKeepAMaximumOfZero) {
@@ -143,9 +143,9 @@ TEST(LevelAndStats, PointsAndMaximaKeepAMaximumOfZero) {
     EXPECT_EQ(s.maxHealth, 150);
     EXPECT_EQ(s.maxMana, 50);
     EXPECT_EQ(s.maxStamina, 60);
-    f.Send(42, 33, N2(1));  // cut: the points read 0, every maximum stays
-    EXPECT_EQ(s.statPoints, 1);
-    EXPECT_EQ(s.skillPoints, 0);
+    f.Send(42, 33, N2(1));  // cut in the points: nothing changes
+    EXPECT_EQ(s.statPoints, 4);
+    EXPECT_EQ(s.skillPoints, 5);
     EXPECT_EQ(s.maxHealth, 150);
     EXPECT_EQ(s.maxStamina, 60);
 }

@@ -182,4 +182,57 @@ TEST(NpcReplies, EveryNpcOfAnIdDies) {
     EXPECT_FALSE(f.Npc(2).dying);
 }
 
+// The steps the attack and spell kills share: the experience text, the drop
+// and its line, by the values a handler read.
+TEST(NpcSharedSteps, AGainIsToldAndADropLiesOnlyWithAnItemAndAnAmount) {
+    const struct {
+        const char* what;
+        long long experience;
+        std::string status;  // after the text number; empty for none
+    } gains[] = {
+        {"a gain", 1500, " 500 EXP"},
+        {"no gain", 1000, ""},
+        {"a loss is no gain", 900, ""},
+        {"past 32 bits", 4000000000LL, " 3999999000 EXP"},
+    };
+    for (const auto& g : gains) {
+        SCOPED_TRACE(g.what);
+        NpcForm f;
+        f.Status().experience = 1000;
+        f.Status().firstReportPending = 0;
+        NpcReplies::UpdateExperience(g.experience);
+        const std::size_t lines = f.Chat().added.size();
+        if (g.status.empty()) {
+            EXPECT_EQ(lines, 0u);
+        } else {
+            ASSERT_EQ(lines, 1u);
+            const ChatController::AddedLine& line = f.Chat().added.back();
+            EXPECT_EQ(line.text.str(), f.Text(87) + g.status);
+            EXPECT_EQ(line.tab, ChatController::kSystemTab);
+            EXPECT_EQ(line.icon, 5);
+            EXPECT_TRUE(line.quiet);
+        }
+    }
+    const struct {
+        const char* what;
+        int uid, item, amount;
+        bool lies;
+    } drops[] = {
+        {"an item and an amount", 40, 5, 3, true},
+        {"no item", 41, 0, 3, false},
+        {"no amount", 42, 5, 0, false},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        NpcForm f;
+        NpcReplies::Drop(d.uid, d.item, 12, 12, d.amount, kOwnId);
+        EXPECT_EQ(f.Ground().HasItem(d.uid), d.lies);
+        ASSERT_EQ(f.Chat().added.size(), d.lies ? 1u : 0u);
+        if (d.lies) {
+            EXPECT_EQ(f.Chat().added.back().text.str().rfind(f.Text(306) + "3 ", 0), 0u);
+            EXPECT_EQ(f.Chat().added.back().icon, 16);
+        }
+    }
+}
+
 }  // namespace

@@ -32,6 +32,10 @@ struct SkillForm : OwnPlayerForm {
         Spells().AddKnownSpell(5, 1);
         Spells().RestoreLayout();
         Skills().knownSkills = {{8, 2}};
+        SkillItem placed(8);
+        placed.level = 2;
+        placed.placed = 1;
+        Skills().grid.push_back(placed);
         Panels().inventory->AddItem(1, 300, 0);
         Status().gold = 300;
     }

@@ -170,9 +170,9 @@ TEST(SpellEffects, AreaDamageTakesTheOwnShareFromItsHeadOnly) {
     EXPECT_EQ(f.Map().trapFlashTimer, 0);
 
     HitForm cut;
-    cut.Send(31, 31, N2(5));  // a cut head: a 0 health, as the server's fields read
-    EXPECT_EQ(cut.Status().health, 0);
-    EXPECT_EQ(cut.Own().damageAmount, 5);
+    cut.Send(31, 31, N2(5));  // a cut head leaves the own health alone
+    EXPECT_EQ(cut.Status().health, 80);
+    EXPECT_EQ(cut.Own().damageAmount, 0);
 }
 
 }  // namespace

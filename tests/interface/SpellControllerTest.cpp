@@ -280,6 +280,22 @@ TEST(SpellLayout, AFullGridLeavesTheSpellUnplaced) {
     EXPECT_EQ(f.Slot(2), SpellForm::kMend);
 }
 
+TEST(SpellLayout, AQuickSecondPressOnTheLiftedSpellCastsItAndLeavesItInPlace) {
+    SpellForm f;
+    f.Know({SpellForm::kMend, SpellForm::kBolt});
+    SpellController& s = f.Spells();
+    s.MouseDown(210, 350, 0);  // selects Mend
+    f.Ticks(3);
+    s.MouseDown(210, 350, 0);  // lifts it
+    ASSERT_EQ(s.spellDragging, 1);
+    f.Ticks(1);
+    s.MouseDown(210, 350, 0);  // within two steps, on its own cell
+    EXPECT_EQ(f.Casts(), Requests{"1"}) << "the chant of the self cast";
+    EXPECT_EQ(s.spellDragging, 0);
+    EXPECT_EQ(f.Cell(0, 0)->spell, SpellForm::kMend);
+    EXPECT_EQ(f.Cell(0, 0)->shown, 1);
+}
+
 TEST(SpellScroll, ScrolledGridActsOnLowerRowsAndArrowsRepeat) {
     SpellForm f;
     SpellController& s = f.Spells();

@@ -253,7 +253,7 @@ inline constexpr ArtRow kArtRows[] = {
     Strip(24, 218, 220, 384, 48, 48, 48, kBlack),   // effect 39: 8 frames of 48 by 48, numbered: guess
     Strip(24, 221, 223, 384, 48, 48, 48, kBlack),   // effect 40: 8 frames of 48 by 48, numbered: guess
     Strip(24, 224, 226, 384, 48, 48, 48, kBlack),   // effect 41: 8 frames of 48 by 48, numbered: guess
-    Flat(25, 101, 116, 32, 32, kBlack),             // spell and skill icons: guess
+    Sheet(25, 101, 116, 68, 32, 34, 32, kBlack),    // spell and skill icons: plain and lit cells
     Flat(26, 1, 4, 405, 290),                       // picture documents: guess
     Flat(27, 102, 103, 16, 16, kBlack),             // quest-marker icons: guess
     Flat(28, 101, 124, 64, 96, kBlack),             // animated objects 20000 and 20001: guess
