@@ -242,6 +242,9 @@ void InProcessGame::Drag(int fromX, int fromY, int toX, int toY, int button, int
         Send(MouseEvent(EventType::MouseMove, x, y, 0, ButtonBit(button)));
         Run(kKeyStepMs);
     }
+    // The game takes the pointer on its game step: the drag rests at its end
+    // until it has, as a hand does.
+    Run(kHoverRestMs);
     Release(toX, toY, button);
 }
 

@@ -80,7 +80,8 @@ public:
     void Press(int x, int y, int button = kLeft);
     void Release(int x, int y, int button = kLeft);
     void Click(int x, int y, int button = kLeft);
-    // Press at the start, moves in `steps` even steps, release at the end.
+    // Press at the start, moves in `steps` even steps, a rest past the hover
+    // step at the end (the game takes the pointer on its game step), release.
     void Drag(int fromX, int fromY, int toX, int toY, int button = kLeft, int steps = 4);
     // Positive notches turn away from the player, negative towards.
     void Wheel(int x, int y, int notches);
