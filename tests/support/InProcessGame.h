@@ -75,7 +75,7 @@ public:
     // Input. Each call hands its events to the loop at the current time and
     // runs the loop until they have been taken in.
     void MoveTo(int x, int y);
-    // Moves there and rests past the hover step.
+    // Moves there and rests past the hover step (and two game steps).
     void Hover(int x, int y);
     void Press(int x, int y, int button = kLeft);
     void Release(int x, int y, int button = kLeft);
@@ -113,6 +113,8 @@ public:
 
 private:
     int ClientPort() const;
+    // Past the hover step, and at least two game steps.
+    void Rest();
     void RunUntilTime(uint64_t atMs);
 
     FakeHost host_;
