@@ -12,6 +12,7 @@
 
 #include "app/AnimationController.h"
 #include "app/TMainForm.h"
+#include "input/MenuPointer.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/host/KeyCodes.h"
@@ -183,13 +184,21 @@ bool InProcessGame::Start() {
 
 bool InProcessGame::EnterWorld(const std::string& account, const std::string& password) {
     if (!Start()) return false;
+    auto subState = [this] {
+        const AnimationController* flow = Form().AnimationController;
+        return flow != nullptr ? flow->GetSubState() : 0;
+    };
     // The main menu, then the login screen once the server took the client.
+    if (!RunUntil([&] { return subState() == MenuPointer::kMainMenu; }, 10000)) return false;
     Run(700);
     Click(kLoginX, kLoginY);
-    Run(1500);
+    if (!RunUntil([&] { return subState() == MenuPointer::kTypedLogin; }, 10000)) return false;
+    // The screen's boxes come in with it.
+    Run(900);
     Steps("type:" + account + "\nkey:Tab\ntype:" + password + "\nwait:100\n");
     Click(kLoginOkX, kLoginOkY);
     if (!RunUntilLog("world login account=", 10000)) return false;
+    if (!RunUntil([&] { return subState() == MenuPointer::kCharacterSelect; }, 10000)) return false;
     // The character select screen takes its time to come in.
     Run(2000);
     Click(kPlayX, kPlayY);
