@@ -12,11 +12,13 @@
 
 #include "app/AnimationController.h"
 #include "app/TMainForm.h"
+#include "input/MenuPointer.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/forms/TApplication.h"
 #include "runtime/host/KeyCodes.h"
 #include "runtime/host/ParseSteps.h"
 #include "runtime/legacy/RuntimeAssets.h"
+#include "runtime/legacy/Scheduler.h"
 #include "runtime/res/OwnResource.h"
 #include "runtime/res/OwnResources.h"
 #include "tests/support/HeadlessForm.h"
@@ -36,6 +38,8 @@ using host::EventType;
 constexpr int kKeyStepMs = 40;
 constexpr int kPressAfterMoveMs = 60;
 constexpr int kReleaseAfterPressMs = 40;
+// The game step, on which the game takes the pointer, comes every 20 ticks.
+constexpr uint64_t kTicksPerGameStep = 20;
 
 // Where the menus are played: the main menu's login, the login screen's
 // OK, the first character slot's play.
@@ -180,13 +184,21 @@ bool InProcessGame::Start() {
 
 bool InProcessGame::EnterWorld(const std::string& account, const std::string& password) {
     if (!Start()) return false;
+    auto subState = [this] {
+        const AnimationController* flow = Form().AnimationController;
+        return flow != nullptr ? flow->GetSubState() : 0;
+    };
     // The main menu, then the login screen once the server took the client.
+    if (!RunUntil([&] { return subState() == MenuPointer::kMainMenu; }, 10000)) return false;
     Run(700);
     Click(kLoginX, kLoginY);
-    Run(1500);
+    if (!RunUntil([&] { return subState() == MenuPointer::kTypedLogin; }, 10000)) return false;
+    // The screen's boxes come in with it.
+    Run(900);
     Steps("type:" + account + "\nkey:Tab\ntype:" + password + "\nwait:100\n");
     Click(kLoginOkX, kLoginOkY);
     if (!RunUntilLog("world login account=", 10000)) return false;
+    if (!RunUntil([&] { return subState() == MenuPointer::kCharacterSelect; }, 10000)) return false;
     // The character select screen takes its time to come in.
     Run(2000);
     Click(kPlayX, kPlayY);
@@ -213,7 +225,15 @@ void InProcessGame::MoveTo(int x, int y) {
 
 void InProcessGame::Hover(int x, int y) {
     Send(MouseEvent(EventType::MouseMove, x, y, 0, 0));
+    Rest();
+}
+
+void InProcessGame::Rest() {
     Run(kHoverRestMs);
+    // On a loaded machine the ticks fall behind the clock: the rest lasts
+    // until two game steps have run as well.
+    const uint64_t from = legacy::Scheduler::Instance().Ticks();
+    RunUntil([&] { return legacy::Scheduler::Instance().Ticks() >= from + 2 * kTicksPerGameStep; }, 5000);
 }
 
 void InProcessGame::Press(int x, int y, int button) {
@@ -242,6 +262,9 @@ void InProcessGame::Drag(int fromX, int fromY, int toX, int toY, int button, int
         Send(MouseEvent(EventType::MouseMove, x, y, 0, ButtonBit(button)));
         Run(kKeyStepMs);
     }
+    // The game takes the pointer on its game step: the drag rests at its end
+    // until it has, as a hand does.
+    Rest();
     Release(toX, toY, button);
 }
 
