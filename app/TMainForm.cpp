@@ -1502,6 +1502,26 @@ void DrawRaiseButtons(TMainForm& form) {
     form.presentRequest = 1;
 }
 
+// The chat panel's back, pictures and lines, and the timestamp over them.
+void DrawChatPanel(TMainForm& form) {
+    DrawPanelBackground(form);
+    const ChatController& chat = *Panels(form).chat;
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr) {
+        hud->DrawChatPanel(chat);
+        if (form.Fonts != nullptr && form.Fonts->BeginOffscreen()) {
+            hud->DrawChatText(chat);
+            form.Fonts->End();
+        }
+    }
+    Panels(form).chat->DrawTimestampTooltip();
+}
+
+void DrawChatScrollButtons(TMainForm& form) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+        hud->DrawChatScrollButtons(*Panels(form).chat);
+    form.presentRequest = 1;
+}
+
 // Drawing the panels' pictures and texts comes with each panel's own
 // drawing; until then a repaint puts the panel's back and presents it.
 void Present(TMainForm& form) { form.presentRequest = 1; }
@@ -1520,8 +1540,8 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {10, [](P& p, bool) { return p.status->TestAndClearDirty(); }, DrawPanelBackground},
     {10, [](P& p, bool) { return p.status->statPoints > 0; }, DrawRaiseButtons},
     {11, [](P& p, bool invalidated) { return p.chat->TakeTextDirty() || invalidated; },
-     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).chat->DrawTimestampTooltip(); }},
-    {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
+     DrawChatPanel},
+    {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, DrawChatScrollButtons},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
     {8, [](P& p, bool) { return p.spells->TestAndClearDirty(); }, DrawPanelBackground},

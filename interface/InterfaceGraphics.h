@@ -16,6 +16,7 @@ class TDDSCaps;
 class TDDColorKey;
 
 class GameBars;
+class ChatController;
 
 class InterfaceGraphics {
 public:
@@ -207,6 +208,16 @@ public:
     // the shown numbers.
     void DrawStatusBars(const GameBars& bars);
     void DrawTabButtons();
+
+    // The chat panel from its controller: thumb, tab bar and line icons;
+    // the tab labels and lines (inside an open Fonts pass); the two arrows;
+    // the timestamp tooltip; and the mode icon left of the chat line.
+    void DrawChatPanel(const ChatController& chat);
+    void DrawChatText(const ChatController& chat);
+    void DrawChatScrollButtons(const ChatController& chat);
+    void DrawChatTimestamp(const ChatController& chat);
+    void DrawChatModeIcon(const System::AnsiString& input, bool locked);
+    int chatMode = -1;  // the mode icon drawn last, 10 while the chat line is locked
 
     // The dragged icon and what it covers; drawn with the panels' dragging.
     void DrawDraggedItem();
