@@ -192,6 +192,7 @@ private:
         bool doorOpen = false;
         bool breadTaken = false;
         bool goldTaken = false;
+        bool crierHeard = false;  // the town crier's notice, once a connection
     };
     struct Place {
         int mapId;
@@ -234,6 +235,11 @@ private:
     int MaxHp() const { return kStartHp + (session_.level - 1) * kHpPerLevel; }
     int MaxMp() const { return kStartMp + (session_.level - 1) * kMpPerLevel; }
     void Walk(std::string_view payload, WorldAnswer& answer);
+    // Talk: the town's players answer what the character says aloud, a
+    // player whispered to whispers back, and the first words bring the
+    // town crier's notice.
+    void HearPublicChat(std::string_view payload, WorldAnswer& answer);
+    void HearWhisper(std::string_view payload, WorldAnswer& answer);
     void OpenDoor(std::string_view payload, WorldAnswer& answer);
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void Refresh(std::string_view payload, WorldAnswer& answer);
