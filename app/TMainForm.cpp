@@ -255,6 +255,9 @@ AnsiString DataFolderReport(const FileController& files) {
     return text;
 }
 
+// Drawn with the bottom panel, further down.
+void DrawChatModeIcon(TMainForm& form);
+
 }  // namespace
 
 TMainForm::TMainForm(Classes::TComponent* owner) : TForm(owner) {}
@@ -1210,8 +1213,10 @@ void TMainForm::RenderMainLoop_Game() {
         return;
     }
     if (AnimationController->paperdoll->UpdateRaceWinnerIcon()) viewportRedraw = 1;
+    const bool typed = Edits->ConsumeTextChanged();
+    if (typed) DrawChatModeIcon(*this);
     const bool changed = MapController->ConsumeCursorMoved() || Npcs->ConsumeRedraw() || Players->ConsumeRedraw() ||
-                         viewportRedraw != 0 || Edits->ConsumeTextChanged() ||
+                         viewportRedraw != 0 || typed ||
                          GfxController->npcDrawer.QuestMarkersNeedRedraw();
     if (changed) RenderGame_ViewPort_Frame();
     RenderGame_BottomPanel();
@@ -1514,6 +1519,31 @@ void DrawChatPanel(TMainForm& form) {
         }
     }
     Panels(form).chat->DrawTimestampTooltip();
+}
+
+// The chat line's mode icon, from its first character. A global line is
+// emptied where global chat is refused: on the restricted map, with its
+// own text, or past the global limit, which says so itself.
+void DrawChatModeIcon(TMainForm& form) {
+    InterfaceGraphics* hud = form.GfxController != nullptr ? form.GfxController->interfaceGraphics : nullptr;
+    ::Edits* edits = form.Edits;
+    if (hud == nullptr || edits == nullptr || static_cast<const ::Edits*>(edits)->Find(kChatEditId) == nullptr) return;
+    System::AnsiString line = edits->GetText(kChatEditId);
+    if (!line.IsEmpty() && line[1] == '~' && form.AnimationController != nullptr) {
+        AnimationController& flow = *form.AnimationController;
+        const bool restricted = flow.game != nullptr && form.MapController != nullptr &&
+                                form.MapController->GetMapId() == flow.game->restrictedMapId;
+        if (restricted) {
+            Panels(form).ShowStatusMessage(3, form.StringContainer != nullptr ? form.StringContainer->GetText(278)
+                                                                              : System::AnsiString());
+        }
+        if (restricted || !flow.IsGlobalMessageAllowed()) {
+            edits->SetText(kChatEditId, "");
+            line = System::AnsiString();
+        }
+    }
+    hud->DrawChatModeIcon(line, edits->chatLockActive != 0);
+    form.presentRequest = 1;
 }
 
 void DrawChatScrollButtons(TMainForm& form) {
