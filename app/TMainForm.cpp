@@ -1494,19 +1494,6 @@ void DrawPanelBackground(TMainForm& form) {
     form.presentRequest = 1;
 }
 
-// The six stat-raise buttons, bright in the second half of the blink.
-void DrawRaiseButtons(TMainForm& form) {
-    const StatusController& status = *Panels(form).status;
-    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
-    if (hud != nullptr) {
-        const Rect button = InterfaceGraphics::GetRaiseButtonRect(status.GetBlinkPhase() > 5 ? 1 : 0);
-        for (int i = 0; i < kStatCount; ++i)
-            form.OffscreenSurface->BltFast(kRaiseButtonX, kRaiseButtonY + kRaiseButtonStep * i, hud->controlSheet,
-                                           &button, kBltFastWait);
-    }
-    form.presentRequest = 1;
-}
-
 // The chat panel's back, pictures and lines, and the timestamp over them.
 void DrawChatPanel(TMainForm& form) {
     DrawPanelBackground(form);
@@ -1549,6 +1536,19 @@ void DrawChatModeIcon(TMainForm& form) {
 void DrawChatScrollButtons(TMainForm& form) {
     if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
         hud->DrawChatScrollButtons(*Panels(form).chat);
+    form.presentRequest = 1;
+}
+
+// The six stat-raise buttons, bright in the second half of the blink.
+void DrawRaiseButtons(TMainForm& form) {
+    const StatusController& status = *Panels(form).status;
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (hud != nullptr) {
+        const Rect button = InterfaceGraphics::GetRaiseButtonRect(status.GetBlinkPhase() > 5 ? 1 : 0);
+        for (int i = 0; i < kStatCount; ++i)
+            form.OffscreenSurface->BltFast(kRaiseButtonX, kRaiseButtonY + kRaiseButtonStep * i, hud->controlSheet,
+                                           &button, kBltFastWait);
+    }
     form.presentRequest = 1;
 }
 

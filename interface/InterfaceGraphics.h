@@ -10,13 +10,13 @@
 #include "runtime/system/AnsiString.h"
 #include "runtime/win32/Win32Types.h"
 
+class ChatController;
 class TDx_DrawSurface;
 class TDDSurfaceDesc;
 class TDDSCaps;
 class TDDColorKey;
 
 class GameBars;
-class ChatController;
 
 class InterfaceGraphics {
 public:
@@ -93,6 +93,16 @@ public:
     bool LoadSurfaceAt(TDx_DrawSurface* sheet, Module module, int id, int x, int y);
     // Fills the tooltip back with its dark colour, once at load.
     void ClearChatPanel();
+
+    // The chat panel from its controller: thumb, tab bar and line icons;
+    // the tab labels and lines (inside an open Fonts pass); the two arrows;
+    // the timestamp tooltip; and the mode icon left of the chat line.
+    void DrawChatPanel(const ChatController& chat);
+    void DrawChatText(const ChatController& chat);
+    void DrawChatScrollButtons(const ChatController& chat);
+    void DrawChatTimestamp(const ChatController& chat);
+    void DrawChatModeIcon(const System::AnsiString& input, bool locked);
+    int chatMode = -1;  // the mode icon drawn last, 10 while the chat line is locked
 
     // Rectangle rules: they compute rectangles only; the caller picks the sheet.
     static constexpr Rect GetDamageDigitRect(int row, int digit) {
@@ -208,16 +218,6 @@ public:
     // the shown numbers.
     void DrawStatusBars(const GameBars& bars);
     void DrawTabButtons();
-
-    // The chat panel from its controller: thumb, tab bar and line icons;
-    // the tab labels and lines (inside an open Fonts pass); the two arrows;
-    // the timestamp tooltip; and the mode icon left of the chat line.
-    void DrawChatPanel(const ChatController& chat);
-    void DrawChatText(const ChatController& chat);
-    void DrawChatScrollButtons(const ChatController& chat);
-    void DrawChatTimestamp(const ChatController& chat);
-    void DrawChatModeIcon(const System::AnsiString& input, bool locked);
-    int chatMode = -1;  // the mode icon drawn last, 10 while the chat line is locked
 
     // The dragged icon and what it covers; drawn with the panels' dragging.
     void DrawDraggedItem();
