@@ -116,6 +116,13 @@ void BM_FullPanelAddAndDrawVsFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPanelAddAndDrawVsFrameCopy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// The drawing alone, to tell it from the adding.
+void BM_FullPanelDrawVsFrameCopy(benchmark::State& state) {
+    Panel panel;
+    VersusFrameCopy(state, "draw", [&] { panel.Draw(); });
+}
+BENCHMARK(BM_FullPanelDrawVsFrameCopy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();
