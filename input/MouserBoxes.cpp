@@ -23,6 +23,7 @@
 #include "net/PacketOperator.h"
 #include "runtime/classes/TList.h"
 #include "runtime/classes/TStringList.h"
+#include "runtime/system/Sysutils.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/SocialController.h"
@@ -294,6 +295,31 @@ void Mouser::PressInputBox(int x, int y) {
     game.CloseInputBox();
 }
 
+namespace {
+
+// The form's cancel and the kinds that confirm nothing yet close it alike.
+void CloseForm() {
+    if (MainForm->Edits != nullptr) MainForm->Edits->SetVisible(GameController::kAmountEdit, 1);
+    Game().CloseInputForm();
+    Redraw();
+}
+
+constexpr int kMissingRowNotice = 10;
+constexpr int kLowestGuildRank = 9;
+
+// A member's rank as typed: rank 0 is the lowest, 9. A row that does not
+// read as a number gives false, where reading it regardless would raise out
+// of the click.
+bool ReadGuildRank(const AnsiString& row, int& rank) {
+    int code = 0;
+    rank = Sysutils::ValLong(row, code);
+    if (code != 0) return false;
+    if (rank == 0) rank = kLowestGuildRank;
+    return true;
+}
+
+}  // namespace
+
 void Mouser::PressInputForm(int x, int y) {
     GameController& game = Game();
     game.MouseDown(x, y);
@@ -302,10 +328,8 @@ void Mouser::PressInputForm(int x, int y) {
                           : 0;
     const int dx = pointerX - game.inputFormLeft, dy = pointerY - game.inputFormTop - shift;
     if (kFormCancel.Holds(dx, dy)) {
-        if (MainForm->Edits != nullptr) MainForm->Edits->SetVisible(GameController::kAmountEdit, 1);
         ClickSound();
-        game.CloseInputForm();
-        Redraw();
+        CloseForm();
         return;
     }
     if (!kFormOk.Holds(dx, dy)) return;
@@ -317,7 +341,21 @@ void Mouser::PressInputForm(int x, int y) {
             game.CloseInputForm();
             ShowNotice(135);
             break;
+        case 4: {  // a member's guild rank: name and rank
+            int rank = 0;
+            if (game.rowValues[0].IsEmpty() || game.rowValues[1].IsEmpty() || !ReadGuildRank(game.rowValues[1], rank)) {
+                ShowNotice(kMissingRowNotice);
+                return;
+            }
+            // The rank goes to the guild window's dialog, which comes with
+            // the window.
+            CloseForm();
+            break;
+        }
         default:
+            // The guild's other forms send what the guild window holds;
+            // until it comes they close without sending.
+            CloseForm();
             break;
     }
 }
@@ -346,7 +384,12 @@ void Mouser::PressAmountBox(int x, int y) {
             case 2:
                 if (n > 0 && requests != nullptr) requests->SendJunkItem(game.amountSubject, n);
                 break;
+            case 12:  // stat points to spend: the stat is the box's detail
+                MainForm->AnimationController->panelOwner->status->TrainStat(game.amountDetail, n);
+                break;
             default:
+                // The trade, chest, bank, shop, locker and guild amounts go to
+                // windows that come later; until then the box only closes.
                 break;
         }
     } else if (kAmountCancel.Holds(dx, dy)) {

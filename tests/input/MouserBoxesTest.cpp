@@ -201,6 +201,171 @@ TEST(MouserBoxes, TheAmountBoxSendsItsNumberOrWaitsForOne) {
     }
 }
 
+// The confirm buttons of boxes whose windows hold what they would send: each
+// box closes as every other does and nothing goes out, until the window is
+// there to give the request its dialog and its choice.
+TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
+    enum class Box { kMessage, kLarge, kInput, kForm, kAmount };
+    struct Row {
+        const char* name;
+        Box box;
+        int kind;
+    };
+    const Row rows[] = {
+        {"agreeing to a trade", Box::kMessage, 8},
+        {"buying in the shop", Box::kMessage, 9},
+        {"selling in the shop", Box::kMessage, 10},
+        {"the barber's hair style", Box::kMessage, 11},
+        {"leaving the guild", Box::kMessage, 12},
+        {"confirming a new guild", Box::kMessage, 13},
+        {"disbanding the guild", Box::kMessage, 14},
+        {"using an item that asks", Box::kMessage, 15},
+        {"the jukebox's song", Box::kMessage, 16},
+        {"learning at the skill master", Box::kMessage, 22},
+        {"resetting at the skill master", Box::kMessage, 23},
+        {"an inn bed", Box::kMessage, 24},
+        {"junking one item", Box::kMessage, 26},
+        {"crafting", Box::kMessage, 27},
+        {"cancelling a quest", Box::kMessage, 28},
+        {"a guild invitation", Box::kLarge, 2},
+        {"a request to join the guild", Box::kLarge, 3},
+        {"adding a friend", Box::kInput, 0},
+        {"ignoring a name", Box::kInput, 1},
+        {"guild information", Box::kInput, 2},
+        {"the guild's description", Box::kInput, 3},
+        {"removing a guild member", Box::kInput, 4},
+        {"a guild's member list", Box::kInput, 5},
+        {"law office option 1", Box::kInput, 7},
+        {"law office option 2", Box::kInput, 8},
+        {"forgetting a skill", Box::kInput, 9},
+        {"the citizenship answers", Box::kInput, 11},
+        {"a title from an item", Box::kInput, 12},
+        {"creating a guild", Box::kForm, 1},
+        {"joining a guild", Box::kForm, 2},
+        {"the guild's rank names", Box::kForm, 3},
+        {"a member's guild rank", Box::kForm, 4},
+        {"offering items in a trade", Box::kAmount, 4},
+        {"into a chest", Box::kAmount, 5},
+        {"a bank deposit", Box::kAmount, 6},
+        {"a bank withdrawal", Box::kAmount, 7},
+        {"buying several", Box::kAmount, 8},
+        {"selling several", Box::kAmount, 9},
+        {"into the locker", Box::kAmount, 10},
+        {"a guild bank deposit", Box::kAmount, 11},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Screen s;
+        GameController& g = s.game();
+        unsigned char* open = nullptr;
+        switch (r.box) {
+            case Box::kMessage:
+            case Box::kLarge:
+                // A box beneath, whose field the box hides while it shows.
+                g.OpenInputBox(0, "Friend?", 0, 12);
+                if (r.box == Box::kMessage) {
+                    g.ShowMessageBox(3, r.kind, "Title", "Text");
+                    open = &g.messageBoxOpen;
+                } else {
+                    g.ShowLargeMessageBox(3, r.kind, "Title", "Text");
+                    open = &g.largeBoxOpen;
+                }
+                break;
+            case Box::kInput:
+                g.OpenInputBox(r.kind, "Name?", 0, 20);
+                s.edits().SetText(GameController::kInputEdit, "Somebody");
+                open = &g.inputBoxOpen;
+                break;
+            case Box::kForm:
+                g.OpenInputForm(r.kind, 2, 0, 20, "Guild", "Rows");
+                s.edits().SetText(14, "Ada");
+                s.edits().SetText(15, "3");
+                open = &g.inputFormOpen;
+                break;
+            case Box::kAmount:
+                g.OpenAmountBox(r.kind, 10, 7, 0);
+                s.edits().SetText(GameController::kAmountEdit, "3");
+                open = &g.amountBoxOpen;
+                break;
+        }
+        s.edits().inputEnabled = 0;
+        s.f->viewportRedraw = 0;
+        switch (r.box) {
+            case Box::kMessage: s.Press(g.messageBoxLeft + 100, g.messageBoxTop + 90); break;
+            case Box::kLarge: s.Press(g.largeBoxLeft + 100, g.largeBoxTop + 150); break;
+            case Box::kInput: s.Press(g.inputBoxLeft + 50, g.inputBoxTop + 110); break;
+            // Two rows: the buttons stand 69 pixels above a full form's.
+            case Box::kForm: s.Press(g.inputFormLeft + 80, g.inputFormTop + 194 - 69 + 5); break;
+            case Box::kAmount: s.Press(g.amountBoxLeft + 70, g.amountBoxTop + 130); break;
+        }
+        EXPECT_EQ(*open, 0);
+        EXPECT_EQ(s.edits().inputEnabled, 1) << "typing is on again";
+        EXPECT_EQ(s.f->viewportRedraw, 1);
+        EXPECT_EQ(s.Sent(), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(g.messageBoxOpen, 0) << "no refusal in its place";
+        if (r.box == Box::kMessage || r.box == Box::kLarge) {
+            // The restore step: the fields beneath are given back.
+            EXPECT_EQ(s.box(GameController::kInputEdit)->visible, 1);
+            EXPECT_EQ(s.box(GameController::kBoardSubjectEdit)->editable, 1);
+        }
+        if (r.box == Box::kInput) {
+            EXPECT_EQ(s.box(GameController::kInputEdit), nullptr);
+        }
+        if (r.box == Box::kAmount) {
+            EXPECT_EQ(s.box(GameController::kAmountEdit), nullptr);
+        }
+    }
+}
+
+// A rank that is missing or not a number is told by notice 10 and the form
+// stays for the player to put right; reading it regardless used to raise
+// out of the click.
+TEST(MouserBoxes, TheGuildRankFormRefusesAMissingOrUnreadableRank) {
+    struct Row {
+        const char* name;
+        const char* member;
+        const char* rank;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"no member", "", "3", true},       {"no rank", "Ada", "", true},  {"a word for a rank", "Ada", "high", true},
+        {"a number and more", "Ada", "3x", true}, {"a rank", "Ada", "3", false}, {"rank 0, the lowest", "Ada", "0", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Screen s;
+        GameController& g = s.game();
+        g.OpenInputForm(4, 2, 0, 20, "Rank", "Member and rank");
+        s.edits().SetText(14, r.member);
+        s.edits().SetText(15, r.rank);
+        s.Press(g.inputFormLeft + 80, g.inputFormTop + 194 - 69 + 5);
+        EXPECT_EQ(g.inputFormOpen, r.refused ? 1 : 0);
+        EXPECT_EQ(g.messageBoxOpen, r.refused ? 1 : 0) << "notice 10";
+        EXPECT_EQ(s.Sent(), (std::pair<int, int>{0, 0}));
+    }
+}
+
+// The status panel asks how many stat points to spend when it has more than
+// one; the box's OK spends them on the stat it was opened for.
+TEST(MouserBoxes, TheStatPointsBoxTrainsTheStat) {
+    struct Row {
+        const char* name;
+        const char* field;
+        bool sent;
+    };
+    const Row rows[] = {{"one point", "1", true}, {"three points", "3", true}, {"more than there are", "9", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Screen s;
+        s.f->AnimationController->panelOwner->status->statPoints = 5;
+        s.game().OpenAmountBox(12, 5, 0, 2);
+        s.edits().SetText(GameController::kAmountEdit, r.field);
+        s.Press(s.game().amountBoxLeft + 70, s.game().amountBoxTop + 130);
+        EXPECT_EQ(s.game().amountBoxOpen, 0);
+        EXPECT_EQ(s.Sent() != (std::pair<int, int>{0, 0}), r.sent);
+    }
+}
+
 TEST(MouserBoxes, TheExitButtonAsksAndTheStatusWidgetTurns) {
     Screen s;
     s.Press(600, 340);

@@ -110,6 +110,9 @@ std::string SyntheticWorld::TownMap() {
     map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
+    // A short wall across the way south, for walking round it by a route.
+    for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)
+        map.Graphic(L::kWall1, x, kTownSouthWall.y, 1).TileSpec(x, kTownSouthWall.y, kWallSpec);
     map.NpcSpawn(1).NpcSpawn(2);
     return map.file.Bytes();
 }

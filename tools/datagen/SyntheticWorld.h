@@ -13,6 +13,13 @@ struct SyntheticCell {
     int y;
 };
 
+// Cells left to right on one row.
+struct SyntheticRow {
+    int left;
+    int right;
+    int y;
+};
+
 class SyntheticWorld {
 public:
     static constexpr int kTownMap = 1;
@@ -26,6 +33,8 @@ public:
     static constexpr SyntheticCell kTownStart{10, 10};
     static constexpr SyntheticCell kWoodArrival{7, 11};
     static constexpr SyntheticCell kTownWarp{10, 2};
+    // A wall across the way south of the start, which a route walks round.
+    static constexpr SyntheticRow kTownSouthWall{9, 11, 16};
 
     static std::string TownMap();
     static std::string WoodMap();

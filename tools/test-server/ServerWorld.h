@@ -121,6 +121,9 @@ public:
         {6, 6},   // crate
         {14, 6},  // crate
         {12, 14},  // locked chest
+        {9, 16},   // the short wall south of the start
+        {10, 16},
+        {11, 16},
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
