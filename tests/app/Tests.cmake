@@ -29,6 +29,7 @@ if(TARGET app_tests)
   # Into the demo world, under the same lock.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  ChatEndToEnd.ALineSaidAloudIsAnsweredInTheChatPanel
+                 ChatInProcess.ARightPressOnASenderWhispersToItAndTheIconTellsTheTime
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
