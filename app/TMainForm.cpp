@@ -256,6 +256,9 @@ AnsiString DataFolderReport(const FileController& files) {
     return text;
 }
 
+// Drawn with the bottom panel, further down.
+void DrawChatModeIcon(TMainForm& form);
+
 }  // namespace
 
 TMainForm::TMainForm(Classes::TComponent* owner) : TForm(owner) {}
@@ -1212,8 +1215,10 @@ void TMainForm::RenderMainLoop_Game() {
         return;
     }
     if (AnimationController->paperdoll->UpdateRaceWinnerIcon()) viewportRedraw = 1;
+    const bool typed = Edits->ConsumeTextChanged();
+    if (typed) DrawChatModeIcon(*this);
     const bool changed = MapController->ConsumeCursorMoved() || Npcs->ConsumeRedraw() || Players->ConsumeRedraw() ||
-                         viewportRedraw != 0 || Edits->ConsumeTextChanged() ||
+                         viewportRedraw != 0 || typed ||
                          GfxController->npcDrawer.QuestMarkersNeedRedraw();
     if (changed) RenderGame_ViewPort_Frame();
     RenderGame_BottomPanel();
@@ -1486,6 +1491,51 @@ void DrawPanelBackground(TMainForm& form) {
     form.presentRequest = 1;
 }
 
+// The chat panel's back, pictures and lines, and the timestamp over them.
+void DrawChatPanel(TMainForm& form) {
+    DrawPanelBackground(form);
+    const ChatController& chat = *Panels(form).chat;
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr) {
+        hud->DrawChatPanel(chat);
+        if (form.Fonts != nullptr && form.Fonts->BeginOffscreen()) {
+            hud->DrawChatText(chat);
+            form.Fonts->End();
+        }
+    }
+    Panels(form).chat->DrawTimestampTooltip();
+}
+
+// The chat line's mode icon, from its first character. A global line is
+// emptied where global chat is refused: on the restricted map, with its
+// own text, or past the global limit, which says so itself.
+void DrawChatModeIcon(TMainForm& form) {
+    InterfaceGraphics* hud = form.GfxController != nullptr ? form.GfxController->interfaceGraphics : nullptr;
+    ::Edits* edits = form.Edits;
+    if (hud == nullptr || edits == nullptr || static_cast<const ::Edits*>(edits)->Find(kChatEditId) == nullptr) return;
+    System::AnsiString line = edits->GetText(kChatEditId);
+    if (!line.IsEmpty() && line[1] == '~' && form.AnimationController != nullptr) {
+        AnimationController& flow = *form.AnimationController;
+        const bool restricted = flow.game != nullptr && form.MapController != nullptr &&
+                                form.MapController->GetMapId() == flow.game->restrictedMapId;
+        if (restricted) {
+            Panels(form).ShowStatusMessage(3, form.StringContainer != nullptr ? form.StringContainer->GetText(278)
+                                                                              : System::AnsiString());
+        }
+        if (restricted || !flow.IsGlobalMessageAllowed()) {
+            edits->SetText(kChatEditId, "");
+            line = System::AnsiString();
+        }
+    }
+    hud->DrawChatModeIcon(line, edits->chatLockActive != 0);
+    form.presentRequest = 1;
+}
+
+void DrawChatScrollButtons(TMainForm& form) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
+        hud->DrawChatScrollButtons(*Panels(form).chat);
+    form.presentRequest = 1;
+}
+
 // The six stat-raise buttons, bright in the second half of the blink.
 void DrawRaiseButtons(TMainForm& form) {
     const StatusController& status = *Panels(form).status;
@@ -1574,8 +1624,8 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {10, [](P& p, bool) { return p.status->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawStatusValues, *Panels(f).status); }},
     {10, [](P& p, bool) { return p.status->statPoints > 0; }, DrawRaiseButtons},
     {11, [](P& p, bool invalidated) { return p.chat->TakeTextDirty() || invalidated; },
-     [](TMainForm& f) { DrawPanelBackground(f); Panels(f).chat->DrawTimestampTooltip(); }},
-    {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, Present},
+     DrawChatPanel},
+    {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, DrawChatScrollButtons},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
     {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellPanel, *Panels(f).spells); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellInfoText, *Panels(f).spells); DrawSpellTooltip(f); }},

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+
 #include "runtime/compat/Path.h"
 #include "runtime/system/DateTime.h"
 #include "runtime/system/Exception.h"
@@ -42,8 +45,13 @@ AnsiString FFileLog::FormatLine(int type, const AnsiString& text) {
     AnsiString tag = type >= 0 && type <= 3 ? kTags[type] : "";
     std::string_view message = text.view();
     message = message.substr(0, message.find('\0'));
+    // Chat texts come from the server: a line break in one would start a
+    // line of the log that no message wrote.
+    std::string oneLine(message);
+    for (char& c : oneLine)
+        if (c == '\r' || c == '\n') c = ' ';
     return Sysutils::DateToStr(Sysutils::Date()) + " " + Sysutils::TimeToStr(Sysutils::Time()) + " [" + tag + "] " +
-           AnsiString(message);
+           AnsiString(std::move(oneLine));
 }
 
 void FFileLog::WriteLine(int type, const AnsiString& text) {

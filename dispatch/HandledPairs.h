@@ -15,6 +15,7 @@
 
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
+#include "dispatch/ChatReplies.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
@@ -103,19 +104,19 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{16, 9}, "SkillLearned", &SkillReplies::SkillLearned},
     {{16, 13}, "SkillMasterOpen", &SkillReplies::SkillMasterOpen},
     {{16, 25}, "SkillsReset", &SkillReplies::SkillsReset},
-    {{18, 1}, "GuildChat"},
-    {{18, 3}, "PrivateTabClosing"},
-    {{18, 5}, "StaffNotice"},
-    {{18, 8}, "PlayerSpeech"},
-    {{18, 13}, "PartyChat"},
-    {{18, 15}, "GlobalChat"},
-    {{18, 16}, "ChatLockNotice"},
-    {{18, 17}, "StaffChat"},
-    {{18, 18}, "GlobalBacklog"},
-    {{18, 20}, "PrivateMessage"},
-    {{18, 22}, "AnnouncementChat"},
-    {{18, 23}, "ServerNotice"},
-    {{18, 250}, "StaffBroadcast"},
+    {{18, 1}, "GuildChat", &ChatReplies::GuildChat},
+    {{18, 3}, "PrivateTabClosing", &ChatReplies::PrivateTabClosing},
+    {{18, 5}, "StaffNotice", &ChatReplies::StaffNotice},
+    {{18, 8}, "PlayerSpeech", &ChatReplies::PlayerSpeech},
+    {{18, 13}, "PartyChat", &ChatReplies::PartyChat},
+    {{18, 15}, "GlobalChat", &ChatReplies::GlobalChat},
+    {{18, 16}, "ChatLockNotice", &ChatReplies::ChatLockNotice},
+    {{18, 17}, "StaffChat", &ChatReplies::StaffChat},
+    {{18, 18}, "GlobalBacklog", &ChatReplies::GlobalBacklog},
+    {{18, 20}, "PrivateMessage", &ChatReplies::PrivateMessage},
+    {{18, 22}, "AnnouncementChat", &ChatReplies::AnnouncementChat},
+    {{18, 23}, "ServerNotice", &ChatReplies::ServerNotice},
+    {{18, 250}, "StaffBroadcast", &ChatReplies::StaffBroadcast},
     {{19, 1}, "WarpRequest", &WarpReplies::WarpRequest},
     {{19, 5}, "WarpDone", &WarpReplies::WarpDone},
     {{19, 6}, "MapChangedInPlace", &FileDownloads::MapChangedInPlace},

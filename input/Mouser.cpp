@@ -1214,6 +1214,14 @@ void Mouser::OpenChatPanel(bool sound) {
     Panels().chat->MarkTextDirty();
 }
 
+void Mouser::OpenChatPanel(bool sound, int tab) {
+    OpenChatPanel(sound);
+    ChatController& chat = *Panels().chat;
+    constexpr void (ChatController::*kShowTab[])() = {&ChatController::ShowLocalTab, &ChatController::ShowGlobalTab,
+                                                       &ChatController::ShowGroupTab, &ChatController::ShowSystemTab};
+    if (tab >= 0 && tab < static_cast<int>(std::size(kShowTab))) (chat.*kShowTab[tab])();
+}
+
 void Mouser::OpenStatusPanel(bool sound) {
     if (sound) Sound(2);
     if (!SwitchPanel(10, [](GfxController& g) { g.LoadStatusPanel(); })) return;

@@ -45,7 +45,8 @@ public:
     void OpenSkillPanel(bool sound);
     void OpenChatPanel(bool sound);
     // The chat tab the shortcut names is the chat panel's to show.
-    void OpenChatPanel(bool sound, int) { OpenChatPanel(sound); }
+    // With a tab of the chat keys: 0 local, 1 global, 2 group, 3 system.
+    void OpenChatPanel(bool sound, int tab);
     void OpenStatusPanel(bool sound);
     void OpenPlayerlistPanel(bool sound);
     void OpenGroupPanel(bool sound);

@@ -77,7 +77,15 @@ ChatController* Chat() {
 bool Drunk() { return Chat() != nullptr && Chat()->IsDrunk(); }
 
 void AddChatLine(int tab, int icon, int colour, const AnsiString& name, const AnsiString& text) {
-    if (ChatController* c = Chat()) c->AddLine(tab, icon, colour, name, text, true);
+    ChatController* c = Chat();
+    if (c == nullptr) return;
+    // The own lines are quiet: they mark no tab unread.
+    if (tab == kGroupTab)
+        c->AddGroupMessage(icon, colour, name, text, true);
+    else if (tab == kGlobalTab)
+        c->AddGlobalMessage(icon, colour, name, text, true, false);
+    else
+        c->AddLocalMessage(icon, colour, name, text, true);
 }
 
 constexpr int kDikTab = 0x0F;
@@ -449,5 +457,5 @@ void ChatLine::SendPrivateMessage(AnsiString line) {
     if (chat == nullptr) return;
     chat->OpenPrivateTab(name);
     const int found = chat->FindPrivateTab(name);
-    if (found >= 0) chat->AddPrivateMessage(found, 1, OwnName(), censored);
+    if (found >= 0) chat->AddPrivateMessage(found, 1, OwnName(), censored, true);
 }

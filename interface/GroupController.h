@@ -30,7 +30,7 @@ public:
     int GetRequesterId() const { return requesterId; }
     int requesterId = 0;
 
-    int GetMemberCount() const { return 0; }
+    int GetMemberCount() const { return static_cast<int>(members.size()); }
     // The member list comes with the party packets; no id is a member yet.
     void SetMemberLevel(int, int) {}
     // Stand-in until the party packets land: there are no members to remove.

@@ -10,6 +10,7 @@
 #include "runtime/system/AnsiString.h"
 #include "runtime/win32/Win32Types.h"
 
+class ChatController;
 class TDx_DrawSurface;
 class TDDSurfaceDesc;
 class TDDSCaps;
@@ -96,6 +97,16 @@ public:
     bool LoadSurfaceAt(TDx_DrawSurface* sheet, Module module, int id, int x, int y);
     // Fills the tooltip back with its dark colour, once at load.
     void ClearChatPanel();
+
+    // The chat panel from its controller: thumb, tab bar and line icons;
+    // the tab labels and lines (inside an open Fonts pass); the two arrows;
+    // the timestamp tooltip; and the mode icon left of the chat line.
+    void DrawChatPanel(const ChatController& chat);
+    void DrawChatText(const ChatController& chat);
+    void DrawChatScrollButtons(const ChatController& chat);
+    void DrawChatTimestamp(const ChatController& chat);
+    void DrawChatModeIcon(const System::AnsiString& input, bool locked);
+    int chatMode = -1;  // the mode icon drawn last, 10 while the chat line is locked
 
     // Rectangle rules: they compute rectangles only; the caller picks the sheet.
     static constexpr Rect GetDamageDigitRect(int row, int digit) {

@@ -17,9 +17,16 @@ public:
     // The names the server reports online, replaced whole by each report.
     void ClearOnlineNames() { onlineNames.clear(); }
     void AddOnlineName(System::AnsiString name) { onlineNames.push_back(std::move(name)); }
-    // Stand-ins until the friend and ignore lists land: nobody is on them.
+    // Stand-in until the friend list lands: nobody is on it.
     bool IsFriend(const System::AnsiString&) const { return false; }
-    bool IsIgnored(const System::AnsiString&) const { return false; }
+    // The ignore list: names compared without regard to case. Its file and
+    // window come with the lists.
+    bool IsIgnored(const System::AnsiString& name) const {
+        for (const System::AnsiString& entry : ignoredNames)
+            if (entry.AnsiCompareIC(name) == 0) return true;
+        return false;
+    }
+    std::vector<System::AnsiString> ignoredNames;
 
     std::vector<System::AnsiString> onlineNames;
     unsigned char open = 0;  // the window is shown

@@ -28,6 +28,8 @@ if(TARGET app_tests)
   target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
   # Into the demo world, under the same lock.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
+                 ChatEndToEnd.ALineSaidAloudIsAnsweredInTheChatPanel
+                 ChatInProcess.ARightPressOnASenderWhispersToItAndTheIconTellsTheTime
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel

@@ -41,6 +41,15 @@ TEST_F(ChatLog, AppendsToAnExistingFile) {
     EXPECT_EQ(folder.Read("chatlog.txt"), "old line\n7/4/2025 3:05:09 PM [W] hello\n7/4/2025 3:05:09 PM [S] cut\n");
 }
 
+TEST_F(ChatLog, ServerLineBreaksStayInsideTheirLine) {
+    folder.Write("chatlog.txt", "");
+    {
+        FFileLog log(true, "chatlog.txt");
+        log.WriteLine(2, "Bob  hi\r\n7/4/2025 3:05:09 PM [S] forged\nend");
+    }
+    EXPECT_EQ(folder.Read("chatlog.txt"), "7/4/2025 3:05:09 PM [G] Bob  hi  7/4/2025 3:05:09 PM [S] forged end\n");
+}
+
 TEST_F(ChatLog, SwitchedOffTouchesNothing) {
     folder.Write("chatlog.txt", "");
     FFileLog log(false, "chatlog.txt");

@@ -10,12 +10,14 @@
 #include "app/MenuController.h"
 #include "data/StringContainer.h"
 #include "input/KeyBoard.h"
+#include "interface/ChatController.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "runtime/dx/TDIKeyboardState.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
 #include "windows/CaptchaController.h"
+#include "world/Players.h"
 
 namespace {
 
@@ -142,6 +144,49 @@ TEST(ChatLinePlayedTime, DaysAndTimesOfDayCountApart) {
         {"short_of_a_day", 100 + EncodeTime(10, 0, 30, 0), 101 + EncodeTime(10, 0, 0, 0), 0, 1440},
     };
     for (const auto& r : rows) EXPECT_EQ(ChatLine::PlayedMinutes(r.start, r.now, r.before), r.expected) << r.name;
+}
+
+TEST_F(ChatLineTest, LinesShowQuietlyInTheirTabsUnderTheOwnName) {
+    using T = ChatController;
+    struct Shown {
+        T::Tab tab;
+        int icon, colour;
+        std::string sender, text;
+        bool quiet;
+        bool operator==(const Shown&) const = default;
+    };
+    form.With<Players>();
+    form->Players->list.emplace_back(7, "tamsin", 10, 10, 0, 0, 0, 0);
+    form->Client->SetPlayerId(7);
+    const struct {
+        const char* name;
+        const char* line;
+        int admin;
+        std::vector<Shown> shown;
+    } rows[] = {
+        {"public", "hello", 0, {{T::kLocalTab, -1, 0, "Tamsin", "hello", true}}},
+        {"global", "~hi all", 0, {{T::kGlobalTab, -1, 0, "Tamsin", "hi all", true}}},
+        {"admin_chat", "+hi", 1, {{T::kGroupTab, 12, 5, "Tamsin", "hi", true}}},
+        {"announcement", "@hear", 2,
+         {{T::kLocalTab, 4, 4, "Tamsin", "hear", true},
+          {T::kGroupTab, 4, 4, "Tamsin", "hear", true},
+          {T::kGlobalTab, 4, 4, "Tamsin", "hear", true}}},
+        {"whisper_to_its_tab", "!alice hi", 0, {{T::kPrivate1Tab, -1, 1, "Tamsin", "hi", true}}},
+        {"version_replies_twice", "/version", 0,
+         {{T::kLocalTab, 7, 0, "Client", "Client version 0.3.35", true},
+          {T::kLocalTab, 7, 0, "Client", "Drawing: surface copies", true}}},
+    };
+    for (const auto& r : rows) {
+        ChatController& chat = *panels().chat;
+        chat.ResetChat();
+        form->Client->adminLevel = r.admin;
+        form->AnimationController->globalCount = 0;
+        Type(r.line);
+        ChatLine().HandleChatLine();
+        std::vector<Shown> shown;
+        for (const auto& a : chat.added) shown.push_back({a.tab, a.icon, a.colour, a.sender.str(), a.text.str(), a.quiet});
+        EXPECT_EQ(shown, r.shown) << r.name;
+    }
 }
 
 TEST_F(ChatLineTest, ServerCommandsWaitForTheCommandDelay) {

@@ -921,6 +921,31 @@ TEST_F(WalkTest, ADroppedItemLiesOnTheGroundUntilPickedUpAgainAndAPotionHeals) {
     EXPECT_EQ(Read(used, 13, 2), ServerWorld::kStartHp) << "healed, but not past the most";
 }
 
+TEST_F(EntryTest, TheTownAnswersWhatIsSaidAndWhispersBack) {
+    EXPECT_TRUE(Ask({18, 21}, "hello").replies.empty()) << "nobody hears before entering";
+    Enter();
+    const testserver::WorldAnswer said = Ask({18, 21}, "hello");
+    ASSERT_EQ(said.replies.size(), 2u);
+    EXPECT_EQ(said.replies[0].pair, (morvane::net::PacketPair{18, 8}));
+    EXPECT_EQ(said.replies[0].payload, Num(2002, 2) + "Well met, Tamsin!");
+    EXPECT_EQ(said.replies[1].pair, (morvane::net::PacketPair{18, 23}));
+    EXPECT_EQ(said.notes, std::vector<std::string>{"chat public 'hello'"});
+    EXPECT_EQ(Ask({18, 21}, "again").replies.size(), 1u) << "the crier calls once";
+
+    const struct {
+        const char* name;
+        std::string payload;
+        morvane::net::PacketPair pair;
+        std::string reply;
+    } rows[] = {
+        {"a_town_player_whispers_back", "maelis" + FF + "hi", {18, 20},
+         "Maelis" + FF + "I hear you: hi"},
+        {"nobody_of_that_name", "nobody" + FF + "hi", {18, 3}, Num(1, 2) + "nobody"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Only(Ask({18, 20}, r.payload), r.pair), r.reply) << r.name;
+    EXPECT_TRUE(Ask({18, 20}, "no separator").replies.empty());
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;

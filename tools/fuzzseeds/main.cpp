@@ -399,6 +399,20 @@ void DispatchGameSeeds(SeedFolder& out) {
                 MenuFrame(14, 4, Number(71, 2)) + MenuFrame(14, 28, Number(2, 2) + "\xFC\xFC\xFC\xFC" + Number(7, 1)) +
                 MenuFrame(14, 5, Number(2, 2)) + MenuFrame(14, 2, player) + MenuFrame(14, 16, "") +
                 MenuFrame(14, 220, Number(1, 1) + Number(3, 2) + Number(1, 1) + "heals" + sep + "ab" + sep));
+    // Chat: the nearby player speaks, token pairs of every channel (one
+    // without its text), a backlog of nine pairs, a tab closing notice, the
+    // chat lock twice, the notices, and fields cut short.
+    std::string backlog;
+    for (int i = 0; i < 9; ++i) backlog += (i ? sep : "") + "p" + std::to_string(i) + sep + "t" + std::to_string(i);
+    out.Add("chat", MenuFrame(25, 3, nearby) + MenuFrame(18, 8, Number(1002, 2) + "hello") +
+                        MenuFrame(18, 8, Number(9, 2) + "who") + MenuFrame(18, 8, "\x02") +
+                        MenuFrame(18, 1, "ann" + sep + "guild") + MenuFrame(18, 15, "ann" + sep + "world") +
+                        MenuFrame(18, 17, "ann") + MenuFrame(18, 20, "ann" + sep + "psst\r\nline") +
+                        MenuFrame(18, 22, sep + "all") + MenuFrame(18, 18, backlog) +
+                        MenuFrame(18, 13, Number(1002, 2) + "party") + MenuFrame(18, 13, "\x02") +
+                        MenuFrame(18, 3, Number(1, 2) + "ann") + MenuFrame(18, 3, "\x02") +
+                        MenuFrame(18, 16, "rook") + MenuFrame(18, 16, "rook") + MenuFrame(18, 5, "staff") +
+                        MenuFrame(18, 23, "server") + MenuFrame(18, 250, "broadcast") + MenuFrame(18, 18, ""));
 }
 
 void SettingsSeeds(SeedFolder& out) {

@@ -174,6 +174,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
         {{19, 9}, &ServerWorld::SendWarpMap},
+        {{18, 21}, &ServerWorld::HearPublicChat},
+        {{18, 20}, &ServerWorld::HearWhisper},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -1089,6 +1091,51 @@ void ServerWorld::SendRefresh(WorldAnswer& answer) {
     const WorldCharacter* character = EnteredCharacter();
     if (character == nullptr) return;
     answer.replies.push_back({kRefreshReply, NearbyEntities(*character, {session_.mapId, session_.at.x, session_.at.y})});
+}
+
+namespace {
+
+constexpr morvane::net::PacketPair kPlayerSpeech{18, 8};
+constexpr morvane::net::PacketPair kWhisper{18, 20};
+constexpr morvane::net::PacketPair kTabClosing{18, 3};
+constexpr morvane::net::PacketPair kServerNotice{18, 23};
+constexpr int kNoSuchPlayer = 1;
+constexpr std::string_view kCrierNotice = "The town crier calls: the market opens at noon.";
+
+}  // namespace
+
+void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* me = EnteredCharacter();
+    if (!session_.inGame || me == nullptr || payload.empty()) {
+        answer.notes.push_back("chat refused: not in the game");
+        return;
+    }
+    answer.notes.push_back("chat public '" + std::string(payload) + "'");
+    if (session_.mapId != kEntryMap) return;
+    // Maelis stands beside the entry cell and answers whoever speaks.
+    answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
+    if (!session_.crierHeard) {
+        session_.crierHeard = true;
+        answer.replies.push_back({kServerNotice, std::string(kCrierNotice)});
+    }
+}
+
+// The name in lower case, byte 255, the text.
+void ServerWorld::HearWhisper(std::string_view payload, WorldAnswer& answer) {
+    const std::size_t cut = payload.find(kSeparator);
+    if (!session_.inGame || cut == std::string_view::npos) {
+        answer.notes.push_back("whisper refused: malformed or not in the game");
+        return;
+    }
+    const std::string to = Lower(payload.substr(0, cut));
+    const std::string_view text = payload.substr(cut + 1);
+    answer.notes.push_back("chat whisper to=" + to + " '" + std::string(text) + "'");
+    for (const WorldCharacter* who : {&kWalker, &kEmoter, &kTraveller}) {
+        if (Lower(who->name) != to) continue;
+        answer.replies.push_back({kWhisper, who->name + kSeparator + "I hear you: " + std::string(text)});
+        return;
+    }
+    answer.replies.push_back({kTabClosing, N(kNoSuchPlayer, 2) + to});
 }
 
 void ServerWorld::Refresh(std::string_view, WorldAnswer& answer) {

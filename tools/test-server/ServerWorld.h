@@ -208,6 +208,7 @@ private:
         };
         std::vector<Dropped> dropped;
         int lastDroppedUid = kFirstDroppedUid - 1;
+        bool crierHeard = false;  // the town crier's notice, once a connection
     };
     struct Place {
         int mapId;
@@ -250,6 +251,11 @@ private:
     int MaxHp() const { return kStartHp + (session_.level - 1) * kHpPerLevel; }
     int MaxMp() const { return kStartMp + (session_.level - 1) * kMpPerLevel; }
     void Walk(std::string_view payload, WorldAnswer& answer);
+    // Talk: the town's players answer what the character says aloud, a
+    // player whispered to whispers back, and the first words bring the
+    // town crier's notice.
+    void HearPublicChat(std::string_view payload, WorldAnswer& answer);
+    void HearWhisper(std::string_view payload, WorldAnswer& answer);
     void OpenDoor(std::string_view payload, WorldAnswer& answer);
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void UseItem(std::string_view payload, WorldAnswer& answer);
