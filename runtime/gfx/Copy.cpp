@@ -181,11 +181,14 @@ constexpr int kBlendUpTo = 16;
 void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
                      ColorKey key) {
 #if defined(MORVANE_WIDE_VECTORS)
+    // Calls, not a pointer chosen among them: each is then a plain jump.
     if (detail::wideVectors) {
-        const auto wide = key.low == key.high
-                              ? (n <= kBlendUpTo ? CopyKeyedRowsWide<false, true> : CopyKeyedRowsWide<false, false>)
-                              : (n <= kBlendUpTo ? CopyKeyedRowsWide<true, true> : CopyKeyedRowsWide<true, false>);
-        return wide(d, dstStep, s, srcStep, rows, n, key);
+        if (key.low == key.high) {
+            if (n <= kBlendUpTo) return CopyKeyedRowsWide<false, true>(d, dstStep, s, srcStep, rows, n, key);
+            return CopyKeyedRowsWide<false, false>(d, dstStep, s, srcStep, rows, n, key);
+        }
+        if (n <= kBlendUpTo) return CopyKeyedRowsWide<true, true>(d, dstStep, s, srcStep, rows, n, key);
+        return CopyKeyedRowsWide<true, false>(d, dstStep, s, srcStep, rows, n, key);
     }
 #endif
     for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
@@ -273,6 +276,11 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     if (&dst == &src || dst.pixels.data() == src.pixels.data()) return Copy(View(dst), x, y, View(src), srcRect, key);
     const int bytes = dst.format.BytesPerPixel();
     if (srcRect.Width() <= 0 || srcRect.Height() <= 0 || bytes < 1 || src.format.BytesPerPixel() < 1) return;
+    // The game's keyed sprite goes straight to its rows: for a small one,
+    // the plan the other copies share cost as much as the pixels.
+    if (key && key->low <= key->high && bytes == 4 && src.format.BytesPerPixel() == 4)
+        return CopyKeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride,
+                               srcRect.Height(), srcRect.Width(), *key);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();
