@@ -178,10 +178,15 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
 }
 
 constexpr int kBlendUpTo = 16;
-void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
-                     ColorKey key) {
+
+namespace {
+
+// The row loop of a keyed 32-bit copy, chosen in place by each of the
+// copies below: for a small sprite one more call on the way to its rows
+// costs a tenth of the whole copy.
+[[gnu::always_inline]] inline void KeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                               int rows, int n, ColorKey key) {
 #if defined(MORVANE_WIDE_VECTORS)
-    // Calls, not a pointer chosen among them: each is then a plain jump.
     if (detail::wideVectors) {
         if (key.low == key.high) {
             if (n <= kBlendUpTo) return CopyKeyedRowsWide<false, true>(d, dstStep, s, srcStep, rows, n, key);
@@ -192,6 +197,13 @@ void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t 
     }
 #endif
     for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
+}
+
+}  // namespace
+
+void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
+                     ColorKey key) {
+    KeyedRows32(d, dstStep, s, srcStep, rows, n, key);
 }
 
 namespace {
@@ -267,6 +279,9 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     // costs the small sprite its share of registers.
     const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
     if (plan.rows == 0) return;
+    // The game's keyed sprite, as in the checked copy below.
+    if (!plan.staged && key && key->low <= key->high && dst.BytesPerPixel() == 4 && src.BytesPerPixel() == 4)
+        return KeyedRows32(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, *key);
     CopyPlanned(plan, dst.BytesPerPixel(), src.BytesPerPixel(), dst.Stride(), src.Stride(), key);
 }
 
@@ -279,8 +294,8 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     // The game's keyed sprite goes straight to its rows: for a small one,
     // the plan the other copies share cost as much as the pixels.
     if (key && key->low <= key->high && bytes == 4 && src.format.BytesPerPixel() == 4)
-        return CopyKeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride,
-                               srcRect.Height(), srcRect.Width(), *key);
+        return KeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
+                           srcRect.Width(), *key);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();
