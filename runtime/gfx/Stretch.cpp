@@ -217,8 +217,10 @@ template <bool Keyed>
     const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
     const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        // The step whose last lane is the pixel at `last`.
-        const uint8_t* s = last - 28;
+        // The step whose last lane is the pixel at `last`, held as an
+        // address: a short row's last step begins before the row, maybe
+        // before the buffer, in lanes its mask never reads.
+        uintptr_t s = reinterpret_cast<uintptr_t>(last) - 28;
         uint8_t* o = d;
         for (uint8_t* const end = d + 4 * static_cast<ptrdiff_t>(whole); o != end; o += 32, s -= 32) {
             const __m256i v =
