@@ -212,6 +212,27 @@ void BM_SurfaceBltVsSdl(benchmark::State& state) {
     SDL_FreeSurface(to);
 }
 
+// A character's sheet mirrored whole into the cache beside it, as it is
+// remade whenever the sheet changes (eleven 68 x 84 frames side by side),
+// against SDL copying the same sheet, which it cannot mirror.
+void BM_MirroredSheetVsSdl(benchmark::State& state) {
+    constexpr int kWidth = 68 * 11, kHeight = 84;
+    TDx_Draw draw(nullptr);
+    draw.Create();
+    auto sheet = Offscreen(draw, kWidth, kHeight);
+    auto mirror = Offscreen(draw, kWidth, kHeight);
+    *sheet->Buffer = Source(kWidth, kHeight);
+    SDL_Surface* from = SurfaceOf(*sheet->Buffer);
+    SDL_Surface* to = SurfaceOf(*mirror->Buffer);
+    TDDBltFX fx(nullptr);
+    fx.effects = TDDBltFX::kMirrorLeftRight;
+    Versus(
+        state, kWidth * kHeight, [&] { mirror->Blt(nullptr, sheet.get(), nullptr, kBltWait | kBltEffects, &fx); },
+        [&] { SDL_BlitSurface(from, nullptr, to, nullptr); });
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
 // A whole frame onto another: ours against the C library's copy, a plain
 // vector loop as what a fast copy of this many bytes costs, and SDL.
 void CopyFrame(gfx::PixelBuffer& d, const gfx::PixelBuffer& s) {
@@ -323,6 +344,7 @@ void KeyedIntoFrameArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CopyVsSdl)->Apply(SpriteArgs);
 BENCHMARK(BM_SurfaceBltVsSdl)->Apply(SurfaceArgs);
+BENCHMARK(BM_MirroredSheetVsSdl);
 BENCHMARK(BM_FillVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_MirrorVsSdl)->Apply(KeyedIntoFrameArgs);

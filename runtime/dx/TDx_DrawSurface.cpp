@@ -229,10 +229,11 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
     else if (!gfx::Contains(*Buffer, to))
         return fail(dx::kOutsideSurface);
 
-    const gfx::SurfaceView target = gfx::View(*Buffer).Clipped(clip);
+    // Made only where used: the checked blit below has no need of it.
+    const auto target = [&] { return gfx::View(*Buffer).Clipped(clip); };
     if (flags & kBltColorFill) {
         if (fx == nullptr) return fail(dx::kInvalidArgument);
-        gfx::Fill(target, to, fx->fillColor);
+        gfx::Fill(target(), to, fx->fillColor);
     } else {
         if (src == nullptr || !src->Created) return fail(dx::kInvalidArgument);
         if (!(Buffer->format == src->Buffer->format)) return fail(dx::kFormatsDiffer);
@@ -247,7 +248,11 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
             if (!src->ColorKeySet) return fail(dx::kNoColorKey);
             options.key = gfx::ColorKey{src->KeyLow, src->KeyHigh};
         }
-        gfx::Stretch(target, to, gfx::View(std::as_const(*src->Buffer)), from, options);
+        // Without a clipper both rectangles were found inside above.
+        if (Clipper == nullptr)
+            gfx::StretchChecked(*Buffer, to, *src->Buffer, from, options);
+        else
+            gfx::Stretch(target(), to, gfx::View(std::as_const(*src->Buffer)), from, options);
     }
     Touched();
     LastResult = dx::kOk;

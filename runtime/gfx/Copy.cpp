@@ -178,17 +178,32 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
 }
 
 constexpr int kBlendUpTo = 16;
-void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
-                     ColorKey key) {
+
+namespace {
+
+// The row loop of a keyed 32-bit copy, chosen in place by each of the
+// copies below: for a small sprite one more call on the way to its rows
+// costs a tenth of the whole copy.
+[[gnu::always_inline]] inline void KeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                               int rows, int n, ColorKey key) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors) {
-        const auto wide = key.low == key.high
-                              ? (n <= kBlendUpTo ? CopyKeyedRowsWide<false, true> : CopyKeyedRowsWide<false, false>)
-                              : (n <= kBlendUpTo ? CopyKeyedRowsWide<true, true> : CopyKeyedRowsWide<true, false>);
-        return wide(d, dstStep, s, srcStep, rows, n, key);
+        if (key.low == key.high) {
+            if (n <= kBlendUpTo) return CopyKeyedRowsWide<false, true>(d, dstStep, s, srcStep, rows, n, key);
+            return CopyKeyedRowsWide<false, false>(d, dstStep, s, srcStep, rows, n, key);
+        }
+        if (n <= kBlendUpTo) return CopyKeyedRowsWide<true, true>(d, dstStep, s, srcStep, rows, n, key);
+        return CopyKeyedRowsWide<true, false>(d, dstStep, s, srcStep, rows, n, key);
     }
 #endif
     for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
+}
+
+}  // namespace
+
+void CopyKeyedRows32(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, int n,
+                     ColorKey key) {
+    KeyedRows32(d, dstStep, s, srcStep, rows, n, key);
 }
 
 namespace {
@@ -264,6 +279,9 @@ void Copy(const SurfaceView& dst, int x, int y, const ConstSurfaceView& src, con
     // costs the small sprite its share of registers.
     const CopyRows plan = PlanCopy(dst, x, y, src, srcRect);
     if (plan.rows == 0) return;
+    // The game's keyed sprite, as in the checked copy below.
+    if (!plan.staged && key && key->low <= key->high && dst.BytesPerPixel() == 4 && src.BytesPerPixel() == 4)
+        return KeyedRows32(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, plan.pixels, *key);
     CopyPlanned(plan, dst.BytesPerPixel(), src.BytesPerPixel(), dst.Stride(), src.Stride(), key);
 }
 
@@ -273,6 +291,11 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     if (&dst == &src || dst.pixels.data() == src.pixels.data()) return Copy(View(dst), x, y, View(src), srcRect, key);
     const int bytes = dst.format.BytesPerPixel();
     if (srcRect.Width() <= 0 || srcRect.Height() <= 0 || bytes < 1 || src.format.BytesPerPixel() < 1) return;
+    // The game's keyed sprite goes straight to its rows: for a small one,
+    // the plan the other copies share cost as much as the pixels.
+    if (key && key->low <= key->high && bytes == 4 && src.format.BytesPerPixel() == 4)
+        return KeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
+                           srcRect.Width(), *key);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();

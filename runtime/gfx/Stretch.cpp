@@ -195,41 +195,54 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 }
 
 #if defined(MORVANE_WIDE_VECTORS)
-// A mirrored row of 32-bit pixels eight at a time, keyed or not: n pixels
-// from the one at `last` leftwards.
+// Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
+// from the one at `last` leftwards. A row's last few pixels take one
+// masked step, loaded from the lanes that lie inside the row and stored to
+// the first lanes, rather than a loop of their own: a sprite's row is only
+// a step or two, and a loop per row cost more than its pixels.
 template <bool Keyed>
 [[gnu::target("avx2")]] void ReverseRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
                                              int rows, int n, ColorKey key) {
     const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
     const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
+    // Shown where v - low > span, unsigned, made signed by the top bit.
+    const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
+        return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+    };
     const int whole = n & ~7;
+    const int rest = n - whole;
+    const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
+    const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        for (int j = 0; j < whole; j += 8) {
-            const __m256i v = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last - 4 * (j + 7))), backwards);
-            if constexpr (Keyed) {
-                // Shown where v - low > span, unsigned, made signed by the top bit.
-                const __m256i shows = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), shows, v);
-            } else {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), v);
-            }
+        // The step whose last lane is the pixel at `last`, held as an
+        // address: a short row's last step begins before the row, maybe
+        // before the buffer, in lanes its mask never reads.
+        uintptr_t s = reinterpret_cast<uintptr_t>(last) - 28;
+        uint8_t* o = d;
+        for (uint8_t* const end = d + 4 * static_cast<ptrdiff_t>(whole); o != end; o += 32, s -= 32) {
+            const __m256i v =
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
+            if constexpr (Keyed)
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(o), shows(v), v);
+            else
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
         }
-        for (int j = whole; j < n; ++j) {
-            uint32_t v;
-            std::memcpy(&v, last - 4 * j, 4);
-            if (!Keyed || !key.Hides(v)) std::memcpy(d + 4 * j, &v, 4);
-        }
+        if (rest == 0) continue;
+        const __m256i v =
+            _mm256_permutevar8x32_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s), restLoaded), backwards);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(o), Keyed ? _mm256_and_si256(shows(v), restStored) : restStored,
+                               v);
     }
 }
 #endif
 
 // Mirrored rows without a table of columns, for rectangles of one width.
 template <typename Word>
-void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows, int n,
-                 const ColorKey* key) {
+[[gnu::always_inline]] inline void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                               ptrdiff_t srcStep, int rows, int n, const ColorKey* key) {
 #if defined(MORVANE_WIDE_VECTORS)
     if constexpr (sizeof(Word) == 4) {
         if (detail::wideVectors) {
@@ -462,6 +475,26 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     if (srcBytes == 2 && dstBytes == 2) return StretchWords<uint16_t>(dst, area, from, columns, rows, key, step);
     if (srcBytes == 4 && dstBytes == 4) return StretchWords<uint32_t>(dst, area, from, columns, rows, key, step);
     StretchPixels(dst, area, from, srcBytes, columns, rows, key);
+}
+
+void StretchChecked(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
+                    const StretchOptions& options) {
+    const int w = dstRect.Width(), h = dstRect.Height();
+    // A buffer blitted onto itself may overlap: the general path stages that.
+    if (dst.format.BytesPerPixel() != 4 || src.format.BytesPerPixel() != 4 || w <= 0 || h <= 0 ||
+        srcRect.Width() != w || srcRect.Height() != h || &dst == &src || dst.pixels.data() == src.pixels.data())
+        return Stretch(View(dst), dstRect, View(src), srcRect, options);
+    // An empty range hides nothing, which is what no key does, quicker.
+    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
+    // The first destination pixel takes the source's far column or row of
+    // whatever is mirrored.
+    const uint8_t* s =
+        src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left, options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
+    const ptrdiff_t srcStep = options.mirrorY ? -static_cast<ptrdiff_t>(src.stride) : src.stride;
+    uint8_t* d = dst.At(dstRect.left, dstRect.top);
+    if (options.mirrorX) return ReverseRows<uint32_t>(d, dst.stride, s, srcStep, h, w, key);
+    if (key) return CopyKeyedRows32(d, dst.stride, s, srcStep, h, w, *key);
+    CopyRowsApart(d, dst.stride, s, srcStep, h, static_cast<size_t>(w) * 4);
 }
 
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,

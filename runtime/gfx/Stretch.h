@@ -29,4 +29,13 @@ void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, cons
 void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
              const StretchOptions& options);
 
+// The same for callers that have checked the blit already: dstRect lies
+// inside dst and srcRect inside src, and all of dst may be written. A blit
+// of 32-bit pixels between rectangles of one size, the game's mirrored
+// sprite, then goes straight to its rows: for a small sprite, clipping
+// again and choosing among the general paths cost more than the pixels.
+// Anything else takes the general path, with the same result.
+void StretchChecked(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
+                    const StretchOptions& options);
+
 }  // namespace morvane::gfx

@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/gfx/SurfaceView.h"
+#if defined(MORVANE_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
+
 namespace morvane::host {
 
 namespace {
@@ -15,7 +20,7 @@ inline void Put(uint8_t* row, int x, uint32_t value) { std::memcpy(row + static_
 // The 16-bit format the runtime knows, in arithmetic the compiler does many
 // pixels at a time; it gives what the tables would.
 template <bool kReplicate>
-void Widen565(uint8_t* out, const uint8_t* in, int columns) {
+[[gnu::always_inline]] inline void Widen565(uint8_t* out, const uint8_t* in, int columns) {
     for (int j = 0; j < columns; ++j) {
         uint16_t v;
         std::memcpy(&v, in + static_cast<size_t>(j) * 2, 2);
@@ -30,11 +35,57 @@ void Widen565(uint8_t* out, const uint8_t* in, int columns) {
     }
 }
 
+// The same loop built again where the processor has 32-byte vectors, which
+// the compiler then fills with twice the pixels a step.
+#if defined(MORVANE_WIDE_VECTORS)
+template <bool kReplicate>
+[[gnu::target("avx2")]] void Widen565Wide(uint8_t* out, const uint8_t* in, int columns) {
+    Widen565<kReplicate>(out, in, columns);
+}
+#endif
+
+template <bool kReplicate>
+void Widen565Any(uint8_t* out, const uint8_t* in, int columns) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (gfx::detail::wideVectors) return Widen565Wide<kReplicate>(out, in, columns);
+#endif
+    Widen565<kReplicate>(out, in, columns);
+}
+
 // Three bytes in the frame's own channel order (bitmaps read from disk) only
 // gain a fourth, zero byte.
 void Widen24(uint8_t* out, const uint8_t* in, int columns) {
     for (int j = 0; j < columns; ++j, in += 3)
         Put(out, j, uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16);
+}
+
+#if defined(MORVANE_WIDE_VECTORS)
+// The same eight pixels a step, where the processor has 32-byte shuffles:
+// a pixel at a time, the row cost three times the upload of the frame.
+// Each 16-byte half takes the next twelve bytes and spreads them over four
+// pixels. A step reads 28 bytes from its first
+// pixel, so it stops short of the row's end and the rest goes one by one.
+[[gnu::target("avx2")]] void Widen24Wide(uint8_t* out, const uint8_t* in, int columns) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int j = 0;
+    for (; 3 * j + 28 <= 3 * columns; j += 8) {
+        const uint8_t* p = in + static_cast<ptrdiff_t>(j) * 3;
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<ptrdiff_t>(j) * 4),
+                            _mm256_shuffle_epi8(v, spread));
+    }
+    Widen24(out + static_cast<ptrdiff_t>(j) * 4, in + static_cast<ptrdiff_t>(j) * 3, columns - j);
+}
+#endif
+
+void Widen24Row(uint8_t* out, const uint8_t* in, int columns) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (gfx::detail::wideVectors) return Widen24Wide(out, in, columns);
+#endif
+    Widen24(out, in, columns);
 }
 
 }  // namespace
@@ -77,11 +128,11 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
             std::memcpy(out, in, copied);
         } else if (rgb565) {
             if (replicate)
-                Widen565<true>(out, in, columns);
+                Widen565Any<true>(out, in, columns);
             else
-                Widen565<false>(out, in, columns);
+                Widen565Any<false>(out, in, columns);
         } else if (rgb24) {
-            Widen24(out, in, columns);
+            Widen24Row(out, in, columns);
         } else {
             switch (bytes) {
                 case 2:

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "runtime/gfx/Copy.h"
@@ -441,6 +442,54 @@ TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
                         ExpectPaddingUntouched(got);
                     }
     });
+}
+
+// The checked blit goes straight to the rows of a 32-bit blit between
+// rectangles of one size: it must give what the general one gives, on
+// rectangles of every size and place, mirrored or not, keyed or not, and
+// leave whatever it does not take to the general path alone.
+TEST(SurfaceView, CheckedStretchMatchesTheGeneralOne) {
+    const std::optional<ColorKey> keys[] = {std::nullopt, ColorKey{0, 0}, ColorKey{0x101010, 0x303030},
+                                            ColorKey{5, 4}};
+    std::mt19937 random(119);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    WithEachLoopWidth([&] {
+        for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
+            for (int round = 0; round < 300; ++round) {
+                const PixelBuffer src = Numbered(1 + pick(40), 1 + pick(12), f);
+                const int w = 1 + pick(src.width), h = 1 + pick(src.height);
+                const int sx = pick(src.width - w + 1), sy = pick(src.height - h + 1);
+                // Now and then a scaled blit, which the general path takes.
+                const int dw = pick(8) == 0 ? 1 + pick(30) : w, dh = pick(8) == 0 ? 1 + pick(9) : h;
+                const PixelBuffer before = Target(dw + pick(9), dh + pick(5), f);
+                const int dx = pick(before.width - dw + 1), dy = pick(before.height - dh + 1);
+                StretchOptions o;
+                o.mirrorX = pick(2) == 0;
+                o.mirrorY = pick(4) == 0;
+                o.key = keys[pick(4)];
+                const Rect dstRect{dx, dy, dx + dw, dy + dh}, srcRect{sx, sy, sx + w, sy + h};
+                SCOPED_TRACE(testing::Message() << f.bits << " bits, " << w << "x" << h << " at " << sx << "," << sy
+                                                << " to " << dw << "x" << dh << " at " << dx << "," << dy << " mirror "
+                                                << o.mirrorX << o.mirrorY << " key " << o.key.has_value());
+                PixelBuffer want = before, got = before;
+                Stretch(View(want), dstRect, View(src), srcRect, o);
+                StretchChecked(got, dstRect, src, srcRect, o);
+                ASSERT_EQ(got.pixels, want.pixels);
+            }
+    });
+}
+
+// Onto itself, the checked blit reads the source whole first, as the
+// general one does.
+TEST(SurfaceView, CheckedStretchWithinOneBufferReadsTheSourceFirst) {
+    PixelBuffer b = Numbered(9, 6, kFormatXrgb32);
+    const PixelBuffer snapshot = b;
+    PixelBuffer want = b;
+    StretchOptions o;
+    o.mirrorX = true;
+    Stretch(View(want), Rect{1, 1, 8, 5}, View(snapshot), Rect{0, 0, 7, 4}, o);
+    StretchChecked(b, Rect{1, 1, 8, 5}, b, Rect{0, 0, 7, 4}, o);
+    EXPECT_EQ(b.pixels, want.pixels);
 }
 
 }  // namespace

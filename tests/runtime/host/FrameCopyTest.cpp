@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
+
+#include "runtime/gfx/SurfaceView.h"
 
 namespace morvane::host {
 namespace {
@@ -155,6 +158,50 @@ TEST(FrameCopy, MirrorsEveryRowAtItsPitch) {
             for (int x = 640 * 4; x < kPitch; ++x) ASSERT_EQ(row[x], 0x5A) << "row " << y << " padding " << x;
         }
     }
+}
+
+// The runtime's 16- and 24-bit rows go many pixels a step where the
+// processor allows, the rest one by one: both give the colour of every
+// pixel, in either expansion, for rectangles of every width and place, the
+// source's last row and column included, where a step reading past the row
+// would run off the buffer.
+TEST(FrameCopy, WideAndNarrowRowsAgree) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        Expansion mode;
+    };
+    const Case cases[] = {
+        {"bgr24", gfx::kFormatBgr24, Expansion::Replicate},
+        {"565_replicated", gfx::kFormatRgb565, Expansion::Replicate},
+        {"565_shifted", gfx::kFormatRgb565, Expansion::Shift},
+    };
+    ExpansionGuard guard;
+    const bool wide = gfx::detail::wideVectors;
+    std::mt19937 random(24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::SetExpansion(c.mode);
+        const PixelBuffer source = Spread(203, 61, c.format);
+        for (int round = 0; round < 100; ++round) {
+            const int left = static_cast<int>(random() % 203), top = static_cast<int>(random() % 61);
+            const Rect rect{left, top, left + 1 + static_cast<int>(random() % (203 - left)),
+                            top + 1 + static_cast<int>(random() % (61 - top))};
+            SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << " to " << rect.right << ","
+                                            << rect.bottom);
+            for (const bool w : {false, true}) {
+                gfx::detail::wideVectors = w && wide;
+                PixelBuffer frame = StaleFrame();
+                FrameCopy().Into(frame, source, rect);
+                for (int y = 0; y < rect.Height(); ++y)
+                    for (int x = 0; x < rect.Width(); ++x)
+                        ASSERT_EQ(frame.Get(x, y), Reference(source.Get(rect.left + x, rect.top + y), c.format))
+                            << "wide " << w << " at " << x << "," << y;
+                ASSERT_EQ(frame.Get(rect.Width(), 0), 0u);
+            }
+        }
+    }
+    gfx::detail::wideVectors = wide;
 }
 
 // An expansion switched between two frames of the same format is seen.
