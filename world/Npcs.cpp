@@ -467,9 +467,9 @@ void Npcs::StartEffect(int index, int effect) {
 }
 
 void Npcs::KillNpc(int index, int killer) {
-    static_cast<void>(killer);
     Npc* n = Find(index);
     if (n == nullptr) return;
+    if (killer > 0) n->killedByHit = 1;
     n->dying = true;
     n->deathTimer = kDeathSteps;
 }
