@@ -18,8 +18,9 @@ public:
     // Health at or below these shows in the low and the middle colour row.
     static constexpr int kLowHealth = 13;
     static constexpr int kMiddleHealth = 35;
-    // Turns the NPC's health-bar length (0..36) into a percent.
-    static constexpr double kLengthToPercent = 2.8;
+    // Turns the NPC's health-bar length (0..36) into a percent: 2.8 a pixel,
+    // in tenths so that 5 pixels give exactly 14 %.
+    static constexpr int kPercentTenthsPerLength = 28;
 
     void Show(int mapIndex, int recordIndex);
     void Hide();

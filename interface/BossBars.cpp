@@ -1,7 +1,6 @@
 #include "interface/BossBars.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/TMainForm.h"
 #include "data/pub/NpcValue.h"
@@ -59,7 +58,7 @@ void BossBars::ScanNpcs() {
         if (bar.dying != 0 || bar.recordIndex != npc.npcId - 1) continue;
         const int length = npc.barFill[0];
         if (length != 0) {
-            bar.health = std::min(static_cast<int>(std::trunc(length * BossBar::kLengthToPercent)), 100);
+            bar.health = std::min(length * BossBar::kPercentTenthsPerLength / 10, 100);
             bar.healthKnown = 1;
         } else if (bar.healthKnown == 0) {
             bar.health = 0;

@@ -41,9 +41,9 @@ bool MorvaneShowWeaknessPopup(const NpcValue* record) {
     if (record == nullptr || MainForm == nullptr || MainForm->AnimationController == nullptr) return false;
     PopupElement* popup = MainForm->AnimationController->popup;
     if (popup == nullptr) return false;
-    // The element an NPC is weak to is the 16-bit value its data block keeps
-    // after the behaviour.
-    popup->Show(PopupElement::kScreenX, PopupElement::kScreenY, record->value10, record->name);
+    // The element an NPC is weak to is the first of the three values its data
+    // block keeps for other readers.
+    popup->Show(PopupElement::kScreenX, PopupElement::kScreenY, record->keptValues[0], record->name);
     return true;
 }
 
@@ -110,7 +110,9 @@ void PopupElement::Tick() {
 
 void PopupElement::Draw() {
     if (visible == 0 || rendered == 0 || MainForm == nullptr || MainForm->OffscreenSurface == nullptr) return;
-    const int icon = weakness > kLastIcon ? kLastIcon : weakness;
+    // Mended: a negative weakness from the data file would cut the icon from
+    // left of the sheet.
+    const int icon = weakness > kLastIcon ? kLastIcon : (weakness < 0 ? 0 : weakness);
     TDx_DrawSurface* target = MainForm->OffscreenSurface;
     if (text.Surface()->Created) target->BltFast(x, y, text.Surface(), &text.rect, kBltFastSourceKey | kBltFastWait);
     if (InterfaceGraphics* hud = Hud(); hud != nullptr && hud->elementIcons != nullptr) {

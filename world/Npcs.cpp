@@ -306,6 +306,7 @@ void Npcs::AddNpc(int index, int npcId, int graphic, AnsiString name, int x, int
     if (graphic < kFirstGraphic || graphic > kLastGraphic) return;
     if (Npc* n = Find(index)) {
         n->dying = false;
+        n->killedByHit = 0;
         n->walkRequested = n->walking = false;
         n->attackRequested = n->attacking = false;
         n->effectStarting = n->effectPlaying = false;
