@@ -30,7 +30,8 @@ if(TARGET app_tests)
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
-                 WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood)
+                 WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
+                 OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

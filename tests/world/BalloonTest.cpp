@@ -19,6 +19,9 @@
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/MapController.h"
+#include "world/Npcs.h"
+#include "world/SpriteGlobalGraphics.h"
 
 namespace {
 
@@ -129,6 +132,25 @@ TEST_F(Balloons, TheBodyIsBlendedWhiteAndTheOutlineKeyedOverIt) {
     EXPECT_EQ(At(sx + c, sy), 0x101010u) << "the outline's top edge";
     EXPECT_EQ(At(sx + c, sy + h + 12), 0x101010u) << "the tail's tip";
     EXPECT_EQ(At(sx + w + 16, sy + 4), kGround) << "nothing right of the balloon";
+}
+
+// An NPC's balloon is drawn with the name labels whether or not anything is
+// hovered.
+TEST_F(Balloons, AnNpcsBalloonShowsWithoutAHoverLabel) {
+    form.With<MapController>().With<Npcs>();
+    MapController& map = *form->MapController;
+    map.width = map.height = 40;
+    map.centerX = map.centerY = 20;
+    map.scrollOffsetX = 0;
+    map.scrollOffsetY = -640;
+    form->Npcs->AddNpc(1, 1, 3, "Guard", 20, 20, 0);
+    form->Npcs->ShowBalloon(1, "halt");
+    ASSERT_EQ(form->GfxController->hoverLabel, nullptr);
+    form->GfxController->spriteDrawer.DrawNameLabel();
+    int ink = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ink += At(x, y) == 0x101010u ? 1 : 0;
+    EXPECT_GT(ink, 20);
 }
 
 }  // namespace
