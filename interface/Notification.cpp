@@ -86,7 +86,7 @@ void Notification::NotifyWithStatus(int newKind, int newId, int newStatus) {
                 amountMode = kHitPoints;
             }
         } else if (newStatus == 0 && item.type == kExperienceItem) {
-            // The experience such an item grants is its spec value.
+            // The experience such an item grants is kept in specValue.
             firstAmount = FormatAmount(item.specValue, "+");
         }
     }
