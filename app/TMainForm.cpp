@@ -1506,6 +1506,27 @@ void DrawRaiseButtons(TMainForm& form) {
 // drawing; until then a repaint puts the panel's back and presents it.
 void Present(TMainForm& form) { form.presentRequest = 1; }
 
+using IG = InterfaceGraphics;
+using PanelDrawing = void (InterfaceGraphics::*)();
+
+void DrawPanelPart(TMainForm& form, PanelDrawing part) {
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr) (hud->*part)();
+    form.presentRequest = 1;
+}
+
+// A panel of pictures and text on its back; the back wipes the arrows too,
+// so they are drawn again with it.
+void DrawTextPanel(TMainForm& form, PanelDrawing pictures, PanelDrawing text, PanelDrawing arrows) {
+    DrawPanelBackground(form);
+    InterfaceGraphics* hud = form.GfxController->interfaceGraphics;
+    if (hud == nullptr) return;
+    (hud->*pictures)();
+    if (arrows != nullptr) (hud->*arrows)();
+    if (form.Fonts == nullptr || !form.Fonts->BeginOffscreenIf(1)) return;
+    (hud->*text)();
+    form.Fonts->End();
+}
+
 // One repaint of the open panel: the sub-state it belongs to, the flags that
 // call for it (each read clears its flag; `invalidated` is step 2's flag,
 // which also serves the chat text), and the drawing.
@@ -1533,11 +1554,16 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, Present},
     {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},
     {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); }, Present},
-    {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); }, DrawPanelBackground},
-    {18, [](P& p, bool) { return p.newslist->TestAndClearTextDirty(); }, DrawPanelBackground},
-    {18, [](P& p, bool) { return p.newslist->TestAndClearScrollDirty(); }, Present},
-    {16, [](P& p, bool) { return p.help->TestAndClearTextDirty(); }, DrawPanelBackground},
-    {16, [](P& p, bool) { return p.help->TestAndClearScrollDirty(); }, Present},
+    {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); },
+     [](TMainForm& f) { DrawTextPanel(f, &IG::DrawSettingMarkers, &IG::DrawSettingsText, nullptr); }},
+    {18, [](P& p, bool) { return p.newslist->TestAndClearTextDirty(); },
+     [](TMainForm& f) { DrawTextPanel(f, &IG::DrawNewsList, &IG::DrawNewsText, &IG::DrawNewsScrollButtons); }},
+    {18, [](P& p, bool) { return p.newslist->TestAndClearScrollDirty(); },
+     [](TMainForm& f) { DrawPanelPart(f, &IG::DrawNewsScrollButtons); }},
+    {16, [](P& p, bool) { return p.help->TestAndClearTextDirty(); },
+     [](TMainForm& f) { DrawTextPanel(f, &IG::DrawHelpList, &IG::DrawHelpText, &IG::DrawHelpScrollButtons); }},
+    {16, [](P& p, bool) { return p.help->TestAndClearScrollDirty(); },
+     [](TMainForm& f) { DrawPanelPart(f, &IG::DrawHelpScrollButtons); }},
 };
 // clang-format on
 

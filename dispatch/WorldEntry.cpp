@@ -197,6 +197,8 @@ void OpenNewsOrChat(const Entry& entry) {
     if (news != nullptr) {
         news->Clear();
         for (const AnsiString& item : entry.news) news->AddNewsItem(item);
+        news->StartScrollHint();
+        news->MarkTextDirty();
     }
     const bool hasNews = news != nullptr && news->GetLineCount() > 0;
     if (GfxController* gfx = Form().GfxController) {

@@ -138,7 +138,7 @@ void ReopenSound() {
     form.Config->SetSoundVolume(100);
     if (form.SfxController != nullptr) form.SfxController->SetSoundEnabled(100);
     form.Config->SetSoundAvailable(1);
-    Config::SaveSetting("Sound", 100);
+    form.AnimationController->panelOwner->settings->SaveSetting("Sound", 100);
     ClickSound();
 }
 
@@ -150,7 +150,7 @@ void ReopenMusic() {
     form.Config->SetMusicEnabled(100);
     form.Config->SetMusicAvailable(100);
     if (form.SfxController != nullptr) form.SfxController->SetMusicVolume(100);
-    Config::SaveSetting("Music", 100);
+    form.AnimationController->panelOwner->settings->SaveSetting("Music", 100);
 }
 
 // Carrying as much as one may: the trade or the purchase is refused with a

@@ -208,6 +208,18 @@ public:
     void DrawStatusBars(const GameBars& bars);
     void DrawTabButtons();
 
+    // The settings panel: the buttons, and the values inside an open font pass.
+    void DrawSettingMarkers();
+    void DrawSettingsText();
+    // The news and help panels: thumb and line icons, the lines inside an
+    // open font pass, and the arrows.
+    void DrawNewsList();
+    void DrawNewsText();
+    void DrawNewsScrollButtons();
+    void DrawHelpList();
+    void DrawHelpText();
+    void DrawHelpScrollButtons();
+
     // The dragged icon and what it covers; drawn with the panels' dragging.
     void DrawDraggedItem();
     void DrawDraggedSpell();

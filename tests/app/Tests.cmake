@@ -22,6 +22,8 @@ if(TARGET app_tests)
       LABELS app
       TIMEOUT 90)
   endforeach()
+  # The in-process game loads the program's own fonts as the entry does.
+  target_link_libraries(app_tests PRIVATE morvane_resources)
   # The world's runs check the ground colours the synthetic art gives.
   target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
   # Into the demo world, under the same lock.
@@ -31,6 +33,10 @@ if(TARGET app_tests)
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
+                 PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
+                 SettingsEndToEnd.ClicksInTheSettingsPanelAreKeptInSetupIni
+                 SettingsInProcess.TheNewsThenAHelpPageFromTheSettingsAndItsLink
+                 SettingsInProcess.ScrollLockWritesTheFrameIntoTheScreenFolder
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})

@@ -124,6 +124,20 @@ TEST(MouserBoxes, SwitchingSoundOnAgainReplacesTheDeviceLists) {
     if (s.f->Dx_Sound1->Created) s.f->Dx_Sound1->Destroy();
 }
 
+TEST(MouserBoxes, SwitchingSoundOrMusicOnSaysWhenTheSettingCannotBeSaved) {
+    for (int action : {5, 6}) {
+        SCOPED_TRACE(action);
+        Screen s;
+        s.f.Folder().MakeFolder("config/setup.ini.tmp");  // the writer cannot put its file there
+        s.game().ShowMessageBox(3, action, "Switch on?", "Switch it on?");
+        s.Press(s.game().messageBoxLeft + 100, s.game().messageBoxTop + 90);
+        EXPECT_EQ(s.game().messageBoxOpen, 0);
+        const std::string status = s.f->AnimationController->panelOwner->GetStatusMessage().str();
+        EXPECT_NE(status.find("Could not save config/setup.ini"), std::string::npos) << status;
+        if (s.f->Dx_Sound1->Created) s.f->Dx_Sound1->Destroy();
+    }
+}
+
 TEST(MouserBoxes, TheWeddingOfferAsksForThePartnersName) {
     Screen s;
     s.game().ShowLargeMessageBox(3, 4, "Wedding", "Will you?");

@@ -493,8 +493,8 @@ TEST(MouserPanel, ButtonsOpenersAndThePauseAfterThePlayerList) {
 
     s.Mouse().OpenHelpPanel(false);
     s.Mouse().OpenHelpPanel(false);
-    EXPECT_EQ(s.Panels().help->pageLoads, 2);
-    EXPECT_EQ(s.Panels().help->page.str(), "index");
+    EXPECT_TRUE(s.Panels().help->TestAndClearTextDirty());
+    EXPECT_EQ(s.Panels().help->pageName.str(), "index");
 
     s.Drag(kSword, 1);
     s.Press({80, 390});  // skills, with an item on the mouse

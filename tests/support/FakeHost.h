@@ -3,11 +3,18 @@
 // scripts (each delivered by the first poll at or after its time), and a
 // record of what was presented, asked and shown. Sleeping moves the clock,
 // so a loop under test runs in simulated time.
+//
+// In real-clock mode (for a loop that talks to a real server process) the
+// clock is the wall clock since the call, sleeping sleeps, and each
+// presented frame is kept as the window host keeps it, for shots.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/host/FrameCopy.h"
 #include "runtime/host/Host.h"
 
 namespace morvane::test {
@@ -28,6 +35,9 @@ public:
 
     void SetNow(uint64_t ms) { now_ = ms; }
     void Advance(uint64_t ms) { now_ += ms; }
+    // From here on the clock runs on from its reading by itself, in real
+    // time, and presented frames are kept; SetNow and Advance still move it.
+    void UseRealClock();
 
     // Delivered by the first poll at or after event.timeMs.
     void Script(const host::Event& event);
@@ -40,7 +50,7 @@ public:
     void SetClipboard(std::string text) { clipboard_ = std::move(text); }
     void SetWakesForMessages(bool wakes) { wakes_ = wakes; }
 
-    uint64_t NowMs() override { return now_; }
+    uint64_t NowMs() override;
     void Sleep(uint32_t ms) override;
     void WaitForMessage(uint32_t ms) override;
     bool WakesForMessages() const override { return wakes_; }
@@ -64,6 +74,9 @@ public:
     const std::vector<Box>& Boxes() const { return boxes_; }
     const std::vector<std::string>& Urls() const { return urls_; }
     int Polls() const { return polls_; }
+    // The last presented frame as XRGB 640 by 480 (black outside what was
+    // presented); kept in real-clock mode only.
+    const std::optional<gfx::PixelBuffer>& LastFrame() const { return frame_; }
 
 private:
     uint64_t now_ = 0;
@@ -80,6 +93,10 @@ private:
     std::vector<Box> boxes_;
     std::vector<std::string> urls_;
     int polls_ = 0;
+    bool realClock_ = false;
+    std::chrono::steady_clock::time_point realStart_;
+    std::optional<gfx::PixelBuffer> frame_;
+    host::FrameCopy frameCopy_;
 };
 
 }  // namespace morvane::test

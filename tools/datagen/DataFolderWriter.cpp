@@ -1,8 +1,10 @@
 #include "DataFolderWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "ArtWriter.h"
 #include "EnglishTexts.h"
@@ -49,6 +51,8 @@ bool DataFolderWriter::Write() {
     WriteRuntimeAssets();
     WriteMaps();
     WriteDataSets();
+    WriteHelpPages();
+    WriteScreenFolder();
     return ok_;
 }
 
@@ -174,4 +178,39 @@ void DataFolderWriter::WriteDataSets() {
             Put(std::string(set.prefix) + morvane::pub::PartName(part, set.format).str(), set.parts[i]);
         }
     }
+}
+
+// The help panel's pages: an index long enough to scroll, whose links lead
+// to pages that name themselves by the link's text.
+void DataFolderWriter::WriteHelpPages() {
+    Put("help/index.mhf",
+        "<bold>Welcome to Morvane\r\n"
+        "<para>Click a bold line to read more about it.\r\n"
+        "<newline>\r\n"
+        "<link walking>Walking about the town\r\n"
+        "<link fighting>Fighting the training dummy\r\n"
+        "<link chat>Talking to other players\r\n"
+        "<newline>\r\n"
+        "<para>The settings panel keeps its changes in config/setup.ini.\r\n"
+        "<para noicon>Scroll Lock takes a picture of the screen into the screen folder.\r\n");
+    Put("help/walking.mhf",
+        "<title>\r\n"
+        "<para>Click a cell of the map, or hold the arrow keys, to walk there.\r\n"
+        "<para>The door west of the entry opens as you walk into it, and the road north leads to the wood.\r\n"
+        "<link index>Back to the index\r\n");
+    Put("help/fighting.mhf",
+        "<title>\r\n"
+        "<para>Stand beside the dummy east of the entry and hold Ctrl to strike it.\r\n"
+        "<link index>Back to the index\r\n");
+    Put("help/chat.mhf",
+        "<title>\r\n"
+        "<para>Type a line and press Enter; a line that starts with ! whispers to the name after it.\r\n"
+        "<link index>Back to the index\r\n");
+}
+
+// Screenshots go only into a screen folder that is there when the client starts.
+void DataFolderWriter::WriteScreenFolder() {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(root_) / "screen", error);
+    Check(!error, "screen");
 }

@@ -31,6 +31,8 @@ private:
     void WriteRuntimeAssets();
     void WriteMaps();
     void WriteDataSets();
+    void WriteHelpPages();
+    void WriteScreenFolder();
 
     // A game path ("gfx\gfx001.mgf") below the root.
     void Put(std::string_view gamePath, std::string_view bytes);

@@ -711,8 +711,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     p += kSeparator;
     p += "Welcome to the demo world.";
     p += kSeparator;
-    const char* news[8] = {"Demo world news", "A wood lies north of the town.", "", "", "", "", "", ""};
-    for (const char* item : news) {
+    for (const std::string& item : NewsItems()) {
         p += item;
         p += kSeparator;
     }
@@ -1168,6 +1167,20 @@ void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(item) +
                            " amount=" + std::to_string(amount));
     answer.replies.push_back({kPickedUp, N(uid, 2) + N(item, 2) + N(amount, 3) + N(weight, 1) + N(kMaxWeight, 1)});
+}
+
+// Long enough to scroll the news panel, so that its down arrow blinks, with
+// one item wider than the panel, so that it wraps.
+std::vector<std::string> ServerWorld::NewsItems() {
+    return {"Demo world news",
+            "A wood lies north of the town.",
+            "The training dummy east of the entry takes any blow without complaint; strike it as often as you "
+            "like, and watch your experience grow while it stands.",
+            "The merchant walks the square and tells of his wares.",
+            "Help on walking, fighting and chat is one click away on the settings panel.",
+            "",
+            "",
+            ""};
 }
 
 }  // namespace testserver

@@ -248,6 +248,8 @@ private:
     std::string EntryHeader(WorldAnswer& answer) const;
     std::string WelcomePayload(const WorldCharacter& character) const;
     std::string EnterPayload(const WorldCharacter& character) const;
+    // The eight news items sent at game entry; empty ones are sent as empty texts.
+    static std::vector<std::string> NewsItems();
     std::string NearbyEntities(const WorldCharacter& character, const Place& place) const;
     const WorldCharacter* EnteredCharacter();
 
