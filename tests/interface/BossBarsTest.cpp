@@ -132,6 +132,22 @@ TEST(BossBarScan, ABossKilledByAHitBlinksForFiveSecondsAndGoes) {
     EXPECT_EQ(f.form->viewportRedraw, 1) << "the redraw that takes the bar off the screen";
 }
 
+TEST(BossBarScan, ABossAddedAgainAfterAKillLivesOnItsNewBar) {
+    Bosses f;
+    f.Add(11, 2);
+    f.Step();
+    f.form->Npcs->KillNpc(11, 7);
+    f.Step();
+    f.Later(5001);
+    f.Step();
+    ASSERT_EQ(f.Bar(0).visible, 0) << "the dead boss's bar is gone";
+    f.Add(11, 2);  // it stands again under the same index, still in the list
+    f.Step();
+    f.Step();
+    EXPECT_EQ(f.Bar(0).npcIndex, 11);
+    EXPECT_EQ(f.Bar(0).dying, 0) << "the old kill does not kill the new bar";
+}
+
 TEST(BossBarHealth, TheServersReportIsClampedAndKnownOnlyOnTheHeldBar) {
     Bosses f;
     f.Bars().ShowHealth(20, 3, 150, 0);
