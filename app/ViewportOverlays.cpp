@@ -10,11 +10,14 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "interface/BossBars.h"
 #include "interface/EditCanvas.h"
 #include "interface/Edits.h"
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
+#include "interface/Notification.h"
 #include "interface/PaperdollController.h"
+#include "interface/PopupElement.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
@@ -380,8 +383,11 @@ void ViewportOverlays::DrawHudOverlays() {
     // So that the status-bar step after the windows draws the bars over them.
     if (InterfaceController* panels = PanelOwner(); panels != nullptr && panels->bars != nullptr)
         panels->bars->MarkDirty();
-    // The pop-up, the boss bars and the notification come with the HUD's
-    // overlays.
+    AnimationController* flow = form_.AnimationController;
+    if (flow == nullptr) return;
+    if (flow->popup != nullptr && flow->popup->visible != 0) flow->popup->Draw();
+    if (flow->bossBars != nullptr && flow->bossBars->IsAnyVisible()) flow->bossBars->Draw();
+    if (flow->notification != nullptr && flow->notification->IsVisible()) flow->notification->Draw();
 }
 
 // Its shadow first, half-blended, then the menu and the hovered row's

@@ -8,7 +8,7 @@
 // one frame.
 //
 // Several layers belong to objects whose drawing comes with later work (the
-// windows, the minimap, the HUD's pop-ups and bars, the labels); their steps
+// windows, the minimap, the labels); their steps
 // stand here in their place and draw what those objects carry so far.
 
 #include <array>

@@ -1,32 +1,43 @@
 #pragma once
-// The boss bars over the viewport. So far only their place and the steps the logic tick calls.
+// The three boss bars: which boss each shows, found by scanning the map's
+// NPCs and by the server's health reports, and their drawing stacked
+// downwards from (x, y).
+
+#include <array>
+#include <memory>
+
+class BossBar;
 
 class BossBars {
 public:
+    static constexpr int kBars = 3;
+    static constexpr int kRowStep = 25;
+
     BossBars(int x, int y);
+    ~BossBars();
+    BossBars(const BossBars&) = delete;
+    BossBars& operator=(const BossBars&) = delete;
+
     void Update();
     void RenderNames();
+    // The bar holding the NPC's map index takes the percent, clamped to
+    // 0..100; without one a free bar (else the last) is given the boss first.
+    void ShowHealth(int npcIndex, int npcId, int percent, char killed);
+    // A warp leaves the map's bosses behind.
+    void HideAll();
+    bool IsAnyVisible() const;
+    void Draw();
 
-    // The bar showing that key, else the first free one, shows the boss of
-    // that NPC data id at the percent, clamped to 0..100; defeated sets it to
-    // 0 and starts the defeated display. With every bar taken by another key
-    // nothing changes.
-    void ShowHealth(int key, int npcId, int percent, char defeated);
-    // Leaving a map leaves its bosses behind.
-    void HideAll() {
-        for (Bar& bar : bars) bar.shown = false;
-    }
+    // The bar holding that map index, or -1.
+    int FindBar(int index) const;
+    // 0 or 1 when free, else 2, which is then taken over.
+    int FindFreeBar() const;
+    void ApplyHealth(BossBar& bar, int percent, bool killed);
 
-    struct Bar {
-        bool shown = false;
-        int key = 0;
-        int npcId = 0;
-        int percent = 0;
-        bool defeated = false;
-    };
-    static constexpr int kBars = 3;
-
+    std::array<std::unique_ptr<BossBar>, kBars> bars;
     int x;
     int y;
-    Bar bars[kBars];
+
+private:
+    void ScanNpcs();
 };

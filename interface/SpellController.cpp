@@ -11,6 +11,7 @@
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
 #include "interface/GroupController.h"
+#include "interface/Notification.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -77,6 +78,13 @@ bool InGrid(int x, int y) { return x >= kGridLeft && x <= kGridRight && y >= kGr
 int TargetKind(const SkillValue& r) { return r.healTarget; }
 int TargetRule(const SkillValue& r) { return r.byte18; }
 int ManaCost(const SkillValue& r) { return r.tpCost; }
+
+// The use notice over the view: the spell, with the badge of a refusal.
+constexpr int kNotPlacedBadge = 1, kNoManaBadge = 3;
+void Notice(int spell, int badge) {
+    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->notification != nullptr)
+        MainForm->AnimationController->notification->NotifyWithStatus(Notification::kSpell, spell, badge);
+}
 
 }  // namespace
 
@@ -200,6 +208,7 @@ int SpellController::UseSpell(int spell, int) {
     if (record == nullptr) return -1;
     const SpellItem* item = FindPlaced(spell);
     if (item == nullptr) {
+        Notice(spell, kNotPlacedBadge);
         ShowStatus(kAlertKind, InterfaceText(kNotPlacedText));
         PlaySound(kUnknownSound);
         return -1;
@@ -211,6 +220,7 @@ int SpellController::UseSpell(int spell, int) {
     useCooldown = kShortUseWait;
     if (InterfaceController* panels = Panels())
         if (panels->status != nullptr && panels->status->mana < ManaCost(*record)) {
+            Notice(spell, kNoManaBadge);
             ShowStatus(kAlertKind, InterfaceText(kNoManaText));
             PlaySound(kNoManaSound);
             return -4;
@@ -226,6 +236,7 @@ int SpellController::UseSpell(int spell, int) {
          (MainForm->Players->IsCasting(own) || MainForm->Players->IsAttacking(own) ||
           MainForm->Players->IsSittingOnChair(own) || MainForm->Players->IsSittingOnFloor(own))))
         return -6;
+    Notice(spell, 0);
     if (record->kind == SkillValue::kBardKind) {
         ClearChosen();
         useCooldown = kCastUseWait;

@@ -306,6 +306,7 @@ void Npcs::AddNpc(int index, int npcId, int graphic, AnsiString name, int x, int
     if (graphic < kFirstGraphic || graphic > kLastGraphic) return;
     if (Npc* n = Find(index)) {
         n->dying = false;
+        n->killedByHit = 0;
         n->walkRequested = n->walking = false;
         n->attackRequested = n->attacking = false;
         n->effectStarting = n->effectPlaying = false;
@@ -467,9 +468,9 @@ void Npcs::StartEffect(int index, int effect) {
 }
 
 void Npcs::KillNpc(int index, int killer) {
-    static_cast<void>(killer);
     Npc* n = Find(index);
     if (n == nullptr) return;
+    if (killer > 0) n->killedByHit = 1;
     n->dying = true;
     n->deathTimer = kDeathSteps;
 }

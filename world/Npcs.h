@@ -29,6 +29,7 @@ public:
         int graphic = 0;
         unsigned char idleCounter = 0;
         bool dying = false;
+        unsigned char killedByHit = 0;  // a player's hit killed it: its boss bar dies with it
         short deathTimer = 0;
         bool hoverLabelShown = false;
         System::AnsiString name;

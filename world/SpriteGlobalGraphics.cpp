@@ -414,12 +414,14 @@ void SpriteGlobalGraphics::DrawNameLabel() {
     GfxController* gfx = MainForm->GfxController;
     GameGraphics* view = View();
     MapController* map = MainForm->MapController;
-    if (gfx == nullptr || view == nullptr || map == nullptr || gfx->hoverLabel == nullptr) return;
-    const PlayerNameGraphics& label = *gfx->hoverLabel;
+    // Mended: returning here without a hover label left every NPC's balloon
+    // undrawn; only the label's blit needs one.
+    if (gfx == nullptr || view == nullptr || map == nullptr) return;
+    const PlayerNameGraphics* label = gfx->hoverLabel;
     const int sx = map->GetScrollOffsetX(), sy = map->GetScrollOffsetY();
     // The interface's screen shake joins here with its screen effects.
     constexpr int shake = 0;
-    const int w = label.width, h = label.height;
+    const int w = label != nullptr ? label->width : 0, h = label != nullptr ? label->height : 0;
     if (::Npcs* npcs = MainForm->Npcs) {
         for (int n = 0; n < npcs->GetCount(); ++n) {
             const Npcs::Npc npc = npcs->GetNpc(n);
@@ -428,18 +430,18 @@ void SpriteGlobalGraphics::DrawNameLabel() {
                 npc.DrawBalloon();
                 continue;
             }
-            if (!npc.hoverLabelShown || npc.walking || npc.attacking) continue;
+            if (label == nullptr || !npc.hoverLabelShown || npc.walking || npc.attacking) continue;
             view->BlitClipped(sx + 32 * (npc.x - npc.y) - (w - 4) / 2 + shake + 306,
                               sy + 16 * (npc.x + npc.y) - h - npcs->GetLabelHeight(npc.graphic) + 135,
-                              label.Surface(), label.rect);
+                              label->Surface(), label->rect);
         }
     }
-    if (::MapItems* items = MainForm->MapItems; items != nullptr && items->itemHovered) {
+    if (::MapItems* items = MainForm->MapItems; label != nullptr && items != nullptr && items->itemHovered) {
         for (int n = 0; n < items->GetCount(); ++n) {
             const auto item = items->GetItem(n);
             if (!item.hoverLabelShown) continue;
             view->BlitClipped(sx + 32 * (item.x - item.y) - (w - 4) / 2 + shake + 306,
-                              sy + 16 * (item.x + item.y) - h + 135, label.Surface(), label.rect);
+                              sy + 16 * (item.x + item.y) - h + 135, label->Surface(), label->rect);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameController.h"
+#include "interface/BossBar.h"
 #include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "interface/StatusController.h"
@@ -236,16 +237,16 @@ TEST(InGameReplies, BossBarsClampTheirPercentAndKeepTheirKey) {
     };
     for (const auto& c : cases) {
         f.Send(52, 240, c.payload);
-        const BossBars::Bar& bar = f.Bars().bars[c.bar];
-        EXPECT_TRUE(bar.shown) << c.name;
-        EXPECT_EQ(bar.key, c.key) << c.name;
-        EXPECT_EQ(bar.npcId, 40) << c.name;
-        EXPECT_EQ(bar.percent, c.percent) << c.name;
-        EXPECT_EQ(bar.defeated, c.defeated) << c.name;
+        const BossBar& bar = *f.Bars().bars[c.bar];
+        EXPECT_TRUE(bar.visible) << c.name;
+        EXPECT_EQ(bar.npcIndex, c.key) << c.name;
+        EXPECT_EQ(bar.recordIndex, 39) << c.name;
+        EXPECT_EQ(bar.health, c.percent) << c.name;
+        EXPECT_EQ(bar.dying != 0, c.defeated) << c.name;
     }
     // With every bar taken another boss finds none.
     f.Send(52, 240, boss(14, 50, 0));
-    for (const auto& bar : f.Bars().bars) EXPECT_NE(bar.key, 14);
+    for (const auto& bar : f.Bars().bars) EXPECT_NE(bar->npcIndex, 14);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/InterfaceController.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/BossBar.h"
 #include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "runtime/ProjectValues.h"
@@ -155,7 +156,7 @@ TEST(WarpReplies, WarpDoneByKind) {
         EXPECT_EQ(f.World().HasPlayer(kOwnId), row.worldReplaced);
         EXPECT_EQ(f.Ground().HasItem(90), !row.itemsCleared);
         EXPECT_EQ(f.Ground().protectedDrops.empty(), row.itemsCleared);
-        EXPECT_EQ(f.Flow().bossBars->bars[0].shown, !row.itemsCleared);
+        EXPECT_EQ(f.Flow().bossBars->bars[0]->visible != 0, !row.itemsCleared);
         const Players::Player own = f.World().GetPlayerById(kOwnId);
         EXPECT_EQ(own.effectStarting, row.effect != 0);
         if (row.effect != 0) {

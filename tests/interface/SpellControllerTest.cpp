@@ -8,6 +8,7 @@
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
 #include "interface/GroupController.h"
+#include "interface/Notification.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "tests/dispatch/NearbyEntitiesForm.h"
@@ -155,18 +156,26 @@ TEST(SpellUse, RefusalsSendNothing) {
         const char* name;
         int spell;
         int result;
+        int badge;  // of the use notice; -1 for none
     };
     const Row rows[] = {
-        {"no record", 99, -1},
-        {"known but not placed", SpellForm::kBolt, -1},
-        {"too little mana", SpellForm::kNova, -4},
-        {"group spell without a party", SpellForm::kRally, 1},
+        {"no record", 99, -1, -1},
+        {"known but not placed", SpellForm::kBolt, -1, 1},
+        {"too little mana", SpellForm::kNova, -4, 3},
+        {"group spell without a party", SpellForm::kRally, 1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SpellForm f;
         f.Know({SpellForm::kMend, SpellForm::kRally, SpellForm::kNova});
         EXPECT_EQ(f.Spells().UseSpell(r.spell, 0), r.result);
+        const Notification& notice = *f.Flow().notification;
+        EXPECT_EQ(notice.IsVisible(), r.badge >= 0);
+        if (r.badge >= 0) {
+            EXPECT_EQ(notice.kind, Notification::kSpell);
+            EXPECT_EQ(notice.id, r.spell);
+            EXPECT_EQ(notice.status, r.badge);
+        }
         EXPECT_EQ(f.Casts(), Requests{});
         EXPECT_FALSE(f.Spells().IsCasting());
     }

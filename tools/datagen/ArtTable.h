@@ -15,6 +15,7 @@ enum class ArtKind : std::uint8_t {
     Cells,    // a sheet whose every cell shows its column over its row
     Piece,    // one inked box (cellWidth x cellHeight at keyX, keyY) on black
     Strip,    // a sheet whose cells carry their own number: animation frames
+    Regions,  // boxes of their own colour and number at the places the drawing cuts
 };
 
 enum class ArtKey : std::uint8_t {
@@ -22,6 +23,13 @@ enum class ArtKey : std::uint8_t {
     Black,   // black is transparent: no black pixel anywhere
     Pixel,   // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
     Cutout,  // black is transparent and surrounds the one inked box
+};
+
+// One box of a Regions bitmap: (left, top)-(right, bottom), right and
+// bottom exclusive, and the number it shows where it has room (none when
+// negative, for the backs that text is drawn over).
+struct ArtRegion {
+    int left, top, right, bottom, number;
 };
 
 struct ArtRow {
@@ -36,6 +44,8 @@ struct ArtRow {
     ArtKey key;
     int keyX;
     int keyY;
+    const ArtRegion* regions = nullptr;
+    int regionCount = 0;
 };
 
 constexpr ArtRow Flat(int file, int first, int last, int w, int h, ArtKey key = ArtKey::None) {
@@ -58,6 +68,10 @@ constexpr ArtRow Cells(int file, int first, int last, int w, int h, int cw, int 
 constexpr ArtRow Piece(int file, int first, int last, int w, int h, int x, int y, int bw, int bh) {
     return {file, first, last, w, h, ArtKind::Piece, bw, bh, ArtKey::Cutout, x, y};
 }
+template <int N>
+constexpr ArtRow Regions(int file, int id, int w, int h, const ArtRegion (&boxes)[N]) {
+    return {file, id, id, w, h, ArtKind::Regions, 0, 0, ArtKey::Black, 0, 0, boxes, N};
+}
 constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
     row.key = ArtKey::Pixel;
     row.keyX = x;
@@ -68,6 +82,42 @@ constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
 constexpr ArtKey kBlack = ArtKey::Black;
 
 // clang-format off
+// The overlays' sheets, cut where the pop-up, the boss bars and the use
+// notice take their pieces.
+inline constexpr ArtRegion kHudIconRegions[] = {
+    {0, 0, 50, 50, -1},     // notice plate
+    {52, 0, 68, 11, -1},    // badge plate
+    {52, 12, 68, 23, 1},    // badges 1 to 3
+    {52, 24, 68, 35, 2},
+    {52, 36, 68, 47, 3},
+    {52, 49, 68, 50, -1},   // separator
+};
+inline constexpr ArtRegion kElementIconRegions[] = {
+    {0, 0, 184, 38, -1},    // pop-up frame
+    {0, 39, 14, 56, 0},     // weakness icons 0 to 6
+    {15, 39, 29, 56, 1},
+    {30, 39, 44, 56, 2},
+    {45, 39, 59, 56, 3},
+    {60, 39, 74, 56, 4},
+    {75, 39, 89, 56, 5},
+    {90, 39, 104, 56, 6},
+    {128, 38, 135, 47, 1},  // element icons 1 to 6
+    {136, 38, 143, 47, 2},
+    {144, 38, 151, 47, 3},
+    {152, 38, 159, 47, 4},
+    {160, 38, 167, 47, 5},
+    {168, 38, 175, 47, 6},
+};
+inline constexpr ArtRegion kPopupIconRegions[] = {
+    {0, 0, 206, 5, -1},     // boss bar strip
+    {207, 0, 216, 9, 0},    // rank icon, blink phases 0 and 1
+    {216, 0, 225, 9, 1},
+    {0, 7, 200, 9, 0},      // health lines: high, middle, low, unknown
+    {0, 10, 200, 12, 1},
+    {0, 13, 200, 15, 2},
+    {0, 16, 200, 18, 3},
+};
+
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
     Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
@@ -127,7 +177,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 149, 149, 405, 580),                    // paperdoll
     Flat(2, 150, 153, 405, 290),                    // trade, chest, shop, bank windows: guess
     Flat(2, 154, 154, 265, 148),                    // input box
-    Flat(2, 155, 155, 68, 50, kBlack),              // HUD icons
+    Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
     Flat(2, 156, 156, 405, 290),                    // barber window: guess
     Flat(2, 157, 157, 385, 420),                    // list box sheet
     Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
@@ -137,8 +187,8 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 164, 167, 405, 290),                    // report, musician and dialog windows: guess
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
     Flat(2, 169, 169, 405, 290),                    // book
-    Flat(2, 170, 170, 184, 56, kBlack),             // element icons
-    Flat(2, 171, 171, 225, 18, kBlack),             // popup icons
+    Regions(2, 170, 184, 56, kElementIconRegions),  // element icons
+    Regions(2, 171, 225, 18, kPopupIconRegions),    // popup icons
     Flat(2, 172, 172, 455, 170),                    // hotkey bar
     Flat(2, 173, 175, 405, 290),                    // crafting window and two more: guess
     Flat(2, 176, 176, 420, 290),                    // picture document background

@@ -133,6 +133,16 @@ std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) {
                 }
             }
             break;
+        case ArtKind::Regions:
+            for (int i = 0; i < row.regionCount; ++i) {
+                const ArtRegion& r = row.regions[i];
+                const int w = r.right - r.left, h = r.bottom - r.top;
+                picture.Fill(r.left, r.top, w, h, kFirstCell + static_cast<std::uint32_t>(i % kCellColours));
+                // Boxes too thin for a border stay one colour.
+                if (w > 2 && h > 2) picture.Outline(r.left, r.top, w, h, kBorderSlot);
+                if (r.number >= 0) picture.Number(r.left, r.top, w, h, r.number);
+            }
+            break;
         case ArtKind::Piece:
             picture.Fill(0, 0, row.width, row.height, kBlackSlot);
             picture.Fill(row.keyX, row.keyY, row.cellWidth, row.cellHeight, kBase);

@@ -164,12 +164,16 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
     using F = NpcValue;
     return Parts(npcs, kNpcVersion,
                  {{
-                     npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBehaviour, 1}, {F::kHp, 80}}),
+                     // The guard is the town's boss, so that its bar shows over the view; its weakness
+                     // is water.
+                     npcs.Record({"Town Guard"}, {{F::kGraphic, 1}, {F::kBoss, 1}, {F::kBehaviour, 1}, {F::kHp, 80},
+                                                  {F::kValue30, 5}}),
                      npcs.Record({"Merchant"}, {{F::kGraphic, 2}, {F::kBehaviour, 6}, {F::kHp, 40}}),
                      npcs.Record({"Wood Wolf"}, {{F::kGraphic, 3}, {F::kBehaviour, 2}, {F::kHp, 30}, {F::kLevel, 3}}),
                      // The town's training dummy: the test server keeps it by the entry cell.
+                     // A discover spell cast at it finds it weak to fire.
                      npcs.Record({"Training Dummy"},
-                                 {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}}),
+                                 {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
                  }});
 }
 
