@@ -73,4 +73,8 @@ public:
     unsigned char globalSubscribed = 0;
     int subscriptionSyncs = 0;
     MoveTrace presses;
+    // Stand-in until the panel lands whole: the drink's slur time is kept;
+    // the panel's timer counts it down and IsDrunk reads it.
+    void SetDrunkTime(int n) { drunkCounter = 10 * n + 100; }
+    int drunkCounter = 0;
 };

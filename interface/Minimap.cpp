@@ -163,7 +163,7 @@ Minimap::Sources Minimap::FromForm(const TMainForm& form) {
         in.grid = form.Config->GetMinimapGrid();
     }
     if (form.AnimationController != nullptr && form.AnimationController->bossBars != nullptr)
-        for (const BossBars::Bar& bar : form.AnimationController->bossBars->bars) in.bossBarShown |= bar.shown;
+        in.bossBarShown = form.AnimationController->bossBars->IsAnyVisible();
     return in;
 }
 
