@@ -263,7 +263,8 @@ void ItemReplies::ItemUsed(PacketProcessor& processor, PacketPair, const AnsiStr
             if (MainForm->SfxController != nullptr) MainForm->SfxController->PlayEffectSound(kSkillBookSound);
             break;
         case kBeverage:
-            // How long the chat slurs comes with the chat panel.
+            if (Panels() != nullptr && Panels()->chat != nullptr && MainForm->ItemValues != nullptr)
+                Panels()->chat->SetDrunkTime(MainForm->ItemValues->GetSpecValue(item));
             ShowStatus(kRefusalKind, Text(kBeverageText));
             if (InventoryController* inventory = Inventory()) inventory->SuppressHoverMessage();
             break;

@@ -298,6 +298,10 @@ void Mouser::PressInputBox(int x, int y) {
             if (requests != nullptr) requests->SendHelpQuestion(text);
             ShowNotice(135);
             break;
+        case 12:  // the title a title item lets the player choose
+            if (requests != nullptr)
+                requests->SendChooseTitle(MainForm->AnimationController->panelOwner->inventory->rememberedItem, text);
+            break;
         default:
             break;
     }

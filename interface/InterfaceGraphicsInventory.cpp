@@ -79,11 +79,14 @@ void InterfaceGraphics::DrawInventoryGrid() {
         target->BltFast(s.column * kCell + kStackX, s.row * kCell + kStackY, surface.Surface(), &surface.rect,
                         kBltFastSourceKey | kBltFastWait);
     }
+    if (inventory->hoverOn != 0 && inventory->dragging == 0) inventory->tooltip.DrawFrame();
     pictures->AgeSubItemGraphics();
 }
 
-// The item tooltip's text comes with the tooltip itself.
-void InterfaceGraphics::DrawInventoryText() {}
+void InterfaceGraphics::DrawInventoryText() {
+    InventoryController* inventory = Inventory();
+    if (inventory != nullptr && inventory->hoverOn != 0 && inventory->dragging == 0) inventory->tooltip.DrawString();
+}
 
 void InterfaceGraphics::DrawInventoryButtons() {
     InventoryController* inventory = Inventory();

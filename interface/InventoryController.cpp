@@ -17,12 +17,14 @@
 #include "data/pub/ClassValues.h"
 #include "data/pub/ItemValues.h"
 #include "interface/Edits.h"
+#include "interface/Notification.h"
 #include "interface/PaperdollController.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "windows/LockerController.h"
+#include "windows/VisualDocController.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/Players.h"
@@ -150,6 +152,14 @@ GameController* Game() {
 PaperdollController* Paperdoll() {
     if (MainForm == nullptr || MainForm->AnimationController == nullptr) return nullptr;
     return MainForm->AnimationController->paperdoll;
+}
+
+// The notice over the map view telling what became of a use.
+enum NoticeStatus { kNoticeUsed = 0, kNoticeNotHeld = 1, kNoticeNotNeeded = 2 };
+void Notice(int id, NoticeStatus status) {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr) return;
+    if (Notification* notice = MainForm->AnimationController->notification)
+        notice->NotifyWithStatus(Notification::kItem, id, status);
 }
 
 ItemValues* Items() { return MainForm != nullptr ? MainForm->ItemValues : nullptr; }
@@ -401,8 +411,10 @@ void IC::SetItemAmount(int id, int amount) {
             items.erase(it);
             waitingRetry = waiting.empty() ? 0 : 1;
         }
+        tooltip.UpdateItemAmount(id, amount);
         return;
     }
+    tooltip.UpdateItemAmount(id, amount);
 }
 
 void IC::RemoveItem(int id, int amount) {
@@ -492,6 +504,7 @@ void IC::RefreshItemLayout() {
     items = std::move(kept);
     PlaceRemainingItems();
     SaveLayout();
+    tooltip.Hide();
     RefreshHover();
     hoverDirty = itemsDirty = 1;
 }
@@ -625,6 +638,13 @@ void IC::EndDragAndRevert() { EndDrag(); }
 
 void IC::CancelDrag() { EndDrag(); }
 
+Tooltip IC::MakeTooltip() {
+    Tooltip t(145, 342, 2);
+    t.SetFlipEdge(549, 36);
+    t.SetBottomLimit(446, 10);
+    return t;
+}
+
 int IC::FinishUse(int itemType) {
     EndDrag();
     PlayUseSound(itemType);
@@ -740,6 +760,7 @@ void IC::UpdateItemHover(int x, int y) {
                 found = &s;
                 break;
             }
+        if (found != nullptr) tooltip.SetFlipExtra(FootprintOf(found->itemId).width > 1 ? kCell : 0);
         if (found != nullptr) {
             if (hoverOn != 0 && found->column == hoverColumn && found->row == hoverRow) return;
             const Footprint f = FootprintOf(found->itemId);
@@ -749,6 +770,10 @@ void IC::UpdateItemHover(int x, int y) {
             hoverRow = found->row;
             anchorColumn = found->column + f.width - 1;
             anchorRow = found->row;
+            tooltip.ShowItemCount(found->itemId, found->amount);
+            tooltip.SetAnchorX(anchorColumn * kCell);
+            tooltip.SetAnchorY(anchorRow * kCell);
+            tooltip.SetVerticalAlign(anchorRow > 1 ? 1 : 0);
             if (hoverMessagePause == 0) {
                 const int weight = WeightOf(found->itemId);
                 AnsiString line = NameOf(found->itemId) + ", " + AnsiString(weight) + " weight, ";
@@ -771,6 +796,7 @@ void IC::UpdateItemHover(int x, int y) {
 void IC::StopHover() {
     if (hoverOn != 0) hoverDirty = itemsDirty = 1;
     hoverColumn = hoverRow = hoverItem = -1;
+    tooltip.Hide();
     hoverOn = 0;
     dropInvalid = 0;
 }
@@ -884,6 +910,8 @@ void IC::PressGrid(int x, int y, int rightButton) {
         const bool lockerOpen = MainForm != nullptr && MainForm->AnimationController != nullptr &&
                                 MainForm->AnimationController->locker != nullptr &&
                                 MainForm->AnimationController->locker->open != 0;
+        // The deposit itself comes with the locker window; the tooltip would cover it.
+        if (lockerOpen) tooltip.Hide();
         if (!lockerOpen && dragging == 0)
             if (const InventoryItem* s = ItemAt(column, row)) UseItem(s->itemId, kUseKind);
         if (dragging != 0) {
@@ -1110,6 +1138,7 @@ int IC::UseItem(int id, int messageKind) {
     ItemValues* data = Items();
     if (id <= 0 || data == nullptr || id > data->Count()) return kUseOutOfRange;
     if (!HasItem(id)) {
+        Notice(id, kNoticeNotHeld);
         PlaySound(kNotHeldSound);
         return kUseNotHeld;
     }
@@ -1119,6 +1148,10 @@ int IC::UseItem(int id, int messageKind) {
     const auto sendUse = [&] {
         if (requests != nullptr) requests->SendUseItem(id);
     };
+    const auto used = [&] {
+        Notice(id, kNoticeUsed);
+        sendUse();
+    };
     if (MainForm->Client != nullptr) {
         const auto buff = MainForm->Client->itemBuffs.find(id);
         if (buff != MainForm->Client->itemBuffs.end() && buff->second.flag) {
@@ -1126,10 +1159,21 @@ int IC::UseItem(int id, int messageKind) {
             return FinishUse(type);
         }
     }
-    if (type == kPictureDocument) return FinishUse(kPictureDocument);
+    if (type == kPictureDocument) {
+        if (MainForm->AnimationController != nullptr && MainForm->AnimationController->visualDoc != nullptr)
+            MainForm->AnimationController->visualDoc->Open(item.specValue);
+        return FinishUse(kPictureDocument);
+    }
     const AnsiString notNeeded = "There was no need to use " + item.name;
     StatusController* status = Status();
     Players* players = MainForm->Players;
+    const PaperdollController* doll = Paperdoll();
+    if (type == kBadge && (doll == nullptr || doll->badgeWorn == 0)) {
+        ShowStatus(kWarningKind, "Badges are unavailable on this server");
+        EndDrag();
+        PlaySound(kRefuseSound);
+        return kUseRefused;
+    }
     switch (type) {
         case kTitleItem:
             rememberedItem = id;
@@ -1143,17 +1187,18 @@ int IC::UseItem(int id, int messageKind) {
             const bool needed = status == nullptr || noAmounts || (item.hp > 0 && status->health < status->maxHealth) ||
                                 (item.tp > 0 && status->mana < status->maxMana);
             if (!needed) {
+                Notice(id, kNoticeNotNeeded);
                 ShowStatus(messageKind, notNeeded);
                 hoverMessagePause = 2;
                 return FinishUse(kUseNotNeeded);
             }
-            sendUse();
+            used();
             // A potion that restores nothing sounds as a plain item does.
             return FinishUse(noAmounts ? kTransformation : kPotion);
         }
         case kTransformation:
             if (players == nullptr || players->GetSkin(OwnId()) != item.specValue) {
-                sendUse();
+                used();
                 return FinishUse(kTransformation);
             }
             ShowStatus(kWarningKind, "The transformation aborted.");
@@ -1162,7 +1207,7 @@ int IC::UseItem(int id, int messageKind) {
         case kSkillBook: {
             const InterfaceController* panels = Panels();
             if (panels == nullptr || panels->spells == nullptr || !panels->spells->HasSpell(item.specValue)) {
-                sendUse();
+                used();
                 return FinishUse(kSkillBook);
             }
             ShowStatus(kWarningKind, "You already learned this skill.");
@@ -1172,7 +1217,7 @@ int IC::UseItem(int id, int messageKind) {
         case kTeleport: {
             const MapController* map = MainForm->MapController;
             if (map == nullptr || (map->itemType4Refused == 0 && !map->IsActionBlocked())) {
-                sendUse();
+                used();
                 return FinishUse(kTeleport);
             }
             ShowStatus(messageKind, Text(121));
@@ -1182,24 +1227,27 @@ int IC::UseItem(int id, int messageKind) {
         case kExpReward:
         case kBeverage:
         case kHairDye:
-            sendUse();
+            used();
             return FinishUse(type);
         case kEffectItem:
             if (players == nullptr || !players->IsEffectPlaying(OwnId())) sendUse();
+            Notice(id, kNoticeUsed);
             return FinishUse(kEffectItem);
         case kConfirmedItem:
             rememberedItem = id;
             if (GameController* game = Game()) game->ShowMessageBox(3, 15, Dialog(106, false), Dialog(106, true));
             SetTypingEnabled(false);
+            Notice(id, kNoticeUsed);
             return FinishUse(kConfirmedItem);
         case kHairItem:
             if (players == nullptr || players->GetHairStyle(OwnId()) != item.specValue) {
-                sendUse();
+                used();
                 if (item.specValue != 0) return FinishUse(kHairItem);
                 if (GameController* game = Game()) game->PlayEmote(6);
                 return RefuseUse(kUseHairNotNeeded, kHairSound);
             }
             rememberedItem = id;
+            Notice(id, kNoticeNotNeeded);
             ShowStatus(messageKind, notNeeded);
             hoverMessagePause = 2;
             return FinishUse(kUseHairNotNeeded);

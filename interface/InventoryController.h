@@ -12,6 +12,7 @@
 #include "interface/DirtyFlag.h"
 #include "interface/InventoryGrid.h"
 #include "interface/InventoryItem.h"
+#include "interface/Tooltip.h"
 
 class InventoryController {
 public:
@@ -150,6 +151,11 @@ public:
     int lastMouseX = 0, lastMouseY = 0;
     int stepsSinceClick = 10;
     int lastClickedColumn = -1, lastClickedRow = -1;
+
+    // The hovered stack's description; shown while hover is on and no drag runs.
+    Tooltip tooltip = MakeTooltip();
+    static Tooltip MakeTooltip();
+    bool IsTooltipShown() const { return hoverOn != 0 && dragging == 0 && tooltip.IsVisible(); }
 
     // Item use.
     int rememberedItem = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr char kPassword[] = "Secret12";
 constexpr char kCharacter[] = "Brannoc";
 
 constexpr int kWoodenSword = 3;
+// Two bread, the sword, the armour and three potions, as the demo server weighs them.
+constexpr int kEntryWeight = 11;
 constexpr int kInventoryPanel = 6;
 // Long enough for the held button to turn a lift into a drag.
 constexpr int kHoldMs = 400;
@@ -138,6 +141,35 @@ TEST_F(InventoryEndToEnd, APotionFromTheInventoryRaisesTheHealthBar) {
     ASSERT_TRUE(game.RunUntil([&] { return Status().GetHealthPercent() > hurt; }, 3000)) << game.ServerLog();
     EXPECT_EQ(Status().health, Status().maxHealth);
     EXPECT_EQ(Inventory().GetItemAmount(ServerWorld::kHealingPotion), 2);
+    EXPECT_EQ(Status().weight, kEntryWeight - 1) << "one potion lighter";
+}
+
+int Brightness(uint32_t rgb) { return static_cast<int>((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)); }
+
+TEST_F(InventoryEndToEnd, HoveringAStackShowsItsTooltipAndItsWeight) {
+    EXPECT_EQ(Status().weight, kEntryWeight);
+    const morvane::gfx::PixelBuffer before = game.Shot();
+    const auto [potionX, potionY] = StackPoint(ServerWorld::kHealingPotion);
+    game.Hover(potionX, potionY);
+    ASSERT_TRUE(game.RunUntil([&] { return Inventory().IsTooltipShown(); }, 3000));
+    const Tooltip& tip = Inventory().tooltip;
+    EXPECT_EQ(std::string(tip.lines[0].c_str()), "Healing Potion x3");
+    const std::string status = Form().AnimationController->panelOwner->statusText.str();
+    EXPECT_NE(status.find("Healing Potion, 1 weight, 3 total, 11 / 40"), std::string::npos) << status;
+    const Tooltip::Box box = tip.Place();
+    ASSERT_GT(box.w, 20);
+    auto shown = [&] {
+        return InProcessGame::Differences(before, game.Shot(), box.x, box.y, box.w, box.h) > box.w * box.h / 2;
+    };
+    EXPECT_TRUE(game.RunUntil(shown, 3000)) << "the tooltip shows over the panel";
+    // Its back is darker than what was there, away from the text.
+    const morvane::gfx::PixelBuffer after = game.Shot();
+    const int x = box.x + box.w - 3, y = box.y + box.h - 2;
+    EXPECT_LT(Brightness(InProcessGame::Pixel(after, x, y)), Brightness(InProcessGame::Pixel(before, x, y)));
+
+    // Leaving the grid, below it on the panel, takes it away again.
+    game.Hover(300, 460);
+    EXPECT_TRUE(game.RunUntil([&] { return !Inventory().tooltip.IsVisible(); }, 3000));
 }
 
 }  // namespace

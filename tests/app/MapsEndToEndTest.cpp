@@ -10,7 +10,9 @@
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
+#include "interface/BossBars.h"
 #include "interface/InterfaceGraphics.h"
+#include "interface/Minimap.h"
 #include "interface/SpellController.h"
 #include "interface/Tooltip.h"
 #include "tests/support/InProcessGame.h"
@@ -92,9 +94,13 @@ TEST_F(MapsEndToEnd, TheMinimapButtonShowsTheFullMapThenTheRadar) {
     game.Click(kMinimapButtonX, kMinimapButtonY);
     ASSERT_EQ(Hud().overlayMode, 2) << "then the radar";
     // The radar's diamond in the view's bottom left corner, its base at
-    // (104, 192) of the view, and nothing of the full map in the middle.
+    // (104, 192) of the view, or in the top left while the town guard's boss
+    // bar holds the top right; and nothing of the full map in the middle.
+    const auto [baseX, baseY] = Minimap::RadarBase(0, game.Form().AnimationController->bossBars->IsAnyVisible());
     EXPECT_TRUE(game.RunUntil(
-        [&] { return InProcessGame::Differences(plain, game.Shot(), 9 + 104 - 80, 8 + 192 + 10, 160, 80) > 1000; },
+        [&, baseX = baseX, baseY = baseY] {
+            return InProcessGame::Differences(plain, game.Shot(), 9 + baseX - 80, 8 + baseY + 10, 160, 80) > 1000;
+        },
         3000));
     EXPECT_LT(InProcessGame::Differences(plain, game.Shot(), 9 + 400, 8 + 20, 150, 100), 100);
 

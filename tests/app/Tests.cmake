@@ -48,6 +48,7 @@ if(TARGET app_tests)
                  InventoryEndToEnd.ADraggedStackMovesToAnotherCellAndTheLayoutKeepsIt
                  InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
                  InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar
+                 InventoryEndToEnd.HoveringAStackShowsItsTooltipAndItsWeight
                  MapsEndToEnd.HoveringASpellShowsItsTooltip
                  MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown)

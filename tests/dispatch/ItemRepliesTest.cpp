@@ -25,18 +25,19 @@ using morvane::test::N3;
 using morvane::test::N4;
 using morvane::test::PubFileWriter;
 
-constexpr int kGold = 1, kHerb = 2, kPotion = 3, kElixir = 4;
+constexpr int kGold = 1, kHerb = 2, kPotion = 3, kElixir = 4, kAle = 5;
 
-// Gold, a herb, a healing potion and a mana elixir; the player holds 5
+// Gold, a herb, a healing potion, a mana elixir and an ale; the player holds 5
 // herbs and 40 gold and has 50 of 100 health and mana.
 struct ItemForm : morvane::test::OwnPlayerForm {
     ItemForm() {
         const PubFileWriter w = PubFileWriter::Items();
         using F = ItemValue;
         const std::vector<System::AnsiString> parts = {System::AnsiString(
-            w.Part(1, 1, 4,
+            w.Part(1, 1, 5,
                    {w.Record({"Gold"}), w.Record({"Herb"}), w.Record({"Potion"}, {{F::kType, 3}, {F::kHp, 25}}),
-                    w.Record({"Elixir"}, {{F::kType, 3}, {F::kHp, 25}, {F::kTp, 30}})}))};
+                    w.Record({"Elixir"}, {{F::kType, 3}, {F::kHp, 25}, {F::kTp, 30}}),
+                    w.Record({"Ale"}, {{F::kType, 22}, {F::kSpecValue, 3}})}))};
         itemData = std::make_unique<ItemValues>(System::AnsiString("./"), 0);
         itemData->Load(&parts);
         form->ItemValues = itemData.get();
@@ -183,6 +184,16 @@ TEST(ItemReplies, AnExperienceRewardTellsOnlyARealGain) {
         EXPECT_EQ(f.Status().experience, static_cast<int>(experience));
         EXPECT_EQ(f.LastChat().ends_with(" 500 EXP"), experience == 500u) << f.LastChat();
     }
+}
+
+TEST(ItemReplies, ADrinkSlursTheChatForItsTime) {
+    ItemForm f;
+    f.Inv().AddItem(kAle, 2, 0);
+    f.Send(14, 3, N1(22) + N2(kAle) + N4(1) + N1(7) + N1(90));
+    EXPECT_EQ(f.Panels().chat->drunkCounter, 10 * 3 + 100);
+    EXPECT_EQ(f.Inv().GetItemAmount(kAle), 1);
+    EXPECT_NE(f.StatusLine().find(f.Text(91)), std::string::npos) << f.StatusLine();
+    EXPECT_EQ(f.Inv().hoverMessagePause, 2);
 }
 
 TEST(ItemReplies, EffectDescriptionsMergeReplaceOrAreIgnored) {

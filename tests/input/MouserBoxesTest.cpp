@@ -171,6 +171,18 @@ TEST(MouserBoxes, InputBoxAndFormSendTheirTextsAndCancelCloses) {
         EXPECT_EQ(s.edits().focusedId, GameController::kChatEdit);
     }
     {
+        // The title goes out for the title item that opened the box.
+        Screen s;
+        s.f->AnimationController->panelOwner->inventory->rememberedItem = 7;
+        s.game().OpenInputBox(12, "Congratulations, by which title do you want to be known?", 1, 12);
+        s.edits().SetText(GameController::kInputEdit, "Hero");
+        s.Press(s.game().inputBoxLeft + 41, s.game().inputBoxTop + 103);
+        const morvane::test::Frame frame = RequestHarness::Read(s.f.Link().sent);
+        EXPECT_EQ(std::make_pair(frame.family, frame.action), std::make_pair(14, 21));
+        EXPECT_EQ(frame.payload, morvane::test::N2(7) + morvane::test::FF + "Hero");
+        EXPECT_EQ(s.game().inputBoxOpen, 0);
+    }
+    {
         // A form of two rows has its buttons 69 pixels higher.
         Screen s;
         s.game().OpenInputForm(5, 2, 0, 20, "Report", "Who and why");
@@ -278,7 +290,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"law office option 2", Box::kInput, 8},
         {"forgetting a skill", Box::kInput, 9},
         {"the citizenship answers", Box::kInput, 11},
-        {"a title from an item", Box::kInput, 12},
         {"creating a guild", Box::kForm, 1},
         {"joining a guild", Box::kForm, 2},
         {"the guild's rank names", Box::kForm, 3},

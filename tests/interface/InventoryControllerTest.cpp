@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AnimationController.h"
 #include "data/RegistryStore.h"
 #include "data/WinRegister.h"
 #include "data/pub/ItemValues.h"
+#include "interface/Notification.h"
 #include "interface/PaperdollController.h"
 #include "interface/StatusController.h"
 #include "tests/support/GameScreenForm.h"
@@ -25,7 +27,7 @@ using F = ItemValue;
 
 // Items by id: gold, two 2x4 armours, a 1x4 staff, potions, a ring, a herb,
 // a 2x2 shield, a picture, a title, a demanding blade, a dress for the other
-// gender, a key and a flask that restores nothing.
+// gender, a key, a flask that restores nothing and a badge.
 enum Item : int {
     kGold = 1,
     kPlate,
@@ -42,11 +44,12 @@ enum Item : int {
     kDress,
     kKey,
     kFlask,
-    kItemCount = kFlask
+    kBadge,
+    kItemCount = kBadge
 };
 
 struct InventoryForm : morvane::test::GameScreenForm {
-    InventoryForm() {
+    InventoryForm() : GameScreenForm(morvane::test::Settings{{"HOTKEYNOTIFICATIONS", "1"}}) {
         RegistryStore::Instance().Reset();
         form.With<WinRegister>();
         form->WinRegister->SetServerHost("127.0.0.1");
@@ -66,7 +69,8 @@ struct InventoryForm : morvane::test::GameScreenForm {
                     w.Record({"Title"}, {{F::kType, 28}}),
                     w.Record({"Blade"}, {{F::kType, 10}, {F::kLevelRequirement, 5}, {F::kStrengthRequirement, 9}}),
                     w.Record({"Dress"}, {{F::kType, 12}, {F::kGender, 1}}),
-                    w.Record({"Key"}, {{F::kType, 9}, {F::kSpecValue, 4}}), w.Record({"Flask"}, {{F::kType, 3}})}))};
+                    w.Record({"Key"}, {{F::kType, 9}, {F::kSpecValue, 4}}), w.Record({"Flask"}, {{F::kType, 3}}),
+                    w.Record({"Badge"}, {{F::kType, 30}})}))};
         itemData = std::make_unique<ItemValues>(System::AnsiString("./"), 0);
         itemData->Load(&parts);
         form->ItemValues = itemData.get();
@@ -720,6 +724,90 @@ TEST(InventoryHover, AStackTellsItsWeightAndTheButtonsTheirUse) {
     f.Inv().SuppressHoverMessage();
     f.Inv().MouseMove(x, y);
     EXPECT_NE(f.Status().find("Switch inventory page"), std::string::npos) << "paused by an item reply";
+}
+
+TEST(InventoryHover, AStackShowsItsTooltipWhichFollowsItsAmountAndHidesOnLeaving) {
+    InventoryForm f;
+    f.Inv().AddItem(kHerb, 3, 0);
+    f.Inv().AddItem(kPlate, 1, 0);  // two wide, at columns 1-2
+    const Tooltip& tip = f.Inv().tooltip;
+    const auto [x, y] = InventoryForm::Cell(0, 0);
+    f.Inv().MouseMove(x, y);
+    ASSERT_TRUE(f.Inv().IsTooltipShown());
+    EXPECT_EQ(tip.lines[0], "Herb x3");
+    EXPECT_EQ(std::make_pair(tip.anchorX, tip.anchorY), std::make_pair(0, 0));
+    EXPECT_EQ(tip.flipExtra, 0);
+    f.Inv().SetItemAmount(kHerb, 5);
+    EXPECT_EQ(tip.lines[0], "Herb x5") << "an amount reply while hovering";
+    f.Inv().SetItemAmount(kHerb, 0);
+    EXPECT_FALSE(tip.IsVisible()) << "the stack is gone";
+
+    const auto [wx, wy] = InventoryForm::Cell(1, 3);
+    f.Inv().MouseMove(wx, wy);
+    ASSERT_TRUE(f.Inv().IsTooltipShown());
+    EXPECT_EQ(tip.lines[0], "Plate");
+    // Anchored at the stack's right column and top row.
+    EXPECT_EQ(std::make_pair(tip.anchorX, tip.anchorY), std::make_pair(2 * 26, 0));
+    EXPECT_EQ(tip.flipExtra, 26);
+    EXPECT_EQ(tip.verticalAlign, 0);
+
+    f.Inv().MouseDown(wx, wy, 0);
+    EXPECT_FALSE(f.Inv().IsTooltipShown()) << "not while a stack is lifted";
+    f.Inv().CancelDrag();
+    f.Inv().MouseMove(10, 10);
+    EXPECT_FALSE(tip.IsVisible());
+    EXPECT_EQ(f.Inv().hoverOn, 0);
+}
+
+TEST(InventoryHover, AStackFromTheThirdRowDownHasItsTooltipAbove) {
+    InventoryForm f;
+    f.Add({kPotion});
+    f.Inv().items.back().row = 2;
+    const auto [x, y] = InventoryForm::Cell(f.Stack(kPotion).column, 2);
+    f.Inv().MouseMove(x, y);
+    ASSERT_TRUE(f.Inv().IsTooltipShown());
+    EXPECT_EQ(f.Inv().tooltip.anchorY, 2 * 26);
+    EXPECT_EQ(f.Inv().tooltip.verticalAlign, 1);
+}
+
+TEST(InventoryUse, TheUseNoticeTellsUsedNotHeldAndNotNeeded) {
+    struct Row {
+        const char* name;
+        int item;
+        int health;
+        int kind;  // -1: no notice
+        int status;
+    };
+    const Row rows[] = {
+        {"a potion used", kPotion, 50, Notification::kItem, 0},
+        {"a potion not needed", kPotion, 100, Notification::kItem, 2},
+        {"an item not held", kRing, 100, Notification::kItem, 1},
+        {"a weapon equipped tells nothing", kStaff, 100, Notification::kNothing, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InventoryForm f;
+        f.Add({kPotion, kStaff});
+        f.Stats().health = r.health;
+        Notification& notice = *f.Flow().notification;
+        f.Inv().UseItem(r.item, 2);
+        EXPECT_EQ(notice.kind, r.kind);
+        if (r.kind != Notification::kNothing) {
+            EXPECT_EQ(notice.id, r.item);
+            EXPECT_EQ(notice.status, r.status);
+        }
+    }
+}
+
+TEST(InventoryUse, ABadgeNeedsTheServersBadges) {
+    InventoryForm f;
+    f.Add({kBadge});
+    EXPECT_EQ(f.Inv().UseItem(kBadge, 2), InventoryController::kUseRefused);
+    EXPECT_EQ(f.Pairs(), "");
+    EXPECT_NE(f.Status().find("Badges are unavailable on this server"), std::string::npos);
+    f.Doll().badgeWorn = 1;
+    EXPECT_EQ(f.Inv().UseItem(kBadge, 2), 30);
+    EXPECT_EQ(f.Pairs(), "30/7");
 }
 
 }  // namespace

@@ -484,6 +484,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_FALSE(texts[1].empty()) << "a login message";
     // Inventory: weight, its most, then whole records with the gold once.
     const std::string& inventory = texts[10];
+    EXPECT_EQ(Read(inventory, 0, 1), 11) << "two bread, a sword, armour and three potions";
     ASSERT_EQ((inventory.size() - 2) % 6, 0u);
     int gold = 0;
     for (std::size_t at = 2; at < inventory.size(); at += 6) gold += Read(inventory, at, 2) == 1;
@@ -886,7 +887,7 @@ TEST_F(WalkTest, ObjectsBlockTheDoorOpensFromBesideItAndTheWarpCellWarps) {
 TEST_F(WalkTest, AGroundItemWithinReachIsPickedUpOnceAndLeavesTheGround) {
     Enter();
     const std::string bread = Only(Ask({14, 27}, Num(1, 2)), {14, 27});
-    EXPECT_EQ(bread, Num(1, 2) + Num(2, 2) + Num(1, 3) + Num(4, 1) + Num(40, 1));
+    EXPECT_EQ(bread, Num(1, 2) + Num(2, 2) + Num(1, 3) + Num(12, 1) + Num(40, 1)) << "a third bread on 11";
     EXPECT_TRUE(Ask({14, 27}, Num(1, 2)).replies.empty()) << "taken already";
     EXPECT_TRUE(Ask({14, 27}, Num(9, 2)).replies.empty()) << "no such item";
     int x = 10, y = 10;
@@ -895,29 +896,31 @@ TEST_F(WalkTest, AGroundItemWithinReachIsPickedUpOnceAndLeavesTheGround) {
     const std::vector<std::string> t = TextsOf(Only(Ask({25, 1}, FF), {25, 3}));
     EXPECT_EQ(t.back(), Num(2, 2) + Num(1, 2) + Num(8, 1) + Num(12, 1) + Num(25, 3)) << "only the gold is left";
     Walk(x, y, {1, 1, 1});
-    EXPECT_EQ(Only(Ask({14, 27}, Num(2, 2)), {14, 27}), Num(2, 2) + Num(1, 2) + Num(25, 3) + Num(4, 1) + Num(40, 1));
+    EXPECT_EQ(Only(Ask({14, 27}, Num(2, 2)), {14, 27}), Num(2, 2) + Num(1, 2) + Num(25, 3) + Num(12, 1) + Num(40, 1))
+        << "gold weighs nothing";
 }
 
 TEST_F(WalkTest, ADroppedItemLiesOnTheGroundUntilPickedUpAgainAndAPotionHeals) {
     Enter();
     const std::string drop = Only(Ask({14, 24}, Num(3, 2) + Num(1, 3) + FF + FF), {14, 24});
     const int uid = Read(drop, 9, 2);
-    EXPECT_EQ(drop, Num(3, 2) + Num(1, 3) + Num(0, 4) + Num(unsigned(uid), 2) + Num(10, 1) + Num(10, 1) + Num(3, 1) +
+    EXPECT_EQ(drop, Num(3, 2) + Num(1, 3) + Num(0, 4) + Num(unsigned(uid), 2) + Num(10, 1) + Num(10, 1) + Num(9, 1) +
                         Num(40, 1))
-        << "the sword on the own cell, none left";
+        << "the sword on the own cell, none left, and its 2 no longer carried";
     EXPECT_TRUE(Ask({14, 24}, Num(3, 2) + Num(1, 3) + FF + FF).replies.empty()) << "none left to drop";
     EXPECT_TRUE(Ask({14, 24}, Num(6, 2) + Num(9, 3) + FF + FF).replies.empty()) << "more than carried";
     const std::vector<std::string> t = TextsOf(Only(Ask({25, 1}, FF), {25, 3}));
     EXPECT_NE(t.back().find(Num(unsigned(uid), 2) + Num(3, 2) + Num(10, 1) + Num(10, 1) + Num(1, 3)), std::string::npos)
         << "a refresh shows it on the ground";
     EXPECT_EQ(Only(Ask({14, 27}, Num(unsigned(uid), 2)), {14, 27}),
-              Num(unsigned(uid), 2) + Num(3, 2) + Num(1, 3) + Num(3, 1) + Num(40, 1));
+              Num(unsigned(uid), 2) + Num(3, 2) + Num(1, 3) + Num(11, 1) + Num(40, 1));
     EXPECT_TRUE(Ask({14, 27}, Num(unsigned(uid), 2)).replies.empty()) << "taken already";
 
     EXPECT_TRUE(Ask({14, 10}, Num(2, 2)).replies.empty()) << "bread has no use here";
     const std::string used = Only(Ask({14, 10}, Num(ServerWorld::kHealingPotion, 2)), {14, 3});
     EXPECT_EQ(Read(used, 0, 1), 3);
     EXPECT_EQ(Read(used, 3, 4), 2) << "two potions left";
+    EXPECT_EQ(Read(used, 7, 1), 10) << "one potion lighter";
     EXPECT_EQ(Read(used, 13, 2), ServerWorld::kStartHp) << "healed, but not past the most";
 }
 

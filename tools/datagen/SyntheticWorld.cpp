@@ -137,20 +137,21 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
     return Parts(items, kItemVersion,
                  {{
                       items.Record({"Gold"}, {{F::kGraphic, 1}}),
-                      items.Record({"Bread"}, {{F::kGraphic, 2}, {F::kHp, 10}}),
+                      items.Record({"Bread"}, {{F::kGraphic, 2}, {F::kHp, 10}, {F::kWeight, 1}}),
                       // A one-handed sword, 1 by 2 cells, with what its tooltip describes
                       // beyond the damage.
                       items.Record({"Wooden Sword"}, {{F::kGraphic, 3}, {F::kType, 10}, {F::kSpecValue, 1},
                                                       {F::kMinDamage, 2}, {F::kMaxDamage, 5}, {F::kSize, 1},
                                                       {F::kElement, 6}, {F::kElementDamage, 3}, {F::kAccuracy, 2},
-                                                      {F::kStrength, 1}, {F::kLevelRequirement, 1}}),
+                                                      {F::kStrength, 1}, {F::kLevelRequirement, 1}, {F::kWeight, 2}}),
                   },
                   {
                       items.Record({"Leather Armor"},
-                                   {{F::kGraphic, 4}, {F::kType, 12}, {F::kArmor, 6}, {F::kSize, 6}}),
+                                   {{F::kGraphic, 4}, {F::kType, 12}, {F::kArmor, 6}, {F::kSize, 6}, {F::kWeight, 4}}),
                       items.Record({"Brass Key"}, {{F::kGraphic, 5}, {F::kType, 9}, {F::kSpecValue, 5}}),
                       // What the demo character starts with besides: a potion that heals 30.
-                      items.Record({"Healing Potion"}, {{F::kGraphic, 6}, {F::kType, 3}, {F::kHp, 30}}),
+                      items.Record({"Healing Potion"},
+                                   {{F::kGraphic, 6}, {F::kType, 3}, {F::kHp, 30}, {F::kWeight, 1}}),
                       items.Record({"Mana Potion"}, {{F::kGraphic, 7}, {F::kType, 3}, {F::kTp, 20}}),
                       items.Record({"Oak Shield"}, {{F::kGraphic, 8}, {F::kType, 11}, {F::kSpecValue, 1},
                                                     {F::kArmor, 3}, {F::kSize, 5}}),

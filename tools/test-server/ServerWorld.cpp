@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "ServerWire.h"
 
@@ -720,7 +721,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
         p += kSeparator;
     }
     // Weight and its most, what is carried; then two known spells.
-    p += N(3, 1) + N(40, 1) + InventoryRecords();
+    p += N(CarriedWeight(), 1) + N(kMaxWeight, 1) + InventoryRecords();
     p += kSeparator;
     p += N(kHealSpell, 2) + N(session_.spellLevels[0], 2) + N(kFireBoltSpell, 2) + N(session_.spellLevels[1], 2);
     p += kSeparator;
@@ -760,9 +761,15 @@ constexpr int kBreadUid = 1;
 constexpr int kGoldUid = 2;
 constexpr int kBreadAmount = 1;
 constexpr int kGoldAmount = 25;
-// The weight the character carries on entering and the most it may.
-constexpr int kEntryWeight = 3;
+// The most the character may carry.
 constexpr int kMaxWeight = 40;
+// Each item's weight, by item id, as the synthetic item data has it; the rest weigh nothing.
+constexpr std::pair<int, int> kItemWeights[] = {
+    {2, 1},  // bread
+    {3, 2},  // wooden sword
+    {4, 4},  // leather armour
+    {6, 1},  // healing potion
+};
 
 // The cell one step from `from` in a walk direction: down, left, up, right.
 ServerWorld::Cell StepFrom(ServerWorld::Cell from, int direction) {
@@ -1215,7 +1222,7 @@ void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
     }
     session_.carried[item] += amount;
     // Gold weighs nothing; each bread one.
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(item) +
                            " amount=" + std::to_string(amount));
     answer.replies.push_back({kPickedUp, N(uid, 2) + N(item, 2) + N(amount, 3) + N(weight, 1) + N(kMaxWeight, 1)});
@@ -1243,6 +1250,15 @@ std::string ServerWorld::InventoryRecords() const {
     return p;
 }
 
+int ServerWorld::CarriedWeight() const {
+    long long sum = 0;
+    for (const auto& [item, amount] : session_.carried)
+        for (const auto& [id, weight] : kItemWeights)
+            if (id == item && amount > 0) sum += static_cast<long long>(weight) * amount;
+    // One byte carries it, and the client counts no further either.
+    return static_cast<int>(std::min<long long>(sum, 250));
+}
+
 std::string ServerWorld::DroppedRecords() const {
     std::string p;
     for (const Session::Dropped& d : session_.dropped) p += ItemRecord(d.uid, d.item, d.at.x, d.at.y, d.amount);
@@ -1260,7 +1276,7 @@ void ServerWorld::UseItem(std::string_view payload, WorldAnswer& answer) {
     }
     --held->second;
     session_.hp = std::min(MaxHp(), session_.hp + kPotionHeals);
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("use item=" + std::to_string(item) + " hp=" + std::to_string(session_.hp));
     answer.replies.push_back({{14, 3}, N(3, 1) + N(item, 2) + N(held->second, 4) + N(weight, 1) + N(kMaxWeight, 1) +
                                            N(0, 4) + N(session_.hp, 2) + N(session_.mp, 2)});
@@ -1283,7 +1299,7 @@ void ServerWorld::DropItem(std::string_view payload, WorldAnswer& answer) {
     held->second -= amount;
     session_.lastDroppedUid = session_.lastDroppedUid >= 60000 ? kFirstDroppedUid : session_.lastDroppedUid + 1;
     session_.dropped.push_back({session_.lastDroppedUid, item, amount, cell});
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("drop item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
                            " uid=" + std::to_string(session_.lastDroppedUid) + " " + Cells(cell));
     answer.replies.push_back({{14, 24}, N(item, 2) + N(amount, 3) + N(held->second, 4) +
@@ -1303,7 +1319,7 @@ bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {
     const Session::Dropped taken = *found;
     session_.dropped.erase(found);
     session_.carried[taken.item] += taken.amount;
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("pickup uid=" + std::to_string(uid) + " item=" + std::to_string(taken.item) +
                            " amount=" + std::to_string(taken.amount));
     answer.replies.push_back(

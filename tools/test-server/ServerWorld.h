@@ -263,6 +263,8 @@ private:
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
+    // What the carried items weigh together, as the item data gives each.
+    int CarriedWeight() const;
     void Refresh(std::string_view payload, WorldAnswer& answer);
     void SendRefresh(WorldAnswer& answer);
     bool Walkable(Cell cell) const;
