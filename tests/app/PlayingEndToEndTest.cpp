@@ -170,6 +170,12 @@ TEST_F(PlayingEndToEnd, TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft
     ASSERT_TRUE(game.RunUntil([&] { return Game().messageBoxOpen != 0; }, 2000));
     EXPECT_EQ(Game().messageAction, 2);
     game.Run(200);
+    // Dragged by its title, the box follows the pointer.
+    const int left = Game().messageBoxLeft, top = Game().messageBoxTop;
+    game.Drag(left + 100, top + 20, left + 60, top + 50);
+    EXPECT_EQ(Game().messageBoxLeft, left - 40);
+    EXPECT_EQ(Game().messageBoxTop, top + 30);
+    EXPECT_EQ(Game().messageBoxOpen, 1);
     game.Click(Game().messageBoxLeft + 220, Game().messageBoxTop + 95);
     ASSERT_TRUE(game.RunUntil([&] { return Game().messageBoxOpen == 0; }, 2000));
     game.Run(500);

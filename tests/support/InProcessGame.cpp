@@ -17,6 +17,7 @@
 #include "runtime/host/KeyCodes.h"
 #include "runtime/host/ParseSteps.h"
 #include "runtime/legacy/RuntimeAssets.h"
+#include "runtime/legacy/Scheduler.h"
 #include "runtime/res/OwnResource.h"
 #include "runtime/res/OwnResources.h"
 #include "tests/support/HeadlessForm.h"
@@ -36,6 +37,8 @@ using host::EventType;
 constexpr int kKeyStepMs = 40;
 constexpr int kPressAfterMoveMs = 60;
 constexpr int kReleaseAfterPressMs = 40;
+// The game step, on which the game takes the pointer, comes every 20 ticks.
+constexpr uint64_t kTicksPerGameStep = 20;
 
 // Where the menus are played: the main menu's login, the login screen's
 // OK, the first character slot's play.
@@ -213,7 +216,15 @@ void InProcessGame::MoveTo(int x, int y) {
 
 void InProcessGame::Hover(int x, int y) {
     Send(MouseEvent(EventType::MouseMove, x, y, 0, 0));
+    Rest();
+}
+
+void InProcessGame::Rest() {
     Run(kHoverRestMs);
+    // On a loaded machine the ticks fall behind the clock: the rest lasts
+    // until two game steps have run as well.
+    const uint64_t from = legacy::Scheduler::Instance().Ticks();
+    RunUntil([&] { return legacy::Scheduler::Instance().Ticks() >= from + 2 * kTicksPerGameStep; }, 5000);
 }
 
 void InProcessGame::Press(int x, int y, int button) {
@@ -242,6 +253,9 @@ void InProcessGame::Drag(int fromX, int fromY, int toX, int toY, int button, int
         Send(MouseEvent(EventType::MouseMove, x, y, 0, ButtonBit(button)));
         Run(kKeyStepMs);
     }
+    // The game takes the pointer on its game step: the drag rests at its end
+    // until it has, as a hand does.
+    Rest();
     Release(toX, toY, button);
 }
 

@@ -75,12 +75,13 @@ public:
     // Input. Each call hands its events to the loop at the current time and
     // runs the loop until they have been taken in.
     void MoveTo(int x, int y);
-    // Moves there and rests past the hover step.
+    // Moves there and rests past the hover step (and two game steps).
     void Hover(int x, int y);
     void Press(int x, int y, int button = kLeft);
     void Release(int x, int y, int button = kLeft);
     void Click(int x, int y, int button = kLeft);
-    // Press at the start, moves in `steps` even steps, release at the end.
+    // Press at the start, moves in `steps` even steps, a rest past the hover
+    // step at the end (the game takes the pointer on its game step), release.
     void Drag(int fromX, int fromY, int toX, int toY, int button = kLeft, int steps = 4);
     // Positive notches turn away from the player, negative towards.
     void Wheel(int x, int y, int notches);
@@ -112,6 +113,8 @@ public:
 
 private:
     int ClientPort() const;
+    // Past the hover step, and at least two game steps.
+    void Rest();
     void RunUntilTime(uint64_t atMs);
 
     FakeHost host_;
