@@ -41,7 +41,9 @@ if(TARGET app_tests)
                  PlayingEndToEnd.TheLeaveGameBoxClosesOnItsRightButtonAndLogsOutOnItsLeft
                  InventoryEndToEnd.ADraggedStackMovesToAnotherCellAndTheLayoutKeepsIt
                  InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
-                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar)
+                 InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar
+                 EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
+                 EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES
