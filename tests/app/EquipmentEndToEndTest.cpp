@@ -128,6 +128,9 @@ TEST_F(EquipmentEndToEnd, APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises) {
     ASSERT_TRUE(game.RunUntil([&] { return keys.slots[0].id == ServerWorld::kHealingPotion; }, 2000));
     EXPECT_TRUE(Inventory().HasItem(ServerWorld::kHealingPotion)) << "a hotkey leaves the stack where it is";
 
+    // The game's keys wait while a window is open.
+    game.Click(610, 379);
+    ASSERT_TRUE(game.RunUntil([&] { return keys.open == 0; }, 2000));
     game.Key(kF1);
     ASSERT_TRUE(game.RunUntilLog("world use item=6", 5000)) << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Status().GetHealthPercent() > hurt; }, 3000)) << game.ServerLog();
