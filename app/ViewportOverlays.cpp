@@ -209,6 +209,19 @@ void DrawAmountBox(TMainForm& f) {
     }
 }
 
+// The paperdoll: its picture and buttons, then its texts in a font pass.
+void DrawPaperdoll(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawPaperdollWindow();
+    view->DrawPaperdollButtons();
+    TextBlock(f, [view] { view->DrawPaperdollText(); });
+}
+
+void DrawHotkeys(TMainForm& f) {
+    if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
+}
+
 const WindowRow kWindows[] = {
     {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, nullptr},
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
@@ -228,10 +241,10 @@ const WindowRow kWindows[] = {
     {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
     {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, nullptr},
     {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, nullptr},
-    {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, nullptr},
+    {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},
     {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},
     {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},
-    {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, nullptr},
+    {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, &DrawHotkeys},
     {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, nullptr},
     {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},
     {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, nullptr},

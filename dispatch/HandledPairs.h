@@ -16,6 +16,7 @@
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/ChatReplies.h"
+#include "dispatch/EquipmentReplies.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
@@ -157,13 +158,13 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{26, 25}, "NpcsOfIdDie", &NpcReplies::NpcsOfIdDie},
     {{26, 34}, "NpcSpeech", &NpcReplies::NpcSpeech},
     {{29, 3}, "NearbyRefresh", &WarpReplies::NearbyRefresh},
-    {{30, 3}, "Paperdoll"},
-    {{30, 4}, "ItemUnequipped"},
-    {{30, 5}, "ItemEquipped"},
-    {{30, 16}, "OwnBadge"},
-    {{30, 35}, "ItemEquipped"},
-    {{30, 220}, "HairHidingHats"},
-    {{30, 240}, "ClassChange"},
+    {{30, 3}, "Paperdoll", &EquipmentReplies::Paperdoll},
+    {{30, 4}, "ItemUnequipped", &EquipmentReplies::ItemUnequipped},
+    {{30, 5}, "ItemEquipped", &EquipmentReplies::ItemEquipped},
+    {{30, 16}, "OwnBadge", &EquipmentReplies::OwnBadge},
+    {{30, 35}, "ItemEquipped", &EquipmentReplies::ItemEquipped},
+    {{30, 220}, "HairHidingHats", &EquipmentReplies::HairHidingHats},
+    {{30, 240}, "ClassChange", &EquipmentReplies::ClassChange},
     {{31, 5}, "CellEffects", &SpellEffects::CellEffects},
     {{31, 8}, "PlayerEffects", &SpellEffects::PlayerEffects},
     {{31, 10}, "GroundShake", &SpellEffects::GroundShake},

@@ -52,6 +52,9 @@ public:
     void ParseInventory(System::AnsiString text);
     void ParseSpellList(System::AnsiString text);
 
+    // Opens the paperdoll window with a character's paperdoll reply.
+    void ParsePaperdoll(System::AnsiString payload);
+
     // Ends a wait for the server's files that has gone on too long.
     DownloadWatch downloadWatch;
 

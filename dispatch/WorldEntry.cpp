@@ -22,6 +22,7 @@
 #include "dispatch/PacketProcessor.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
+#include "interface/HotkeysController.h"
 #include "interface/NewslistController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -182,7 +183,8 @@ void LeaveMenus() {
         registry->SetCharacterName(KeyName(registry->characterName));
         registry->BuildKeyPaths();
     }
-    // The hotkeys are read from the registry here once their panel keeps them.
+    if (AnimationController* flow = form.AnimationController; flow != nullptr && flow->hotkeys != nullptr)
+        flow->hotkeys->LoadHotkeys();
     Flow().StopReplyTimeout();
     Menu().loadingBoxOpen = 0;
     if (form.Edits != nullptr) form.Edits->Clear();

@@ -339,6 +339,7 @@ void Mouser::PressGame(int x, int y, int button) {
     // a form made without them hears only the boxes and the screen buttons.
     const bool world =
         MainForm->Client != nullptr && MainForm->Players != nullptr && MainForm->MapController != nullptr;
+    if (!boxTook && world) PressEquipmentWindows(x, y, button);
     if (!boxTook && !IsMapViewCovered() && !PressScreenButtons(x, y, button) && world) PressMapView(x, y, button);
     if (world) PressBottomPanel(x, y, button);
 }
@@ -367,6 +368,15 @@ struct OpenArea {
 constexpr OpenArea kTradeDrop{280, 515, 43, 243};
 constexpr OpenArea kHotkeysDrop{0, 398, 0, 122};
 constexpr OpenArea kPaperdollDrop{0, 380, 0, 290};
+// The close buttons, bounds included.
+struct ClosedArea {
+    int left, right, top, bottom;
+    bool Holds(int x, int y, int wx, int wy) const {
+        return x >= wx + left && x <= wx + right && y >= wy + top && y <= wy + bottom;
+    }
+};
+constexpr ClosedArea kHotkeysClose{182, 272, 132, 165};
+constexpr ClosedArea kPaperdollClose{276, 366, 253, 281};
 constexpr OpenArea kBankDrop{17, 252, 50, 170};
 constexpr OpenArea kLockerDrop{17, 252, 17, 217};
 constexpr OpenArea kChestDrop{17, 252, 17, 217};
@@ -518,6 +528,31 @@ void Mouser::PressMapView(int x, int y, int button) {
         PressMapLeft(x, y);
     else
         PressMapRight(x, y);
+}
+
+// The hotkey bar and the paperdoll hear a press while nothing is carried:
+// a carried item or spell is a drop, which the map view hands them.
+void Mouser::PressEquipmentWindows(int x, int y, int button) {
+    AnimationController& flow = Game();
+    InterfaceController& panels = Panels();
+    if (panels.inventory->dragging != 0 || panels.spells->spellDragging != 0) return;
+    HotkeysController& hotkeys = *flow.hotkeys;
+    if (hotkeys.open) {
+        hotkeys.MouseDown(x, y, button == kLeftButton ? 0 : 1);
+        if (button == kLeftButton && kHotkeysClose.Holds(x, y, hotkeys.left, hotkeys.top)) {
+            Sound(3);
+            hotkeys.Close();
+        }
+    }
+    PaperdollController& doll = *flow.paperdoll;
+    if (doll.open) {
+        if (button == kLeftButton && kPaperdollClose.Holds(x, y, doll.left, doll.top)) {
+            Sound(3);
+            doll.Close();
+            return;
+        }
+        doll.MouseDown(x, y, button == kLeftButton ? 0 : 1);
+    }
 }
 
 // Only a player whose name is the hover label counts: the press acts on

@@ -82,6 +82,7 @@ private:
     // The game screen's press stages.
     bool IsMapViewCovered() const;
     void PressMapView(int x, int y, int button);
+    void PressEquipmentWindows(int x, int y, int button);
     void PressMapRight(int x, int y);
     void PressMapLeft(int x, int y);
     void PressPlayerMenuEntry(int entry);

@@ -168,6 +168,9 @@ public:
     int playerId = 0;
     int sessionId = 0;
     int adminLevel = 0;
+    // The hats that hide a player's hair, as the server lists them; absent,
+    // the sprite composition's own rule decides.
+    std::optional<std::set<int>> hairHidingHats;
 
     // Bytes received and not yet framed.
     const std::string& ReceiveBuffer() const { return receiveBuffer_; }

@@ -106,6 +106,15 @@ public:
     void DrawInfoLine(int x, int y, int dy, System::AnsiString text);
     void DrawNothing() {}
 
+    // The paperdoll window: background, icons and worn pictures; its close
+    // button; its texts, inside a font pass. The hotkey bar whole.
+    void DrawPaperdollWindow();
+    void DrawPaperdollButtons();
+    void DrawPaperdollText();
+    static Rect GetPaperdollFrameRect(int n);
+    bool DrawSubItem(int x, int y, int picture);
+    void DrawHotkeys();
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

@@ -51,7 +51,9 @@ if(TARGET app_tests)
                  InventoryEndToEnd.HoveringAStackShowsItsTooltipAndItsWeight
                  MapsEndToEnd.HoveringASpellShowsItsTooltip
                  MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar
-                 OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown)
+                 OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown
+                 EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
+                 EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

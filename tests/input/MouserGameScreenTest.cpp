@@ -398,7 +398,7 @@ TEST(MouserDrop, AnItemReleasedOverTheGroundOrAWindow) {
              s.Flow().hotkeys->left = 400;
              s.Flow().hotkeys->top = 0;
          },
-         kSword, 1, 11, 10, "", true, [](Screen& s) { EXPECT_TRUE(s.Flow().hotkeys->droppedItems.empty()); }},
+         kSword, 1, 11, 10, "", true, [](Screen& s) { EXPECT_FALSE(s.Flow().hotkeys->slots[0].Used()); }},
         {"a trade agreed to takes nothing, nor the ground",
          [](Screen& s) {
              s.Flow().trade->open = 1;
@@ -464,13 +464,13 @@ TEST(MouserDrop, APressMeasuresFromTheViewCentreAndTheReleaseFromTheOwnCell) {
     // A spell is dropped only inside the hotkeys window.
     Screen s;
     s.Flow().hotkeys->open = 1;
+    s.Flow().hotkeys->left = s.Flow().hotkeys->top = 0;
     s.Panels().spells->spellDragging = 1;
     s.Panels().spells->dragSpell = 4;
     s.Release(500, 200);
-    EXPECT_TRUE(s.Flow().hotkeys->droppedSpells.empty());
+    EXPECT_FALSE(s.Flow().hotkeys->slots[0].Used());
     s.Release(100, 100);
-    ASSERT_EQ(s.Flow().hotkeys->droppedSpells.size(), 1u);
-    EXPECT_EQ(s.Flow().hotkeys->droppedSpells[0].id, 4);
+    EXPECT_EQ(s.Flow().hotkeys->slots[9].id, 4);  // column 1 of the second row
 }
 
 TEST(MouserPanel, ButtonsOpenersAndThePauseAfterThePlayerList) {

@@ -413,6 +413,23 @@ void DispatchGameSeeds(SeedFolder& out) {
                         MenuFrame(18, 3, Number(1, 2) + "ann") + MenuFrame(18, 3, "\x02") +
                         MenuFrame(18, 16, "rook") + MenuFrame(18, 16, "rook") + MenuFrame(18, 5, "staff") +
                         MenuFrame(18, 23, "server") + MenuFrame(18, 250, "broadcast") + MenuFrame(18, 18, ""));
+    // Equipment: a paperdoll with its badge and race-winner fields, taking
+    // off, putting on, an exchange, the badge, the hat list, a class change.
+    std::string fixed = Number(1002, 2) + Number(1, 1) + Number(1, 1) + Number(0, 1);
+    for (int slot = 0; slot < 15; ++slot) fixed += Number(slot == 0 ? 2 : 0, 2);
+    fixed += Number(4, 1) + Number(1, 1) + Number(0, 1) + Number(1, 1) + Number(3, 2) + "win";
+    const std::string look = Number(1002, 2) + Number(1, 1) + Number(0, 1) + std::string(10, '\x02');
+    const std::string block = std::string(26, '\x02');
+    out.Add("equipment",
+            MenuFrame(25, 3, nearby) +
+                MenuFrame(30, 3, "ann" + sep + "b" + sep + "abc" + sep + "d" + sep + "e" + sep + "f" + sep + fixed) +
+                MenuFrame(30, 4, look + Number(2, 2) + Number(1, 1) + block) +
+                MenuFrame(30, 5, look + Number(2, 2) + Number(1, 3) + Number(0, 1) + block) +
+                MenuFrame(30, 35, look + Number(2, 2) + Number(0, 3) + Number(0, 1) + Number(3, 2) + Number(1, 3) +
+                                      block) +
+                MenuFrame(30, 16, Number(1, 1) + Number(3, 2)) + MenuFrame(30, 16, Number(3, 2)) +
+                MenuFrame(30, 220, Number(1, 1) + Number(4, 2) + Number(9, 2)) + MenuFrame(30, 220, Number(0, 1)) +
+                MenuFrame(30, 240, Number(2, 1)) + MenuFrame(30, 5, look + Number(2, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

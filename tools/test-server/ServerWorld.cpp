@@ -171,6 +171,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{14, 27}, &ServerWorld::PickUp},
         {{14, 10}, &ServerWorld::UseItem},
         {{14, 24}, &ServerWorld::DropItem},
+        {{30, 1}, &ServerWorld::RequestPaperdoll},
+        {{30, 7}, &ServerWorld::EquipItem},
+        {{30, 4}, &ServerWorld::UnequipItem},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -1325,6 +1328,94 @@ bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {
     answer.replies.push_back(
         {kPickedUp, N(uid, 2) + N(taken.item, 2) + N(taken.amount, 3) + N(weight, 1) + N(kMaxWeight, 1)});
     return true;
+}
+
+namespace {
+
+// The town's wearable things: the item, the worn place (weapon, armour,
+// shield) and the look the body sheets draw for it.
+struct Wearable {
+    int item, place, look;
+};
+constexpr Wearable kWearables[] = {
+    {3, 0, 1},  // wooden sword
+    {4, 1, 1},  // leather armour
+    {8, 2, 1},  // oak shield
+    {9, 0, 2},  // long spear
+};
+
+const Wearable* FindWearable(int item) {
+    for (const Wearable& w : kWearables)
+        if (w.item == item) return &w;
+    return nullptr;
+}
+
+int LookOf(int item) {
+    const Wearable* w = FindWearable(item);
+    return w != nullptr ? w->look : 0;
+}
+
+}  // namespace
+
+// The appearance change of the own character: its boots, armour, hat,
+// weapon and shield looks.
+std::string ServerWorld::EquipmentLook() const {
+    return N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 2) + N(LookOf(session_.worn[1]), 2) + N(0, 2) +
+           N(LookOf(session_.worn[0]), 2) + N(LookOf(session_.worn[2]), 2);
+}
+
+std::string ServerWorld::StatBlock() const {
+    std::string block = N(MaxHp(), 2) + N(MaxMp(), 2);
+    for (const int stat : session_.stats) block += N(stat, 2);
+    return block + N(1, 2) + N(2, 2) + N(0, 2) + N(0, 2) + N(0, 2);
+}
+
+// Only the own character's paperdoll is known to the town.
+void ServerWorld::RequestPaperdoll(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (payload.size() != 2 || !session_.inGame || character == nullptr || NumberAt(payload, 0, 2) != playerId_) {
+        answer.notes.push_back("paperdoll refused");
+        return;
+    }
+    const std::string sep(1, kSeparator);
+    // The slots in the reply's order: boots, accessory, gloves, belt,
+    // armour, necklace, hat, shield, weapon, then the rings and the rest.
+    std::string fixed = N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 1);
+    const int slots[15] = {0, 0, 0, 0, session_.worn[1], 0, 0, session_.worn[2], session_.worn[0], 0, 0, 0, 0, 0, 0};
+    for (const int item : slots) fixed += N(item, 2);
+    fixed += N(0, 1) + N(0, 1) + N(0, 1);
+    answer.notes.push_back("paperdoll weapon=" + std::to_string(session_.worn[0]) +
+                           " armor=" + std::to_string(session_.worn[1]) + " shield=" + std::to_string(session_.worn[2]));
+    answer.replies.push_back({{30, 3}, character->name + sep + "Morvane town" + sep + "" + sep + "Townsfolk" + sep +
+                                           "Peace" + sep + "" + sep + fixed});
+}
+
+void ServerWorld::EquipItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const Wearable* wearable = FindWearable(item);
+    auto held = session_.carried.find(item);
+    if (payload.size() != 3 || !session_.inGame || wearable == nullptr || held == session_.carried.end() ||
+        held->second <= 0 || session_.worn[wearable->place] != 0) {
+        answer.notes.push_back("equip refused item=" + std::to_string(item));
+        return;
+    }
+    --held->second;
+    session_.worn[wearable->place] = item;
+    answer.notes.push_back("equip item=" + std::to_string(item));
+    answer.replies.push_back({{30, 5}, EquipmentLook() + N(item, 2) + N(held->second, 3) + N(0, 1) + StatBlock()});
+}
+
+void ServerWorld::UnequipItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const Wearable* wearable = FindWearable(item);
+    if (payload.size() != 3 || !session_.inGame || wearable == nullptr || session_.worn[wearable->place] != item) {
+        answer.notes.push_back("unequip refused item=" + std::to_string(item));
+        return;
+    }
+    session_.worn[wearable->place] = 0;
+    ++session_.carried[item];
+    answer.notes.push_back("unequip item=" + std::to_string(item));
+    answer.replies.push_back({{30, 4}, EquipmentLook() + N(item, 2) + N(0, 1) + StatBlock()});
 }
 
 }  // namespace testserver

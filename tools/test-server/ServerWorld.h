@@ -209,6 +209,8 @@ private:
         std::vector<Dropped> dropped;
         int lastDroppedUid = kFirstDroppedUid - 1;
         bool crierHeard = false;  // the town crier's notice, once a connection
+        // What the character wears: the weapon, the armour and the shield.
+        int worn[3] = {0, 0, 0};
     };
     struct Place {
         int mapId;
@@ -260,6 +262,11 @@ private:
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void UseItem(std::string_view payload, WorldAnswer& answer);
     void DropItem(std::string_view payload, WorldAnswer& answer);
+    void RequestPaperdoll(std::string_view payload, WorldAnswer& answer);
+    void EquipItem(std::string_view payload, WorldAnswer& answer);
+    void UnequipItem(std::string_view payload, WorldAnswer& answer);
+    std::string EquipmentLook() const;
+    std::string StatBlock() const;
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
