@@ -133,10 +133,21 @@ void ShopController::Open(AnsiString name, int id) {
     Redraw();
 }
 
+bool ShopController::SharedGraphicsInUse() {
+    const AnimationController* flow = Flow();
+    if (flow == nullptr) return false;
+    return flow->shop->open || flow->locker->open || flow->guild->open || flow->law->open || flow->learn->open ||
+           flow->memo->open || flow->inn->open;
+}
+
 void ShopController::Close() {
     open = 0;
     dialogId = -1;
-    if (MainForm != nullptr && MainForm->GfxController != nullptr) MainForm->GfxController->FreeShopGraphics();
+    // Mended: the windows sharing the background can be open together (the
+    // law office and the inn, say); freeing it under another would leave that
+    // one drawing from a freed picture. The last to close frees it.
+    if (MainForm != nullptr && MainForm->GfxController != nullptr && !SharedGraphicsInUse())
+        MainForm->GfxController->FreeShopGraphics();
     Redraw();
 }
 

@@ -53,6 +53,8 @@ public:
     // The questions and refusals a purchase meets, both on the row's click
     // and again on the confirmation: true when the purchase may go on.
     static bool MayBuy(long long total);
+    // True while any window drawing from the shared shop background is open.
+    static bool SharedGraphicsInUse();
     int ShownCount() const { return static_cast<int>(shown.size()); }
 
     // The router's buttons, offsets from the window's corner, edges included.

@@ -11,6 +11,8 @@
 
 #include "app/GameController.h"
 #include "tests/support/ShopForm.h"
+#include "windows/LawController.h"
+#include "world/GfxController.h"
 
 namespace {
 
@@ -211,6 +213,23 @@ TEST(ShopController, TheSellListFollowsTheInventoryAndShrinksItsTopRow) {
     EXPECT_EQ(shop.ShownCount(), 5);
     EXPECT_EQ(shop.GetTopRow(), 0);
     EXPECT_EQ(shop.GetScrollThumbOffset(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopController, TheSharedBackgroundIsFreedOnlyByTheLastWindowUsingIt) {
+    for (const bool lawOpen : {true, false}) {
+        SCOPED_TRACE(lawOpen ? "the law office stays open" : "nothing else is open");
+        ShopForm s;
+        s.form.With<GfxController>();
+        s.Shop().Open("Smith", ShopForm::kDialog);
+        ASSERT_NE(s.form->GfxController->shopGraphics, nullptr);
+        s.Flow().law->open = lawOpen ? 1 : 0;
+        s.Shop().Close();
+        EXPECT_EQ(s.form->GfxController->shopGraphics != nullptr, lawOpen);
+    }
 }
 
 }  // namespace
