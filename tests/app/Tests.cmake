@@ -47,7 +47,8 @@ if(TARGET app_tests)
                  InventoryEndToEnd.AStackDroppedOnTheMapIsPickedUpAgain
                  InventoryEndToEnd.APotionFromTheInventoryRaisesTheHealthBar
                  MapsEndToEnd.HoveringASpellShowsItsTooltip
-                 MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar)
+                 MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar
+                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

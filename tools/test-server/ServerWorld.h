@@ -254,6 +254,22 @@ private:
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void UseItem(std::string_view payload, WorldAnswer& answer);
     void DropItem(std::string_view payload, WorldAnswer& answer);
+    // The merchant's shop: its offers, and buying and selling at it.
+    void OpenShop(std::string_view payload, WorldAnswer& answer);
+    void BuyItem(std::string_view payload, WorldAnswer& answer);
+    void SellItem(std::string_view payload, WorldAnswer& answer);
+    struct ShopOffer {
+        int item, buyPrice, sellPrice, limit;
+    };
+    static constexpr int kShopDialog = 77;
+    // Potions to buy, by the piece or several at once; bread and healing
+    // potions taken back.
+    static constexpr ShopOffer kShopOffers[] = {
+        {6, 5, 2, 10},  // healing potion
+        {7, 8, 0, 1},   // mana potion
+        {2, 0, 1, 5},   // bread
+    };
+    static const ShopOffer* FindOffer(int item);
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
