@@ -27,6 +27,7 @@
 #include "dispatch/PlayerCombat.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
+#include "dispatch/ShopReplies.h"
 #include "dispatch/SkillHits.h"
 #include "dispatch/SkillReplies.h"
 #include "dispatch/SpellEffects.h"
@@ -82,10 +83,10 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{12, 31}, "PlayerSpellOnPlayer", &PlayerCombat::PlayerSpellOnPlayer},
     {{12, 33}, "GroupSpell", &PlayerCombat::GroupSpell},
     {{12, 250}, "SpellNotice", &PlayerCombat::StatusNotice},
-    {{13, 6}, "ItemCrafted"},
-    {{13, 11}, "ItemBought"},
-    {{13, 12}, "ItemSold"},
-    {{13, 13}, "ShopOpen"},
+    {{13, 6}, "ItemCrafted", &ShopReplies::ItemCrafted},
+    {{13, 11}, "ItemBought", &ShopReplies::ItemBought},
+    {{13, 12}, "ItemSold", &ShopReplies::ItemSold},
+    {{13, 13}, "ShopOpen", &ShopReplies::ShopOpen},
     {{14, 2}, "LevelUpFlash", &ItemReplies::LevelUpFlash},
     {{14, 3}, "ItemUsed", &ItemReplies::ItemUsed},
     {{14, 4}, "GroundItemGone", &ItemReplies::GroundItemGone},

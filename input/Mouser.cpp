@@ -339,14 +339,14 @@ void Mouser::PressGame(int x, int y, int button) {
     // a form made without them hears only the boxes and the screen buttons.
     const bool world =
         MainForm->Client != nullptr && MainForm->Players != nullptr && MainForm->MapController != nullptr;
+    const bool covered = IsMapViewCovered();
     if (!boxTook && world) PressEquipmentWindows(x, y, button);
-    if (!boxTook && !IsMapViewCovered() && !PressScreenButtons(x, y, button) && world) PressMapView(x, y, button);
+    if (!boxTook && covered) PressWindows(x, y, button);
+    if (!boxTook && !covered && !PressScreenButtons(x, y, button) && world) PressMapView(x, y, button);
     if (world) PressBottomPanel(x, y, button);
 }
 
 void Mouser::PressMenus(int x, int y, int button) { menus.Press(x, y, button, pointerX, pointerY); }
-
-void Mouser::HandleWheel(int) {}
 
 void Mouser::OpenLoginScreen() { menus.OpenLoginScreen(); }
 

@@ -77,6 +77,9 @@ private:
     void PressInputForm(int x, int y);
     void PressAmountBox(int x, int y);
     bool PressScreenButtons(int x, int y, int button);
+    // The dialog windows' chains: the first open window takes the press;
+    // true when one did.
+    bool PressWindows(int x, int y, int button);
     void PressMenus(int x, int y, int button);
 
     // The game screen's press stages.

@@ -27,6 +27,7 @@
 #include "runtime/system/Sysutils.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
+#include "windows/ShopController.h"
 #include "windows/SocialController.h"
 #include "world/MapController.h"
 
@@ -222,6 +223,17 @@ bool ConfirmMessage(int kind) {
         case 26:  // destroying the one item of its stack
             if (requests != nullptr) requests->SendJunkItem(flow.panelOwner->inventory->rememberedItem, 1);
             break;
+        case ShopController::kBuyConfirmAction: {
+            // Asked again: weight and gold may have changed while the box was open.
+            const ShopController& shop = *flow.shop;
+            if (!ShopController::MayBuy(static_cast<long long>(shop.selectedAmount) * shop.selectedPrice)) return false;
+            if (requests != nullptr) requests->SendBuyItem(shop.dialogId, shop.selectedItem, shop.selectedAmount);
+            break;
+        }
+        case ShopController::kSellConfirmAction:
+            if (requests != nullptr)
+                requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
+            break;
         default:
             // Kinds 0 and 1 confirm nothing; the others wait for the windows
             // and panels whose state they send.
@@ -378,6 +390,7 @@ void Mouser::PressAmountBox(int x, int y) {
     GameController& game = Game();
     game.MouseDown(x, y);
     const int dx = pointerX - game.amountBoxLeft, dy = pointerY - game.amountBoxTop;
+    bool asked = false;
     if (kAmountOk.Holds(dx, dy)) {
         const AnsiString field = EditText(GameController::kAmountEdit);
         if (field.Length() == 0) return;
@@ -390,6 +403,7 @@ void Mouser::PressAmountBox(int x, int y) {
             n = 0;
         }
         PacketOperator* requests = Requests();
+        ShopController& shop = *MainForm->AnimationController->shop;
         switch (game.amountAction) {
             case 1:
                 if (n > 0 && requests != nullptr)
@@ -401,6 +415,19 @@ void Mouser::PressAmountBox(int x, int y) {
             case 12:  // stat points to spend: the stat is the box's detail
                 MainForm->AnimationController->panelOwner->status->TrainStat(game.amountDetail, n);
                 break;
+            case ShopController::kBuyAmountAction:
+            case ShopController::kSellAmountAction: {
+                if (n <= 0) break;
+                const bool buying = game.amountAction == ShopController::kBuyAmountAction;
+                shop.selectedAmount = n;
+                game.ShowMessageBox(MessageBoxTypes::kYesNo,
+                                    buying ? ShopController::kBuyConfirmAction : ShopController::kSellConfirmAction,
+                                    Text(buying ? 123 : 124),
+                                    ShopController::ConfirmText(buying ? 141 : 142, n, shop.selectedItem,
+                                                                static_cast<long long>(n) * shop.selectedPrice));
+                asked = true;
+                break;
+            }
             default:
                 // The trade, chest, bank, shop, locker and guild amounts go to
                 // windows that come later; until then the box only closes.
@@ -420,7 +447,8 @@ void Mouser::PressAmountBox(int x, int y) {
     if (Edits* boxes = MainForm->Edits) {
         boxes->RemoveEdit(GameController::kAmountEdit);
         boxes->FocusEdit(GameController::kChatEdit);
-        boxes->inputEnabled = 1;
+        // The shop's question that followed the amount keeps the keys.
+        boxes->inputEnabled = asked ? 0 : 1;
     }
     Redraw();
 }

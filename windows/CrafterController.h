@@ -2,7 +2,10 @@
 // The crafting window. So far only what the screen flow calls of it: its open flag, closing and
 // its timer step.
 
+#include <vector>
+
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
 
 class CrafterController {
 public:
@@ -15,4 +18,22 @@ public:
     MoveTrace moves;         // the router's moves the window heard
     // Ends the window's own drags, which come with the window.
     void MouseUp() {}
+    // Stand-ins until the window lands whole: what the shop hands over for
+    // one recipe.
+    struct Ingredient {
+        System::AnsiString name;
+        int id, amount;
+    };
+    void Open(System::AnsiString name, int resultId, int dialog) {
+        resultName = name;
+        result = resultId;
+        dialogId = dialog;
+        ingredients.clear();
+        open = 1;
+    }
+    void AddIngredient(System::AnsiString name, int id, int amount) { ingredients.push_back({name, id, amount}); }
+    void Layout() {}
+    System::AnsiString resultName;
+    int result = 0, dialogId = -1;
+    std::vector<Ingredient> ingredients;
 };

@@ -53,7 +53,8 @@ if(TARGET app_tests)
                  MapsEndToEnd.TheMinimapButtonShowsTheFullMapThenTheRadar
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
-                 EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises)
+                 EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
+                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

@@ -266,8 +266,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     };
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
-        {"buying in the shop", Box::kMessage, 9},
-        {"selling in the shop", Box::kMessage, 10},
         {"the barber's hair style", Box::kMessage, 11},
         {"leaving the guild", Box::kMessage, 12},
         {"confirming a new guild", Box::kMessage, 13},
@@ -298,8 +296,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"into a chest", Box::kAmount, 5},
         {"a bank deposit", Box::kAmount, 6},
         {"a bank withdrawal", Box::kAmount, 7},
-        {"buying several", Box::kAmount, 8},
-        {"selling several", Box::kAmount, 9},
         {"into the locker", Box::kAmount, 10},
         {"a guild bank deposit", Box::kAmount, 11},
     };

@@ -174,6 +174,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{30, 1}, &ServerWorld::RequestPaperdoll},
         {{30, 7}, &ServerWorld::EquipItem},
         {{30, 4}, &ServerWorld::UnequipItem},
+        {{13, 13}, &ServerWorld::OpenShop},
+        {{13, 11}, &ServerWorld::BuyItem},
+        {{13, 12}, &ServerWorld::SellItem},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -1308,6 +1311,66 @@ void ServerWorld::DropItem(std::string_view payload, WorldAnswer& answer) {
     answer.replies.push_back({{14, 24}, N(item, 2) + N(amount, 3) + N(held->second, 4) +
                                             N(session_.lastDroppedUid, 2) + N(cell.x, 1) + N(cell.y, 1) +
                                             N(weight, 1) + N(kMaxWeight, 1)});
+}
+
+void ServerWorld::OpenShop(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kMerchantIndex) {
+        answer.notes.push_back("shop refused");
+        return;
+    }
+    std::string offers;
+    for (const ShopOffer& o : kShopOffers)
+        offers += N(o.item, 2) + N(o.buyPrice, 3) + N(o.sellPrice, 3) + N(o.limit, 1);
+    answer.notes.push_back("shop open dialog=" + std::to_string(kShopDialog));
+    answer.replies.push_back({{13, 13}, N(kShopDialog, 2) + "Merchant" + kSeparator + offers + kSeparator + kSeparator +
+                                            kSeparator});
+}
+
+const ServerWorld::ShopOffer* ServerWorld::FindOffer(int item) {
+    for (const ShopOffer& o : kShopOffers) {
+        if (o.item == item) return &o;
+    }
+    return nullptr;
+}
+
+void ServerWorld::BuyItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const int amount = NumberAt(payload, 2, 4);
+    const int dialog = NumberAt(payload, 6, 4);
+    const ShopOffer* offer = FindOffer(item);
+    int& gold = session_.carried[1];
+    if (payload.size() != 10 || !session_.inGame || dialog != kShopDialog || offer == nullptr || offer->buyPrice <= 0 ||
+        amount <= 0 || amount > offer->limit || gold < amount * offer->buyPrice) {
+        answer.notes.push_back("buy refused item=" + std::to_string(item));
+        return;
+    }
+    gold -= amount * offer->buyPrice;
+    session_.carried[item] += amount;
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("buy item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
+                           " gold=" + std::to_string(gold));
+    answer.replies.push_back({{13, 11}, N(gold, 4) + N(item, 2) + N(amount, 4) + N(weight, 1) + N(kMaxWeight, 1)});
+}
+
+void ServerWorld::SellItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const int amount = NumberAt(payload, 2, 4);
+    const int dialog = NumberAt(payload, 6, 4);
+    const ShopOffer* offer = FindOffer(item);
+    auto held = session_.carried.find(item);
+    if (payload.size() != 10 || !session_.inGame || dialog != kShopDialog || offer == nullptr ||
+        offer->sellPrice <= 0 || held == session_.carried.end() || amount <= 0 || amount > held->second) {
+        answer.notes.push_back("sell refused item=" + std::to_string(item));
+        return;
+    }
+    held->second -= amount;
+    int& gold = session_.carried[1];
+    gold += amount * offer->sellPrice;
+    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    answer.notes.push_back("sell item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
+                           " gold=" + std::to_string(gold));
+    answer.replies.push_back(
+        {{13, 12}, N(held->second, 4) + N(item, 2) + N(gold, 4) + N(weight, 1) + N(kMaxWeight, 1)});
 }
 
 bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {

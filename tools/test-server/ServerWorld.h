@@ -267,6 +267,22 @@ private:
     void UnequipItem(std::string_view payload, WorldAnswer& answer);
     std::string EquipmentLook() const;
     std::string StatBlock() const;
+    // The merchant's shop: its offers, and buying and selling at it.
+    void OpenShop(std::string_view payload, WorldAnswer& answer);
+    void BuyItem(std::string_view payload, WorldAnswer& answer);
+    void SellItem(std::string_view payload, WorldAnswer& answer);
+    struct ShopOffer {
+        int item, buyPrice, sellPrice, limit;
+    };
+    static constexpr int kShopDialog = 77;
+    // Potions to buy, by the piece or several at once; bread and healing
+    // potions taken back.
+    static constexpr ShopOffer kShopOffers[] = {
+        {6, 5, 2, 10},  // healing potion
+        {7, 8, 0, 1},   // mana potion
+        {2, 0, 1, 5},   // bread
+    };
+    static const ShopOffer* FindOffer(int item);
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;

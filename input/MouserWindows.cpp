@@ -1,0 +1,194 @@
+// The mouse router's dialog windows: which open window takes a press, the
+// buttons the router tests on it itself, and the wheel.
+
+#include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/InterfaceController.h"
+#include "app/TMainForm.h"
+#include "audio/SfxController.h"
+#include "data/ScreenModes.h"
+#include "input/Mouser.h"
+#include "interface/HelpController.h"
+#include "interface/HotkeysController.h"
+#include "interface/InventoryController.h"
+#include "interface/NewslistController.h"
+#include "interface/PaperdollController.h"
+#include "interface/SkillController.h"
+#include "interface/SpellController.h"
+#include "windows/BankController.h"
+#include "windows/BarberController.h"
+#include "windows/BookController.h"
+#include "windows/CaptchaController.h"
+#include "windows/ChestController.h"
+#include "windows/CrafterController.h"
+#include "windows/DialogController.h"
+#include "windows/GuildController.h"
+#include "windows/InnController.h"
+#include "windows/JukeboxController.h"
+#include "windows/LawController.h"
+#include "windows/LearnController.h"
+#include "windows/LockerController.h"
+#include "windows/MemoController.h"
+#include "windows/MsgBoardController.h"
+#include "windows/MusicianController.h"
+#include "windows/QuestController.h"
+#include "windows/ReportController.h"
+#include "windows/ShopController.h"
+#include "windows/SocialController.h"
+#include "windows/StatController.h"
+#include "windows/TradeController.h"
+#include "windows/VisualDocController.h"
+
+namespace {
+
+constexpr int kCloseSound = 3;
+
+void PlaySound(int n) {
+    if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(n);
+}
+
+void Redraw() { MainForm->viewportRedraw = 1; }
+
+// The shop's own press, then its buttons at the stored pointer position:
+// the close button first, the back button after it on the same press.
+void PressShop(AnimationController& flow, int x, int y, int button, int px, int py) {
+    ShopController& shop = *flow.shop;
+    shop.MouseDown(x, y, button);
+    if (shop.page == ShopController::kMenu) {
+        if (!shop.OnMenuClose(px, py)) return;
+        PlaySound(kCloseSound);
+        shop.Close();
+        Redraw();
+        return;
+    }
+    if (shop.OnClose(px, py)) {
+        PlaySound(kCloseSound);
+        shop.Close();
+        Redraw();
+    }
+    if (shop.OnBack(px, py)) {
+        PlaySound(kCloseSound);
+        shop.shown.clear();
+        shop.ResetScroll();
+        shop.page = ShopController::kMenu;
+        Redraw();
+    }
+}
+
+// One window of the chains: open, and what the press does there. Windows
+// still to come take the press and do nothing with it, so that it reaches
+// no later window and not the map.
+struct PressWindow {
+    bool (*isOpen)(const AnimationController&);
+    void (*press)(AnimationController&, int x, int y, int button, int px, int py);
+};
+
+void Nothing(AnimationController&, int, int, int, int, int) {}
+
+constexpr PressWindow kPressWindows[] = {
+    // The first chain.
+    {[](const AnimationController& a) { return a.trade->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.visualDoc->open != 0; }, Nothing},
+    // The hotkey bar and the paperdoll take their presses in
+    // Mouser::PressEquipmentWindows, with their close buttons.
+    {[](const AnimationController& a) { return a.hotkeys->open != 0; }, Nothing},
+    // The second chain.
+    {[](const AnimationController& a) { return a.paperdoll->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.book->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.bank->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.learn->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.crafter->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},
+    {[](const AnimationController& a) { return a.locker->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.guild->open != 0; }, Nothing},
+    // The third chain.
+    {[](const AnimationController& a) { return a.dialog->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.memo->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.inn->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.chest->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.stat->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.quest->open != 0; }, Nothing},
+};
+
+// One taker of the wheel: true when it took the turn; up: a turn up.
+struct WheelTaker {
+    bool (*take)(AnimationController&, bool up);
+};
+
+template <class W>
+bool Scroll(W& w, bool up) {
+    up ? w.ScrollUp() : w.ScrollDown();
+    return true;
+}
+
+// A tooltip takes the turn only when it is shown and did scroll.
+bool ScrollTooltip(Tooltip& tip, bool up) { return tip.IsVisible() && (up ? tip.ScrollUp() : tip.ScrollDown()); }
+
+constexpr WheelTaker kWheelTakers[] = {
+    {[](AnimationController& a, bool up) {
+        if (a.game->inputFormOpen == 0) return false;
+        up ? a.game->InputFormScrollUp() : a.game->InputFormScrollDown();
+        return true;
+    }},
+    // The guild, quest dialog, information and report windows scroll once
+    // they come; until then they still hold the turn.
+    {[](AnimationController& a, bool) { return a.guild->open != 0; }},
+    {[](AnimationController& a, bool) { return a.dialog->open != 0; }},
+    {[](AnimationController& a, bool) { return a.memo->open != 0; }},
+    {[](AnimationController& a, bool) { return a.report->open != 0; }},
+    {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
+    {[](AnimationController& a, bool) { return a.learn->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.shop->open != 0 && Scroll(*a.shop, up); }},
+    {[](AnimationController& a, bool) { return a.law->open != 0; }},
+    {[](AnimationController& a, bool) { return a.inn->open != 0; }},
+    {[](AnimationController& a, bool) { return a.locker->open != 0; }},
+    {[](AnimationController& a, bool) { return a.msgBoard->open != 0; }},
+};
+
+// The bottom panel's lists by the screen's sub-state.
+struct WheelPanel {
+    int subState;
+    void (*scroll)(InterfaceController&, bool up);
+};
+
+constexpr WheelPanel kWheelPanels[] = {
+    {18, [](InterfaceController& p, bool up) { Scroll(*p.newslist, up); }},
+    {16, [](InterfaceController& p, bool up) { Scroll(*p.help, up); }},
+    {8, [](InterfaceController& p, bool up) { Scroll(*p.spells, up); }},
+    {9, [](InterfaceController& p, bool up) { Scroll(*p.skills, up); }},
+};
+
+}  // namespace
+
+bool Mouser::PressWindows(int x, int y, int button) {
+    AnimationController& flow = *MainForm->AnimationController;
+    if (flow.captcha->open != 0) return true;
+    if (flow.social->open != 0 || flow.msgBoard->open != 0) return true;
+    for (const PressWindow& w : kPressWindows) {
+        if (!w.isOpen(flow)) continue;
+        w.press(flow, x, y, button, pointerX, pointerY);
+        return true;
+    }
+    return false;
+}
+
+void Mouser::HandleWheel(int direction) {
+    if (direction != kWheelUp && direction != kWheelDown) return;
+    AnimationController* flow = MainForm != nullptr ? MainForm->AnimationController : nullptr;
+    if (flow == nullptr || flow->GetScreenMode() != ScreenModes::kGame) return;
+    const bool up = direction == kWheelUp;
+    for (const WheelTaker& t : kWheelTakers) {
+        if (t.take(*flow, up)) return;
+    }
+    InterfaceController& panels = *flow->panelOwner;
+    for (const WheelPanel& p : kWheelPanels) {
+        if (p.subState != flow->GetSubState()) continue;
+        p.scroll(panels, up);
+        return;
+    }
+}
