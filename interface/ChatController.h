@@ -78,6 +78,7 @@ public:
 
     void SetDrunkTime(int n) { drunkCounter = 10 * n + 100; }
     bool IsDrunk() const { return drunkCounter > 0; }
+    int DrunkSteps() const { return drunkCounter; }
 
     // For the drawing.
     int GetCurrentTab() const { return currentTab; }

@@ -190,7 +190,7 @@ TEST(ItemReplies, ADrinkSlursTheChatForItsTime) {
     ItemForm f;
     f.Inv().AddItem(kAle, 2, 0);
     f.Send(14, 3, N1(22) + N2(kAle) + N4(1) + N1(7) + N1(90));
-    EXPECT_EQ(f.Panels().chat->drunkCounter, 10 * 3 + 100);
+    EXPECT_EQ(f.Panels().chat->DrunkSteps(), 10 * 3 + 100);
     EXPECT_EQ(f.Inv().GetItemAmount(kAle), 1);
     EXPECT_NE(f.StatusLine().find(f.Text(91)), std::string::npos) << f.StatusLine();
     EXPECT_EQ(f.Inv().hoverMessagePause, 2);

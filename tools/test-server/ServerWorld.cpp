@@ -1346,7 +1346,7 @@ void ServerWorld::BuyItem(std::string_view payload, WorldAnswer& answer) {
     }
     gold -= amount * offer->buyPrice;
     session_.carried[item] += amount;
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("buy item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
                            " gold=" + std::to_string(gold));
     answer.replies.push_back({{13, 11}, N(gold, 4) + N(item, 2) + N(amount, 4) + N(weight, 1) + N(kMaxWeight, 1)});
@@ -1366,7 +1366,7 @@ void ServerWorld::SellItem(std::string_view payload, WorldAnswer& answer) {
     held->second -= amount;
     int& gold = session_.carried[1];
     gold += amount * offer->sellPrice;
-    const int weight = kEntryWeight + (session_.breadTaken ? kBreadAmount : 0);
+    const int weight = CarriedWeight();
     answer.notes.push_back("sell item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
                            " gold=" + std::to_string(gold));
     answer.replies.push_back(
