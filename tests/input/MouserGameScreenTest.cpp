@@ -295,7 +295,7 @@ TEST(MouserMapView, PlayerMenuEntriesAndTheirCooldowns) {
     EXPECT_EQ(s.Panels().group->inviteCooldown, 200);
 
     s.Panels().group->SetInviteCooldown(0);
-    s.Panels().group->members.emplace_back(kOther, "bob");
+    s.Panels().group->AddMember(kOther, "bob", 1, 0, 100, 0);
     choose(3);
     EXPECT_TRUE(s.StatusHas(30));
     EXPECT_EQ(s.Pairs(), "");
