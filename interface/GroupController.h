@@ -42,6 +42,7 @@ public:
     void RemoveMember(int id);
     void SetRequesterId(int id) { requesterId = id; }
     int GetRequesterId() const { return requesterId; }
+    int GetBoxRequesterId() const { return boxRequesterId; }
     int GetMemberLeaderFlag(int id) const;
     System::AnsiString GetMemberName(int id) const;
     bool HasMember(int id) const { return Find(id) != nullptr; }
@@ -72,6 +73,8 @@ public:
     std::vector<GroupMember> members;
     unsigned char ownIsLeader = 0;
     int requesterId = 0;
+    // The requester the open request box names; its accept answers this one.
+    int boxRequesterId = 0;
     int inviteCooldown = 0;
     int listRequestCooldown = 0;
     ListScrollbar scroll;
