@@ -380,6 +380,11 @@ void InterfaceController::Logout() {
     if (form.MapItems != nullptr) form.MapItems->ClearAll();
     if (form.Npcs != nullptr) form.Npcs->Clear();
     // 6. The panels.
+    // A failed save says so on standard error and the logout goes on.
+    if (flow != nullptr && flow->social != nullptr) {
+        flow->social->SaveFriendList();
+        flow->social->SaveIgnoreList();
+    }
     chat->ResetChat();
     group->Clear();
     inventory->Clear();

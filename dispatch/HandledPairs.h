@@ -24,6 +24,7 @@
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
 #include "dispatch/PacketHandler.h"
+#include "dispatch/PartyReplies.h"
 #include "dispatch/PlayerCombat.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/ServerMessages.h"
@@ -141,15 +142,15 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{23, 5}, "AppearanceChange", &PlayerCombat::AppearanceChange},
     {{23, 8}, "OwnTitle", &PlayerCombat::OwnTitle},
     {{23, 17}, "PlayerAttackSpell", &PlayerCombat::PlayerAttackSpell},
-    {{24, 1}, "PartyRequest"},
-    {{24, 3}, "PartyRequestNotice"},
-    {{24, 4}, "PartyMemberLeft"},
-    {{24, 5}, "PartyMemberHealth"},
-    {{24, 6}, "PartyList"},
-    {{24, 7}, "PartyMemberJoined"},
-    {{24, 14}, "PartyEmptied"},
-    {{24, 18}, "PartyListQuiet"},
-    {{24, 33}, "PartyExperience"},
+    {{24, 1}, "PartyRequest", &PartyReplies::PartyRequest},
+    {{24, 3}, "PartyRequestNotice", &PartyReplies::PartyRequestNotice},
+    {{24, 4}, "PartyMemberLeft", &PartyReplies::PartyMemberLeft},
+    {{24, 5}, "PartyMemberHealth", &PartyReplies::PartyMemberHealth},
+    {{24, 6}, "PartyList", &PartyReplies::PartyList},
+    {{24, 7}, "PartyMemberJoined", &PartyReplies::PartyMemberJoined},
+    {{24, 14}, "PartyEmptied", &PartyReplies::PartyEmptied},
+    {{24, 18}, "PartyListQuiet", &PartyReplies::PartyListQuiet},
+    {{24, 33}, "PartyExperience", &PartyReplies::PartyExperience},
     {{25, 3}, "Refresh", &WarpReplies::Refresh},
     {{26, 2}, "NpcKilledByAttack", &NpcReplies::NpcKilledByAttack},
     {{26, 3}, "NpcHitByAttack", &NpcReplies::NpcHitByAttack},

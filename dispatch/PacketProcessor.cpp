@@ -17,6 +17,7 @@
 #include "data/pub/SkillValues.h"
 #include "dispatch/NearbyEntities.h"
 #include "dispatch/OnlineLists.h"
+#include "dispatch/PartyReplies.h"
 #include "dispatch/PlayerCombat.h"
 #include "interface/InventoryController.h"
 #include "interface/PaperdollController.h"
@@ -139,6 +140,8 @@ void PacketProcessor::ParseNearbyEntities(System::AnsiString payload) { NearbyEn
 void PacketProcessor::ParseOnlinePlayers(System::AnsiString payload) { OnlineLists::ReadOnlinePlayers(payload); }
 
 void PacketProcessor::ParseOnlineNames(System::AnsiString payload) { OnlineLists::ReadOnlineNames(payload); }
+
+void PacketProcessor::ParsePartyMembers(System::AnsiString list) { PartyReplies::ReadPartyMembers(list); }
 
 void PacketProcessor::ApplyAppearanceChange(System::AnsiString payload) { PlayerCombat::ApplyAppearanceChange(payload); }
 

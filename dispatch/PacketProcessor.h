@@ -38,6 +38,7 @@ public:
     void ParseNearbyEntities(System::AnsiString payload);
     void ParseOnlinePlayers(System::AnsiString payload);
     void ParseOnlineNames(System::AnsiString payload);
+    void ParsePartyMembers(System::AnsiString list);
 
     // Changes one player's equipment, hair, skin or gender as an appearance
     // change gives it; the equipment and barber replies pass theirs too.

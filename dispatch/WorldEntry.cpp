@@ -8,6 +8,7 @@
 #include "app/InterfaceController.h"
 #include "app/MenuController.h"
 #include "app/TMainForm.h"
+#include "windows/SocialController.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/FileThemes.h"
@@ -244,6 +245,10 @@ void EnterGame(PacketProcessor& processor, const AnsiString& payload) {
     processor.ParseInventory(entry.inventory);
     processor.ParseSpellList(entry.spells);
     Flow().SetScreenMode(AnimationController::kGame);
+    if (SocialController* social = Flow().social) {
+        social->LoadFriendList();
+        social->LoadIgnoreList();
+    }
     InterfaceController* panels = Panels();
     // The grid starts empty and takes the loaded stacks back to their saved cells.
     if (panels != nullptr && panels->inventory != nullptr) {

@@ -181,10 +181,10 @@ bool ConfirmMessage(int kind) {
             Logout();
             return true;
         case 3:
-            if (requests != nullptr) requests->AcceptPartyJoin(flow.panelOwner->group->GetRequesterId());
+            if (requests != nullptr) requests->AcceptPartyJoin(flow.panelOwner->group->GetBoxRequesterId());
             break;
         case 4:
-            if (requests != nullptr) requests->AcceptPartyInvite(flow.panelOwner->group->GetRequesterId());
+            if (requests != nullptr) requests->AcceptPartyInvite(flow.panelOwner->group->GetBoxRequesterId());
             break;
         case 5:
         case 6:

@@ -165,3 +165,17 @@ inline constexpr char kDownloadStallText[] =
 inline constexpr char kDownloadStallStatus[] = "The server stopped sending the map file.";
 
 }  // namespace morvane::values
+
+namespace morvane::values {
+
+// The two comment lines at the head of the friend and ignore list files, and
+// the multiple the program's text scrambler stores them with.
+inline constexpr int kSocialHeaderMultiple = 3;
+inline constexpr char kFriendHeaderFirst[] = "Morvane friend list, one name a line.";
+inline constexpr char kFriendHeaderSecond[] = "Names of 4 to 12 letters; any other lines are just notes.";
+inline constexpr char kIgnoreHeaderFirst[] = "Morvane ignore list, one name a line.";
+inline constexpr char kIgnoreHeaderSecond[] = "Ignored names, 4 to 12 letters; any other lines are notes.";
+// Shown when a name cannot be kept in a list file.
+inline constexpr char kSocialNameRefused[] = "That name cannot be put on the list.";
+
+}  // namespace morvane::values

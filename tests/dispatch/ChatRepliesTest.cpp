@@ -46,7 +46,7 @@ struct ChatForm : DispatchForm {
         form->Config->SetAcceptPrivateMessages(true);
         form->Client->wordList->Add("darn");
         form->Players->list.emplace_back(kBob, "Bob", 10, 10, 0, 0, 0, 0);
-        Flow().social->ignoredNames.push_back("mallory");
+        Flow().social->ignored.names.push_back("mallory");
         Flow().SetScreenMode(AnimationController::kGame);
     }
     ChatController& Chat() { return *Panels().chat; }
@@ -125,7 +125,7 @@ TEST(ChatReplies, SpeechFromSomeoneNotOnTheMapAsksWhoItIs) {
     }
     // An ignored speaker leaves no trace.
     ChatForm f;
-    f.Flow().social->ignoredNames.push_back("bob");
+    f.Flow().social->ignored.names.push_back("bob");
     f.Send(18, 8, Id(kBob) + "hi");
     EXPECT_TRUE(f.Lines().empty());
     EXPECT_TRUE(f.Sent().empty());

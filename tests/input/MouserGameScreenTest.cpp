@@ -295,7 +295,7 @@ TEST(MouserMapView, PlayerMenuEntriesAndTheirCooldowns) {
     EXPECT_EQ(s.Panels().group->inviteCooldown, 200);
 
     s.Panels().group->SetInviteCooldown(0);
-    s.Panels().group->members.emplace_back(kOther, "bob");
+    s.Panels().group->AddMember(kOther, "bob", 1, 0, 100, 0);
     choose(3);
     EXPECT_TRUE(s.StatusHas(30));
     EXPECT_EQ(s.Pairs(), "");
@@ -303,8 +303,8 @@ TEST(MouserMapView, PlayerMenuEntriesAndTheirCooldowns) {
     choose(5);
     EXPECT_EQ(s.form->Edits->GetText(11).str(), "!Bob ");
     choose(6);
-    ASSERT_EQ(s.Flow().social->toggledFriends.size(), 1u);
-    EXPECT_EQ(s.Flow().social->toggledFriends[0].str(), "Bob");
+    // Three letters are too short for the list file: refused with a notice.
+    EXPECT_FALSE(s.Flow().social->IsFriend("Bob"));
 
     // Between the entries the press is one on the map below.
     game.OpenPlayerMenu(100, 100, kOther, "bob");

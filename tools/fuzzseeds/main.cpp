@@ -430,6 +430,14 @@ void DispatchGameSeeds(SeedFolder& out) {
                 MenuFrame(30, 16, Number(1, 1) + Number(3, 2)) + MenuFrame(30, 16, Number(3, 2)) +
                 MenuFrame(30, 220, Number(1, 1) + Number(4, 2) + Number(9, 2)) + MenuFrame(30, 220, Number(0, 1)) +
                 MenuFrame(30, 240, Number(2, 1)) + MenuFrame(30, 5, look + Number(2, 2)));
+    // The party: a list with a short token, a join, health, a cut leave, a
+    // request, notices, shared experience with a trailing part, and the end.
+    const std::string member = Number(2, 2) + Number(1, 1) + Number(5, 1) + Number(80, 1) + "ann";
+    out.Add("party", MenuFrame(24, 6, member + sep + "ab" + sep + member) + MenuFrame(24, 7, member) +
+                         MenuFrame(24, 5, Number(2, 2) + Number(15, 1)) + MenuFrame(24, 4, Number(2, 1)) +
+                         MenuFrame(24, 1, Number(1, 1) + Number(2, 2) + "bob") + MenuFrame(24, 3, Number(0, 1) + "cy") +
+                         MenuFrame(24, 33, Number(2, 2) + Number(150, 4) + Number(3, 1) + "abc") +
+                         MenuFrame(24, 18, member) + MenuFrame(24, 14, ""));
 }
 
 void SettingsSeeds(SeedFolder& out) {
