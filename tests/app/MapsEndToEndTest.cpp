@@ -90,19 +90,22 @@ TEST_F(MapsEndToEnd, TheMinimapButtonShowsTheFullMapThenTheRadar) {
     EXPECT_TRUE(game.RunUntil(
         [&] { return InProcessGame::Differences(plain, game.Shot(), 9 + 296 - 100, 8 + 140 - 50, 200, 100) > 2000; },
         3000));
+    const morvane::gfx::PixelBuffer fullMap = game.Shot();
 
     game.Click(kMinimapButtonX, kMinimapButtonY);
     ASSERT_EQ(Hud().overlayMode, 2) << "then the radar";
     // The radar's diamond in the view's bottom left corner, its base at
     // (104, 192) of the view, or in the top left while the town guard's boss
-    // bar holds the top right; and nothing of the full map in the middle.
+    // bar holds the top right; and the full map gone from the middle (the
+    // town's walkers and balloons change the rest of the view meanwhile).
     const auto [baseX, baseY] = Minimap::RadarBase(0, game.Form().AnimationController->bossBars->IsAnyVisible());
     EXPECT_TRUE(game.RunUntil(
         [&, baseX = baseX, baseY = baseY] {
-            return InProcessGame::Differences(plain, game.Shot(), 9 + baseX - 80, 8 + baseY + 10, 160, 80) > 1000;
+            const morvane::gfx::PixelBuffer now = game.Shot();
+            return InProcessGame::Differences(plain, now, 9 + baseX - 80, 8 + baseY + 10, 160, 80) > 1000 &&
+                   InProcessGame::Differences(fullMap, now, 9 + 296 - 100, 8 + 140 - 50, 200, 100) > 2000;
         },
         3000));
-    EXPECT_LT(InProcessGame::Differences(plain, game.Shot(), 9 + 400, 8 + 20, 150, 100), 100);
 
     game.Click(kMinimapButtonX, kMinimapButtonY);
     game.Run(400);
