@@ -149,15 +149,28 @@ TEST(ShopController, BuyingAndSellingSendTheAmountTypedAndTheDialog) {
 }
 
 TEST(ShopController, TheYesTestsTheGoldAgainForTheWholeAmount) {
-    ShopForm s;
-    s.Shop().Open("Smith", ShopForm::kDialog);
-    s.Shop().AddTradeItem(1, ShopForm::kSword, 0, 200, 5);
-    s.PressRow(0);
-    s.PressRow(0);
-    s.PressAmountOk("3");  // 600 gold of the 500 carried
-    s.PressYes();
-    EXPECT_TRUE(s.Sent().empty());
-    EXPECT_EQ(s.Game().messageTitle.str(), "title 56") << "the refusal takes the question's place";
+    struct Row {
+        const char* name;
+        int price, limit;
+        const char* typed;
+    };
+    const Row rows[] = {
+        {"600 gold of the 500 carried", 200, 5, "3"},
+        // 2^32 gold, which a 32-bit product would wrap to 0.
+        {"a total past 32 bits", 65536, 100000, "65536"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ShopForm s;
+        s.Shop().Open("Smith", ShopForm::kDialog);
+        s.Shop().AddTradeItem(1, ShopForm::kSword, 0, r.price, r.limit);
+        s.PressRow(0);
+        s.PressRow(0);
+        s.PressAmountOk(r.typed);
+        s.PressYes();
+        EXPECT_TRUE(s.Sent().empty());
+        EXPECT_EQ(s.Game().messageTitle.str(), "title 56") << "the refusal takes the question's place";
+    }
 }
 
 TEST(ShopController, TheRoutersButtonsCloseAndGoBack) {
