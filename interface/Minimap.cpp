@@ -221,7 +221,8 @@ void Minimap::Radar(const Sources& in, const Sink& sink) {
     for (int i = 0; i < kRadarCells; ++i)
         for (int j = 0; j < kRadarCells; ++j) {
             const int x = px - kRadarHalf + j, y = py - kRadarHalf + i;
-            const auto [X, Y] = at(i, j);
+            const auto cell_X = at(i, j);
+            const int X = cell_X.first, Y = cell_X.second;
             if (i == kRadarCells - 1) sink(Half(X, Y, kLowerLeftSide));
             if (j == kRadarCells - 1) sink(Half(X, Y, kLowerRightSide));
             if (!cells.OnMap(x, y) || cells.Spec(x, y) == kWallSpec) {
@@ -266,7 +267,8 @@ void Minimap::Radar(const Sources& in, const Sink& sink) {
         for (int j = 0; j < kRadarCells; ++j) {
             const int x = px - kRadarHalf + j, y = py - kRadarHalf + i;
             if (!cells.OnMap(x, y)) continue;
-            const auto [X, Y0] = at(i, j);
+            const auto cell_X = at(i, j);
+            const int X = cell_X.first, Y0 = cell_X.second;
             const int Y = Y0 - 2;
             iconPlayers.On(x, y, [&](const Players::Player& p) {
                 if (p.id != in.ownId && !p.invisible)
@@ -304,7 +306,8 @@ void Minimap::FullMap(const Sources& in, const Sink& sink) {
     ListWalk<Npcs::Npc> npcs(in.npcs);
     for (int y = 0; y <= cells.height; ++y)
         for (int x = 0; x <= cells.width; ++x) {
-            const auto [X, Y] = at(x, y);
+            const auto cell_X = at(x, y);
+            const int X = cell_X.first, Y = cell_X.second;
             if (!reached(X, Y)) continue;
             players.On(x, y, [&](const Players::Player& p) {
                 const int d = p.direction;
@@ -349,7 +352,8 @@ void Minimap::FullMap(const Sources& in, const Sink& sink) {
     ListWalk<Npcs::Npc> iconNpcs(in.npcs);
     for (int y = 0; y <= cells.height; ++y)
         for (int x = 0; x <= cells.width; ++x) {
-            const auto [X0, Y0] = at(x, y);
+            const auto cell_X0 = at(x, y);
+            const int X0 = cell_X0.first, Y0 = cell_X0.second;
             if (!reached(X0, Y0)) continue;
             const int X = X0 + kFullIconX, Y = Y0 + kFullIconY;
             iconPlayers.On(x, y, [&](const Players::Player& p) {
