@@ -1028,6 +1028,18 @@ TEST_F(EntryTest, TheScriptedPlayerTakesAPartyInvitationOrARequestToJoin) {
     EXPECT_EQ(joined.substr(0, 3), them + Num(1, 1)) << "joining: the scripted player leads";
 }
 
+TEST_F(EntryTest, TheScriptedPlayerAnswersABookRequestWithItsBook) {
+    const std::string them = Num(ServerWorld::kScriptedPlayerId, 2);
+    EXPECT_TRUE(Ask({51, 1}, them).replies.empty()) << "nobody is asked before entering";
+    Enter();
+    EXPECT_TRUE(Ask({51, 1}, Num(2001, 2)).replies.empty()) << "only the scripted player keeps a book";
+    EXPECT_TRUE(Ask({51, 1}, them + "x").replies.empty()) << "a longer request";
+    const std::string book = Only(Ask({51, 1}, them), {51, 3});
+    const std::string fixed = them + Num(1, 1) + Num(0, 1) + Num(0, 1) + Num(4, 1);
+    EXPECT_EQ(book, "Brannoc" + FF + "Morvane town" + FF + FF + "Wayfarer" + FF + "Peace" + FF + FF + fixed + FF +
+                        "Crossed the river ford" + FF + "Traded at every stall" + FF + "Danced at the harvest fair");
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;

@@ -189,6 +189,7 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{32, 5}, &ServerWorld::AgreeTrade},
         {{32, 14}, &ServerWorld::CloseTrade},
         {{24, 1}, &ServerWorld::RequestScriptedParty},
+        {{51, 1}, &ServerWorld::RequestBook},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -1639,6 +1640,23 @@ void ServerWorld::RequestScriptedParty(std::string_view payload, WorldAnswer& an
     const std::string scripted =
         PartyRecord(kScriptedPlayerId, !invited, kScriptedPlayerLevel, 100, kScriptedPlayerName);
     answer.replies.push_back({kPartyListWithNotice, invited ? own + kSeparator + scripted : scripted + kSeparator + own});
+}
+
+// The scripted player's book: six texts (the third too short to be shown),
+// the fixed fields (its id, class 1, two kept numbers and icon kind 4) and
+// its lines.
+void ServerWorld::RequestBook(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || EnteredCharacter() == nullptr ||
+        NumberAt(payload, 0, 2) != kScriptedPlayerId) {
+        answer.notes.push_back("book request refused");
+        return;
+    }
+    const std::string sep(1, kSeparator);
+    std::string book = std::string(kScriptedPlayerName) + sep + "Morvane town" + sep + "" + sep + "Wayfarer" + sep +
+                       "Peace" + sep + "" + sep + N(kScriptedPlayerId, 2) + N(1, 1) + N(0, 1) + N(0, 1) + N(4, 1);
+    for (const char* entry : kScriptedBookEntries) book += sep + entry;
+    answer.notes.push_back("book of=" + std::to_string(kScriptedPlayerId) + " sent");
+    answer.replies.push_back({{51, 3}, book});
 }
 
 }  // namespace testserver

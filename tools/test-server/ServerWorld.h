@@ -143,6 +143,9 @@ public:
     static constexpr char kScriptedPlayerName[] = "Brannoc";
     static constexpr int kScriptedPlayerLevel = 5;
     static constexpr int kScriptedTradeGold = 30;
+    // The lines of the scripted player's book.
+    static constexpr const char* kScriptedBookEntries[] = {"Crossed the river ford", "Traded at every stall",
+                                                           "Danced at the harvest fair"};
 
     explicit ServerWorld(WorldStore& store);
 
@@ -320,6 +323,8 @@ private:
     std::string TradeOffers() const;
     void SendTradeOffers(WorldAnswer& answer);
     void FinishTrade(WorldAnswer& answer);
+    // The scripted player's book, the only one the town keeps.
+    void RequestBook(std::string_view payload, WorldAnswer& answer);
 
     int NewSessionId();
     std::string NewCode();
