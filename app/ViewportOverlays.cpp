@@ -209,6 +209,14 @@ void DrawAmountBox(TMainForm& f) {
     }
 }
 
+// A slot tooltip over its window: the back and icons, then its lines in a
+// font pass.
+void DrawTooltip(TMainForm& f, Tooltip& tooltip) {
+    if (!tooltip.IsVisible()) return;
+    tooltip.DrawFrame();
+    TextBlock(f, [&tooltip] { tooltip.DrawString(); });
+}
+
 // The paperdoll: its picture and buttons, then its texts in a font pass.
 void DrawPaperdoll(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
@@ -216,10 +224,21 @@ void DrawPaperdoll(TMainForm& f) {
     view->DrawPaperdollWindow();
     view->DrawPaperdollButtons();
     TextBlock(f, [view] { view->DrawPaperdollText(); });
+    DrawTooltip(f, Flow(f).paperdoll->slotTooltip);
 }
 
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
+    DrawTooltip(f, Flow(f).hotkeys->slotTooltip);
+}
+
+// The book: its picture and button, then its texts in a font pass.
+void DrawBook(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawBookWindow();
+    view->DrawBookButtons();
+    TextBlock(f, [view] { view->DrawBookText(); });
 }
 
 const WindowRow kWindows[] = {
@@ -240,7 +259,7 @@ const WindowRow kWindows[] = {
     {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
     {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
     {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, nullptr},
-    {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, nullptr},
+    {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, &DrawBook},
     {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},
     {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},
     {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},

@@ -23,6 +23,7 @@
 #include "interface/Edits.h"
 #include "interface/InventoryController.h"
 #include "net/Client.h"
+#include "windows/BookController.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -145,6 +146,12 @@ void RefreshAfterItems() {
 void RefreshAfterClasses() {
     // The status panel, the player list and the class texts of the paperdoll
     // and book windows read the class names when they are drawn.
+    // The open book keeps its class name as text: it is named again.
+    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->book != nullptr &&
+        MainForm->AnimationController->book->open != 0) {
+        BookController& book = *MainForm->AnimationController->book;
+        book.className = FileDownloads::CurrentClassName(book.classId);
+    }
 }
 
 template <class Set>

@@ -16,6 +16,7 @@
 #include "dispatch/AccountReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/ChatReplies.h"
+#include "dispatch/BookReplies.h"
 #include "dispatch/EquipmentReplies.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/ItemReplies.h"
@@ -259,7 +260,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{50, 18}, "QuestReply"},
     {{50, 21}, "NpcSaysLines"},
     {{50, 34}, "QuestDialog"},
-    {{51, 3}, "Book"},
+    {{51, 3}, "Book", &BookReplies::Book},
     {{52, 240}, "BossHealth", &ProgressionReplies::BossHealth},
     {{53, 3}, "OwnProgression", &ProgressionReplies::OwnProgression},
     {{53, 8}, "PlayerLevel", &ProgressionReplies::PlayerLevel},

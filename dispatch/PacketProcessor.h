@@ -55,6 +55,8 @@ public:
 
     // Opens the paperdoll window with a character's paperdoll reply.
     void ParsePaperdoll(System::AnsiString payload);
+    // Opens the book window with a player's book reply.
+    void ParseBook(System::AnsiString payload);
 
     // Ends a wait for the server's files that has gone on too long.
     DownloadWatch downloadWatch;

@@ -75,6 +75,16 @@ void PressShop(AnimationController& flow, int x, int y, int button, int px, int 
     }
 }
 
+// The book's own press, then its close button at the stored pointer
+// position.
+void PressBook(AnimationController& flow, int x, int y, int button, int px, int py) {
+    BookController& book = *flow.book;
+    book.MouseDown(x, y, button);
+    if (!book.OnClose(px, py)) return;
+    PlaySound(kCloseSound);
+    book.Close();
+}
+
 // One window of the chains: open, and what the press does there. Windows
 // still to come take the press and do nothing with it, so that it reaches
 // no later window and not the map.
@@ -94,7 +104,7 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.hotkeys->open != 0; }, Nothing},
     // The second chain.
     {[](const AnimationController& a) { return a.paperdoll->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.book->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.book->open != 0; }, PressBook},
     {[](const AnimationController& a) { return a.bank->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},

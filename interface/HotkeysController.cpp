@@ -98,6 +98,19 @@ void HC::ShowSlot(const HotkeyItem& slot, int column, int row) {
         tooltipSpell = slot.id;
     tooltipX = left + CellX(column) + kCellWidth;
     tooltipY = top + CellY(row);
+    if (slot.kind == HotkeyItem::kItem)
+        slotTooltip.ShowItem(slot.id);
+    else
+        slotTooltip.ShowSpell(slot.id);
+    slotTooltip.SetAnchorX(tooltipX);
+    slotTooltip.SetAnchorY(tooltipY);
+}
+
+Tooltip HC::MakeSlotTooltip() {
+    Tooltip t(6, 18, 2);
+    t.SetFlipEdge(600, 52);
+    t.SetBottomLimit(310, 23);
+    return t;
 }
 
 void HC::Place(int id, std::int16_t kind, int x, int y, int sound) {

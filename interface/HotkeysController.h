@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "input/MoveTrace.h"
+#include "interface/Tooltip.h"
 #include "runtime/system/AnsiString.h"
 
 struct HotkeyItem {
@@ -57,6 +58,7 @@ public:
     // hidden.
     int tooltipItem = 0, tooltipSpell = 0;
     int tooltipX = 0, tooltipY = 0;
+    Tooltip slotTooltip = MakeSlotTooltip();
     unsigned char open = 0;  // the window is shown
     int left = 97, top = 135;
     int lastColumn = -1, lastRow = -1;
@@ -69,5 +71,9 @@ private:
     void Place(int id, std::int16_t kind, int x, int y, int sound);
     void UpdateTooltip(int x, int y);
     void ShowSlot(const HotkeyItem& slot, int column, int row);
-    void HideTooltip() { tooltipItem = tooltipSpell = 0; }
+    void HideTooltip() {
+        tooltipItem = tooltipSpell = 0;
+        slotTooltip.Hide();
+    }
+    static Tooltip MakeSlotTooltip();
 };

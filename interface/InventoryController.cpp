@@ -846,15 +846,32 @@ void IC::PressPaperdollDrag(int x, int y, int rightButton) {
         PlayUseSound(type);
         if (PacketOperator* requests = Requests()) requests->SendUnequipItem(dragItem, paperdollSubSlot);
         EndDrag();
+        if (PaperdollController* doll = Paperdoll()) doll->RefreshItemGraphics();
         UpdateItemHover(x, y);
         return;
     }
     if (rightButton != 0) {
         // Back to the paperdoll: nothing is sent, the slot shows it again.
+        RestorePaperdollPicture(type);
         PlayUseSound(type);
         if (MainForm != nullptr) MainForm->viewportRedraw = 1;
         EndDrag();
         UpdateItemHover(x, y);
+    }
+}
+
+// The slot the item was lifted from shows its picture again. A pair's slot
+// is the one it was lifted from: chosen by whether the other slot shows a
+// picture, a ring lifted from the first slot with the second empty would
+// come back in the second.
+void IC::RestorePaperdollPicture(int type) {
+    PaperdollController* doll = Paperdoll();
+    if (doll == nullptr) return;
+    for (const EquipSlotRow& row : kEquipSlots) {
+        if (row.type != type) continue;
+        const int slot = row.second >= 0 && paperdollSubSlot == 1 ? row.second : row.first;
+        doll->slotPictures[static_cast<std::size_t>(slot)] = paperdollPicture;
+        return;
     }
 }
 

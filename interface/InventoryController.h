@@ -180,6 +180,7 @@ private:
     };
     DropTarget FindDropTarget(int x, int y);
     void PressPaperdollDrag(int x, int y, int rightButton);
+    void RestorePaperdollPicture(int type);
     void PressDropButton(int x, int y);
     void PressDestroyButton(int x, int y);
     void PressGrid(int x, int y, int rightButton);

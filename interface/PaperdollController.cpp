@@ -353,6 +353,9 @@ void PD::MouseMove(int x, int y) {
         tooltipText = raceWinnerText;
         tooltipX = left + kRaceAnchorX;
         tooltipY = top + kRaceAnchorY;
+        slotTooltip.ShowText(raceWinnerText);
+        slotTooltip.SetAnchorX(tooltipX);
+        slotTooltip.SetAnchorY(tooltipY);
         Redraw();
         return;
     }
@@ -385,6 +388,9 @@ void PD::ShowSlotInfo(int nameText, int itemId, int anchorX, int anchorY) {
         tooltipText = AnsiString();
         tooltipX = left + anchorX;
         tooltipY = top + anchorY;
+        slotTooltip.ShowItem(itemId);
+        slotTooltip.SetAnchorX(tooltipX);
+        slotTooltip.SetAnchorY(tooltipY);
         const ItemValues* items = Items();
         const InterfaceController* panels = Panels();
         const AnsiString carried =
@@ -397,9 +403,18 @@ void PD::ShowSlotInfo(int nameText, int itemId, int anchorX, int anchorY) {
     Redraw();
 }
 
+Tooltip PD::MakeSlotTooltip() {
+    Tooltip t(6, 0, 2);
+    t.SetFlipEdge(630, 63);
+    t.SetVerticalAlign(2);
+    t.SetShowCursed(true);
+    return t;
+}
+
 void PD::HideTooltip() {
     tooltipItem = 0;
     tooltipText = AnsiString();
+    slotTooltip.Hide();
 }
 
 bool PD::IsBadgeSlot(int x, int y) const {

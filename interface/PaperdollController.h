@@ -7,6 +7,7 @@
 #include <array>
 
 #include "input/MoveTrace.h"
+#include "interface/Tooltip.h"
 #include "runtime/system/AnsiString.h"
 
 class PaperdollController {
@@ -127,11 +128,14 @@ public:
     int tooltipItem = 0;
     System::AnsiString tooltipText;
     int tooltipX = 0, tooltipY = 0;
+    // The box drawn over the window for the hovered slot.
+    Tooltip slotTooltip = MakeSlotTooltip();
     // The race-winner icon needs a small-icon sheet that holds its row.
     unsigned char raceWinnerRow = 1;
     MoveTrace moves;  // the router's moves the window heard
 
 private:
+    static Tooltip MakeSlotTooltip();
     void HideTooltip();
     void ShowSlotInfo(int nameText, int itemId, int anchorX, int anchorY);
     void Refuse();

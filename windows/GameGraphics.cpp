@@ -222,6 +222,16 @@ bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect
     return true;
 }
 
+bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    TDx_DrawSurface* target = Offscreen();
+    if (target == nullptr || source == nullptr) return true;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Width() > 0 && from.Height() > 0) target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastWait);
+    RestoreIfLost(target, source);
+    return true;
+}
+
 bool GameGraphics::BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha) {
     if (!IsInView(x, y, rect)) return false;
     const Rect from = ClipSourceRect(x, y, rect);

@@ -83,6 +83,9 @@ public:
     // Copies the clipped rectangle keyed onto the off-screen surface; false
     // only when it lies wholly out of view.
     bool BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect);
+    // The same without the colour key, for backgrounds whose black is part
+    // of the picture.
+    bool BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect);
     // The same, blended at alpha (0..255) or at one half, black skipped;
     // false too when nothing is left of its height.
     bool BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha);
@@ -114,6 +117,11 @@ public:
     static Rect GetPaperdollFrameRect(int n);
     bool DrawSubItem(int x, int y, int picture);
     void DrawHotkeys();
+    // The book window: background, icons and scroll bar; its close button;
+    // its texts, inside a font pass.
+    void DrawBookWindow();
+    void DrawBookButtons();
+    void DrawBookText();
 
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and

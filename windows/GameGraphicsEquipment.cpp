@@ -8,6 +8,7 @@
 #include "app/TMainForm.h"
 #include "data/FileThemes.h"
 #include "data/pub/ItemValues.h"
+#include "data/pub/SkillValues.h"
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/InventoryController.h"
@@ -18,6 +19,7 @@
 #include "windows/ShopGraphics.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/IconGraphics.h"
 #include "world/ItemGraphics.h"
 
 using System::AnsiString;
@@ -64,6 +66,20 @@ void Redraw() { MainForm->viewportRedraw = 1; }
 int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
 int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
 
+// A spell slot's icon, its lit cell while hovered; nothing until it is
+// loaded.
+void DrawHotkeySpell(int x, int y, int spell, bool hovered) {
+    SkillValues* spells = MainForm->SkillValues;
+    GfxController* gfx = MainForm->GfxController;
+    if (spells == nullptr || gfx == nullptr || spell < 1 || spell > spells->Count()) return;
+    const int icon = spells->GetSkill(spell - 1)->icon;
+    if (!gfx->iconGraphics.RequestGraphic(icon)) return;
+    IconWrapper* entry = gfx->iconGraphics.GetGraphic(icon);
+    if (entry == nullptr || entry->resource == nullptr || gfx->gameGraphics == nullptr) return;
+    gfx->gameGraphics->BlitClipped(ViewX(x + 10), ViewY(y + 6), entry->resource->picture.Surface(),
+                                   IconResource::GetIconRect(hovered ? 1 : 0));
+}
+
 }  // namespace
 
 Rect GameGraphics::GetPaperdollFrameRect(int n) {
@@ -89,7 +105,8 @@ void GameGraphics::DrawPaperdollWindow() {
     if (flow == nullptr || flow->paperdoll == nullptr) return;
     const PD& doll = *flow->paperdoll;
     const int x = doll.left, y = doll.top;
-    BlitClipped(ViewX(x), ViewY(y), paperdollBackground, GetPaperdollFrameRect(doll.backgroundFrame));
+    // Opaque: the picture's own black would let the map show through.
+    BlitClippedOpaque(ViewX(x), ViewY(y), paperdollBackground, GetPaperdollFrameRect(doll.backgroundFrame));
     if (InterfaceGraphics* hud = Hud(); hud != nullptr && hud->smallIcons != nullptr) {
         BlitClipped(ViewX(x + 241), ViewY(y + 262), hud->smallIcons,
                     InterfaceGraphics::GetSmallIconRect(PD::SmallIconFor(doll.iconNumber)));
@@ -168,8 +185,13 @@ void GameGraphics::DrawHotkeys() {
     const ShopGraphics* shop = MainForm->GfxController != nullptr ? MainForm->GfxController->shopGraphics : nullptr;
     for (int i = 0; i < HC::kSlots; ++i) {
         const HotkeyItem& slot = keys.slots[i];
-        if (!slot.Used() || slot.kind != HotkeyItem::kItem || items == nullptr || pictures == nullptr) continue;
+        if (!slot.Used()) continue;
         const int cx = x + HC::CellX(i % HC::kColumns), cy = y + HC::CellY(i / HC::kColumns);
+        if (slot.kind == HotkeyItem::kSpell) {
+            DrawHotkeySpell(cx, cy, slot.id, i == keys.hitRow * HC::kColumns + keys.hitColumn && keys.hitColumn >= 0);
+            continue;
+        }
+        if (slot.kind != HotkeyItem::kItem || items == nullptr || pictures == nullptr) continue;
         const int g = items->GetGraphic(slot.id) - 1;
         if (g < 0) continue;
         const int s = items->GetSize(slot.id);

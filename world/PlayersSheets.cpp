@@ -106,6 +106,14 @@ bool In(const int (&table)[N], int value) {
     return false;
 }
 
+// The server's own list of hair-hiding hats, once it sent one, replaces
+// the built-in one.
+bool HidesHair(int hat) {
+    const Client* client = MainForm != nullptr ? MainForm->Client : nullptr;
+    if (client != nullptr && client->hairHidingHats.has_value()) return client->hairHidingHats->contains(hat);
+    return In(kHairHidingHats, hat);
+}
+
 // A base id inside its valid range, else 0 (none); in 64 bits, as server
 // numbers times the kind's step may leave int's range.
 int Valid(int64_t id, int64_t low, int64_t high) { return id >= low && id <= high ? static_cast<int>(id) : 0; }
@@ -122,7 +130,7 @@ public:
         const int64_t weapon = int64_t{p.weapon} * 100;
         ids_[kWeapon] = weapon >= 100 ? Valid(weapon + 1, 0, std::numeric_limits<int>::max()) : 0;
         ids_[kShield] = Valid(int64_t{p.shield} * 50 + 51, 0, std::numeric_limits<int>::max());
-        hidesHair_ = In(kHairHidingHats, p.hat);
+        hidesHair_ = HidesHair(p.hat);
         hairOverHat_ = !hidesHair_ && In(kHairOverHats, p.hat);
         ItemValues* items = MainForm != nullptr ? MainForm->ItemValues : nullptr;
         backShield_ = items != nullptr && items->IsBackShield(p.shield);

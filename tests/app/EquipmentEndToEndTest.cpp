@@ -103,6 +103,10 @@ TEST_F(EquipmentEndToEnd, ASwordDraggedOntoThePaperdollIsWornAndARightClickTakes
     EXPECT_GT(InProcessGame::Differences(bare, game.Shot(), boxX, boxY, boxW, boxH), 100) << "the sword is shown";
 
     game.Hover(boxX + boxW / 2, boxY + boxH / 2);
+    ASSERT_TRUE(Doll().slotTooltip.IsVisible()) << "the worn sword's tooltip";
+    const Tooltip::Box tip = Doll().slotTooltip.Place();
+    game.Run(200);
+    EXPECT_GT(InProcessGame::Differences(bare, game.Shot(), tip.x, tip.y, tip.w, tip.h), 100) << "and it is drawn";
     game.Click(boxX + boxW / 2, boxY + boxH / 2, InProcessGame::kRight);
     ASSERT_TRUE(game.RunUntilLog("world unequip item=3", 5000)) << game.ServerLog();
     EXPECT_TRUE(game.RunUntil([&] { return Inventory().HasItem(kWoodenSword); }, 3000)) << "back in the inventory";

@@ -49,7 +49,8 @@ if(TARGET app_tests)
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
-                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged)
+                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
+                 BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines)
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
   endforeach()

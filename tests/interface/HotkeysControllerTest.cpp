@@ -181,3 +181,22 @@ TEST(HotkeyBar, AKeyUsesItsSlotOrSaysWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotkeyBar, HoveringAUsedSlotShowsItsItemInTheSlotTooltip) {
+    HotkeyForm f;
+    f.Keys().DropItem(kPotion, f.CellX(5), f.CellY(1));
+    f.Keys().MouseMove(f.CellX(0), f.CellY(0));
+    const Tooltip& tip = f.Keys().slotTooltip;
+    EXPECT_FALSE(tip.IsVisible()) << "an empty slot hides it";
+    f.Keys().MouseMove(f.CellX(5), f.CellY(1));
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(tip.lines[0].str(), "Potion");
+    EXPECT_EQ(tip.anchorX, f.Keys().left + HC::CellX(5) + 51);
+    EXPECT_EQ(tip.anchorY, f.Keys().top + HC::CellY(1));
+    f.Keys().MouseDown(f.CellX(5), f.CellY(1), 1);
+    EXPECT_FALSE(tip.IsVisible()) << "deleting the slot hides it";
+}
+
+}  // namespace

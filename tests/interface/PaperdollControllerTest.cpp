@@ -214,3 +214,58 @@ TEST(PaperdollWindow, CursedItemsComeOffTheDollAndTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaperdollMouse, ARightPressPutsALiftedItemBackInTheSlotItCameFrom) {
+    struct Row {
+        const char* what;
+        PD::OwnSlot worn;
+        int item;
+        PD::OwnSlot lifted;
+    };
+    const Row rows[] = {
+        {"a helm", PD::kHead, kHelm, PD::kHead},
+        {"the first ring, the second slot empty", PD::kRing1, kRing, PD::kRing1},
+        {"the second ring, the first slot empty", PD::kRing2, kRing, PD::kRing2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        DollForm f;
+        f.Doll().SetSlot(r.worn, r.item);
+        const int picture = f.Doll().slotPictures[r.worn];
+        f.Flow().SetSubState(6);
+        const auto [x, y] = f.At(r.lifted);
+        f.Doll().MouseDown(x, y, 0);
+        InventoryController& inv = *f.Panels().inventory;
+        ASSERT_EQ(inv.dragFromPaperdoll, 1);
+        inv.MouseDown(300, 380, 1);
+        EXPECT_EQ(inv.dragging, 0);
+        for (int s = 0; s < PD::kOwnSlots; ++s)
+            EXPECT_EQ(f.Doll().slotPictures[s], s == r.worn ? picture : -1) << "slot " << s;
+        EXPECT_EQ(f.Requests(), "") << "nothing is sent";
+    }
+}
+
+TEST(PaperdollMouse, HoveringAWornSlotShowsItsItemInTheSlotTooltip) {
+    DollForm f;
+    f.Doll().SetBootsSlot(kBoots);
+    const auto [bx, by] = f.At(PD::kBoots);
+    f.Doll().MouseMove(bx, by);
+    const Tooltip& tip = f.Doll().slotTooltip;
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(tip.lines[0].str(), "Boots");
+    EXPECT_EQ(tip.anchorX, f.Doll().left + 141);
+    EXPECT_EQ(tip.anchorY, f.Doll().top + 243);
+    EXPECT_EQ(tip.verticalAlign, 2);
+    EXPECT_EQ(tip.showCursed, 1);
+    const auto [ex, ey] = f.At(PD::kGloves);
+    f.Doll().MouseMove(ex, ey);
+    EXPECT_FALSE(tip.IsVisible()) << "an empty slot hides it";
+    f.Doll().MouseMove(bx, by);
+    EXPECT_TRUE(tip.IsVisible());
+    f.Doll().Open(0, "Anna", "b", "c", "d", "e", "f", "g", 0, 0, true);
+    EXPECT_FALSE(tip.IsVisible()) << "a new paperdoll starts without it";
+}
+
+}  // namespace

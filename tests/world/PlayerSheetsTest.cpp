@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "app/TMainForm.h"
 #include "data/Config.h"
@@ -233,6 +235,33 @@ TEST_F(PlayerSheets, TheHatDecidesWhetherAndWhereTheHairGoes) {
         EXPECT_EQ(At(done.resources->Front(), 0, 28, 7), row.front);
         EXPECT_EQ(At(done.resources->Front(), 0, 30, 7), row.rear);
     }
+}
+
+TEST_F(PlayerSheets, TheServersListOfHairHidingHatsReplacesTheBuiltInOne) {
+    struct Row {
+        const char* what;
+        std::optional<std::set<int>> list;
+        int hat;
+        bool hidden;
+    };
+    const Row rows[] = {
+        {"a listed hat hides the hair", std::set<int>{5}, 5, true},
+        {"a built-in hat not on the list shows it", std::set<int>{5}, 20, false},
+        {"an empty list hides no hair", std::set<int>{}, 20, false},
+        {"no list: the built-in hat", std::nullopt, 20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        form->Client->hairHidingHats = row.list;
+        players().Clear();
+        Player& p = Add(5, 0, 0);
+        p.hat = row.hat;
+        p.hairStyle = 1;
+        players().LoadPendingGraphics();
+        const uint32_t rear = At(players().list[0].resources->Front(), 0, 30, 7);
+        EXPECT_EQ(rear == Eq(kHair, 101), !row.hidden) << std::hex << rear;
+    }
+    form->Client->hairHidingHats.reset();
 }
 
 TEST_F(PlayerSheets, NumbersOutsideTheirRangeDrawNoLayer) {

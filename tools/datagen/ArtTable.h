@@ -118,6 +118,13 @@ inline constexpr ArtRegion kPopupIconRegions[] = {
     {0, 16, 200, 18, 3},
 };
 
+// The book: a page for its list beside the scroll column, a page for its
+// information lines, and black round them, which the window shows as it is.
+inline constexpr ArtRegion kBookRegions[] = {
+    {14, 28, 186, 276, -1},   // the list's page
+    {212, 28, 392, 236, -1},  // the information lines' page
+};
+
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
     Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
@@ -186,7 +193,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
     Flat(2, 164, 167, 405, 290),                    // report, musician and dialog windows: guess
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
-    Flat(2, 169, 169, 405, 290),                    // book
+    Regions(2, 169, 405, 290, kBookRegions),        // book
     Regions(2, 170, 184, 56, kElementIconRegions),  // element icons
     Regions(2, 171, 225, 18, kPopupIconRegions),    // popup icons
     Flat(2, 172, 172, 455, 170),                    // hotkey bar

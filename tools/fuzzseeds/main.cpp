@@ -438,6 +438,12 @@ void DispatchGameSeeds(SeedFolder& out) {
                          MenuFrame(24, 1, Number(1, 1) + Number(2, 2) + "bob") + MenuFrame(24, 3, Number(0, 1) + "cy") +
                          MenuFrame(24, 33, Number(2, 2) + Number(150, 4) + Number(3, 1) + "abc") +
                          MenuFrame(24, 18, member) + MenuFrame(24, 14, ""));
+    // The book: one with its entries, one dropped while it is open, and one
+    // cut inside its fixed fields.
+    const std::string bookFields = Number(1002, 2) + Number(1, 1) + Number(0, 1) + Number(0, 1) + Number(4, 1);
+    out.Add("book", MenuFrame(51, 3, "ann" + sep + "b" + sep + "abc" + sep + "d" + sep + "e" + sep + "f" + sep +
+                                         bookFields + sep + "one" + sep + "two" + sep + sep + "three") +
+                        MenuFrame(51, 3, "dropped") + MenuFrame(51, 3, "ann" + sep + sep + sep + Number(3, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {
