@@ -12,6 +12,7 @@
 #include "app/InterfaceController.h"
 #include "app/IntroController.h"
 #include "app/MenuController.h"
+#include "app/ReconnectDriver.h"
 #include "app/ViewportOverlays.h"
 #include "app/WorldLayers.h"
 #include "audio/SfxController.h"
@@ -663,6 +664,10 @@ void TMainForm::WireClient() {
     };
     screens.closeCaptcha = [this] {
         if (AnimationController->captcha->open) AnimationController->captcha->Close();
+    };
+    screens.reconnectInstead = [this] {
+        if (!reconnectDriver) reconnectDriver = std::make_unique<::ReconnectDriver>(*this);
+        return reconnectDriver->MorvaneReconnectInstead();
     };
     RequestContext& requests = Client->Requests().Context();
     requests.playSound = [this](int sound) { SfxController->PlaySfx(sound); };

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 #include "app/TDSBufferDesc.h"
@@ -56,6 +57,7 @@ class MagicMapper;
 class MapController;
 class MapItems;
 class Mouser;
+class ReconnectDriver;
 class NpcValues;
 class Npcs;
 class Players;
@@ -210,6 +212,8 @@ public:
     ::Mouser* Mouser = nullptr;
     ::ExtBlts* ExtBlts = nullptr;
     ::Client* Client = nullptr;  // the protocol object; client above is its socket component
+    // Made at the first lost connection; it keeps a granted session.
+    std::unique_ptr<::ReconnectDriver> reconnectDriver;
 
     Classes::TStringList* soundDescriptions = nullptr;
     Classes::TStringList* soundModules = nullptr;

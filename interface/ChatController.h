@@ -87,6 +87,9 @@ public:
     bool IsUnread(int tab) const { return tab >= 1 && tab <= kTabCount && unread[tab - 1] != 0; }
     bool IsFollowingNewest() const { return followNewest != 0; }
     bool IsGlobalSubscribed() const { return globalSubscribed != 0; }
+    // The subscription of a connection that is gone: read and forgotten, so
+    // that subscribing again asks the new connection.
+    bool TakeGlobalSubscription() { return TestAndClear(globalSubscribed); }
     const std::deque<Line>& GetLines(int tab) const { return tabs[Index(tab)].lines; }
     int GetLineCount() const { return static_cast<int>(Current().lines.size()); }
     int GetLineIcon(int line) const;
