@@ -493,7 +493,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     // The nearby list: its player count, then name and record per player,
     // the NPCs and the ground items.
     const int players = Read(texts[12], 0, 1);
-    ASSERT_EQ(players, 3) << "the character, the walker and the emoter";
+    ASSERT_EQ(players, 4) << "the character, the walker, the emoter and the scripted player";
     ASSERT_EQ(texts.size(), 13u + 2 * players + 2);
     EXPECT_EQ(texts[13], "Tamsin");
     const std::string& own = texts[14];
@@ -507,8 +507,12 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[16], 4, 2), ServerWorld::kWalkerRound[0].x);
     EXPECT_EQ(Read(texts[16], 6, 2), ServerWorld::kWalkerRound[0].y);
     EXPECT_EQ(texts[18].size(), 47u);
-    EXPECT_EQ(texts[19].size(), 18u) << "the guard, the merchant and the training dummy";
-    EXPECT_EQ(texts[20].size(), 18u) << "two ground items";
+    EXPECT_EQ(texts[19], ServerWorld::kScriptedPlayerName);
+    EXPECT_EQ(Read(texts[20], 0, 2), ServerWorld::kScriptedPlayerId);
+    EXPECT_EQ(Read(texts[20], 4, 2), ServerWorld::kScriptedPlayerCell.x);
+    EXPECT_EQ(Read(texts[20], 6, 2), ServerWorld::kScriptedPlayerCell.y);
+    EXPECT_EQ(texts[21].size(), 18u) << "the guard, the merchant and the training dummy";
+    EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
 }
@@ -947,6 +951,81 @@ TEST_F(EntryTest, TheTownAnswersWhatIsSaidAndWhispersBack) {
     };
     for (const auto& r : rows) EXPECT_EQ(Only(Ask({18, 20}, r.payload), r.pair), r.reply) << r.name;
     EXPECT_TRUE(Ask({18, 20}, "no separator").replies.empty());
+}
+
+// The scripted player's trade: its gold against what the character offers.
+TEST_F(EntryTest, TheScriptedPlayerTradesItsGoldForWhatIsOffered) {
+    const std::string me = Num(1000, 2);
+    const std::string them = Num(ServerWorld::kScriptedPlayerId, 2);
+    const std::string gold = Num(1, 2) + Num(ServerWorld::kScriptedTradeGold, 4);
+    const std::string request = Num(138, 1) + them;
+    EXPECT_TRUE(Ask({32, 1}, request).replies.empty()) << "nobody trades before entering";
+    Enter();
+    EXPECT_TRUE(Ask({32, 7}, Num(3, 2) + Num(1, 4)).replies.empty()) << "no trade open";
+    EXPECT_TRUE(Ask({32, 1}, Num(138, 1) + Num(2001, 2)).replies.empty()) << "only the scripted player answers";
+
+    const WorldAnswer opened = Ask({32, 1}, request);
+    ASSERT_EQ(opened.replies.size(), 2u);
+    EXPECT_EQ(opened.replies[0].pair, (PacketPair{32, 13}));
+    EXPECT_EQ(opened.replies[0].payload, me + "Tamsin" + FF + them + "Brannoc");
+    EXPECT_EQ(opened.replies[1].pair, (PacketPair{32, 3}));
+    EXPECT_EQ(opened.replies[1].payload, me + FF + them + gold) << "its gold is up from the start";
+    EXPECT_TRUE(Ask({32, 1}, request).replies.empty()) << "one trade at a time";
+
+    const struct {
+        const char* name;
+        PacketPair pair;
+        std::string payload;
+        std::vector<std::pair<PacketPair, std::string>> replies;
+    } rows[] = {
+        {"more_than_carried", {32, 7}, Num(3, 2) + Num(2, 4), {}},
+        {"nothing_of_it_carried", {32, 7}, Num(9, 2) + Num(1, 4), {}},
+        {"an_offer_is_agreed_to_at_once", {32, 7}, Num(3, 2) + Num(1, 4),
+         {{{32, 3}, me + Num(3, 2) + Num(1, 4) + FF + them + gold}, {{32, 5}, them + Num(1, 1)}}},
+        {"taken_back_the_agreement_goes", {32, 4}, Num(3, 2), {{{32, 3}, me + FF + them + gold}}},
+        {"not_in_the_offer", {32, 4}, Num(3, 2), {}},
+        {"offered_again", {32, 7}, Num(2, 2) + Num(2, 4),
+         {{{32, 3}, me + Num(2, 2) + Num(2, 4) + FF + them + gold}, {{32, 5}, them + Num(1, 1)}}},
+        {"withdrawn", {32, 5}, Num(0, 1), {{{32, 16}, Num(0, 1)}}},
+        {"agreed_both_and_done", {32, 5}, Num(1, 1),
+         {{{32, 16}, Num(1, 1)}, {{32, 10}, me + Num(2, 2) + Num(2, 4) + FF + them + gold}}},
+        {"over", {32, 5}, Num(1, 1), {}},
+    };
+    for (const auto& r : rows) {
+        const WorldAnswer a = Ask(r.pair, r.payload);
+        ASSERT_EQ(a.replies.size(), r.replies.size()) << r.name;
+        for (std::size_t i = 0; i < r.replies.size(); ++i) {
+            EXPECT_EQ(a.replies[i].pair, r.replies[i].first) << r.name;
+            EXPECT_EQ(a.replies[i].payload, r.replies[i].second) << r.name;
+        }
+        EXPECT_FALSE(a.notes.empty()) << r.name;
+    }
+    // The bread went, the gold came: 25 and 30, one of them dropped.
+    EXPECT_TRUE(Ask({14, 24}, Num(2, 2) + Num(1, 3) + FF + FF).replies.empty()) << "the bread is gone";
+    EXPECT_EQ(Read(Only(Ask({14, 24}, Num(1, 2) + Num(1, 3) + FF + FF), {14, 24}), 5, 4), 54);
+
+    // A trade closed by the character ends it without a word back.
+    ASSERT_EQ(Ask({32, 1}, request).replies.size(), 2u);
+    EXPECT_TRUE(Ask({32, 14}, Num(0, 1)).replies.empty());
+    EXPECT_TRUE(Ask({32, 5}, Num(1, 1)).replies.empty()) << "closed";
+}
+
+TEST_F(EntryTest, TheScriptedPlayerTakesAPartyInvitationOrARequestToJoin) {
+    const std::string them = Num(ServerWorld::kScriptedPlayerId, 2);
+    const auto party = [&](int kind) { return Ask({24, 1}, Num(unsigned(kind), 1) + them); };
+    Enter();
+    EXPECT_TRUE(Ask({24, 1}, Num(1, 1) + Num(2001, 2)).replies.empty()) << "only the scripted player answers";
+    EXPECT_TRUE(party(2).replies.empty()) << "no such kind";
+    const std::string own = Num(1000, 2) + Num(1, 1) + Num(1, 1) + Num(100, 1) + "Tamsin";
+    const std::string scripted = them + Num(0, 1) + Num(ServerWorld::kScriptedPlayerLevel, 1) + Num(100, 1) + "Brannoc";
+    EXPECT_EQ(Only(party(1), {24, 6}), own + FF + scripted) << "invited: the character leads";
+    EXPECT_TRUE(party(1).replies.empty()) << "in the party already";
+
+    world->Connect();
+    ASSERT_EQ(Code(Login("juno", "secret")), 3);
+    Enter();
+    const std::string joined = Only(party(0), {24, 6});
+    EXPECT_EQ(joined.substr(0, 3), them + Num(1, 1)) << "joining: the scripted player leads";
 }
 
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {

@@ -183,6 +183,12 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{19, 9}, &ServerWorld::SendWarpMap},
         {{18, 21}, &ServerWorld::HearPublicChat},
         {{18, 20}, &ServerWorld::HearWhisper},
+        {{32, 1}, &ServerWorld::RequestScriptedTrade},
+        {{32, 7}, &ServerWorld::AddTradeItem},
+        {{32, 4}, &ServerWorld::RemoveTradeItem},
+        {{32, 5}, &ServerWorld::AgreeTrade},
+        {{32, 14}, &ServerWorld::CloseTrade},
+        {{24, 1}, &ServerWorld::RequestScriptedParty},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -757,6 +763,7 @@ std::string ItemRecord(int uid, int itemId, int x, int y, int amount) {
 const WorldCharacter kWalker{0, "Ostrel", 0, 2, 1, 0};
 const WorldCharacter kEmoter{0, "Maelis", 1, 4, 2, 1};
 const WorldCharacter kTraveller{0, "Corvin", 0, 1, 3, 2};
+const WorldCharacter kScriptedPlayer{0, ServerWorld::kScriptedPlayerName, 0, 3, 0, 1};
 // The NPC data set's ids of the guard, the merchant and the wolf.
 constexpr int kGuardNpc = 1;
 constexpr int kMerchantNpc = 2;
@@ -814,7 +821,7 @@ constexpr const char* kMerchantLines[] = {"Fresh bread, still warm!", "Coins for
 
 std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) const {
     const bool town = place.mapId == kEntryMap;
-    const int players = town ? 3 + (session_.travellerInView ? 1 : 0) : 1;
+    const int players = town ? 4 + (session_.travellerInView ? 1 : 0) : 1;
     std::string p = N(players, 1);
     p += kSeparator;
     AddPlayer(p, playerId_, {place.x, place.y}, 0, character);
@@ -823,6 +830,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         AddPlayer(p, kWalkerId, walker, 1, kWalker);
         AddPlayer(p, kEmoterId, kEmoterCell, 3, kEmoter);
         if (session_.travellerInView) AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
+        AddPlayer(p, kScriptedPlayerId, kScriptedPlayerCell, 3, kScriptedPlayer);
         const Cell merchant = kMerchantCells[session_.merchantAt];
         p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
              NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
@@ -1479,6 +1487,158 @@ void ServerWorld::UnequipItem(std::string_view payload, WorldAnswer& answer) {
     ++session_.carried[item];
     answer.notes.push_back("unequip item=" + std::to_string(item));
     answer.replies.push_back({{30, 4}, EquipmentLook() + N(item, 2) + N(0, 1) + StatBlock()});
+}
+
+}  // namespace testserver
+
+namespace testserver {
+
+namespace {
+
+constexpr PacketPair kTradeOpens{32, 13};
+constexpr PacketPair kTradeOffers{32, 3};
+constexpr PacketPair kTraderAgreement{32, 5};
+constexpr PacketPair kOwnAgreement{32, 16};
+constexpr PacketPair kTradeDone{32, 10};
+constexpr PacketPair kPartyListWithNotice{24, 6};
+// The trade request's first number is a fixed 138, not a flag.
+constexpr int kTradeRequestMark = 138;
+constexpr int kPartyJoin = 0;
+constexpr int kPartyInvite = 1;
+
+std::string OfferRecords(const std::map<int, int>& offer) {
+    std::string r;
+    for (const auto& [item, amount] : offer) r += N(item, 2) + N(amount, 4);
+    return r;
+}
+
+std::string PartyRecord(int id, bool leader, int level, int health, const std::string& name) {
+    return N(id, 2) + N(leader ? 1 : 0, 1) + N(level, 1) + N(health, 1) + name;
+}
+
+}  // namespace
+
+bool ServerWorld::CanTrade(WorldAnswer& answer, const char* what) {
+    if (session_.inGame && session_.trading) return true;
+    answer.notes.push_back(std::string("trade ") + what + " refused: no trade open");
+    return false;
+}
+
+// The character's token first, then the scripted player's with its gold.
+std::string ServerWorld::TradeOffers() const {
+    return N(playerId_, 2) + OfferRecords(session_.tradeOffer) + kSeparator + N(kScriptedPlayerId, 2) +
+           OfferRecords({{kGoldItem, kScriptedTradeGold}});
+}
+
+// Any change of the offers withdraws both agreements; the scripted player
+// agrees again at once while the character offers something.
+void ServerWorld::SendTradeOffers(WorldAnswer& answer) {
+    session_.tradeAgreed = false;
+    session_.scriptedAgreed = !session_.tradeOffer.empty();
+    answer.replies.push_back({kTradeOffers, TradeOffers()});
+    if (session_.scriptedAgreed) answer.replies.push_back({kTraderAgreement, N(kScriptedPlayerId, 2) + N(1, 1)});
+}
+
+void ServerWorld::RequestScriptedTrade(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* me = EnteredCharacter();
+    if (payload.size() != 3 || !session_.inGame || me == nullptr || session_.mapId != kEntryMap ||
+        NumberAt(payload, 0, 1) != kTradeRequestMark || NumberAt(payload, 1, 2) != kScriptedPlayerId ||
+        session_.trading) {
+        answer.notes.push_back("trade request refused");
+        return;
+    }
+    session_.trading = true;
+    session_.tradeOffer.clear();
+    answer.notes.push_back("trade request to=" + std::to_string(kScriptedPlayerId) + " accepted");
+    answer.replies.push_back(
+        {kTradeOpens, N(playerId_, 2) + me->name + kSeparator + N(kScriptedPlayerId, 2) + kScriptedPlayerName});
+    SendTradeOffers(answer);
+}
+
+// The amount offered replaces an earlier offer of the same item; never more
+// than the character carries.
+void ServerWorld::AddTradeItem(std::string_view payload, WorldAnswer& answer) {
+    if (!CanTrade(answer, "add")) return;
+    const int item = NumberAt(payload, 0, 2);
+    const int amount = NumberAt(payload, 2, 4);
+    const auto held = session_.carried.find(item);
+    if (payload.size() != 6 || held == session_.carried.end() || amount <= 0 || amount > held->second) {
+        answer.notes.push_back("trade add refused item=" + std::to_string(item));
+        return;
+    }
+    session_.tradeOffer[item] = amount;
+    answer.notes.push_back("trade add item=" + std::to_string(item) + " amount=" + std::to_string(amount));
+    SendTradeOffers(answer);
+}
+
+void ServerWorld::RemoveTradeItem(std::string_view payload, WorldAnswer& answer) {
+    if (!CanTrade(answer, "remove")) return;
+    const int item = NumberAt(payload, 0, 2);
+    if (payload.size() != 2 || session_.tradeOffer.erase(item) == 0) {
+        answer.notes.push_back("trade remove refused item=" + std::to_string(item));
+        return;
+    }
+    answer.notes.push_back("trade remove item=" + std::to_string(item));
+    SendTradeOffers(answer);
+}
+
+void ServerWorld::AgreeTrade(std::string_view payload, WorldAnswer& answer) {
+    if (!CanTrade(answer, "agreement")) return;
+    if (payload.size() != 1) {
+        answer.notes.push_back("trade agreement refused: malformed");
+        return;
+    }
+    session_.tradeAgreed = NumberAt(payload, 0, 1) == 1;
+    answer.notes.push_back(session_.tradeAgreed ? "trade agree" : "trade disagree");
+    answer.replies.push_back({kOwnAgreement, N(session_.tradeAgreed ? 1 : 0, 1)});
+    if (session_.tradeAgreed && session_.scriptedAgreed) FinishTrade(answer);
+}
+
+// Both agreed: the character's offer goes to the scripted player and its
+// gold comes back.
+void ServerWorld::FinishTrade(WorldAnswer& answer) {
+    const std::string offers = TradeOffers();
+    std::string gave;
+    for (const auto& [item, amount] : session_.tradeOffer) {
+        session_.carried[item] -= amount;
+        gave += " " + std::to_string(item) + "x" + std::to_string(amount);
+    }
+    session_.carried[kGoldItem] += kScriptedTradeGold;
+    session_.trading = false;
+    session_.tradeOffer.clear();
+    session_.tradeAgreed = session_.scriptedAgreed = false;
+    answer.notes.push_back("trade done gave" + gave + " got " + std::to_string(kGoldItem) + "x" +
+                           std::to_string(kScriptedTradeGold) + " gold=" + std::to_string(session_.carried[kGoldItem]));
+    answer.replies.push_back({kTradeDone, offers});
+}
+
+// Closed by the character: the scripted player has nothing left to answer.
+void ServerWorld::CloseTrade(std::string_view, WorldAnswer& answer) {
+    if (!CanTrade(answer, "close")) return;
+    session_.trading = false;
+    session_.tradeOffer.clear();
+    session_.tradeAgreed = session_.scriptedAgreed = false;
+    answer.notes.push_back("trade closed");
+}
+
+// An invitation brings the scripted player into the character's party, led
+// by the character; a request to join puts the character into its party.
+void ServerWorld::RequestScriptedParty(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* me = EnteredCharacter();
+    const int kind = NumberAt(payload, 0, 1);
+    if (payload.size() != 3 || !session_.inGame || me == nullptr || NumberAt(payload, 1, 2) != kScriptedPlayerId ||
+        (kind != kPartyJoin && kind != kPartyInvite) || session_.inScriptedParty) {
+        answer.notes.push_back("party request refused");
+        return;
+    }
+    session_.inScriptedParty = true;
+    const bool invited = kind == kPartyInvite;
+    answer.notes.push_back(std::string("party ") + (invited ? "invite" : "join") +
+                           " to=" + std::to_string(kScriptedPlayerId) + " accepted");
+    const std::string own = PartyRecord(playerId_, invited, session_.level, Percent(session_.hp, MaxHp()), me->name);
+    const std::string scripted =
+        PartyRecord(kScriptedPlayerId, !invited, kScriptedPlayerLevel, 100, kScriptedPlayerName);
+    answer.replies.push_back({kPartyListWithNotice, invited ? own + kSeparator + scripted : scripted + kSeparator + own});
 }
 
 }  // namespace testserver

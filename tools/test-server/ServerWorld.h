@@ -134,6 +134,15 @@ public:
     static constexpr int kFirstDroppedUid = 40000;
     static constexpr int kHealingPotion = 6;
     static constexpr int kPotionHeals = 30;
+    // The scripted player: always online a few cells west of the entry, it
+    // takes every trade request and puts its gold up against whatever the
+    // character offers, agreeing as soon as the character offers anything,
+    // and it takes a party invitation or a request to join its party.
+    static constexpr int kScriptedPlayerId = 2004;
+    static constexpr Cell kScriptedPlayerCell{6, 10};
+    static constexpr char kScriptedPlayerName[] = "Brannoc";
+    static constexpr int kScriptedPlayerLevel = 5;
+    static constexpr int kScriptedTradeGold = 30;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -211,6 +220,14 @@ private:
         bool crierHeard = false;  // the town crier's notice, once a connection
         // What the character wears: the weapon, the armour and the shield.
         int worn[3] = {0, 0, 0};
+        // The trade with the scripted player: open, the character's offer
+        // (item id to amount) and who has agreed to it; and the party the
+        // two are in.
+        bool trading = false;
+        std::map<int, int> tradeOffer;
+        bool tradeAgreed = false;
+        bool scriptedAgreed = false;
+        bool inScriptedParty = false;
     };
     struct Place {
         int mapId;
@@ -291,6 +308,18 @@ private:
     void Refresh(std::string_view payload, WorldAnswer& answer);
     void SendRefresh(WorldAnswer& answer);
     bool Walkable(Cell cell) const;
+    // The scripted player's answers: trade requests and the trade's steps,
+    // and the party requests.
+    void RequestScriptedTrade(std::string_view payload, WorldAnswer& answer);
+    void AddTradeItem(std::string_view payload, WorldAnswer& answer);
+    void RemoveTradeItem(std::string_view payload, WorldAnswer& answer);
+    void AgreeTrade(std::string_view payload, WorldAnswer& answer);
+    void CloseTrade(std::string_view payload, WorldAnswer& answer);
+    void RequestScriptedParty(std::string_view payload, WorldAnswer& answer);
+    bool CanTrade(WorldAnswer& answer, const char* what);
+    std::string TradeOffers() const;
+    void SendTradeOffers(WorldAnswer& answer);
+    void FinishTrade(WorldAnswer& answer);
 
     int NewSessionId();
     std::string NewCode();
