@@ -6,8 +6,8 @@ if(TARGET app_tests)
                              MORVANE_SYNTHETIC_DATA="${CMAKE_BINARY_DIR}/synthetic-data")
   add_dependencies(app_tests morvane synthetic_data)
   # The menus' runs against the test server: the client dials the game port,
-  # so each runs as its own ctest test under the port's lock, and the copies
-  # found by discovery skip themselves.
+  # so each runs as its own ctest test on a loopback of its own (or under
+  # the port's lock), and the copies found by discovery skip themselves.
   add_dependencies(app_tests morvane-test-server)
   target_link_libraries(app_tests PRIVATE morvane_test_server_parts)
   target_compile_definitions(app_tests PRIVATE MORVANE_TEST_SERVER_PROGRAM="$<TARGET_FILE:morvane-test-server>")
@@ -15,18 +15,13 @@ if(TARGET app_tests)
               AConnectionLostOnTheMenusIsToldAndTheMainMenuStays AnAccountIsCreatedWithTheMailedCode
               ALoginShowsTheCharacterSelectWithTheAccountsCharacter ALoginWithTheWrongPasswordIsRefused
               ACharacterIsCreatedShownAndDeleted TheMainMenuInARealWindow)
-    add_test(NAME app.MenuEndToEnd.${run} COMMAND app_tests --gtest_filter=MenuEndToEnd.${run})
-    set_tests_properties(app.MenuEndToEnd.${run} PROPERTIES
-      ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
-      RESOURCE_LOCK morvane_game_port
-      LABELS app
-      TIMEOUT 90)
+    morvane_game_port_test(app.MenuEndToEnd.${run} 90 app $<TARGET_FILE:app_tests> --gtest_filter=MenuEndToEnd.${run})
   endforeach()
   # The in-process game loads the program's own fonts as the entry does.
   target_link_libraries(app_tests PRIVATE morvane_resources)
   # The world's runs check the ground colours the synthetic art gives.
   target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
-  # Into the demo world, under the same lock.
+  # Into the demo world, the same way.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  ChatEndToEnd.ALineSaidAloudIsAnsweredInTheChatPanel
                  ChatInProcess.ARightPressOnASenderWhispersToItAndTheIconTellsTheTime
@@ -57,11 +52,6 @@ if(TARGET app_tests)
                  ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere)
   foreach(run IN LISTS world_runs)
-    add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
-    set_tests_properties(app.${run} PROPERTIES
-      ENVIRONMENT MORVANE_GAME_PORT_TESTS=1
-      RESOURCE_LOCK morvane_game_port
-      LABELS app
-      TIMEOUT 150)
+    morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
   endforeach()
 endif()
