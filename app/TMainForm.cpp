@@ -1564,10 +1564,6 @@ void DrawSpellTooltip(TMainForm& form) {
     form.Fonts->End();
 }
 
-// Drawing the panels' pictures and texts comes with each panel's own
-// drawing; until then a repaint puts the panel's back and presents it.
-void Present(TMainForm& form) { form.presentRequest = 1; }
-
 using IG = InterfaceGraphics;
 using PanelDrawing = void (InterfaceGraphics::*)();
 
@@ -1587,6 +1583,13 @@ void DrawTextPanel(TMainForm& form, PanelDrawing pictures, PanelDrawing text, Pa
     if (form.Fonts == nullptr || !form.Fonts->BeginOffscreenIf(1)) return;
     (hud->*text)();
     form.Fonts->End();
+}
+
+// The party's rows as a text panel; the health bars take the surface's
+// context, so they wait until the text has let it go.
+void DrawGroupPanel(TMainForm& form) {
+    DrawTextPanel(form, &IG::DrawGroupList, &IG::DrawGroupText, &IG::DrawGroupScrollButtons);
+    if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr) hud->DrawGroupHealthBars();
 }
 
 // The inventory's back, hover tiles and stacks, then its text; the buttons
@@ -1631,16 +1634,19 @@ constexpr PanelRepaint kPanelRepaints[] = {
     {11, [](P& p, bool invalidated) { return p.chat->TakeTextDirty() || invalidated; },
      DrawChatPanel},
     {11, [](P& p, bool) { return p.chat->TakeScrollbarDirty(); }, DrawChatScrollButtons},
-    {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); }, DrawPanelBackground},
-    {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); }, Present},
+    {12, [](P& p, bool) { return p.playerlist->TestAndClearListDirty(); },
+     [](TMainForm& f) { DrawTextPanel(f, &IG::DrawPlayerList, &IG::DrawPlayerListText, &IG::DrawPlayerListScrollButtons); }},
+    {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); },
+     [](TMainForm& f) { DrawPanelPart(f, &IG::DrawPlayerListScrollButtons); }},
     {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellPanel, *Panels(f).spells); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellInfoText, *Panels(f).spells); DrawSpellTooltip(f); }},
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSpellScrollButtons, *Panels(f).spells); }},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillPanel, *Panels(f).skills); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillInfoText, *Panels(f).skills); }},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSkillScrollButtons, *Panels(f).skills); }},
     {6, [](P& p, bool) { return p.inventory->TestAndClearItemsDirty(); }, DrawInventory},
     {6, [](P& p, bool) { return p.inventory->TestAndClearHoverDirty(); }, DrawInventoryButtons},
-    {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawPanelBackground},
-    {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); }, Present},
+    {13, [](P& p, bool) { return p.group->TestAndClearListDirty(); }, DrawGroupPanel},
+    {13, [](P& p, bool) { return p.group->TestAndClearScrollDirty(); },
+     [](TMainForm& f) { DrawPanelPart(f, &IG::DrawGroupScrollButtons); }},
     {15, [](P& p, bool) { return p.settings->TestAndClearDirty(); },
      [](TMainForm& f) { DrawTextPanel(f, &IG::DrawSettingMarkers, &IG::DrawSettingsText, nullptr); }},
     {18, [](P& p, bool) { return p.newslist->TestAndClearTextDirty(); },

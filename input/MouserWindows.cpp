@@ -167,6 +167,8 @@ struct WheelPanel {
 };
 
 constexpr WheelPanel kWheelPanels[] = {
+    {12, [](InterfaceController& p, bool up) { Scroll(*p.playerlist, up); }},
+    {13, [](InterfaceController& p, bool up) { Scroll(*p.group, up); }},
     {18, [](InterfaceController& p, bool up) { Scroll(*p.newslist, up); }},
     {16, [](InterfaceController& p, bool up) { Scroll(*p.help, up); }},
     {8, [](InterfaceController& p, bool up) { Scroll(*p.spells, up); }},

@@ -238,6 +238,16 @@ public:
     void DrawHelpList();
     void DrawHelpText();
     void DrawHelpScrollButtons();
+    // The player list and party panels: thumb, filter and row icons (the
+    // party's removal buttons); the count and rows inside an open font pass;
+    // the party's health bars once the pass is closed; the arrows.
+    void DrawPlayerList();
+    void DrawPlayerListText();
+    void DrawPlayerListScrollButtons();
+    void DrawGroupList();
+    void DrawGroupText();
+    void DrawGroupHealthBars();
+    void DrawGroupScrollButtons();
 
     // The dragged icon and what it covers; drawn with the panels' dragging.
     void DrawDraggedItem();

@@ -21,6 +21,7 @@
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/gfx/ColorRef.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/text/FontLibrary.h"
 #include "tests/support/HeadlessForm.h"
@@ -267,6 +268,19 @@ TEST_F(GameScreenPanel, TheOpenPanelIsRepaintedWhenItsOwnFlagsSaySo) {
         EXPECT_EQ(At(103, 331), kWhite) << r.subState << ": not during a full redraw";
         EXPECT_TRUE(Repaint()) << r.subState << ": the flag waited for it";
     }
+}
+
+// The bars take the surface's context, which the rows' text holds while it
+// is written: drawn inside the text pass, they would not show at all.
+TEST_F(GameScreenPanel, ThePartyPanelShowsItsRowsWithTheirHealthBars) {
+    f->AnimationController->SetSubState(13);
+    panels().group->AddMember(5, "Anna", 3, 1, 50, 1);
+    EXPECT_TRUE(Repaint());
+    const auto& buffer = *f.Offscreen().Buffer;
+    EXPECT_EQ(At(380, 356), morvane::gfx::FromColorRef(0x00823C, buffer.format) & 0xFFFFFF);
+    EXPECT_EQ(At(420, 356), 0u) << "half a bar";
+    EXPECT_GT(InkIn(124, 350, 160, 362), 0) << "the name";
+    EXPECT_EQ(InkIn(124, 364, 560, 376), 0) << "one row only";
 }
 
 TEST_F(GameScreenPanel, TheRaiseButtonsBlinkWhileStatPointsWait) {

@@ -50,7 +50,8 @@ if(TARGET app_tests)
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
                  ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
-                 BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines)
+                 BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines
+                 PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere)
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
   endforeach()

@@ -511,6 +511,28 @@ TEST(MouserPanel, ButtonsOpenersAndThePauseAfterThePlayerList) {
     EXPECT_EQ(s.Flow().GetSubState(), 16);
 }
 
+TEST(MouserPanel, TheWheelScrollsTheOpenListPanelOnly) {
+    Screen s;
+    PlayerlistController& list = *s.Panels().playerlist;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i"}) list.AddPlayer("1", 1, name, "", "-", 0);
+    list.ApplyFilter();
+    GroupController& party = *s.Panels().group;
+    for (int id = 1; id <= 9; ++id) party.AddMember(id, "M", 1, 0, 100, 0);
+    s.Flow().SetSubState(12);
+    s.Mouse().HandleWheel(Mouser::kWheelDown);
+    s.Mouse().HandleWheel(Mouser::kWheelDown);
+    s.Mouse().HandleWheel(Mouser::kWheelDown);  // past the end: stays
+    EXPECT_EQ(list.GetTopLine(), 2);
+    EXPECT_EQ(party.GetTopRow(), 0);
+    s.Flow().SetSubState(13);
+    s.Mouse().HandleWheel(Mouser::kWheelDown);
+    s.Mouse().HandleWheel(Mouser::kWheelUp);
+    s.Mouse().HandleWheel(Mouser::kWheelDown);
+    EXPECT_EQ(party.GetTopRow(), 1);
+    EXPECT_EQ(party.GetScrollThumbOffset(), 25);
+    EXPECT_EQ(list.GetTopLine(), 2);
+}
+
 TEST(MouserPanel, FriendsIgnoreAndPaperdollButtons) {
     const struct {
         int x, y;

@@ -1040,6 +1040,30 @@ TEST_F(EntryTest, TheScriptedPlayerAnswersABookRequestWithItsBook) {
                         "Crossed the river ford" + FF + "Traded at every stall" + FF + "Danced at the harvest fair");
 }
 
+TEST_F(EntryTest, TheOnlineListNamesTheTownAndThePartyIsListedAndLeft) {
+    EXPECT_TRUE(Ask({22, 1}, FF).replies.empty()) << "nobody is listed before entering";
+    Enter();
+    const std::string online = Only(Ask({22, 1}, FF), {22, 18});
+    EXPECT_EQ(Read(online, 0, 2), 5);
+    for (const char* name : {"Tamsin", "Ostrel", "Maelis", "Corvin", "Brannoc"})
+        EXPECT_NE(online.find(FF + name + FF), std::string::npos) << name;
+
+    const unsigned them = ServerWorld::kScriptedPlayerId;
+    EXPECT_EQ(Ask({24, 9}, Num(0, 1)).notes, std::vector<std::string>{"party list empty"});
+    EXPECT_TRUE(Ask({24, 9}, Num(0, 1)).replies.empty());
+    EXPECT_TRUE(Ask({24, 4}, Num(them, 2)).replies.empty()) << "no party to leave yet";
+
+    const std::string invited = Only(Ask({24, 1}, Num(1, 1) + Num(them, 2)), {24, 6});
+    EXPECT_EQ(Only(Ask({24, 9}, Num(2, 1)), {24, 18}), invited) << "the panel's list is the invitation's";
+    EXPECT_EQ(Only(Ask({24, 4}, Num(them, 2)), {24, 4}), Num(them, 2)) << "the leader removes the other";
+    EXPECT_TRUE(Ask({24, 9}, Num(0, 1)).replies.empty()) << "the party ended";
+
+    const std::string joined = Only(Ask({24, 1}, Num(0, 1) + Num(them, 2)), {24, 6});
+    EXPECT_EQ(Only(Ask({24, 9}, Num(2, 1)), {24, 18}), joined);
+    EXPECT_TRUE(Ask({24, 4}, Num(them, 2)).replies.empty()) << "only the leader removes others";
+    EXPECT_EQ(Only(Ask({24, 4}, Num(1000, 2)), {24, 4}), Num(1000, 2)) << "but a member leaves";
+}
+
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     struct Row {
         const char* text;

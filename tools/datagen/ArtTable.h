@@ -82,6 +82,11 @@ constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
 constexpr ArtKey kBlack = ArtKey::Black;
 
 // clang-format off
+// The player list and party panels' backs: one plain box, without the id in
+// its middle, where the rows' text would cross it.
+inline constexpr ArtRegion kListPanelRegions[] = {
+    {0, 0, 485, 119, -1},
+};
 // The overlays' sheets, cut where the pop-up, the boss bars and the use
 // notice take their pieces.
 inline constexpr ArtRegion kHudIconRegions[] = {
@@ -169,13 +174,13 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
     Flat(2, 134, 134, 485, 119),                    // status panel background
     Flat(2, 135, 135, 478, 32),                     // chat tabs
-    Flat(2, 136, 136, 485, 119),                    // player list panel background
+    Regions(2, 136, 485, 119, kListPanelRegions),   // player list panel background
     Flat(2, 137, 137, 40, 40),                      // map-loading box
     Sheet(2, 138, 138, 3000, 50, 50, 50),           // emotes
     Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
     Flat(2, 140, 140, 232, 522, kBlack),            // weapon effects
     Flat(2, 141, 141, 284, 137, kBlack),            // popup menu
-    Flat(2, 142, 142, 485, 119),                    // party panel background
+    Regions(2, 142, 485, 119, kListPanelRegions),   // party panel background
     Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
     Flat(2, 144, 144, 485, 119),                    // inventory panel background
     Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles

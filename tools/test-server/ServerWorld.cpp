@@ -190,6 +190,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{32, 14}, &ServerWorld::CloseTrade},
         {{24, 1}, &ServerWorld::RequestScriptedParty},
         {{51, 1}, &ServerWorld::RequestBook},
+        {{22, 1}, &ServerWorld::SendOnlinePlayers},
+        {{24, 9}, &ServerWorld::SendPartyList},
+        {{24, 4}, &ServerWorld::RemoveFromParty},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -1634,6 +1637,7 @@ void ServerWorld::RequestScriptedParty(std::string_view payload, WorldAnswer& an
     }
     session_.inScriptedParty = true;
     const bool invited = kind == kPartyInvite;
+    session_.ownLeadsScriptedParty = invited;
     answer.notes.push_back(std::string("party ") + (invited ? "invite" : "join") +
                            " to=" + std::to_string(kScriptedPlayerId) + " accepted");
     const std::string own = PartyRecord(playerId_, invited, session_.level, Percent(session_.hp, MaxHp()), me->name);
@@ -1657,6 +1661,94 @@ void ServerWorld::RequestBook(std::string_view payload, WorldAnswer& answer) {
     for (const char* entry : kScriptedBookEntries) book += sep + entry;
     answer.notes.push_back("book of=" + std::to_string(kScriptedPlayerId) + " sent");
     answer.replies.push_back({{51, 3}, book});
+}
+
+}  // namespace testserver
+
+// --- who is online, and the party's list and removals ---------------------
+
+namespace testserver {
+
+namespace {
+
+// Who the online list names besides the own character: the town's players,
+// each with an icon, a class of the class data set and a guild tag of three
+// bytes (blanks for none).
+struct OnlineEntry {
+    const WorldCharacter* who;
+    const char* title;
+    int icon;
+    int classId;
+    const char* guildTag;
+};
+const OnlineEntry kOnlineTownsfolk[] = {
+    {&kWalker, "guard", 4, 2, "WLF"},
+    {&kEmoter, "", 5, 3, "   "},
+    {&kTraveller, "wanderer", 1, 4, "WLF"},
+    {&kScriptedPlayer, "trader", 9, 2, "   "},
+};
+constexpr PacketPair kOnlinePlayers{22, 18};
+constexpr PacketPair kPartyListQuiet{24, 18};
+constexpr PacketPair kPartyMemberLeft{24, 4};
+
+std::string OnlineRecord(std::string_view name, std::string_view title, int icon, int classId,
+                         std::string_view guildTag) {
+    std::string r(name);
+    r += kSeparator;
+    r += title;
+    r += kSeparator;
+    r += N(icon, 1) + N(classId, 1) + N(0, 1);
+    r += guildTag;
+    r += kSeparator;
+    return r;
+}
+
+}  // namespace
+
+void ServerWorld::SendOnlinePlayers(std::string_view, WorldAnswer& answer) {
+    const WorldCharacter* me = EnteredCharacter();
+    if (!session_.inGame || me == nullptr) {
+        answer.notes.push_back("online list refused");
+        return;
+    }
+    std::string records = OnlineRecord(me->name, "", 1, 1, "   ");
+    for (const OnlineEntry& e : kOnlineTownsfolk)
+        records += OnlineRecord(e.who->name, e.title, e.icon, e.classId, e.guildTag);
+    const int count = 1 + static_cast<int>(std::size(kOnlineTownsfolk));
+    answer.notes.push_back("online list players=" + std::to_string(count));
+    answer.replies.push_back({kOnlinePlayers, N(count, 2) + std::string(1, kSeparator) + records});
+}
+
+// The party panel asks with the count it shows; outside a party nothing
+// comes back.
+void ServerWorld::SendPartyList(std::string_view payload, WorldAnswer& answer) {
+    const WorldCharacter* me = EnteredCharacter();
+    if (payload.size() != 1 || !session_.inGame || me == nullptr) {
+        answer.notes.push_back("party list refused");
+        return;
+    }
+    answer.notes.push_back(std::string("party list ") + (session_.inScriptedParty ? "sent" : "empty"));
+    if (!session_.inScriptedParty) return;
+    const bool leads = session_.ownLeadsScriptedParty;
+    const std::string own = PartyRecord(playerId_, leads, session_.level, Percent(session_.hp, MaxHp()), me->name);
+    const std::string scripted =
+        PartyRecord(kScriptedPlayerId, !leads, kScriptedPlayerLevel, 100, kScriptedPlayerName);
+    answer.replies.push_back({kPartyListQuiet, leads ? own + kSeparator + scripted : scripted + kSeparator + own});
+}
+
+// A party of two ends with either member's leaving; only its leader removes
+// the other.
+void ServerWorld::RemoveFromParty(std::string_view payload, WorldAnswer& answer) {
+    const int id = NumberAt(payload, 0, 2);
+    const bool allowed = id == playerId_ || (id == kScriptedPlayerId && session_.ownLeadsScriptedParty);
+    if (payload.size() != 2 || !session_.inGame || !session_.inScriptedParty || !allowed) {
+        answer.notes.push_back("party removal refused player=" + std::to_string(id));
+        return;
+    }
+    session_.inScriptedParty = false;
+    session_.ownLeadsScriptedParty = false;
+    answer.notes.push_back("party removal player=" + std::to_string(id));
+    answer.replies.push_back({kPartyMemberLeft, N(id, 2)});
 }
 
 }  // namespace testserver

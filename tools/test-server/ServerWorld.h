@@ -231,6 +231,7 @@ private:
         bool tradeAgreed = false;
         bool scriptedAgreed = false;
         bool inScriptedParty = false;
+        bool ownLeadsScriptedParty = false;
     };
     struct Place {
         int mapId;
@@ -319,6 +320,11 @@ private:
     void AgreeTrade(std::string_view payload, WorldAnswer& answer);
     void CloseTrade(std::string_view payload, WorldAnswer& answer);
     void RequestScriptedParty(std::string_view payload, WorldAnswer& answer);
+    // Who is online, the list the party panel asks for, and a member's
+    // removal from the party with the scripted player.
+    void SendOnlinePlayers(std::string_view payload, WorldAnswer& answer);
+    void SendPartyList(std::string_view payload, WorldAnswer& answer);
+    void RemoveFromParty(std::string_view payload, WorldAnswer& answer);
     bool CanTrade(WorldAnswer& answer, const char* what);
     std::string TradeOffers() const;
     void SendTradeOffers(WorldAnswer& answer);
