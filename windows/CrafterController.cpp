@@ -97,6 +97,7 @@ void CrafterController::Layout() {
         firstLayout = 0;
         ingredientCount = static_cast<int>(slots.size());
         AddIngredient(title, resultId, 1);
+        slots.back().isResult = 1;
     }
     if (ingredientCount >= 1 && ingredientCount <= 4 && static_cast<int>(slots.size()) == ingredientCount + 1) {
         for (int k = 0; k <= ingredientCount; ++k) {
@@ -107,6 +108,8 @@ void CrafterController::Layout() {
     }
     craftable = 1;
     craftableCount = kMaxCraftable;
+    // A recipe without a usable part has nothing to exchange.
+    if (ingredientCount == 0) craftable = 0;
     for (CraftIngredient& slot : slots) {
         slot.held = HeldAmount(slot.itemId);
         if (slot.isResult != 0) continue;

@@ -181,6 +181,22 @@ TEST(CrafterController, HoverShowsTheSlotsTooltipAndTheButtonsFollowTheCraftable
     EXPECT_EQ(s.Shop().open, 1) << "the shop stays behind";
 }
 
+TEST(CrafterController, PartsOfNoAmountAndRecipesWithoutPartsCraftNothingAndDoNotFail) {
+    CrafterController zero;
+    zero.Open("Ring", ShopForm::kRing, ShopForm::kDialog);
+    zero.AddIngredient("Gold", ShopForm::kGold, 0);  // would divide by zero
+    zero.Layout();
+    EXPECT_EQ(zero.craftable, 1);
+    EXPECT_EQ(zero.craftableCount, 99);
+    CrafterController none;
+    none.Open("Ring", ShopForm::kRing, ShopForm::kDialog);
+    none.Layout();
+    ASSERT_EQ(none.slots.size(), 1u);
+    EXPECT_EQ(none.slots[0].isResult, 1);
+    EXPECT_EQ(none.craftable, 0);
+    EXPECT_EQ(none.SlotText(none.slots[0], [](const System::AnsiString&) { return 0; }).str(), "");
+}
+
 TEST(CrafterController, BlinksOnATwentyOneStepCycle) {
     CraftForm s({{ShopForm::kGold, 1}});
     s.form->viewportRedraw = 0;
