@@ -227,6 +227,33 @@ void DrawPaperdoll(TMainForm& f) {
     DrawTooltip(f, Flow(f).paperdoll->slotTooltip);
 }
 
+// The shop, and the crafting window over it: picture and buttons, the
+// tooltip's frame, then the texts and the tooltip's lines in font passes.
+void DrawShop(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawShopWindow();
+    view->DrawShopButtons();
+    ShopController& shop = *f.AnimationController->shop;
+    if (shop.tooltip.IsVisible()) shop.tooltip.DrawFrame();
+    TextBlock(f, [view, &shop] {
+        view->DrawShopText();
+        if (shop.tooltip.IsVisible()) shop.tooltip.DrawString();
+    });
+}
+
+void DrawCrafter(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawCrafterWindow();
+    view->DrawCrafterButtons();
+    TextBlock(f, [view] { view->DrawCrafterText(); });
+    CrafterController& crafter = *f.AnimationController->crafter;
+    if (!crafter.tooltip.IsVisible()) return;
+    crafter.tooltip.DrawFrame();
+    TextBlock(f, [&crafter] { crafter.tooltip.DrawString(); });
+}
+
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
     DrawTooltip(f, Flow(f).hotkeys->slotTooltip);
@@ -253,8 +280,8 @@ const WindowRow kWindows[] = {
     {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},
     {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, nullptr},
     {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, nullptr},
-    {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, nullptr},
-    {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, nullptr},
+    {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, &DrawShop},
+    {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, &DrawCrafter},
     {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, nullptr},
     {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
     {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},

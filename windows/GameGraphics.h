@@ -123,6 +123,19 @@ public:
     void DrawBookButtons();
     void DrawBookText();
 
+    // The shop window: background, rows, scroll bar and menu icons; its
+    // buttons; its texts, inside a font pass.
+    void DrawShopWindow();
+    void DrawShopButtons();
+    void DrawShopText();
+    // The crafting window over it, likewise.
+    void DrawCrafterWindow();
+    void DrawCrafterButtons();
+    void DrawCrafterText();
+    // An item's ground picture centred on (cx, cy), a view point; a picture
+    // not loaded yet asks for another frame.
+    void DrawItemCentred(int cx, int cy, int graphic);
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

@@ -51,7 +51,9 @@ if(TARGET app_tests)
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
                  ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
                  BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines
-                 PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere)
+                 PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
+                 CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
+  )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
   endforeach()

@@ -129,6 +129,30 @@ inline constexpr ArtRegion kBookRegions[] = {
     {14, 28, 186, 276, -1},   // the list's page
     {212, 28, 392, 236, -1},  // the information lines' page
 };
+// The shop window: the title band, the list's rows, the scroll column and
+// the buttons' band over the window's back.
+inline constexpr ArtRegion kShopWindowRegions[] = {
+    {10, 8, 274, 32, -1},    // title band
+    {16, 44, 250, 244, -1},  // list rows
+    {252, 44, 268, 244, -1}, // scroll column
+    {40, 250, 244, 282, -1}, // buttons' band
+};
+// The crafting window's sheet, cut where its drawing takes the pieces.
+inline constexpr ArtRegion kCrafterRegions[] = {
+    {0, 0, 290, 260, -1},     // the tall window; the short one is its top
+    {0, 260, 290, 290, -1},   // the short window's bottom strip
+    {290, 0, 367, 70, -1},    // slot box
+    {294, 74, 365, 138, -1},  // slot frame
+    {294, 144, 365, 208, -1}, // slot frame, hovered
+    {300, 80, 312, 99, -1},   // three-slot connector
+    {291, 214, 343, 225, -1}, // one-slot connector
+    {291, 225, 302, 236, -1}, // arrows
+    {302, 225, 313, 236, -1},
+    {314, 225, 324, 236, -1}, // missing mark
+    {330, 224, 363, 250, -1}, // three-slot connectors
+    {330, 250, 363, 276, -1},
+    {292, 237, 329, 277, -1}, // four-slot connector
+};
 
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
@@ -187,7 +211,9 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
     Flat(2, 149, 149, 405, 580),                    // paperdoll
-    Flat(2, 150, 153, 405, 290),                    // trade, chest, shop, bank windows: guess
+    Flat(2, 150, 151, 405, 290),                    // trade and chest windows: guess
+    Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window
+    Flat(2, 153, 153, 405, 290),                    // bank window: guess
     Flat(2, 154, 154, 265, 148),                    // input box
     Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
     Flat(2, 156, 156, 405, 290),                    // barber window: guess
@@ -202,7 +228,9 @@ inline constexpr ArtRow kArtRows[] = {
     Regions(2, 170, 184, 56, kElementIconRegions),  // element icons
     Regions(2, 171, 225, 18, kPopupIconRegions),    // popup icons
     Flat(2, 172, 172, 455, 170),                    // hotkey bar
-    Flat(2, 173, 175, 405, 290),                    // crafting window and two more: guess
+    Flat(2, 173, 173, 405, 290),                    // guess
+    Regions(2, 174, 367, 290, kCrafterRegions),     // crafting window
+    Flat(2, 175, 175, 405, 290),                    // guess
     Flat(2, 176, 176, 420, 290),                    // picture document background
     Flat(2, 177, 177, 225, 185),                    // captcha background
 

@@ -444,6 +444,23 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("book", MenuFrame(51, 3, "ann" + sep + "b" + sep + "abc" + sep + "d" + sep + "e" + sep + "f" + sep +
                                          bookFields + sep + "one" + sep + "two" + sep + sep + "three") +
                         MenuFrame(51, 3, "dropped") + MenuFrame(51, 3, "ann" + sep + sep + sep + Number(3, 2)));
+    // Crafting: a shop with a recipe of each amount width and their order,
+    // then craft answers with four parts, one cut inside its second part and
+    // one too short for its weights.
+    std::string narrow = Number(7, 2), wide = Number(1, 1) + Number(8, 2);
+    for (int k = 0; k < 4; ++k) {
+        narrow += Number(2 + k, 2) + Number(k + 1, 1);
+        wide += Number(3 + k, 2) + Number(300 * k, 2);
+    }
+    std::string parts;
+    for (int k = 0; k < 4; ++k) parts += Number(2 + k, 2) + Number(k, 4);
+    out.Add("crafting",
+            MenuFrame(13, 13, Number(77, 2) + "Smith" + sep + Number(6, 2) + Number(5, 3) + Number(2, 3) +
+                                  Number(3, 1) + sep + narrow + narrow.substr(0, 5) + sep + wide + sep +
+                                  Number(2, 1) + Number(2, 1) + Number(1, 1)) +
+                MenuFrame(13, 6, Number(7, 2) + Number(20, 1) + Number(90, 1) + parts) +
+                MenuFrame(13, 6, Number(7, 2) + Number(20, 1) + Number(90, 1) + parts.substr(0, 8)) +
+                MenuFrame(13, 6, Number(1, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

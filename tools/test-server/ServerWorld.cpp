@@ -177,6 +177,7 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{13, 13}, &ServerWorld::OpenShop},
         {{13, 11}, &ServerWorld::BuyItem},
         {{13, 12}, &ServerWorld::SellItem},
+        {{13, 6}, &ServerWorld::CraftItem},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -1334,8 +1335,47 @@ void ServerWorld::OpenShop(std::string_view payload, WorldAnswer& answer) {
     for (const ShopOffer& o : kShopOffers)
         offers += N(o.item, 2) + N(o.buyPrice, 3) + N(o.sellPrice, 3) + N(o.limit, 1);
     answer.notes.push_back("shop open dialog=" + std::to_string(kShopDialog));
-    answer.replies.push_back({{13, 13}, N(kShopDialog, 2) + "Merchant" + kSeparator + offers + kSeparator + kSeparator +
-                                            kSeparator});
+    answer.replies.push_back({{13, 13}, N(kShopDialog, 2) + "Merchant" + kSeparator + offers + kSeparator +
+                                            RecipeRecords() + kSeparator + kSeparator});
+}
+
+// Recipes with one-byte amounts, 14 bytes each.
+std::string ServerWorld::RecipeRecords() {
+    std::string records;
+    for (const CraftRecipe& r : kCraftRecipes) {
+        records += N(r.item, 2);
+        for (const auto& part : r.parts) records += N(part[0], 2) + N(part[1], 1);
+    }
+    return records;
+}
+
+void ServerWorld::CraftItem(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 0, 2);
+    const int dialog = NumberAt(payload, 2, 4);
+    const CraftRecipe* recipe = nullptr;
+    for (const CraftRecipe& r : kCraftRecipes)
+        if (r.item == item) recipe = &r;
+    bool held = recipe != nullptr;
+    for (int k = 0; held && k < 4; ++k) {
+        const auto found = session_.carried.find(recipe->parts[k][0]);
+        if (recipe->parts[k][0] > 0 &&
+            (found == session_.carried.end() || found->second < recipe->parts[k][1]))
+            held = false;
+    }
+    if (payload.size() != 6 || !session_.inGame || dialog != kShopDialog || !held) {
+        answer.notes.push_back("craft refused item=" + std::to_string(item));
+        return;
+    }
+    std::string parts;
+    for (const auto& part : recipe->parts) {
+        if (part[0] <= 0) continue;
+        int& amount = session_.carried[part[0]];
+        amount -= part[1];
+        parts += N(part[0], 2) + N(amount, 4);
+    }
+    session_.carried[item] += 1;
+    answer.notes.push_back("craft item=" + std::to_string(item) + " dialog=" + std::to_string(dialog));
+    answer.replies.push_back({{13, 6}, N(item, 2) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) + parts});
 }
 
 const ServerWorld::ShopOffer* ServerWorld::FindOffer(int item) {

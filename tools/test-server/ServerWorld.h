@@ -304,6 +304,16 @@ private:
         {2, 0, 1, 5},   // bread
     };
     static const ShopOffer* FindOffer(int item);
+    // The merchant crafts too: a recipe's parts taken, its item given.
+    void CraftItem(std::string_view payload, WorldAnswer& answer);
+    struct CraftRecipe {
+        int item;
+        int parts[4][2];  // item and amount; unused pairs are 0
+    };
+    static constexpr CraftRecipe kCraftRecipes[] = {
+        {7, {{2, 2}, {6, 1}, {0, 0}, {0, 0}}},  // a mana potion of two breads and a healing potion
+    };
+    static std::string RecipeRecords();
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
