@@ -30,7 +30,7 @@ constexpr std::uint32_t kListIcon = 0x10E010;
 // Scroll-icon cell n is painted 0x0100n0 + 1, so a probe names its cell.
 std::uint32_t ScrollCell(int n) { return 0x010001u + (static_cast<std::uint32_t>(n) << 8); }
 
-class WindowDrawing : public testing::Test {
+class BookDrawing : public testing::Test {
 protected:
     void SetUp() override {
         form.WithSurfaces().With<AnimationController>().With<GfxController>();
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<GameGraphics> view;
 };
 
-TEST_F(WindowDrawing, BackgroundsAreCopiedWithTheirBlack) {
+TEST_F(BookDrawing, BackgroundsAreCopiedWithTheirBlack) {
     // Black but for a page: a keyed copy would leave the ground showing.
     view->spareSurface2->Buffer->Fill(0, 0, 405, 290, 0);
     view->spareSurface2->Buffer->Fill(14, 28, 186, 276, kPage);
@@ -88,7 +88,7 @@ TEST_F(WindowDrawing, BackgroundsAreCopiedWithTheirBlack) {
     EXPECT_EQ(Screen(doll.left + 300, doll.top + 5), 0u);
 }
 
-TEST_F(WindowDrawing, TheBookShowsAnIconForEachVisibleEntryAndItsScrollBar) {
+TEST_F(BookDrawing, TheBookShowsAnIconForEachVisibleEntryAndItsScrollBar) {
     BookController& book = *form->AnimationController->book;
     book.Open(0, "a", "b", "cccc", "d", "", "e", "f", 0, 0);
     for (int i = 0; i < 20; ++i) book.entries.Add(AnsiString("entry"));
