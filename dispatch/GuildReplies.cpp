@@ -355,7 +355,7 @@ void GuildReplies::GuildInformationPage(PacketProcessor&, PacketPair, const Ansi
         if (rank.Length() < kShortestRankName) continue;
         guild->AddText(AnsiString(std::to_string(++shown)) + "  " + rank, false);
     }
-    guild->AddText("", false);
+    guild->AddText("", true);
     const std::string_view countText = fields.Text();
     if (countText.size() == kTagTextLength) {
         const int count = NumberText(countText);
@@ -368,13 +368,13 @@ void GuildReplies::GuildInformationPage(PacketProcessor&, PacketPair, const Ansi
                 const AnsiString member(fields.Text());
                 if (!officersHeaded && NumberText(rank) == 2) {
                     officersHeaded = true;
-                    guild->AddText("", false);
+                    guild->AddText("", true);
                     guild->AddText(Text(233), false);
                 }
                 if (!member.IsEmpty()) guild->AddText(Client::Capitalize(member), false);
             }
         }
-        guild->AddText("", false);
+        guild->AddText("", true);
     }
     Redraw();
 }
