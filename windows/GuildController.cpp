@@ -21,7 +21,9 @@
 #include "windows/LearnController.h"
 #include "windows/LockerController.h"
 #include "windows/MemoController.h"
+#include "windows/SharedWindowGraphics.h"
 #include "windows/ShopController.h"
+#include "windows/WrappedTextStore.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
 
@@ -133,34 +135,6 @@ int GuildController::WindowTextWidth(const AnsiString& text) {
     return fonts.TextWidth(text);
 }
 
-std::vector<AnsiString> GuildController::Wrap(const AnsiString& text, int width, Measure measure) {
-    std::vector<AnsiString> out;
-    std::string rest = text.str();
-    while (!rest.empty()) {
-        if (measure(AnsiString(rest)) <= width) {
-            out.emplace_back(rest);
-            break;
-        }
-        // The longest prefix ending in a blank (or the whole rest) that stays
-        // narrower than the line; its trailing blank stays with it.
-        std::size_t cut = 0;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] != ' ' && i + 1 != rest.size()) continue;
-            if (measure(AnsiString(rest.substr(0, i + 1))) >= width) break;
-            cut = i + 1;
-        }
-        if (cut == 0) {
-            // Mended: a first word as wide as the line left no candidate and
-            // the wrapping never ended. It is cut where it stops fitting.
-            cut = 1;
-            while (cut < rest.size() && measure(AnsiString(rest.substr(0, cut + 1))) < width) ++cut;
-        }
-        out.emplace_back(rest.substr(0, cut));
-        rest.erase(0, cut);
-    }
-    return out;
-}
-
 void GuildController::Open(AnsiString name, int id) {
     // The windows sharing this window's background give way; only their
     // flags, as they have always been closed by one another.
@@ -192,16 +166,14 @@ void GuildController::Close() {
     open = 0;
     dialogId = -1;
     housingSession = 0;
-    // The last window drawing from the shared background frees it; freeing it
-    // under another open one would leave that one drawing from freed pixels.
-    if (MainForm != nullptr && MainForm->GfxController != nullptr && !ShopController::SharedGraphicsInUse())
-        MainForm->GfxController->FreeShopGraphics();
+    SharedWindowGraphics::ReleaseShopGraphics();
     Redraw();
 }
 
 void GuildController::AddText(AnsiString text, bool addBlankLine) {
     if (!text.IsEmpty() && text[1] == '*') linkRow = static_cast<int>(lines.size());
-    for (AnsiString& line : Wrap(text, kWrapWidth, measure)) lines.push_back(std::move(line));
+    for (AnsiString& line : WrappedTextStore::Wrap(text, kWrapWidth, measure, WrappedTextStore::OverWide::Cut))
+        lines.push_back(std::move(line));
     if (addBlankLine) lines.emplace_back();
     Redraw();
 }

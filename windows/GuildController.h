@@ -86,10 +86,6 @@ public:
 
     // MS Sans Serif 8 with the main form's fonts; 0 without them.
     static int WindowTextWidth(const AnsiString& text);
-    // A text cut into lines of less than `width` pixels. A word too wide for
-    // a line of its own is cut where it stops fitting, never less than one
-    // character a line, so the cutting always ends.
-    static std::vector<AnsiString> Wrap(const AnsiString& text, int width, Measure measure);
 
     int housingFlags = -1;  // -1: no housing here; bit 0 rent or manage, bit 1 warp
     int npcIndex = -1;      // the guild master last asked for

@@ -437,9 +437,8 @@ TEST(GuildController, HousingBackSendsTheBackLinkOrLeavesForTheMainMenu) {
     EXPECT_EQ(s.Sent().size(), 1u);
 }
 
-TEST(GuildController, WrappingEndsOnAWordWiderThanTheLine) {
+TEST(GuildController, TextsWrapAtTheWindowsWidthAndAWordTooWideIsCut) {
     // Six pixels a character: 33 fit a line of 200.
-    const auto measure = [](const System::AnsiString& t) { return 6 * t.Length(); };
     struct Row {
         const char* name;
         std::string text;
@@ -453,8 +452,10 @@ TEST(GuildController, WrappingEndsOnAWordWiderThanTheLine) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        GuildForm s;
+        s.Guild().AddText(r.text.c_str(), false);
         std::vector<std::string> got;
-        for (const auto& line : GuildController::Wrap(r.text.c_str(), 200, measure)) got.push_back(line.str());
+        for (const auto& line : s.Guild().lines) got.push_back(line.str());
         EXPECT_EQ(got, r.want);
     }
 }
