@@ -564,6 +564,10 @@ void Mouser::PressAmountBox(int x, int y) {
     // The inventory draws its cells anew: the stack the box was for may
     // have changed.
     InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+    // Mended: the box opened for a stack or a deposit left the inventory
+    // waiting for it, and its clicks were refused from then on.
+    inventory.ready = 1;
+    inventory.hoverColumn = inventory.hoverRow = -1;
     inventory.MarkItemsDirty();
     inventory.MarkHoverDirty();
     game.amountBoxOpen = 0;

@@ -115,6 +115,12 @@ public:
     bool DrawSubItem(int x, int y, int picture);
     void DrawHotkeys();
 
+    // The guild master's window: background, hovered row, scroll bar and row
+    // icons; its buttons; its texts, inside a font pass.
+    void DrawGuildWindow();
+    void DrawGuildButtons();
+    void DrawGuildText();
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

@@ -378,6 +378,7 @@ TEST(GuildController, DepositsAskForAThousandAndRaiseTheShownBalance) {
         s.Sent();
         s.PressAmountOk(r.typed);
         const std::vector<Frame> sent = s.Sent();
+        EXPECT_EQ(s.Panels().inventory->ready, 1) << "the inventory takes clicks again";
         EXPECT_EQ(sent.size(), r.wantSent ? 1u : 0u);
         if (r.wantSent) {
             EXPECT_EQ(sent[0].action, 11);
