@@ -390,6 +390,20 @@ TEST(GuildController, DepositsAskForAThousandAndRaiseTheShownBalance) {
     }
 }
 
+TEST(GuildController, EscapeFromTheDepositBoxGivesTheInventoryItsClicksBack) {
+    GuildForm s;
+    s.JoinGuild(9);
+    s.Panels().inventory->SetItemAmount(GuildForm::kGold, 5000);
+    s.OpenWindow();
+    s.Send(39, 12, N4(10));
+    s.PressLine(s.Guild().linkRow);
+    ASSERT_EQ(s.Game().amountBoxOpen, 1);
+    ASSERT_EQ(s.Panels().inventory->ready, 0);
+    s.Flow().CloseTopWindow();
+    EXPECT_EQ(s.Game().amountBoxOpen, 0);
+    EXPECT_EQ(s.Panels().inventory->ready, 1);
+}
+
 TEST(GuildController, HousingBackSendsTheBackLinkOrLeavesForTheMainMenu) {
     struct Row {
         const char* name;
