@@ -13,6 +13,7 @@
 #include "interface/BossBars.h"
 #include "interface/Edits.h"
 #include "interface/HotkeysController.h"
+#include "interface/InventoryController.h"
 #include "interface/Notification.h"
 #include "interface/PaperdollController.h"
 #include "interface/PopupElement.h"
@@ -354,6 +355,7 @@ void AnimationController::CloseTopWindow() {
     if (msgBoard->open) return msgBoard->Close();
     if (g.amountBoxOpen) {
         g.amountBoxOpen = 0;
+        panelOwner->inventory->ready = 1;  // the inventory waited for this box
         if (MainForm != nullptr && MainForm->Edits != nullptr) {
             MainForm->Edits->RemoveEdit(13);
             MainForm->Edits->FocusEdit(11);

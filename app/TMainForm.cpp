@@ -704,6 +704,7 @@ void TMainForm::WireClient() {
     };
     requests.requestViewportRedraw = [this] { viewportRedraw = 1; };
     requests.refreshQuestMarkers = [this] { Client->questMarkers.RefreshAfterDialogue(); };
+    requests.setGuildNpc = [this](int npc) { AnimationController->guild->npcIndex = npc; };
     requests.interfaceText = [this](int n) { return StringContainer->GetText(n); };
     requests.showStatusMessage = [this](int kind, const AnsiString& text) {
         AnimationController->panelOwner->ShowStatusMessage(kind, text);

@@ -254,6 +254,14 @@ void DrawCrafter(TMainForm& f) {
     TextBlock(f, [&crafter] { crafter.tooltip.DrawString(); });
 }
 
+void DrawGuild(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawGuildWindow();
+    view->DrawGuildButtons();
+    TextBlock(f, [view] { view->DrawGuildText(); });
+}
+
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
     DrawTooltip(f, Flow(f).hotkeys->slotTooltip);
@@ -276,7 +284,7 @@ const WindowRow kWindows[] = {
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, nullptr},
     {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, nullptr},
     {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
-    {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, nullptr},
+    {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, &DrawGuild},
     {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},
     {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, nullptr},
     {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, nullptr},

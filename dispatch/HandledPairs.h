@@ -19,6 +19,7 @@
 #include "dispatch/BookReplies.h"
 #include "dispatch/EquipmentReplies.h"
 #include "dispatch/FileDownloads.h"
+#include "dispatch/GuildReplies.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
 #include "dispatch/NpcReplies.h"
@@ -205,19 +206,19 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{37, 220}, "LockerStackLimit"},
     {{38, 5}, "HairstyleBought"},
     {{38, 13}, "BarberOpen"},
-    {{39, 1}, "GuildInvitation"},
-    {{39, 2}, "GuildRankChange"},
-    {{39, 3}, "GuildReply"},
-    {{39, 5}, "GuildAccepted"},
-    {{39, 6}, "GuildCreated"},
-    {{39, 9}, "GuildDescriptionPage"},
-    {{39, 11}, "GuildDepositDone"},
-    {{39, 12}, "GuildBankPage"},
-    {{39, 13}, "GuildMasterOpen"},
-    {{39, 20}, "GuildMemberList"},
-    {{39, 21}, "GuildInformationPage"},
-    {{39, 28}, "GuildLeft"},
-    {{39, 29}, "GuildRankNamesForm"},
+    {{39, 1}, "GuildInvitation", &GuildReplies::GuildInvitation},
+    {{39, 2}, "GuildRankChange", &GuildReplies::GuildRankChange},
+    {{39, 3}, "GuildReply", &GuildReplies::GuildReply},
+    {{39, 5}, "GuildAccepted", &GuildReplies::GuildAccepted},
+    {{39, 6}, "GuildCreated", &GuildReplies::GuildCreated},
+    {{39, 9}, "GuildDescriptionPage", &GuildReplies::GuildDescriptionPage},
+    {{39, 11}, "GuildDepositDone", &GuildReplies::GuildDepositDone},
+    {{39, 12}, "GuildBankPage", &GuildReplies::GuildBankPage},
+    {{39, 13}, "GuildMasterOpen", &GuildReplies::GuildMasterOpen},
+    {{39, 20}, "GuildMemberList", &GuildReplies::GuildMemberList},
+    {{39, 21}, "GuildInformationPage", &GuildReplies::GuildInformationPage},
+    {{39, 28}, "GuildLeft", &GuildReplies::GuildLeft},
+    {{39, 29}, "GuildRankNamesForm", &GuildReplies::GuildRankNamesForm},
     {{40, 8}, "GameSound", &OtherPlayers::GameSound},
     {{41, 3}, "OwnFloorSit", &OtherPlayers::Sit},
     {{41, 4}, "PlayerFloorStand", &OtherPlayers::StandUp},

@@ -2,6 +2,7 @@
 // that are tested when no box and no window is open. The first open box in
 // the order message box, large box, input box, input form, amount box takes
 // the press alone, even when it misses every button.
+#include <cctype>
 #include <string>
 
 #include "app/AnimationController.h"
@@ -12,6 +13,7 @@
 #include "data/Config.h"
 #include "data/MessageBoxKinds.h"
 #include "data/StringContainer.h"
+#include "data/pub/ItemValues.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "interface/GroupController.h"
@@ -26,6 +28,7 @@
 #include "runtime/classes/TStringList.h"
 #include "runtime/system/Sysutils.h"
 #include "windows/CrafterController.h"
+#include "windows/GuildController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/ShopController.h"
@@ -90,6 +93,21 @@ PacketOperator* Requests() { return MainForm->Client != nullptr ? &MainForm->Cli
 AnsiString EditText(int id) { return MainForm->Edits != nullptr ? MainForm->Edits->GetText(id) : AnsiString(); }
 
 void Logout() { MainForm->AnimationController->panelOwner->Logout(); }
+
+GuildController& Guild() { return *MainForm->AnimationController->guild; }
+
+AnsiString GoldName() {
+    return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetName(1) : AnsiString();
+}
+
+int HeldGold() { return MainForm->AnimationController->panelOwner->inventory->GetItemAmount(1); }
+
+// A message box of kind 0 over dialog text n with the gold's name after the body.
+void ShowGoldNotice(int n) {
+    Game().ShowMessageBox(MessageBoxTypes::kOk, MessageBoxActions::kNone, DialogText(n, false),
+                          DialogText(n, true) + " " + GoldName());
+    TypingOff();
+}
 
 // A one-button box of kind 0 with the two parts of dialog text n; it takes
 // the place of whatever the message box showed.
@@ -218,6 +236,27 @@ bool ConfirmMessage(int kind) {
         case 25:
             if (requests != nullptr) requests->SendBuyLockerUpgrade();
             break;
+        case GuildController::kLeaveConfirm: {
+            StatusController& status = *flow.panelOwner->status;
+            status.guildTag = "";
+            status.guildName = "";
+            status.guildRankName = "";
+            status.guildRankNumber = 9;
+            status.MarkDirty();
+            // The tag is already cleared: the server knows whose guild it is.
+            if (requests != nullptr) requests->LeaveGuild(flow.guild->dialogId, status.guildTag);
+            if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(6);
+            break;
+        }
+        case GuildController::kCreateConfirm:
+            if (requests != nullptr)
+                requests->SendGuildCreate(flow.guild->dialogId, flow.guild->pendingTag, flow.guild->pendingName,
+                                          flow.guild->pendingDescription);
+            break;
+        case GuildController::kDisbandConfirm:
+            if (requests != nullptr) requests->DisbandGuild(flow.guild->dialogId);
+            if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(6);
+            break;
         case 15:  // an item used only once asked
             if (requests != nullptr) requests->SendUseItem(flow.panelOwner->inventory->rememberedItem);
             break;
@@ -282,10 +321,16 @@ bool Mouser::PressLargeBox(int x, int y) {
             TypingOn();
             game.OpenInputBox(6, Text(319), 5, 14);
             return true;
-        case 2:
-        case 3:
-            // The guild invitation and join request wait for the guild
-            // window's pending requester.
+        case GuildController::kInviteLargeBox:
+        case GuildController::kJoinRequestLargeBox:
+            if (PacketOperator* requests = Requests()) {
+                // The invitation's number is fixed; the server reads only the player.
+                if (game.largeAction == GuildController::kInviteLargeBox) {
+                    requests->AcceptGuildInvite(20202, Guild().pendingPlayerId);
+                } else {
+                    requests->AcceptGuildJoinRequest(Guild().pendingPlayerId);
+                }
+            }
             CloseLargeBox();
             return true;
         default:
@@ -306,6 +351,32 @@ void Mouser::PressInputBox(int x, int y) {
     const AnsiString text = EditText(GameController::kInputEdit);
     PacketOperator* requests = Requests();
     switch (game.inputAction) {
+        case GuildController::kLookupInfoInput:
+        case GuildController::kMemberListInput:
+            // A tag of one letter is refused and the box stays for another.
+            if (text.Length() <= 1) {
+                ShowNotice(67);
+                return;
+            }
+            if (requests != nullptr) {
+                if (game.inputAction == GuildController::kLookupInfoInput) {
+                    requests->RequestGuildInfo(Guild().dialogId, text);
+                } else {
+                    requests->RequestGuildMemberList(Guild().dialogId, text);
+                }
+            }
+            break;
+        case GuildController::kDescriptionInput:
+            if (requests != nullptr) requests->SetGuildDescription(Guild().dialogId, text);
+            break;
+        case GuildController::kRemoveMemberInput:
+            if (text.Length() <= 3) {
+                ShowNotice(2);
+                return;
+            }
+            Guild().memberName = Client::Capitalize(text);
+            if (requests != nullptr) requests->RemoveGuildMember(Guild().dialogId, text);
+            break;
         case 6:  // the partner's name for a wedding; a short one sends nothing
             if (text.Length() > 3 && requests != nullptr)
                 requests->RequestWedding(MainForm->AnimationController->priest->GetRequestId(), text);
@@ -350,6 +421,29 @@ bool ReadGuildRank(const AnsiString& row, int& rank) {
 
 }  // namespace
 
+namespace {
+
+// The new guild's form: the tag and the name must agree in their first
+// letter, and the fee must be held. The form stays for the server's answer.
+void PressCreateForm(GameController& game) {
+    const AnsiString& tag = game.rowValues[0];
+    const AnsiString& name = game.rowValues[1];
+    if (tag.IsEmpty()) return ShowNotice(65);
+    if (name.IsEmpty()) return ShowNotice(66);
+    if (tag.Length() <= 1) return ShowNotice(67);
+    if (name.Length() <= 3) return ShowNotice(68);
+    if (std::tolower(static_cast<unsigned char>(tag[1])) != std::tolower(static_cast<unsigned char>(name[1])))
+        return ShowNotice(78);
+    if (HeldGold() < 50000) return ShowGoldNotice(56);
+    GuildController& guild = Guild();
+    guild.pendingTag = tag;
+    guild.pendingName = name;
+    guild.pendingDescription = game.rowValues[2];
+    if (PacketOperator* requests = Requests()) requests->RequestGuildCreate(guild.dialogId, tag, name);
+}
+
+}  // namespace
+
 void Mouser::PressInputForm(int x, int y) {
     GameController& game = Game();
     game.MouseDown(x, y);
@@ -377,14 +471,34 @@ void Mouser::PressInputForm(int x, int y) {
                 ShowNotice(kMissingRowNotice);
                 return;
             }
-            // The rank goes to the guild window's dialog, which comes with
-            // the window.
+            Guild().memberName = Client::Capitalize(game.rowValues[0]);
+            if (requests != nullptr) requests->SetGuildMemberRank(Guild().dialogId, game.rowValues[0], rank);
             CloseForm();
             break;
         }
+        case GuildController::kCreateForm:
+            PressCreateForm(game);
+            break;
+        case GuildController::kJoinForm: {
+            const AnsiString& tag = game.rowValues[0];
+            if (tag.IsEmpty() || game.rowValues[1].IsEmpty()) {
+                ShowNotice(tag.IsEmpty() ? 65 : 85);
+            } else if (tag.Length() <= 1) {
+                ShowNotice(67);
+            } else {
+                if (requests != nullptr) requests->RequestGuildJoin(Guild().dialogId, tag, game.rowValues[1]);
+                game.CloseInputForm();
+            }
+            break;
+        }
+        case GuildController::kRankNamesForm: {
+            game.SaveInputFormRows();
+            const AnsiString* r = game.rowValues;
+            if (requests != nullptr)
+                requests->SetGuildRankNames(Guild().dialogId, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+            break;
+        }
         default:
-            // The guild's other forms send what the guild window holds;
-            // until it comes they close without sending.
             CloseForm();
             break;
     }
@@ -432,8 +546,17 @@ void Mouser::PressAmountBox(int x, int y) {
                 asked = true;
                 break;
             }
+            case GuildController::kDepositAmount:
+                if (n < GuildController::kLeastDeposit) {
+                    ShowGoldNotice(97);
+                    asked = true;
+                    break;
+                }
+                MainForm->AnimationController->guild->bankBalance += n;
+                if (requests != nullptr) requests->SendGuildDeposit(MainForm->AnimationController->guild->dialogId, n);
+                break;
             default:
-                // The trade, chest, bank, shop, locker and guild amounts go to
+                // The trade, chest, bank, shop and locker amounts go to
                 // windows that come later; until then the box only closes.
                 break;
         }
@@ -445,6 +568,10 @@ void Mouser::PressAmountBox(int x, int y) {
     // The inventory draws its cells anew: the stack the box was for may
     // have changed.
     InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+    // Mended: the box opened for a stack or a deposit left the inventory
+    // waiting for it, and its clicks were refused from then on.
+    inventory.ready = 1;
+    inventory.hoverColumn = inventory.hoverRow = -1;
     inventory.MarkItemsDirty();
     inventory.MarkHoverDirty();
     game.amountBoxOpen = 0;

@@ -90,6 +90,32 @@ void PressCrafter(AnimationController& flow, int x, int y, int button, int, int)
     flow.crafter->MouseDown(x, y, button);
 }
 
+// The guild window's own press, then its buttons: the housing view has its
+// own pair, the main menu only the close button.
+void PressGuild(AnimationController& flow, int x, int y, int button, int px, int py) {
+    GuildController& guild = *flow.guild;
+    guild.MouseDown(x, y, button);
+    if (guild.mode == GuildController::kMainMenu) {
+        if (!guild.OnMenuClose(px, py)) return;
+        PlaySound(kCloseSound);
+        guild.Close();
+        return;
+    }
+    if (guild.OnClose(px, py)) {
+        PlaySound(kCloseSound);
+        if (guild.mode == GuildController::kHousingView) guild.ChooseHousingLink(4);
+        guild.Close();
+        return;
+    }
+    if (!guild.OnBack(px, py)) return;
+    PlaySound(kCloseSound);
+    if (guild.mode == GuildController::kHousingView) {
+        guild.HousingBack();
+    } else {
+        guild.GoBack();
+    }
+}
+
 // One window of the chains: open, and what the press does there. Windows
 // still to come take the press and do nothing with it, so that it reaches
 // no later window and not the map.
@@ -117,7 +143,7 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.crafter->open != 0; }, PressCrafter},
     {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},
     {[](const AnimationController& a) { return a.locker->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.guild->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.guild->open != 0; }, PressGuild},
     // The third chain.
     {[](const AnimationController& a) { return a.dialog->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.memo->open != 0; }, Nothing},
@@ -150,9 +176,9 @@ constexpr WheelTaker kWheelTakers[] = {
         up ? a.game->InputFormScrollUp() : a.game->InputFormScrollDown();
         return true;
     }},
-    // The guild, quest dialog, information and report windows scroll once
-    // they come; until then they still hold the turn.
-    {[](AnimationController& a, bool) { return a.guild->open != 0; }},
+    // The quest dialog, information and report windows scroll once they
+    // come; until then they still hold the turn.
+    {[](AnimationController& a, bool up) { return a.guild->open != 0 && Scroll(*a.guild, up); }},
     {[](AnimationController& a, bool) { return a.dialog->open != 0; }},
     {[](AnimationController& a, bool) { return a.memo->open != 0; }},
     {[](AnimationController& a, bool) { return a.report->open != 0; }},

@@ -136,6 +136,12 @@ public:
     // not loaded yet asks for another frame.
     void DrawItemCentred(int cx, int cy, int graphic);
 
+    // The guild master's window: background, hovered row, scroll bar and row
+    // icons; its buttons; its texts, inside a font pass.
+    void DrawGuildWindow();
+    void DrawGuildButtons();
+    void DrawGuildText();
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

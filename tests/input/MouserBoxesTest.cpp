@@ -267,36 +267,22 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
         {"the barber's hair style", Box::kMessage, 11},
-        {"leaving the guild", Box::kMessage, 12},
-        {"confirming a new guild", Box::kMessage, 13},
-        {"disbanding the guild", Box::kMessage, 14},
         {"the jukebox's song", Box::kMessage, 16},
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
         {"an inn bed", Box::kMessage, 24},
         {"cancelling a quest", Box::kMessage, 28},
-        {"a guild invitation", Box::kLarge, 2},
-        {"a request to join the guild", Box::kLarge, 3},
         {"adding a friend", Box::kInput, 0},
         {"ignoring a name", Box::kInput, 1},
-        {"guild information", Box::kInput, 2},
-        {"the guild's description", Box::kInput, 3},
-        {"removing a guild member", Box::kInput, 4},
-        {"a guild's member list", Box::kInput, 5},
         {"law office option 1", Box::kInput, 7},
         {"law office option 2", Box::kInput, 8},
         {"forgetting a skill", Box::kInput, 9},
         {"the citizenship answers", Box::kInput, 11},
-        {"creating a guild", Box::kForm, 1},
-        {"joining a guild", Box::kForm, 2},
-        {"the guild's rank names", Box::kForm, 3},
-        {"a member's guild rank", Box::kForm, 4},
         {"offering items in a trade", Box::kAmount, 4},
         {"into a chest", Box::kAmount, 5},
         {"a bank deposit", Box::kAmount, 6},
         {"a bank withdrawal", Box::kAmount, 7},
         {"into the locker", Box::kAmount, 10},
-        {"a guild bank deposit", Box::kAmount, 11},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -386,7 +372,67 @@ TEST(MouserBoxes, TheGuildRankFormRefusesAMissingOrUnreadableRank) {
         s.Press(g.inputFormLeft + 80, g.inputFormTop + 194 - 69 + 5);
         EXPECT_EQ(g.inputFormOpen, r.refused ? 1 : 0);
         EXPECT_EQ(g.messageBoxOpen, r.refused ? 1 : 0) << "notice 10";
-        EXPECT_EQ(s.Sent(), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(s.Sent(), r.refused ? (std::pair<int, int>{0, 0}) : (std::pair<int, int>{39, 29}));
+    }
+}
+
+// The guild window's kinds send their requests on the confirming button;
+// the boxes the guild's answers open stay for the next step where it says.
+TEST(MouserBoxes, GuildKindsSendTheirRequests) {
+    enum class Box { kMessage, kLarge, kInput, kForm };
+    struct Row {
+        const char* name;
+        Box box;
+        int kind;
+        std::pair<int, int> want;
+        bool staysOpen;
+    };
+    const Row rows[] = {
+        {"leaving the guild", Box::kMessage, 12, {39, 4}, false},
+        {"confirming a new guild", Box::kMessage, 13, {39, 6}, false},
+        {"disbanding the guild", Box::kMessage, 14, {39, 25}, false},
+        {"a guild invitation", Box::kLarge, 2, {39, 2}, false},
+        {"a request to join the guild", Box::kLarge, 3, {39, 10}, false},
+        {"guild information", Box::kInput, 2, {39, 21}, false},
+        {"the guild's description", Box::kInput, 3, {39, 5}, false},
+        {"removing a guild member", Box::kInput, 4, {39, 28}, false},
+        {"a guild's member list", Box::kInput, 5, {39, 20}, false},
+        {"joining a guild", Box::kForm, 2, {39, 8}, false},
+        {"the guild's rank names", Box::kForm, 3, {39, 5}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Screen s;
+        GameController& g = s.game();
+        unsigned char* open = nullptr;
+        switch (r.box) {
+            case Box::kMessage:
+                g.ShowMessageBox(3, r.kind, "Title", "Text");
+                open = &g.messageBoxOpen;
+                s.Press(g.messageBoxLeft + 100, g.messageBoxTop + 90);
+                break;
+            case Box::kLarge:
+                g.ShowLargeMessageBox(3, r.kind, "Title", "Text");
+                open = &g.largeBoxOpen;
+                s.Press(g.largeBoxLeft + 100, g.largeBoxTop + 150);
+                break;
+            case Box::kInput:
+                g.OpenInputBox(r.kind, "Name?", 0, 20);
+                s.edits().SetText(GameController::kInputEdit, "Somebody");
+                open = &g.inputBoxOpen;
+                s.Press(g.inputBoxLeft + 50, g.inputBoxTop + 110);
+                break;
+            case Box::kForm:
+                g.OpenInputForm(r.kind, 2, 0, 20, "Guild", "Rows");
+                s.edits().SetText(14, "Ada");
+                s.edits().SetText(15, "3");
+                open = &g.inputFormOpen;
+                s.Press(g.inputFormLeft + 80, g.inputFormTop + 194 - 69 + 5);
+                break;
+        }
+        EXPECT_EQ(s.Sent(), r.want);
+        EXPECT_EQ(*open, r.staysOpen ? 1 : 0);
+        EXPECT_EQ(g.messageBoxOpen, 0) << "no refusal";
     }
 }
 

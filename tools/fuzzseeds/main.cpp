@@ -461,6 +461,19 @@ void DispatchGameSeeds(SeedFolder& out) {
                 MenuFrame(13, 6, Number(7, 2) + Number(20, 1) + Number(90, 1) + parts) +
                 MenuFrame(13, 6, Number(7, 2) + Number(20, 1) + Number(90, 1) + parts.substr(0, 8)) +
                 MenuFrame(13, 6, Number(1, 2)));
+    // The guild: the window opens, its pages with counts beyond their data,
+    // replies, a deposit cut short, an invitation and the membership.
+    std::string info = "Axes" + sep + "AXE" + sep + "a" + sep + "b" + sep + "c";
+    for (int rank = 0; rank < 9; ++rank) info += sep + (rank % 2 == 0 ? "Leader" : "");
+    info += sep + Number(30, 2) + sep + Number(2, 1) + sep + "ann";
+    out.Add("guild", MenuFrame(39, 13, Number(7, 3) + Number(3, 1)) +
+                         MenuFrame(39, 20, Number(150, 1) + sep + Number(1, 1) + sep + "ann" + sep + "elder") +
+                         MenuFrame(39, 21, info) + MenuFrame(39, 12, Number(3000000000u, 4)) +
+                         MenuFrame(39, 9, "a description") + MenuFrame(39, 3, Number(13, 2) + Number(2, 2) + "bob") +
+                         MenuFrame(39, 3, Number(21, 2)) + MenuFrame(39, 11, Number(5, 2)) +
+                         MenuFrame(39, 1, Number(2, 2) + "bob") + MenuFrame(39, 29, "a" + sep + "b") +
+                         MenuFrame(39, 6, Number(2, 2) + sep + "AXE" + sep + "Axes" + sep + "Lead" + sep) +
+                         MenuFrame(39, 2, Number(3, 1)) + MenuFrame(39, 28, ""));
 }
 
 void SettingsSeeds(SeedFolder& out) {
