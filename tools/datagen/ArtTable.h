@@ -118,6 +118,19 @@ inline constexpr ArtRegion kPopupIconRegions[] = {
     {0, 16, 200, 18, 3},
 };
 
+// The trade window: the two name bars, the two lists with their scroll
+// columns and the strip under the buttons.
+inline constexpr ArtRegion kTradeRegions[] = {
+    {0, 0, 545, 290, -1},     // frame
+    {10, 10, 268, 34, -1},    // partner name bar
+    {276, 10, 534, 34, -1},   // own name bar
+    {14, 42, 250, 246, -1},   // partner list
+    {280, 42, 516, 246, -1},  // own list
+    {252, 44, 268, 244, -1},  // partner scroll column
+    {518, 44, 534, 244, -1},  // own scroll column
+    {350, 250, 542, 284, -1}, // button strip
+};
+
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
     Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
@@ -175,7 +188,8 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
     Flat(2, 149, 149, 405, 580),                    // paperdoll
-    Flat(2, 150, 153, 405, 290),                    // trade, chest, shop, bank windows: guess
+    Regions(2, 150, 545, 290, kTradeRegions),      // trade window
+    Flat(2, 151, 153, 405, 290),                    // chest, shop, bank windows: guess
     Flat(2, 154, 154, 265, 148),                    // input box
     Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
     Flat(2, 156, 156, 405, 290),                    // barber window: guess
