@@ -56,6 +56,16 @@ void Redraw() { MainForm->viewportRedraw = 1; }
 int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
 int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
 
+// A copy of the whole rectangle, black included, at the view position,
+// cut at the view's edges.
+void CopyOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    TDx_DrawSurface* target = MainForm != nullptr ? MainForm->OffscreenSurface : nullptr;
+    if (target == nullptr || source == nullptr || !GameGraphics::IsInView(x, y, rect)) return;
+    const Rect from = GameGraphics::ClipSourceRect(x, y, rect);
+    if (from.Width() <= 0 || from.Height() <= 0) return;
+    target->BltFast(x + GameGraphics::kViewRect.left, y + GameGraphics::kViewRect.top, source, &from, kBltFastWait);
+}
+
 // Gold shows as one of five heaps, larger with the amount.
 int GroundGraphic(const InventoryItem& item) {
     if (item.itemId == kGold) {
@@ -89,17 +99,17 @@ void GameGraphics::DrawTradeWindow() {
     if (flow == nullptr || flow->trade == nullptr || pictures == nullptr) return;
     const TC& trade = *flow->trade;
     const int x = trade.left, y = trade.top;
-    BlitClipped(x, y, pictures->background.Surface(), pictures->background.rect);
+    CopyOpaque(x, y, pictures->background.Surface(), pictures->background.rect);
     if (trade.hoveredOwnRow >= 0)
         BlitClippedAlpha(ViewX(x + 282), ViewY(y + 47 + TC::kRowHeight * trade.hoveredOwnRow), highlight,
                          kHighlightRects[0], kHighlightAlpha);
     if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
         for (const ScrollModel* scroll : {&trade.partnerScroll, &trade.ownScroll}) {
             const int sx = x + scroll->numbers.columnLeft;
-            BlitClipped(sx, y + 44, hud->scrollIcons,
-                        InterfaceGraphics::GetScrollIconRect(scroll->upHover != 0 ? kUpIconHovered : kUpIcon));
-            BlitClipped(sx, y + 228, hud->scrollIcons,
-                        InterfaceGraphics::GetScrollIconRect(scroll->downHover != 0 ? kDownIconHovered : kDownIcon));
+            CopyOpaque(sx, y + 44, hud->scrollIcons,
+                       InterfaceGraphics::GetScrollIconRect(scroll->upHover != 0 ? kUpIconHovered : kUpIcon));
+            CopyOpaque(sx, y + 228, hud->scrollIcons,
+                       InterfaceGraphics::GetScrollIconRect(scroll->downHover != 0 ? kDownIconHovered : kDownIcon));
         }
     }
     ItemGraphics* items = MainForm->GfxController != nullptr ? &MainForm->GfxController->itemGraphics : nullptr;

@@ -29,7 +29,7 @@ using testserver::ServerWorld;
 constexpr char kAccount[] = "trader";
 constexpr char kPassword[] = "Secret12";
 constexpr int kGold = 1, kWoodenSword = 3;
-constexpr int kInventoryPanel = 5;
+constexpr int kInventoryPanel = 6;
 constexpr int kHoldMs = 400;
 constexpr int kTradeEntry = 4;  // the player menu's row
 
@@ -77,6 +77,8 @@ protected:
 };
 
 TEST_F(TradeEndToEnd, ASwordIsTradedForTheScriptedPlayersGold) {
+    game.Click(80, 360);  // the inventory's panel button
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == kInventoryPanel; }, 2000));
     // The scripted player's click box, with the view centred on the entry.
     const ServerWorld::Cell at = ServerWorld::kScriptedPlayerCell;
     const int dx = at.x - ServerWorld::kEntryX, dy = at.y - ServerWorld::kEntryY;
@@ -94,8 +96,6 @@ TEST_F(TradeEndToEnd, ASwordIsTradedForTheScriptedPlayersGold) {
     EXPECT_EQ(Trade().partnerList[0].itemId, kGold);
     EXPECT_EQ(Trade().partnerList[0].amount, ServerWorld::kScriptedTradeGold);
 
-    game.Click(80, 360);  // the inventory's panel button
-    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == kInventoryPanel; }, 2000));
     game.Run(300);
     const morvane::gfx::PixelBuffer offered = game.Shot();
     const int wx = Trade().left, wy = Trade().top;
