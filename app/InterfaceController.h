@@ -82,6 +82,10 @@ public:
 
     void SetTradeRequesterId(int id) { tradeRequester = static_cast<uint32_t>(id); }
     int GetTradeRequesterId() const { return static_cast<int>(tradeRequester); }
+    // The requester the open trade request box names: a later request stores
+    // its id above, but the box answers only the player it shows.
+    int GetTradeBoxRequesterId() const { return tradeBoxRequester; }
+    int tradeBoxRequester = 0;
 
     // Bytes 0 to 12: the hover zones in the order of the zone table (the
     // highlight of the thirteen HUD buttons); byte 15: the corner button.

@@ -262,6 +262,21 @@ void DrawGuild(TMainForm& f) {
     TextBlock(f, [view] { view->DrawGuildText(); });
 }
 
+// The trade window: its pictures and buttons, then its texts and the
+// partner item's tooltip in a font pass.
+void DrawTrade(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawTradeWindow();
+    view->DrawTradeButtons();
+    Tooltip& tip = Flow(f).trade->tooltip;
+    if (tip.IsVisible()) tip.DrawFrame();
+    TextBlock(f, [view, &tip] {
+        view->DrawTradeText();
+        if (tip.IsVisible()) tip.DrawString();
+    });
+}
+
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
     DrawTooltip(f, Flow(f).hotkeys->slotTooltip);
@@ -299,7 +314,7 @@ const WindowRow kWindows[] = {
     {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},
     {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},
     {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, &DrawHotkeys},
-    {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, nullptr},
+    {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, &DrawTrade},
     {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},
     {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, nullptr},
     {"friends and ignore", [](const TMainForm& f) { return Flow(f).social->open != 0; }, nullptr},

@@ -34,6 +34,7 @@
 #include "dispatch/SkillHits.h"
 #include "dispatch/SkillReplies.h"
 #include "dispatch/SpellEffects.h"
+#include "dispatch/TradeReplies.h"
 #include "dispatch/WarpReplies.h"
 #include "dispatch/WorldEntry.h"
 
@@ -176,14 +177,14 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{31, 17}, "PlayerDamage", &SpellEffects::PlayerDamage},
     {{31, 21}, "SpikeTraps", &SpellEffects::SpikeTraps},
     {{31, 31}, "AreaDamage", &SpellEffects::AreaDamage},
-    {{32, 1}, "TradeRequest"},
-    {{32, 3}, "TradeOffers"},
-    {{32, 5}, "TraderAgreement"},
-    {{32, 10}, "TradeDone"},
-    {{32, 13}, "TradeOpen"},
-    {{32, 14}, "TradeClosed"},
-    {{32, 16}, "OwnTradeAgreement"},
-    {{32, 17}, "TradeOffers"},
+    {{32, 1}, "TradeRequest", &TradeReplies::TradeRequest},
+    {{32, 3}, "TradeOffers", &TradeReplies::TradeOffers},
+    {{32, 5}, "TraderAgreement", &TradeReplies::TraderAgreement},
+    {{32, 10}, "TradeDone", &TradeReplies::TradeDone},
+    {{32, 13}, "TradeOpen", &TradeReplies::TradeOpen},
+    {{32, 14}, "TradeClosed", &TradeReplies::TradeClosed},
+    {{32, 16}, "OwnTradeAgreement", &TradeReplies::OwnTradeAgreement},
+    {{32, 17}, "TradeOffers", &TradeReplies::TradeOffers},
     {{33, 3}, "ChestItemPut"},
     {{33, 5}, "ChestContents"},
     {{33, 13}, "ChestOpen"},

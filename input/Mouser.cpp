@@ -934,7 +934,7 @@ void Mouser::DropItem(int x, int y, int item, DropFrom from) {
     if (flow.trade->open) {
         windowOpen = true;
         if (kTradeDrop.Holds(x, y, flow.trade->left, flow.trade->top) && !game.messageBoxOpen &&
-            !flow.trade->ownAgreed) {
+            !flow.trade->BothAgreed()) {
             if (ItemSpecial(item) == kUntradable) {
                 ShowDialogBox(99);
             } else {

@@ -32,6 +32,7 @@
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/ShopController.h"
+#include "windows/TradeController.h"
 #include "windows/SocialController.h"
 #include "world/MapController.h"
 
@@ -219,7 +220,10 @@ bool ConfirmMessage(int kind) {
                 RefuseForWeight();
                 return false;
             }
-            if (requests != nullptr) requests->AcceptTrade(flow.panelOwner->GetTradeRequesterId());
+            if (requests != nullptr) requests->AcceptTrade(flow.panelOwner->GetTradeBoxRequesterId());
+            break;
+        case TradeController::kAgreeAction:
+            flow.trade->ConfirmAgree();
             break;
         case 18:
             flow.panelOwner->spells->TrainConfirmed();
@@ -530,6 +534,13 @@ void Mouser::PressAmountBox(int x, int y) {
             case 2:
                 if (n > 0 && requests != nullptr) requests->SendJunkItem(game.amountSubject, n);
                 break;
+            case TradeController::kAmountAction: {
+                // Mended: the trade may have ended while the box was open.
+                const TradeController& trade = *MainForm->AnimationController->trade;
+                if (n > 0 && trade.open != 0 && !trade.BothAgreed() && requests != nullptr)
+                    requests->SendTradeAddItem(game.amountSubject, n);
+                break;
+            }
             case 12:  // stat points to spend: the stat is the box's detail
                 MainForm->AnimationController->panelOwner->status->TrainStat(game.amountDetail, n);
                 break;

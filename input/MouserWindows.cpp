@@ -116,6 +116,14 @@ void PressGuild(AnimationController& flow, int x, int y, int button, int px, int
     }
 }
 
+// The trade's own press, then its buttons at the stored pointer position.
+void PressTrade(AnimationController& flow, int x, int y, int button, int px, int py) {
+    TradeController& trade = *flow.trade;
+    trade.MouseDown(x, y, button);
+    if (trade.OnAgree(px, py)) trade.PressAgree();
+    if (trade.OnCancel(px, py)) trade.PressCancel();
+}
+
 // One window of the chains: open, and what the press does there. Windows
 // still to come take the press and do nothing with it, so that it reaches
 // no later window and not the map.
@@ -128,7 +136,7 @@ void Nothing(AnimationController&, int, int, int, int, int) {}
 
 constexpr PressWindow kPressWindows[] = {
     // The first chain.
-    {[](const AnimationController& a) { return a.trade->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.trade->open != 0; }, PressTrade},
     {[](const AnimationController& a) { return a.visualDoc->open != 0; }, Nothing},
     // The hotkey bar and the paperdoll take their presses in
     // Mouser::PressEquipmentWindows, with their close buttons.

@@ -142,6 +142,12 @@ public:
     void DrawGuildButtons();
     void DrawGuildText();
 
+    // The trade window: background, highlight, scroll icons, item slots and
+    // pictures; its two buttons; its texts, inside a font pass.
+    void DrawTradeWindow();
+    void DrawTradeButtons();
+    void DrawTradeText();
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

@@ -53,6 +53,7 @@ if(TARGET app_tests)
                  BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
                  CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
+                 TradeEndToEnd.ASwordIsTradedForTheScriptedPlayersGold
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -402,7 +402,7 @@ TEST(MouserDrop, AnItemReleasedOverTheGroundOrAWindow) {
         {"a trade agreed to takes nothing, nor the ground",
          [](Screen& s) {
              s.Flow().trade->open = 1;
-             s.Flow().trade->ownAgreed = 1;
+             s.Flow().trade->ownAgreed = s.Flow().trade->partnerAgreed = 1;
              s.Flow().trade->left = 0;
          },
          kSword, 1, 11, 10, "", true, nullptr},

@@ -153,6 +153,18 @@ inline constexpr ArtRegion kCrafterRegions[] = {
     {330, 250, 363, 276, -1},
     {292, 237, 329, 277, -1}, // four-slot connector
 };
+// The trade window: the two name bars, the two lists with their scroll
+// columns and the strip under the buttons.
+inline constexpr ArtRegion kTradeRegions[] = {
+    {0, 0, 545, 290, -1},     // frame
+    {10, 10, 268, 34, -1},    // partner name bar
+    {276, 10, 534, 34, -1},   // own name bar
+    {14, 42, 250, 246, -1},   // partner list
+    {280, 42, 516, 246, -1},  // own list
+    {252, 44, 268, 244, -1},  // partner scroll column
+    {518, 44, 534, 244, -1},  // own scroll column
+    {350, 250, 542, 284, -1}, // button strip
+};
 
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
@@ -211,7 +223,8 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
     Flat(2, 149, 149, 405, 580),                    // paperdoll
-    Flat(2, 150, 151, 405, 290),                    // trade and chest windows: guess
+    Regions(2, 150, 545, 290, kTradeRegions),       // trade window
+    Flat(2, 151, 151, 405, 290),                    // chest window: guess
     Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window
     Flat(2, 153, 153, 405, 290),                    // bank window: guess
     Flat(2, 154, 154, 265, 148),                    // input box

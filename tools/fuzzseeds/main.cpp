@@ -474,6 +474,16 @@ void DispatchGameSeeds(SeedFolder& out) {
                          MenuFrame(39, 1, Number(2, 2) + "bob") + MenuFrame(39, 29, "a" + sep + "b") +
                          MenuFrame(39, 6, Number(2, 2) + sep + "AXE" + sep + "Axes" + sep + "Lead" + sep) +
                          MenuFrame(39, 2, Number(3, 1)) + MenuFrame(39, 28, ""));
+    // A trade: the request, the window, offers with a short tail and a huge
+    // amount, a cut update, both agreements, the exchange and the end.
+    const std::string tradeOffer = Number(1, 2) + Number(500, 4) + Number(2, 2) + Number(4000000000u, 4) + "abc";
+    out.Add("trade", MenuFrame(32, 1, Number(0, 1) + Number(2, 2) + "bob") +
+                         MenuFrame(32, 13, Number(1, 2) + "me" + sep + Number(2, 2) + "bob") +
+                         MenuFrame(32, 3, Number(1, 2) + tradeOffer + sep + Number(2, 2) + tradeOffer) +
+                         MenuFrame(32, 17, Number(2, 2) + sep + Number(1, 2)) + MenuFrame(32, 3, Number(1, 1)) +
+                         MenuFrame(32, 5, Number(2, 2) + Number(1, 1)) + MenuFrame(32, 16, Number(1, 1)) +
+                         MenuFrame(32, 10, Number(2, 2) + tradeOffer + sep + Number(1, 2) + tradeOffer) +
+                         MenuFrame(32, 14, Number(2, 2)) + MenuFrame(32, 5, Number(2, 1)));
 }
 
 void SettingsSeeds(SeedFolder& out) {
