@@ -115,6 +115,19 @@ public:
     bool DrawSubItem(int x, int y, int picture);
     void DrawHotkeys();
 
+    // The locker, chest and bank windows: picture, buttons, texts (inside a
+    // font pass), and an item's ground picture centred on a point.
+    void DrawLockerWindow();
+    void DrawLockerButtons();
+    void DrawLockerText();
+    void DrawChestWindow();
+    void DrawChestButtons();
+    void DrawChestText();
+    void DrawBankWindow();
+    void DrawBankButtons();
+    void DrawBankText();
+    void DrawItemCentred(int x, int y, int picture);
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.
