@@ -27,6 +27,7 @@
 #include "runtime/system/Sysutils.h"
 #include "windows/BankController.h"
 #include "windows/ChestController.h"
+#include "windows/CrafterController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
@@ -236,6 +237,9 @@ bool ConfirmMessage(int kind) {
         case ShopController::kSellConfirmAction:
             if (requests != nullptr)
                 requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
+            break;
+        case CrafterController::kCraftAction:
+            if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);
             break;
         default:
             // Kinds 0 and 1 confirm nothing; the others wait for the windows

@@ -17,6 +17,7 @@
 #include "windows/InnController.h"
 #include "windows/LawController.h"
 #include "windows/MemoController.h"
+#include "windows/SharedWindowGraphics.h"
 #include "windows/ShopController.h"
 #include "world/GfxController.h"
 
@@ -134,8 +135,7 @@ void LockerController::Close() {
     hoveredIndex = -1;
     // The last window drawing from the shared background frees it, so that
     // one still open never draws from a freed picture.
-    if (MainForm != nullptr && MainForm->GfxController != nullptr && !ShopController::SharedGraphicsInUse())
-        MainForm->GfxController->FreeShopGraphics();
+    SharedWindowGraphics::ReleaseShopGraphics();
     Redraw();
 }
 

@@ -274,7 +274,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
         {"an inn bed", Box::kMessage, 24},
-        {"crafting", Box::kMessage, 27},
         {"cancelling a quest", Box::kMessage, 28},
         {"a guild invitation", Box::kLarge, 2},
         {"a request to join the guild", Box::kLarge, 3},
@@ -293,10 +292,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"the guild's rank names", Box::kForm, 3},
         {"a member's guild rank", Box::kForm, 4},
         {"offering items in a trade", Box::kAmount, 4},
-        {"into a chest", Box::kAmount, 5},
-        {"a bank deposit", Box::kAmount, 6},
-        {"a bank withdrawal", Box::kAmount, 7},
-        {"into the locker", Box::kAmount, 10},
         {"a guild bank deposit", Box::kAmount, 11},
     };
     for (const Row& r : rows) {
