@@ -147,19 +147,12 @@ void GameGraphics::DrawLockerText() {
     const int first = locker.GetTopRow() * LockerController::kColumns;
     for (int k = first; k < count && k < first + LockerController::kColumns * LockerController::kVisibleRows; ++k) {
         const LockerItem& item = locker.items[k];
-        if (item.amount <= 1) continue;
         const int c = (k - first) % LockerController::kColumns, r = (k - first) / LockerController::kColumns;
         if (themes != nullptr) fonts->colour = item.countdown > 0 ? themes->LOCKERITEMHIGHLIGHT : themes->LOCKERITEM;
-        int tx = x + 59 + kCellWidth * c;
-        AnsiString shown(item.amount);
-        if (item.amount >= 1000) {
-            // The "+" hangs past where the digits usually end.
-            shown = "999+";
-            tx -= fonts->TextWidth("+");
-        } else if (item.amount < 10) {
-            tx += 2;
-        }
-        fonts->DrawString(static_cast<short>(tx), static_cast<short>(y + 73 + kRowHeight * r), shown);
+        const LockerController::AmountLabel label = LockerController::LabelAmount(item.amount, fonts->TextWidth("+"));
+        if (label.text.IsEmpty()) continue;
+        const int tx = x + 59 + kCellWidth * c + label.shift;
+        fonts->DrawString(static_cast<short>(tx), static_cast<short>(y + 73 + kRowHeight * r), label.text);
     }
 }
 

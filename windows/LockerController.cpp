@@ -237,6 +237,13 @@ void LockerController::SubmitDeposit(int itemId, int amount) {
                                                AnsiString(room) + " can still be deposited.");
 }
 
+LockerController::AmountLabel LockerController::LabelAmount(int amount, int plusWidth) {
+    if (amount <= 1) return {AnsiString(), 0};
+    // The "+" hangs past where the digits usually end.
+    if (amount >= 1000) return {"999+", -plusWidth};
+    return {AnsiString(amount), amount < 10 ? 2 : 0};
+}
+
 void LockerController::Tick() {
     const int rows = RowCount();
     if (scroll.Tick(rows)) {

@@ -49,6 +49,13 @@ public:
 
     int GetTopRow() const { return scroll.topRow; }
     int GetScrollThumbOffset() const { return scroll.thumbOffset; }
+    // The amount a cell shows and how far right of the cell's usual amount
+    // place it starts, given the width of "+"; empty for one piece or none.
+    struct AmountLabel {
+        System::AnsiString text;
+        int shift;
+    };
+    static AmountLabel LabelAmount(int amount, int plusWidth);
     int RowCount() const { return (static_cast<int>(items.size()) + kColumns - 1) / kColumns; }
     // The router's close button, offsets from the window's corner, edges included.
     bool OnClose(int x, int y) const { return x >= left + 92 && x <= left + 182 && y >= top + 253 && y <= top + 279; }

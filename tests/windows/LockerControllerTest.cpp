@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,22 @@ TEST(LockerController, ARightPressTakesTheStackUnderItAndALeftOneOnlyDrags) {
         if (r.wantRefusal) {
             EXPECT_TRUE(s.StatusHas(86));
         }
+    }
+}
+
+TEST(LockerController, AmountsShowFromTwoPiecesAndCapAt999) {
+    struct Row {
+        int amount;
+        const char* wantText;
+        int wantShift;  // with a "+" 5 pixels wide
+    };
+    const Row rows[] = {{0, "", 0},    {1, "", 0},      {2, "2", 2},        {9, "9", 2},
+                        {10, "10", 0}, {999, "999", 0}, {1000, "999+", -5}, {INT_MAX, "999+", -5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.amount);
+        const LockerController::AmountLabel label = LockerController::LabelAmount(r.amount, 5);
+        EXPECT_EQ(label.text.str(), r.wantText);
+        EXPECT_EQ(label.shift, r.wantShift);
     }
 }
 
