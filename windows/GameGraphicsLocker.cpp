@@ -97,13 +97,23 @@ void GameGraphics::DrawItemCentred(int x, int y, int picture) {
     BlitClipped(x - surface.rect.Width() / 2, y - surface.rect.Height() / 2, surface.Surface(), surface.rect);
 }
 
+bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    if (!IsInView(x, y, rect)) return false;
+    TDx_DrawSurface* target = MainForm != nullptr ? MainForm->OffscreenSurface : nullptr;
+    if (target == nullptr || source == nullptr) return true;
+    const Rect from = ClipSourceRect(x, y, rect);
+    if (from.Width() <= 0 || from.Height() <= 0) return true;
+    target->BltFast(x + kViewRect.left, y + kViewRect.top, source, &from, kBltFastWait);
+    return true;
+}
+
 void GameGraphics::DrawLockerWindow() {
     AnimationController* flow = Flow();
     const ShopGraphics* shop = Gfx() != nullptr ? Gfx()->shopGraphics : nullptr;
     if (flow == nullptr || flow->locker == nullptr || shop == nullptr) return;
     const LockerController& locker = *flow->locker;
     const int x = locker.left, y = locker.top;
-    BlitClipped(x, y, shop->background.Surface(), shop->background.rect);
+    BlitClippedOpaque(x, y, shop->background.Surface(), shop->background.rect);
     if (locker.hoveredIndex >= 0)
         BlitClippedAlpha(x + 16 + kCellWidth * locker.hoveredColumn, y + 49 + kRowHeight * locker.hoveredRow, highlight,
                          kLockerCell, kHighlightAlpha);
@@ -117,12 +127,12 @@ void GameGraphics::DrawLockerWindow() {
         DrawItemCentred(x + 37 + kCellWidth * c, y + 58 + kRowHeight * r, picture);
     }
     if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
-        BlitClipped(x + 252, y + 44, hud->scrollIcons,
-                    InterfaceGraphics::GetScrollIconRect(locker.scroll.upHover != 0 ? 11 : 10));
-        BlitClipped(x + 252, y + 228, hud->scrollIcons,
-                    InterfaceGraphics::GetScrollIconRect(locker.scroll.downHover != 0 ? 9 : 8));
-        BlitClipped(x + 252, y + 60 + locker.GetScrollThumbOffset(), hud->scrollIcons,
-                    InterfaceGraphics::GetScrollIconRect(7));
+        BlitClippedOpaque(x + 252, y + 44, hud->scrollIcons,
+                          InterfaceGraphics::GetScrollIconRect(locker.scroll.upHover != 0 ? 11 : 10));
+        BlitClippedOpaque(x + 252, y + 228, hud->scrollIcons,
+                          InterfaceGraphics::GetScrollIconRect(locker.scroll.downHover != 0 ? 9 : 8));
+        BlitClippedOpaque(x + 252, y + 60 + locker.GetScrollThumbOffset(), hud->scrollIcons,
+                          InterfaceGraphics::GetScrollIconRect(7));
     }
 }
 
@@ -162,7 +172,7 @@ void GameGraphics::DrawChestWindow() {
     if (flow == nullptr || flow->chest == nullptr || chest == nullptr) return;
     const ChestController& window = *flow->chest;
     const int x = window.left, y = window.top;
-    BlitClipped(x, y, chest->background.Surface(), chest->background.rect);
+    BlitClippedOpaque(x, y, chest->background.Surface(), chest->background.rect);
     if (window.hoveredRow >= 0)
         BlitClippedAlpha(x + 18, y + 23 + kRowHeight * window.hoveredRow, highlight, kRowHighlight, kHighlightAlpha);
     for (std::size_t k = 0; k < window.items.size() && k < ChestController::kShownItems; ++k) {
@@ -204,11 +214,11 @@ void GameGraphics::DrawBankWindow() {
     if (flow == nullptr || flow->bank == nullptr || bank == nullptr) return;
     const BankController& window = *flow->bank;
     const int x = window.left, y = window.top;
-    BlitClipped(x, y, bank->surface.Surface(), bank->surface.rect);
+    BlitClippedOpaque(x, y, bank->surface.Surface(), bank->surface.rect);
     if (window.hoveredRow >= 0)
         BlitClippedAlpha(x + 19, y + 55 + kRowHeight * window.hoveredRow, highlight, kRowHighlight, kHighlightAlpha);
     if (InterfaceGraphics* hud = Hud(); hud != nullptr)
-        for (int k = 0; k < 3; ++k) BlitClipped(x + 26, y + kBankIconTops[k], hud->controlSheet, kBankIcons[k]);
+        for (int k = 0; k < 3; ++k) BlitClippedOpaque(x + 26, y + kBankIconTops[k], hud->controlSheet, kBankIcons[k]);
 }
 
 void GameGraphics::DrawBankButtons() {
