@@ -507,7 +507,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[16], 4, 2), ServerWorld::kWalkerRound[0].x);
     EXPECT_EQ(Read(texts[16], 6, 2), ServerWorld::kWalkerRound[0].y);
     EXPECT_EQ(texts[18].size(), 47u);
-    EXPECT_EQ(texts[19].size(), 18u) << "the guard, the merchant and the training dummy";
+    EXPECT_EQ(texts[19].size(), 24u) << "the guard, the merchant, the training dummy and the banker";
     EXPECT_EQ(texts[20].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
