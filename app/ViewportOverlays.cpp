@@ -277,6 +277,37 @@ void DrawTrade(TMainForm& f) {
     });
 }
 
+// The locker, chest and bank: picture, buttons (and the locker's tooltip
+// frame), then their texts in a font pass.
+void DrawLocker(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawLockerWindow();
+    view->DrawLockerButtons();
+    Tooltip& tip = Flow(f).locker->tooltip;
+    tip.DrawFrame();
+    TextBlock(f, [view, &tip] {
+        view->DrawLockerText();
+        tip.DrawString();
+    });
+}
+
+void DrawChest(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawChestWindow();
+    view->DrawChestButtons();
+    TextBlock(f, [view] { view->DrawChestText(); });
+}
+
+void DrawBank(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawBankWindow();
+    view->DrawBankButtons();
+    TextBlock(f, [view] { view->DrawBankText(); });
+}
+
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
     DrawTooltip(f, Flow(f).hotkeys->slotTooltip);
@@ -295,20 +326,20 @@ const WindowRow kWindows[] = {
     {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, nullptr},
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
     {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
-    {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, nullptr},
+    {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, nullptr},
     {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, nullptr},
     {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
     {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, &DrawGuild},
     {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},
     {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, nullptr},
-    {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, nullptr},
+    {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, &DrawLocker},
     {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, &DrawShop},
     {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, &DrawCrafter},
     {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, nullptr},
     {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
     {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
-    {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, nullptr},
+    {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, &DrawBank},
     {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, &DrawBook},
     {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},
     {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dispatch/AccountReplies.h"
+#include "dispatch/BankReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/ChatReplies.h"
 #include "dispatch/BookReplies.h"
@@ -22,6 +23,7 @@
 #include "dispatch/GuildReplies.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
+#include "dispatch/LockerReplies.h"
 #include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
@@ -185,28 +187,28 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{32, 14}, "TradeClosed", &TradeReplies::TradeClosed},
     {{32, 16}, "OwnTradeAgreement", &TradeReplies::OwnTradeAgreement},
     {{32, 17}, "TradeOffers", &TradeReplies::TradeOffers},
-    {{33, 3}, "ChestItemPut"},
-    {{33, 5}, "ChestContents"},
-    {{33, 13}, "ChestOpen"},
-    {{33, 14}, "ChestLocked"},
-    {{33, 16}, "ChestNotice"},
-    {{33, 27}, "ChestItemTaken"},
+    {{33, 3}, "ChestItemPut", &LockerReplies::ChestItemPut},
+    {{33, 5}, "ChestContents", &LockerReplies::ChestContents},
+    {{33, 13}, "ChestOpen", &LockerReplies::ChestOpen},
+    {{33, 14}, "ChestLocked", &LockerReplies::ChestLocked},
+    {{33, 16}, "ChestNotice", &LockerReplies::ChestNotice},
+    {{33, 27}, "ChestItemTaken", &LockerReplies::ChestItemTaken},
     {{34, 13}, "DoorOpened", &OnlineLists::DoorOpened},
     {{34, 14}, "DoorLocked", &OnlineLists::DoorLocked},
     {{35, 2}, "InformationWindow"},
     {{35, 13}, "Notice"},
     {{35, 14}, "Warning"},
     {{35, 241}, "PingReply"},
-    {{36, 3}, "BankTransfer"},
-    {{36, 13}, "BankOpen"},
-    {{37, 3}, "LockerItemPut"},
-    {{37, 11}, "LockerUpgradeBought"},
-    {{37, 13}, "LockerOpen"},
-    {{37, 16}, "LockerFull"},
-    {{37, 27}, "LockerItemTaken"},
-    {{37, 220}, "LockerStackLimit"},
-    {{38, 5}, "HairstyleBought"},
-    {{38, 13}, "BarberOpen"},
+    {{36, 3}, "BankTransfer", &BankReplies::BankTransfer},
+    {{36, 13}, "BankOpen", &BankReplies::BankOpen},
+    {{37, 3}, "LockerItemPut", &LockerReplies::LockerItemPut},
+    {{37, 11}, "LockerUpgradeBought", &LockerReplies::LockerUpgradeBought},
+    {{37, 13}, "LockerOpen", &LockerReplies::LockerOpen},
+    {{37, 16}, "LockerFull", &LockerReplies::LockerFull},
+    {{37, 27}, "LockerItemTaken", &LockerReplies::LockerItemTaken},
+    {{37, 220}, "LockerStackLimit", &LockerReplies::LockerStackLimit},
+    {{38, 5}, "HairstyleBought", &BankReplies::HairstyleBought},
+    {{38, 13}, "BarberOpen", &BankReplies::BarberOpen},
     {{39, 1}, "GuildInvitation", &GuildReplies::GuildInvitation},
     {{39, 2}, "GuildRankChange", &GuildReplies::GuildRankChange},
     {{39, 3}, "GuildReply", &GuildReplies::GuildReply},

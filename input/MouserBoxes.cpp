@@ -27,8 +27,11 @@
 #include "runtime/classes/TList.h"
 #include "runtime/classes/TStringList.h"
 #include "runtime/system/Sysutils.h"
+#include "windows/BankController.h"
+#include "windows/ChestController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
+#include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/ShopController.h"
@@ -541,6 +544,23 @@ void Mouser::PressAmountBox(int x, int y) {
                     requests->SendTradeAddItem(game.amountSubject, n);
                 break;
             }
+            case ChestController::kPutAmountAction:
+                if (n > 0 && requests != nullptr) {
+                    const ChestController& chest = *MainForm->AnimationController->chest;
+                    requests->SendChestAddItem(Windows::TPoint{chest.cellX, chest.cellY}, game.amountSubject, n);
+                }
+                break;
+            case BankController::kDepositAmountAction:
+                if (n > 0 && requests != nullptr)
+                    requests->SendBankDeposit(MainForm->AnimationController->bank->dialogId, n);
+                break;
+            case BankController::kWithdrawAmountAction:
+                if (n > 0 && requests != nullptr)
+                    requests->SendBankWithdraw(MainForm->AnimationController->bank->dialogId, n);
+                break;
+            case LockerController::kDepositAmountAction:
+                MainForm->AnimationController->locker->SubmitDeposit(game.amountSubject, n);
+                break;
             case 12:  // stat points to spend: the stat is the box's detail
                 MainForm->AnimationController->panelOwner->status->TrainStat(game.amountDetail, n);
                 break;

@@ -85,6 +85,18 @@ void PressBook(AnimationController& flow, int x, int y, int button, int px, int 
     book.Close();
 }
 
+// The locker, chest and bank windows' own press, then their close buttons at
+// the stored pointer position.
+template <class W, W* AnimationController::*Member>
+void PressClosable(AnimationController& flow, int x, int y, int button, int px, int py) {
+    W& window = *(flow.*Member);
+    window.MouseDown(x, y, button);
+    if (!window.OnClose(px, py)) return;
+    PlaySound(kCloseSound);
+    window.Close();
+    Redraw();
+}
+
 // The crafting window tests its own buttons.
 void PressCrafter(AnimationController& flow, int x, int y, int button, int, int) {
     flow.crafter->MouseDown(x, y, button);
@@ -144,13 +156,15 @@ constexpr PressWindow kPressWindows[] = {
     // The second chain.
     {[](const AnimationController& a) { return a.paperdoll->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.book->open != 0; }, PressBook},
-    {[](const AnimationController& a) { return a.bank->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.bank->open != 0; },
+     PressClosable<BankController, &AnimationController::bank>},
     {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.learn->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.crafter->open != 0; }, PressCrafter},
     {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},
-    {[](const AnimationController& a) { return a.locker->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.locker->open != 0; },
+     PressClosable<LockerController, &AnimationController::locker>},
     {[](const AnimationController& a) { return a.guild->open != 0; }, PressGuild},
     // The third chain.
     {[](const AnimationController& a) { return a.dialog->open != 0; }, Nothing},
@@ -158,7 +172,8 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.inn->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.chest->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.chest->open != 0; },
+     PressClosable<ChestController, &AnimationController::chest>},
     {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.stat->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.quest->open != 0; }, Nothing},
@@ -191,11 +206,12 @@ constexpr WheelTaker kWheelTakers[] = {
     {[](AnimationController& a, bool) { return a.memo->open != 0; }},
     {[](AnimationController& a, bool) { return a.report->open != 0; }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
+    {[](AnimationController& a, bool up) { return ScrollTooltip(a.locker->tooltip, up); }},
     {[](AnimationController& a, bool) { return a.learn->open != 0; }},
     {[](AnimationController& a, bool up) { return a.shop->open != 0 && Scroll(*a.shop, up); }},
     {[](AnimationController& a, bool) { return a.law->open != 0; }},
     {[](AnimationController& a, bool) { return a.inn->open != 0; }},
-    {[](AnimationController& a, bool) { return a.locker->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.locker->open != 0 && Scroll(*a.locker, up); }},
     {[](AnimationController& a, bool) { return a.msgBoard->open != 0; }},
 };
 

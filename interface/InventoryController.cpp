@@ -927,8 +927,14 @@ void IC::PressGrid(int x, int y, int rightButton) {
         const bool lockerOpen = MainForm != nullptr && MainForm->AnimationController != nullptr &&
                                 MainForm->AnimationController->locker != nullptr &&
                                 MainForm->AnimationController->locker->open != 0;
-        // The deposit itself comes with the locker window; the tooltip would cover it.
-        if (lockerOpen) tooltip.Hide();
+        if (lockerOpen) {
+            // The last stack covering the cell is the one drawn on top.
+            const InventoryItem* top = nullptr;
+            for (const InventoryItem& s : items)
+                if (s.page == activePage && CoversCell(s, column, row)) top = &s;
+            if (top != nullptr) MainForm->AnimationController->locker->SubmitDeposit(top->itemId, 1);
+            tooltip.Hide();
+        }
         if (!lockerOpen && dragging == 0)
             if (const InventoryItem* s = ItemAt(column, row)) UseItem(s->itemId, kUseKind);
         if (dragging != 0) {

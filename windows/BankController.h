@@ -1,19 +1,46 @@
 #pragma once
-// The bank window. So far only what the screen flow calls of it: its open flag, closing and its
-// timer step.
+// The bank window: the gold kept at a bank NPC and three rows, deposit,
+// withdraw and the next locker upgrade. The window is dragged by a press
+// anywhere inside it.
 
 #include "input/MoveTrace.h"
+#include "runtime/system/AnsiString.h"
+#include "windows/WindowDrag.h"
 
 class BankController {
 public:
-    // Hover inside the window; for now it only notes what it heard.
-    void MouseMove(int x, int y) { moves.Hear(x, y); }
-    void Close();
+    static constexpr int kDepositAmountAction = 6, kWithdrawAmountAction = 7;
+    static constexpr int kUpgradeConfirmAction = 25;
+    static constexpr int kTopUpgradeLevel = 7;
+    static const DragLimits kDrag;
 
-    unsigned char open = 0;  // the window is shown
-    MoveTrace moves;         // the router's moves the window heard
-    // Stand-ins until the window lands whole: what a drop on it reads.
-    void MouseUp() {}
-    int left = 0, top = 0;
-    int dialogId = 0;
+    BankController() : drag(kDrag) {}
+
+    void Open(int dialogId, int bankGold, int upgradeLevel, System::AnsiString title);
+    void Close();
+    // The next locker upgrade's price at an upgrade level.
+    static int UpgradePrice(int level) { return level * 1000 + 1000; }
+
+    // button: 0 left, 1 other.
+    void MouseDown(int x, int y, int button);
+    void MouseMove(int x, int y);
+    void MouseUp() { drag.Stop(); }
+    // The router's close button, offsets from the window's corner, edges included.
+    bool OnClose(int x, int y) const { return x >= left + 93 && x <= left + 181 && y >= top + 192 && y <= top + 218; }
+
+    unsigned char closeHover = 0;
+    unsigned char open = 0;
+    int hoveredRow = -1;  // 0 deposit, 1 withdraw, 2 upgrade
+    int left = 185, top = 35;
+    int dialogId = -1;  // sent with every bank request
+    int bankGold = 0;
+    int upgradeLevel = 0;  // 0..7
+    System::AnsiString title;
+    WindowDrag drag;
+    MoveTrace moves;  // the router's moves the window heard
+
+private:
+    void PressDeposit();
+    void PressWithdraw();
+    void PressUpgrade();
 };

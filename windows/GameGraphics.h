@@ -148,6 +148,22 @@ public:
     void DrawTradeButtons();
     void DrawTradeText();
 
+    // The locker, chest and bank windows: picture, buttons, texts (inside a
+    // font pass), and an item's ground picture centred on a point.
+    void DrawLockerWindow();
+    void DrawLockerButtons();
+    void DrawLockerText();
+    void DrawChestWindow();
+    void DrawChestButtons();
+    void DrawChestText();
+    void DrawBankWindow();
+    void DrawBankButtons();
+    void DrawBankText();
+    void DrawItemCentred(int x, int y, int picture);
+    // A clipped copy, in view coordinates, that ignores any key: the window
+    // backgrounds are copied whole.
+    bool BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect);
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

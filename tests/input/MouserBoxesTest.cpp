@@ -279,10 +279,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"forgetting a skill", Box::kInput, 9},
         {"the citizenship answers", Box::kInput, 11},
         {"offering items in a trade", Box::kAmount, 4},
-        {"into a chest", Box::kAmount, 5},
-        {"a bank deposit", Box::kAmount, 6},
-        {"a bank withdrawal", Box::kAmount, 7},
-        {"into the locker", Box::kAmount, 10},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -175,6 +175,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      // A discover spell cast at it finds it weak to fire.
                      npcs.Record({"Training Dummy"},
                                  {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
+                     // The banker by the entry, whom the test server gives a bank.
+                     npcs.Record({"Banker"}, {{F::kGraphic, 2}, {F::kBehaviour, 9}, {F::kHp, 40}}),
                  }});
 }
 

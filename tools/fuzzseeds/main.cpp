@@ -484,6 +484,28 @@ void DispatchGameSeeds(SeedFolder& out) {
                          MenuFrame(32, 5, Number(2, 2) + Number(1, 1)) + MenuFrame(32, 16, Number(1, 1)) +
                          MenuFrame(32, 10, Number(2, 2) + tradeOffer + sep + Number(1, 2) + tradeOffer) +
                          MenuFrame(32, 14, Number(2, 2)) + MenuFrame(32, 5, Number(2, 1)));
+    // Chests, the locker and the bank: opening with records and a stray
+    // tail, moves in and out with heads cut short, contents, locks, limits
+    // of each length, an upgrade, amounts past 32 bits; the barber's offer
+    // short and whole, and a haircut.
+    const std::string records = Number(3, 2) + Number(12, 3) + Number(2, 2) + Number(1, 3) + "\x02\x02";
+    const std::string huge(4, '\xFC');
+    out.Add("locker", MenuFrame(33, 13, Number(4, 1) + Number(5, 1) + records) + MenuFrame(33, 13, "\x02") +
+                          MenuFrame(33, 3, Number(1, 2) + huge + Number(1, 1) + Number(9, 1) + records) +
+                          MenuFrame(33, 27, Number(1, 2) + Number(30, 3) + Number(1, 1)) +
+                          MenuFrame(33, 5, records) + MenuFrame(33, 5, "\x02") + MenuFrame(33, 14, "") +
+                          MenuFrame(33, 14, Number(7, 2)) + MenuFrame(33, 16, "") +
+                          MenuFrame(37, 13, Number(4, 1) + Number(5, 1) + records) +
+                          MenuFrame(37, 3, Number(3, 2) + Number(2, 4) + Number(1, 1) + Number(9, 1) + records) +
+                          MenuFrame(37, 27, Number(2, 2) + Number(1, 3) + Number(1, 1) + Number(9, 1) + records) +
+                          MenuFrame(37, 27, Number(2, 2)) + MenuFrame(37, 220, Number(300, 3)) +
+                          MenuFrame(37, 220, Number(3, 2)) + MenuFrame(37, 16, Number(3, 1)) +
+                          MenuFrame(37, 16, "") + MenuFrame(37, 11, Number(4000, 4) + Number(2, 1)) +
+                          MenuFrame(36, 13, Number(1200, 4) + Number(44, 3) + Number(3, 1)) +
+                          MenuFrame(36, 3, Number(300, 4) + huge) + MenuFrame(36, 3, Number(1, 4)) +
+                          MenuFrame(38, 13, Number(9, 4) + Number(40000, 2) + Number(100, 2)) +
+                          MenuFrame(38, 13, Number(9, 4) + Number(33, 2) + Number(100, 2) + Number(5, 2)) +
+                          MenuFrame(38, 5, Number(400, 4)) + MenuFrame(38, 5, ""));
 }
 
 void SettingsSeeds(SeedFolder& out) {

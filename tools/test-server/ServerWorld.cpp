@@ -178,6 +178,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{13, 11}, &ServerWorld::BuyItem},
         {{13, 12}, &ServerWorld::SellItem},
         {{13, 6}, &ServerWorld::CraftItem},
+        {{36, 13}, &ServerWorld::OpenBank},
+        {{36, 7}, &ServerWorld::BankDeposit},
+        {{36, 9}, &ServerWorld::BankWithdraw},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -840,6 +843,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
              NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
         if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
+        p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
@@ -1423,6 +1427,45 @@ void ServerWorld::SellItem(std::string_view payload, WorldAnswer& answer) {
                            " gold=" + std::to_string(gold));
     answer.replies.push_back(
         {{13, 12}, N(held->second, 4) + N(item, 2) + N(gold, 4) + N(weight, 1) + N(kMaxWeight, 1)});
+}
+
+void ServerWorld::OpenBank(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kBankerIndex) {
+        answer.notes.push_back("bank refused");
+        return;
+    }
+    answer.notes.push_back("bank open dialog=" + std::to_string(kBankDialog));
+    answer.replies.push_back({{36, 13}, N(session_.bankGold, 4) + N(kBankDialog, 3) + N(0, 1)});
+}
+
+void ServerWorld::BankDeposit(std::string_view payload, WorldAnswer& answer) {
+    const int amount = NumberAt(payload, 0, 4);
+    int& gold = session_.carried[1];
+    if (payload.size() != 7 || !session_.inGame || NumberAt(payload, 4, 3) != kBankDialog || amount <= 0 ||
+        amount > gold) {
+        answer.notes.push_back("bank deposit refused amount=" + std::to_string(amount));
+        return;
+    }
+    gold -= amount;
+    session_.bankGold += amount;
+    answer.notes.push_back("bank deposit amount=" + std::to_string(amount) + " gold=" + std::to_string(gold) +
+                           " bank=" + std::to_string(session_.bankGold));
+    answer.replies.push_back({{36, 3}, N(gold, 4) + N(session_.bankGold, 4)});
+}
+
+void ServerWorld::BankWithdraw(std::string_view payload, WorldAnswer& answer) {
+    const int amount = NumberAt(payload, 0, 4);
+    int& gold = session_.carried[1];
+    if (payload.size() != 7 || !session_.inGame || NumberAt(payload, 4, 3) != kBankDialog || amount <= 0 ||
+        amount > session_.bankGold) {
+        answer.notes.push_back("bank withdraw refused amount=" + std::to_string(amount));
+        return;
+    }
+    session_.bankGold -= amount;
+    gold += amount;
+    answer.notes.push_back("bank withdraw amount=" + std::to_string(amount) + " gold=" + std::to_string(gold) +
+                           " bank=" + std::to_string(session_.bankGold));
+    answer.replies.push_back({{36, 3}, N(gold, 4) + N(session_.bankGold, 4)});
 }
 
 bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {

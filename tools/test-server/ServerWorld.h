@@ -94,6 +94,11 @@ public:
     static constexpr int kSpellDamage = 7;
     static constexpr int kDummyHitsBack = 1;
     static constexpr int kDummyExp = 60;
+    // The banker south-west of the entry, who keeps the character's gold.
+    static constexpr int kBankerIndex = 4;
+    static constexpr int kBankerNpc = 5;
+    static constexpr Cell kBankerCell{9, 12};
+    static constexpr int kBankDialog = 88;
     // The character's start and its growth: each level wants this much
     // more experience than the last did, and brings stat and skill points.
     static constexpr int kStartHp = 10;
@@ -214,6 +219,7 @@ private:
         // What the character carries (item id to amount), and what it has
         // dropped on the town's ground, by uid, to pick up again.
         std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
+        int bankGold = 100;  // kept by the banker
         struct Dropped {
             int uid, item, amount;
             Cell at;
@@ -292,6 +298,10 @@ private:
     void OpenShop(std::string_view payload, WorldAnswer& answer);
     void BuyItem(std::string_view payload, WorldAnswer& answer);
     void SellItem(std::string_view payload, WorldAnswer& answer);
+    // The banker's bank: its gold, and gold paid in and taken out.
+    void OpenBank(std::string_view payload, WorldAnswer& answer);
+    void BankDeposit(std::string_view payload, WorldAnswer& answer);
+    void BankWithdraw(std::string_view payload, WorldAnswer& answer);
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
