@@ -159,10 +159,6 @@ public:
     void DrawBankWindow();
     void DrawBankButtons();
     void DrawBankText();
-    void DrawItemCentred(int x, int y, int picture);
-    // A clipped copy, in view coordinates, that ignores any key: the window
-    // backgrounds are copied whole.
-    bool BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect);
 
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and

@@ -51,7 +51,6 @@ constexpr int kLargestGoldPile = 138;
 AnimationController* Flow() { return MainForm != nullptr ? MainForm->AnimationController : nullptr; }
 GfxController* Gfx() { return MainForm != nullptr ? MainForm->GfxController : nullptr; }
 InterfaceGraphics* Hud() { return Gfx() != nullptr ? Gfx()->interfaceGraphics : nullptr; }
-void Redraw() { MainForm->viewportRedraw = 1; }
 
 AnsiString Text(int n) {
     return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n) : AnsiString();
@@ -81,31 +80,6 @@ Fonts* DialogFont() {
 }
 
 }  // namespace
-
-// An item's ground picture centred on (x, y); one not loaded yet asks for
-// another frame.
-void GameGraphics::DrawItemCentred(int x, int y, int picture) {
-    ItemGraphics* pictures = Gfx() != nullptr ? &Gfx()->itemGraphics : nullptr;
-    if (pictures == nullptr || picture < 0) return;
-    if (!pictures->RequestGraphic(picture)) {
-        Redraw();
-        return;
-    }
-    ItemWrapper* loaded = pictures->GetGraphic(picture);
-    if (loaded == nullptr || loaded->resource == nullptr) return;
-    const ResourceSurface& surface = loaded->resource->picture;
-    BlitClipped(x - surface.rect.Width() / 2, y - surface.rect.Height() / 2, surface.Surface(), surface.rect);
-}
-
-bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
-    if (!IsInView(x, y, rect)) return false;
-    TDx_DrawSurface* target = MainForm != nullptr ? MainForm->OffscreenSurface : nullptr;
-    if (target == nullptr || source == nullptr) return true;
-    const Rect from = ClipSourceRect(x, y, rect);
-    if (from.Width() <= 0 || from.Height() <= 0) return true;
-    target->BltFast(x + kViewRect.left, y + kViewRect.top, source, &from, kBltFastWait);
-    return true;
-}
 
 void GameGraphics::DrawLockerWindow() {
     AnimationController* flow = Flow();
