@@ -438,6 +438,12 @@ void DispatchGameSeeds(SeedFolder& out) {
                          MenuFrame(24, 1, Number(1, 1) + Number(2, 2) + "bob") + MenuFrame(24, 3, Number(0, 1) + "cy") +
                          MenuFrame(24, 33, Number(2, 2) + Number(150, 4) + Number(3, 1) + "abc") +
                          MenuFrame(24, 18, member) + MenuFrame(24, 14, ""));
+    // A board: posts with a count above them and a cut one, then bodies of
+    // a known post, an unknown one and a cut id.
+    const std::string post = Number(7, 2) + sep + "ann" + sep + "hello" + sep;
+    out.Add("board", MenuFrame(43, 13, Number(2, 1) + Number(9, 1) + post + post + Number(8, 2) + sep + "bob") +
+                         MenuFrame(43, 13, Number(2, 1)) + MenuFrame(43, 8, Number(7, 2) + "the body") +
+                         MenuFrame(43, 8, Number(99, 2)) + MenuFrame(43, 8, "\x02"));
 }
 
 void SettingsSeeds(SeedFolder& out) {
