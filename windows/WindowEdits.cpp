@@ -30,7 +30,10 @@ bool WindowEdits::PostEditsEditable() {
     const AnimationController* flow = Flow();
     if (flow == nullptr || flow->msgBoard == nullptr) return false;
     if (flow->social != nullptr && flow->social->open != 0) return false;
-    return flow->msgBoard->PostEditsTakeTyping() && !BoxOpen(*flow);
+    // A post the board only shows stays read-only; without the board the
+    // boxes have no window to ask and keep taking typing.
+    if (flow->msgBoard->open != 0 && !flow->msgBoard->PostEditsTakeTyping()) return false;
+    return !BoxOpen(*flow);
 }
 
 void WindowEdits::Restore() {

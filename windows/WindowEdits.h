@@ -12,6 +12,7 @@ public:
     static void Restore();
     // True while an open window or box covers the amount box's field.
     static bool AmountFieldCovered();
-    // True when the board's post boxes may take typing now.
+    // True when the board's post boxes may take typing now: no box or
+    // friends window over them, and the board, when open, writing a post.
     static bool PostEditsEditable();
 };

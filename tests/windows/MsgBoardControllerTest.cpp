@@ -310,4 +310,42 @@ TEST(MsgBoard, EveryCloseGivesBackTheBoxesItTook) {
     EXPECT_EQ(s.Board().y, 16);
 }
 
+TEST(MsgBoard, AMessageBoxOverThePostViewGivesItsBoxesBackAsTheModeWants) {
+    struct Row {
+        const char* name;
+        bool writing;  // else a post is read
+        bool escape;   // else the box's close button
+        int wantEditable;
+    };
+    const Row rows[] = {
+        {"writing, the button", true, false, 1},
+        {"writing, Escape", true, true, 1},
+        {"reading, the button", false, false, 0},
+        {"reading, Escape", false, true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BoardRun s;
+        s.OpenWith(1);
+        s.Board().posts[0].body = "known";
+        if (r.writing) {
+            s.PressAction();
+            s.PressAction();  // nothing typed: a notice
+        } else {
+            s.PressRow(0);
+            s.Game().ShowMessageBox(1, 0, "a title", "a text");
+        }
+        ASSERT_EQ(s.Game().messageBoxOpen, 1);
+        EXPECT_EQ(s.Box(20)->editable, 0);
+        if (r.escape) {
+            s.Flow().CloseTopWindow();
+        } else {
+            s.Press(s.Game().messageBoxLeft + 220, s.Game().messageBoxTop + 95);
+        }
+        ASSERT_EQ(s.Game().messageBoxOpen, 0);
+        EXPECT_EQ(s.Box(20)->editable, r.wantEditable);
+        EXPECT_EQ(s.Box(21)->editable, r.wantEditable);
+    }
+}
+
 }  // namespace
