@@ -72,6 +72,18 @@ void DrawScrollIcons(GameGraphics& view, int x, int upY, int downY, int thumbY, 
     view.BlitClipped(ViewX(x), ViewY(thumbY), hud->scrollIcons, InterfaceGraphics::GetScrollIconRect(kThumbIcon));
 }
 
+// A background copied whole: its holder keys no colour, and the keyed copy
+// would take nothing from an unkeyed surface.
+void BlitOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
+    TDx_DrawSurface* target = MainForm != nullptr ? MainForm->OffscreenSurface : nullptr;
+    const int vx = ViewX(x), vy = ViewY(y);
+    if (target == nullptr || source == nullptr || !GameGraphics::IsInView(vx, vy, rect)) return;
+    const Rect from = GameGraphics::ClipSourceRect(vx, vy, rect);
+    if (from.Width() <= 0 || from.Height() <= 0) return;
+    target->BltFast(std::max(vx, 0) + GameGraphics::kViewRect.left, std::max(vy, 0) + GameGraphics::kViewRect.top,
+                    source, &from, kBltFastWait);
+}
+
 }  // namespace
 
 void GameGraphics::DrawMsgBoardWindow() {
@@ -80,7 +92,7 @@ void GameGraphics::DrawMsgBoardWindow() {
     const MB& board = *flow->msgBoard;
     const int x = board.x, y = board.y;
     if (const MsgBoardGraphics* picture = Gfx()->msgBoardGraphics)
-        BlitClipped(ViewX(x), ViewY(y), picture->surface.Surface(), MsgBoardGraphics::GetFrameRect(board.mode));
+        BlitOpaque(x, y, picture->surface.Surface(), MsgBoardGraphics::GetFrameRect(board.mode));
     if (board.mode == MB::kList && board.hoveredRow >= 0) {
         const int rowY = y + 47 + kRowHeight * board.hoveredRow;
         // Twice over each half, as the row has always been lit.
@@ -142,8 +154,7 @@ void GameGraphics::DrawSocialWindow() {
     const SocialController& social = *flow->social;
     const int x = social.x, y = social.y;
     if (const SocialGraphics* picture = Gfx()->socialGraphics)
-        BlitClipped(ViewX(x), ViewY(y), picture->surface.Surface(),
-                    {0, 0, SocialController::kWidth, SocialController::kHeight});
+        BlitOpaque(x, y, picture->surface.Surface(), {0, 0, SocialController::kWidth, SocialController::kHeight});
     if (social.hoveredRow >= 0)
         BlitClippedAlpha(ViewX(x + 16), ViewY(y + 47 + kRowHeight * social.hoveredRow), highlight, kHighlightRects[4],
                          kHighlightAlpha);
