@@ -15,6 +15,7 @@
 
 #include "dispatch/AccountReplies.h"
 #include "dispatch/BankReplies.h"
+#include "dispatch/BoardReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/ChatReplies.h"
 #include "dispatch/BookReplies.h"
@@ -232,8 +233,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{42, 8}, "OwnRecovery", &LevelAndStats::OwnRecovery},
     {{42, 18}, "OwnStats", &LevelAndStats::OwnStats},
     {{42, 33}, "OwnPointsAndMaxima", &LevelAndStats::OwnPointsAndMaxima},
-    {{43, 8}, "BoardPostBody"},
-    {{43, 13}, "BoardOpen"},
+    {{43, 8}, "BoardPostBody", &BoardReplies::BoardPostBody},
+    {{43, 13}, "BoardOpen", &BoardReplies::BoardOpen},
     {{44, 2}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},
     {{44, 3}, "NpcHitBySpell", &SkillHits::NpcHitBySpell},
     {{44, 16}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},

@@ -159,6 +159,14 @@ public:
     void DrawBankWindow();
     void DrawBankButtons();
     void DrawBankText();
+    // The message board and the friend and ignore list window: picture,
+    // buttons, then texts inside a font pass.
+    void DrawMsgBoardWindow();
+    void DrawMsgBoardButtons();
+    void DrawMsgBoardText();
+    void DrawSocialWindow();
+    void DrawSocialButtons();
+    void DrawSocialText();
 
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and

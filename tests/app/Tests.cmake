@@ -54,6 +54,8 @@ if(TARGET app_tests)
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
                  CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
                  TradeEndToEnd.ASwordIsTradedForTheScriptedPlayersGold
+                 BoardEndToEnd.APostIsReadAndANewOneSent
+                 BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -506,6 +506,12 @@ void DispatchGameSeeds(SeedFolder& out) {
                           MenuFrame(38, 13, Number(9, 4) + Number(40000, 2) + Number(100, 2)) +
                           MenuFrame(38, 13, Number(9, 4) + Number(33, 2) + Number(100, 2) + Number(5, 2)) +
                           MenuFrame(38, 5, Number(400, 4)) + MenuFrame(38, 5, ""));
+    // A board: posts with a count above them and a cut one, then bodies of
+    // a known post, an unknown one and a cut id.
+    const std::string post = Number(7, 2) + sep + "ann" + sep + "hello" + sep;
+    out.Add("board", MenuFrame(43, 13, Number(2, 1) + Number(9, 1) + post + post + Number(8, 2) + sep + "bob") +
+                         MenuFrame(43, 13, Number(2, 1)) + MenuFrame(43, 8, Number(7, 2) + "the body") +
+                         MenuFrame(43, 8, Number(99, 2)) + MenuFrame(43, 8, "\x02"));
 }
 
 void SettingsSeeds(SeedFolder& out) {
