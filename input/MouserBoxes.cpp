@@ -27,6 +27,7 @@
 #include "runtime/system/Sysutils.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
+#include "windows/QuestController.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
 #include "world/MapController.h"
@@ -219,6 +220,9 @@ bool ConfirmMessage(int kind) {
             break;
         case 15:  // an item used only once asked
             if (requests != nullptr) requests->SendUseItem(flow.panelOwner->inventory->rememberedItem);
+            break;
+        case QuestController::kCancelAction:
+            flow.quest->ConfirmCancel();
             break;
         case 26:  // destroying the one item of its stack
             if (requests != nullptr) requests->SendJunkItem(flow.panelOwner->inventory->rememberedItem, 1);

@@ -75,6 +75,18 @@ void PressShop(AnimationController& flow, int x, int y, int button, int px, int 
     }
 }
 
+// The quest dialog and the quest list take their press, then the router
+// tests their buttons at the stored pointer position.
+void PressDialog(AnimationController& flow, int x, int y, int button, int px, int py) {
+    flow.dialog->MouseDown(x, y, button);
+    if (flow.dialog->open != 0) flow.dialog->PressButtons(px, py);
+}
+
+void PressQuest(AnimationController& flow, int x, int y, int button, int px, int py) {
+    flow.quest->MouseDown(x, y, button);
+    if (flow.quest->open != 0) flow.quest->PressButtons(px, py);
+}
+
 // One window of the chains: open, and what the press does there. Windows
 // still to come take the press and do nothing with it, so that it reaches
 // no later window and not the map.
@@ -104,7 +116,7 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.locker->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.guild->open != 0; }, Nothing},
     // The third chain.
-    {[](const AnimationController& a) { return a.dialog->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.dialog->open != 0; }, PressDialog},
     {[](const AnimationController& a) { return a.memo->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
@@ -112,7 +124,7 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.chest->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.stat->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.quest->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.quest->open != 0; }, PressQuest},
 };
 
 // One taker of the wheel: true when it took the turn; up: a turn up.
@@ -138,7 +150,7 @@ constexpr WheelTaker kWheelTakers[] = {
     // The guild, quest dialog, information and report windows scroll once
     // they come; until then they still hold the turn.
     {[](AnimationController& a, bool) { return a.guild->open != 0; }},
-    {[](AnimationController& a, bool) { return a.dialog->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.dialog->open != 0 && Scroll(*a.dialog, up); }},
     {[](AnimationController& a, bool) { return a.memo->open != 0; }},
     {[](AnimationController& a, bool) { return a.report->open != 0; }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
