@@ -54,7 +54,8 @@ if(TARGET app_tests)
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
-                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged)
+                 ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
+                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

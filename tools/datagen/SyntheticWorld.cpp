@@ -175,6 +175,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      // A discover spell cast at it finds it weak to fire.
                      npcs.Record({"Training Dummy"},
                                  {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
+                     // The quest giver south of the entry, who asks for a lost ring.
+                     npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
                  }});
 }
 

@@ -134,6 +134,13 @@ public:
     static constexpr int kFirstDroppedUid = 40000;
     static constexpr int kHealingPotion = 6;
     static constexpr int kPotionHeals = 30;
+    // The quest giver south of the entry: a two-page dialog offers the lost
+    // ring, taken with the first answer and finished with the next talk.
+    static constexpr int kQuestGiverIndex = 9;
+    static constexpr Cell kQuestGiverCell{10, 12};
+    static constexpr int kRingQuest = 1;
+    static constexpr int kRingQuestReward = 20;  // gold
+    static constexpr int kQuestTakeLink = 1, kQuestLaterLink = 2, kQuestFinishLink = 3;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -211,6 +218,8 @@ private:
         bool crierHeard = false;  // the town crier's notice, once a connection
         // What the character wears: the weapon, the armour and the shield.
         int worn[3] = {0, 0, 0};
+        // The lost ring: 0 not taken, 1 taken, 2 finished.
+        int ringQuest = 0;
     };
     struct Place {
         int mapId;
@@ -283,6 +292,13 @@ private:
         {2, 0, 1, 5},   // bread
     };
     static const ShopOffer* FindOffer(int item);
+    // The quest giver: its dialog, the answers to it, the character's quest
+    // list and history, and giving a quest up.
+    void OpenQuestDialog(std::string_view payload, WorldAnswer& answer);
+    void AnswerQuestDialog(std::string_view payload, WorldAnswer& answer);
+    void SendQuestProgress(std::string_view payload, WorldAnswer& answer);
+    void CancelQuest(std::string_view payload, WorldAnswer& answer);
+    std::string QuestList() const;
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
