@@ -356,6 +356,7 @@ void InterfaceController::Logout() {
         gfx->FreeTradeGraphics();
         gfx->FreeCrafterGraphics();
         gfx->FreeShopGraphics();
+        gfx->FreeReportGraphics();
         gfx->FreeBankGraphics();
         gfx->FreeBarberGraphics();
         gfx->FreeChestGraphics();

@@ -23,6 +23,8 @@
 #include "interface/Edits.h"
 #include "interface/InventoryController.h"
 #include "net/Client.h"
+#include "windows/CrafterController.h"
+#include "windows/ShopController.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -131,6 +133,19 @@ void SaveMenuPart(Set& set, const PartKind& kind, const AnsiString& payload) {
     if (MainForm->Client != nullptr) MainForm->Client->dispatcher->downloadWatch.Progress();
 }
 
+// The crafting window names its slots from the item set it opened with.
+void RenameCrafterSlots() {
+    AnimationController* flow = MainForm->AnimationController;
+    if (flow == nullptr || MainForm->ItemValues == nullptr) return;
+    flow->shop->tooltip.Hide();
+    CrafterController& crafter = *flow->crafter;
+    if (crafter.open == 0) return;
+    crafter.title = MainForm->ItemValues->GetName(crafter.resultId);
+    for (CraftIngredient& slot : crafter.slots) slot.name = MainForm->ItemValues->GetName(slot.itemId);
+    crafter.ClearHover();
+    crafter.tooltip.Hide();
+}
+
 void RefreshAfterItems() {
     if (Players* players = MainForm->Players) {
         for (int i = 0; i < players->GetCount(); ++i) players->ReloadGraphics(players->GetPlayer(i).id);
@@ -140,6 +155,7 @@ void RefreshAfterItems() {
         MainForm->AnimationController->panelOwner->inventory->RefreshItemLayout();
     // The paperdoll's graphics, the tooltips and the crafting window's names
     // follow the new set once those panels hold them.
+    RenameCrafterSlots();
 }
 
 void RefreshAfterClasses() {

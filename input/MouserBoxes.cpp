@@ -25,6 +25,7 @@
 #include "runtime/classes/TList.h"
 #include "runtime/classes/TStringList.h"
 #include "runtime/system/Sysutils.h"
+#include "windows/CrafterController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/QuestController.h"
@@ -237,6 +238,9 @@ bool ConfirmMessage(int kind) {
         case ShopController::kSellConfirmAction:
             if (requests != nullptr)
                 requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
+            break;
+        case CrafterController::kCraftAction:
+            if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);
             break;
         default:
             // Kinds 0 and 1 confirm nothing; the others wait for the windows

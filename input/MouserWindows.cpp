@@ -87,6 +87,11 @@ void PressQuest(AnimationController& flow, int x, int y, int button, int px, int
     if (flow.quest->open != 0) flow.quest->PressButtons(px, py);
 }
 
+// The crafting window tests its own buttons.
+void PressCrafter(AnimationController& flow, int x, int y, int button, int, int) {
+    flow.crafter->MouseDown(x, y, button);
+}
+
 // One window of the chains: open, and what the press does there. Windows
 // still to come take the press and do nothing with it, so that it reaches
 // no later window and not the map.
@@ -111,7 +116,7 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.learn->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.crafter->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.crafter->open != 0; }, PressCrafter},
     {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},
     {[](const AnimationController& a) { return a.locker->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.guild->open != 0; }, Nothing},

@@ -20,6 +20,7 @@
 #include "windows/LearnController.h"
 #include "windows/LockerController.h"
 #include "windows/MemoController.h"
+#include "windows/SharedWindowGraphics.h"
 #include "world/GfxController.h"
 
 using System::AnsiString;
@@ -133,12 +134,7 @@ void ShopController::Open(AnsiString name, int id) {
     Redraw();
 }
 
-bool ShopController::SharedGraphicsInUse() {
-    const AnimationController* flow = Flow();
-    if (flow == nullptr) return false;
-    return flow->shop->open || flow->locker->open || flow->guild->open || flow->law->open || flow->learn->open ||
-           flow->memo->open || flow->inn->open;
-}
+bool ShopController::SharedGraphicsInUse() { return SharedWindowGraphics::ShopGraphicsInUse(); }
 
 void ShopController::Close() {
     open = 0;
@@ -146,8 +142,7 @@ void ShopController::Close() {
     // Mended: the windows sharing the background can be open together (the
     // law office and the inn, say); freeing it under another would leave that
     // one drawing from a freed picture. The last to close frees it.
-    if (MainForm != nullptr && MainForm->GfxController != nullptr && !SharedGraphicsInUse())
-        MainForm->GfxController->FreeShopGraphics();
+    SharedWindowGraphics::ReleaseShopGraphics();
     Redraw();
 }
 

@@ -18,6 +18,7 @@
 #include "windows/JukeboxGraphics.h"
 #include "windows/MsgBoardGraphics.h"
 #include "windows/MusicianGraphics.h"
+#include "windows/ReportGraphics.h"
 #include "windows/ShopGraphics.h"
 #include "windows/SocialGraphics.h"
 #include "windows/StatGraphics.h"
@@ -76,6 +77,7 @@ GfxController::~GfxController() {
     FreeTradeGraphics();
     FreeCrafterGraphics();
     FreeShopGraphics();
+    FreeReportGraphics();
     FreeBankGraphics();
     FreeJukeboxGraphics();
     FreeMusicianGraphics();
@@ -125,6 +127,8 @@ void GfxController::CreateCrafterGraphics() { Create(crafterGraphics, crafterGra
 void GfxController::FreeCrafterGraphics() { Free(crafterGraphics, crafterGraphicsCreated); }
 void GfxController::CreateShopGraphics() { Create(shopGraphics, shopGraphicsCreated); }
 void GfxController::FreeShopGraphics() { Free(shopGraphics, shopGraphicsCreated); }
+void GfxController::CreateReportGraphics() { Create(reportGraphics, reportGraphicsCreated); }
+void GfxController::FreeReportGraphics() { Free(reportGraphics, reportGraphicsCreated); }
 void GfxController::CreateDialogGraphics() { Create(dialogGraphics, dialogGraphicsCreated); }
 void GfxController::FreeDialogGraphics() { Free(dialogGraphics, dialogGraphicsCreated); }
 void GfxController::CreateBankGraphics() { Create(bankGraphics, bankGraphicsCreated); }
@@ -173,12 +177,14 @@ void GfxController::LoadShopGraphics() {
     if (tiles != 0 && shopGraphics != nullptr) shopGraphics->LoadItemSlot(tiles, 100);
 }
 
-// The report window is the shop window with its own background.
+// The report window is the shop window with its own background, in a holder
+// of its own: loaded into the shop's, it would give a shop, locker or text
+// window open beside it the report's background.
 void GfxController::LoadReportGraphics() {
     const int interface = OpenGraphicsFile(kInterfaceFile);
-    if (interface != 0 && shopGraphics != nullptr) shopGraphics->LoadBackground(interface, 164);
+    if (interface != 0 && reportGraphics != nullptr) reportGraphics->LoadBackground(interface, 164);
     const int tiles = OpenGraphicsFile(kTileFile);
-    if (tiles != 0 && shopGraphics != nullptr) shopGraphics->LoadItemSlot(tiles, 100);
+    if (tiles != 0 && reportGraphics != nullptr) reportGraphics->LoadItemSlot(tiles, 100);
 }
 
 void GfxController::LoadChestGraphics() {

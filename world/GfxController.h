@@ -30,6 +30,7 @@ class PlayerNameGraphics;
 class TradeGraphics;
 class CrafterGraphics;
 class ShopGraphics;
+class ReportGraphics;
 class DialogGraphics;
 class BankGraphics;
 class JukeboxGraphics;
@@ -66,6 +67,9 @@ public:
     void FreeCrafterGraphics();
     void CreateShopGraphics();
     void FreeShopGraphics();
+    // The report window's own pictures, so that it never reloads the shop's.
+    void CreateReportGraphics();
+    void FreeReportGraphics();
     void CreateDialogGraphics();
     void FreeDialogGraphics();
     void CreateBankGraphics();
@@ -146,6 +150,7 @@ public:
     TradeGraphics* tradeGraphics = nullptr;
     CrafterGraphics* crafterGraphics = nullptr;
     ShopGraphics* shopGraphics = nullptr;
+    ReportGraphics* reportGraphics = nullptr;
     DialogGraphics* dialogGraphics = nullptr;
     BankGraphics* bankGraphics = nullptr;
     JukeboxGraphics* jukeboxGraphics = nullptr;
@@ -177,6 +182,7 @@ public:
     unsigned char tradeGraphicsCreated = 0;
     unsigned char crafterGraphicsCreated = 0;
     unsigned char shopGraphicsCreated = 0;
+    unsigned char reportGraphicsCreated = 0;
     unsigned char dialogGraphicsCreated = 0;
     unsigned char bankGraphicsCreated = 0;
     unsigned char jukeboxGraphicsCreated = 0;

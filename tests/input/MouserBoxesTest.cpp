@@ -274,7 +274,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
         {"an inn bed", Box::kMessage, 24},
-        {"crafting", Box::kMessage, 27},
         {"cancelling a quest", Box::kMessage, 28},
         {"a guild invitation", Box::kLarge, 2},
         {"a request to join the guild", Box::kLarge, 3},
