@@ -41,6 +41,7 @@
 #include "windows/ReportController.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
+#include "windows/WindowEdits.h"
 #include "windows/StatController.h"
 #include "windows/TradeController.h"
 #include "windows/VisualDocController.h"
@@ -336,6 +337,8 @@ void AnimationController::CloseTopWindow() {
     GameController& g = *game;
     auto closedBox = [this] {
         EnableEditInput();
+        // Escape gives back the fields a box hid, as its buttons do.
+        WindowEdits::Restore();
         if (MainForm != nullptr) MainForm->viewportRedraw = 1;
     };
     if (g.messageBoxOpen) {

@@ -396,6 +396,8 @@ void InterfaceController::Logout() {
     // 8. This login's experience records.
     status->ResetExperienceRecords();
     if (flow == nullptr) return;
+    // The board reopens where it first stood, its post boxes gone with the rest.
+    if (flow->msgBoard != nullptr) flow->msgBoard->Reset();
     // 9. Boxes and windows.
     if (MenuController* menu = flow->menu) {
         menu->messageBoxOpen = 0;

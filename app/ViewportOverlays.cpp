@@ -218,6 +218,22 @@ void DrawPaperdoll(TMainForm& f) {
     TextBlock(f, [view] { view->DrawPaperdollText(); });
 }
 
+// The board and the friends window: picture, buttons, then texts.
+void DrawMsgBoard(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawMsgBoardWindow();
+    view->DrawMsgBoardButtons();
+    TextBlock(f, [view] { view->DrawMsgBoardText(); });
+}
+void DrawSocial(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawSocialWindow();
+    view->DrawSocialButtons();
+    TextBlock(f, [view] { view->DrawSocialText(); });
+}
+
 void DrawHotkeys(TMainForm& f) {
     if (GameGraphics* view = f.GfxController->gameGraphics) view->DrawHotkeys();
 }
@@ -264,8 +280,8 @@ const WindowRow kWindows[] = {
     {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, &DrawHotkeys},
     {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, nullptr},
     {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},
-    {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, nullptr},
-    {"friends and ignore", [](const TMainForm& f) { return Flow(f).social->open != 0; }, nullptr},
+    {"message board", [](const TMainForm& f) { return Flow(f).msgBoard->open != 0; }, &DrawMsgBoard},
+    {"friends and ignore", [](const TMainForm& f) { return Flow(f).social->open != 0; }, &DrawSocial},
     {"input form", [](const TMainForm& f) { return Boxes(f).inputFormOpen != 0; }, &DrawInputForm},
     {"input box", [](const TMainForm& f) { return Boxes(f).inputBoxOpen != 0; }, &DrawInputBox},
     {"large message box", [](const TMainForm& f) { return Boxes(f).largeBoxOpen != 0; }, &DrawLargeBox},

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dispatch/AccountReplies.h"
+#include "dispatch/BoardReplies.h"
 #include "dispatch/CaptchaReplies.h"
 #include "dispatch/ChatReplies.h"
 #include "dispatch/EquipmentReplies.h"
@@ -228,8 +229,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{42, 8}, "OwnRecovery", &LevelAndStats::OwnRecovery},
     {{42, 18}, "OwnStats", &LevelAndStats::OwnStats},
     {{42, 33}, "OwnPointsAndMaxima", &LevelAndStats::OwnPointsAndMaxima},
-    {{43, 8}, "BoardPostBody"},
-    {{43, 13}, "BoardOpen"},
+    {{43, 8}, "BoardPostBody", &BoardReplies::BoardPostBody},
+    {{43, 13}, "BoardOpen", &BoardReplies::BoardOpen},
     {{44, 2}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},
     {{44, 3}, "NpcHitBySpell", &SkillHits::NpcHitBySpell},
     {{44, 16}, "NpcKilledBySpell", &SkillHits::NpcKilledBySpell},

@@ -31,6 +31,7 @@
 #include "windows/QuestController.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
+#include "windows/WindowEdits.h"
 #include "world/MapController.h"
 
 using System::AnsiString;
@@ -104,8 +105,8 @@ void RestoreBoxFields() {
     Edits* boxes = MainForm->Edits;
     if (boxes == nullptr) return;
     for (int id : {13, 12, 14, 15, 16, 17, 18}) boxes->SetVisible(id, 1);
-    boxes->SetEditable(GameController::kBoardSubjectEdit, 1);
-    boxes->SetEditable(GameController::kBoardBodyEdit, 1);
+    // The amount field and the post boxes as the windows still open want them.
+    WindowEdits::Restore();
 }
 
 // Every kind closes its box the same way: some kinds used to leave out the
@@ -310,6 +311,12 @@ void Mouser::PressInputBox(int x, int y) {
     const AnsiString text = EditText(GameController::kInputEdit);
     PacketOperator* requests = Requests();
     switch (game.inputAction) {
+        case 0:  // a name for the friend list; the list refuses what it cannot keep
+            if (text.Length() > 3) MainForm->AnimationController->social->AddFriend(text);
+            break;
+        case 1:  // a name for the ignore list
+            if (text.Length() > 3) MainForm->AnimationController->social->AddIgnore(text);
+            break;
         case 6:  // the partner's name for a wedding; a short one sends nothing
             if (text.Length() > 3 && requests != nullptr)
                 requests->RequestWedding(MainForm->AnimationController->priest->GetRequestId(), text);

@@ -7,6 +7,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/ScreenModes.h"
+#include "data/StringContainer.h"
 #include "input/Mouser.h"
 #include "interface/HelpController.h"
 #include "interface/HotkeysController.h"
@@ -49,6 +50,10 @@ void PlaySound(int n) {
 
 void Redraw() { MainForm->viewportRedraw = 1; }
 
+System::AnsiString Text(int n) {
+    return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n) : System::AnsiString();
+}
+
 // The shop's own press, then its buttons at the stored pointer position:
 // the close button first, the back button after it on the same press.
 void PressShop(AnimationController& flow, int x, int y, int button, int px, int py) {
@@ -90,6 +95,29 @@ void PressQuest(AnimationController& flow, int x, int y, int button, int px, int
 // The crafting window tests its own buttons.
 void PressCrafter(AnimationController& flow, int x, int y, int button, int, int) {
     flow.crafter->MouseDown(x, y, button);
+}
+
+// The friends window's own press, then its add and close buttons.
+void PressSocial(SocialController& social, int x, int y, int button, int px, int py) {
+    social.OnMouseClick(x, y, button);
+    if (social.OnAddButton(px, py)) {
+        social.addHover = social.closeHover = 0;
+        PlaySound(kCloseSound);
+        const bool friends = social.listMode == 0;
+        MainForm->AnimationController->game->OpenInputBox(friends ? 0 : 1, Text(friends ? 157 : 156), 4, 14);
+        return;
+    }
+    if (!social.OnCloseButton(px, py)) return;
+    PlaySound(kCloseSound);
+    social.CloseWindow();
+    Redraw();
+}
+
+// The board's own press, then its action and close buttons.
+void PressMsgBoard(MsgBoardController& board, int x, int y, int button, int px, int py) {
+    board.MouseDown(x, y, button);
+    if (board.OnLeftButton(px, py)) board.PressActionButton();
+    if (board.OnRightButton(px, py)) board.PressCloseButton();
 }
 
 // One window of the chains: open, and what the press does there. Windows
@@ -164,7 +192,7 @@ constexpr WheelTaker kWheelTakers[] = {
     {[](AnimationController& a, bool) { return a.law->open != 0; }},
     {[](AnimationController& a, bool) { return a.inn->open != 0; }},
     {[](AnimationController& a, bool) { return a.locker->open != 0; }},
-    {[](AnimationController& a, bool) { return a.msgBoard->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.msgBoard->open != 0 && Scroll(*a.msgBoard, up); }},
 };
 
 // The bottom panel's lists by the screen's sub-state.
@@ -185,7 +213,14 @@ constexpr WheelPanel kWheelPanels[] = {
 bool Mouser::PressWindows(int x, int y, int button) {
     AnimationController& flow = *MainForm->AnimationController;
     if (flow.captcha->open != 0) return true;
-    if (flow.social->open != 0 || flow.msgBoard->open != 0) return true;
+    if (flow.social->open != 0) {
+        PressSocial(*flow.social, x, y, button, pointerX, pointerY);
+        return true;
+    }
+    if (flow.msgBoard->open != 0) {
+        PressMsgBoard(*flow.msgBoard, x, y, button, pointerX, pointerY);
+        return true;
+    }
     for (const PressWindow& w : kPressWindows) {
         if (!w.isOpen(flow)) continue;
         w.press(flow, x, y, button, pointerX, pointerY);

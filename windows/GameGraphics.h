@@ -114,6 +114,14 @@ public:
     static Rect GetPaperdollFrameRect(int n);
     bool DrawSubItem(int x, int y, int picture);
     void DrawHotkeys();
+    // The message board and the friend and ignore list window: picture,
+    // buttons, then texts inside a font pass.
+    void DrawMsgBoardWindow();
+    void DrawMsgBoardButtons();
+    void DrawMsgBoardText();
+    void DrawSocialWindow();
+    void DrawSocialButtons();
+    void DrawSocialText();
 
     // The quest dialog and the quest list: background and icons, buttons,
     // then the texts inside a font pass. Their scroll columns share one

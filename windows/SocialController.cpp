@@ -12,7 +12,10 @@
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
+#include "interface/Edits.h"
 #include "runtime/ProjectValues.h"
+#include "windows/WindowEdits.h"
+#include "world/GfxController.h"
 
 using System::AnsiString;
 namespace values = morvane::values;
@@ -21,6 +24,12 @@ namespace {
 
 constexpr std::size_t kShortestName = 4, kLongestName = 12;
 constexpr int kRefusalKind = 3;
+constexpr int kChatEdit = 11, kAmountEdit = 13, kBoardSubjectEdit = 20, kBoardBodyEdit = 21;
+constexpr int kRowHeight = 16, kRowsTop = 47;
+
+void Redraw() {
+    if (MainForm != nullptr) MainForm->viewportRedraw = 1;
+}
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -231,6 +240,112 @@ void SocialController::AddOnlineName(AnsiString name) { onlineNames.push_back(st
 
 bool SocialController::IsOnline(const AnsiString& name) const { return FindFromEnd(onlineNames, name) >= 0; }
 
-void SocialController::OnTimer() {}
+const ScrollNumbers SocialController::kScroll{
+    .visibleRows = kVisibleRows,
+    .thumbRange = 152,
+    .repeatDelay = 4,
+    .columnLeft = 252,
+    .columnRight = 267,
+    .upTop = 44,
+    .upBottom = 59,
+    .downTop = 228,
+    .downBottom = 243,
+    .thumbTop = 58,
+    .thumbHeight = 15,
+    .thumbDividesFirst = false,
+    .followAnywhere = false,
+    .bandTop = 58,
+    .bandBottom = 229,
+};
+const DragLimits SocialController::kDrag{10, 346, 8, 19};
 
-void SocialController::CloseWindow() { open = 0; }
+SocialController::SocialController() : scroll(kScroll), drag(kDrag) {}
+
+void SocialController::OpenWindow() {
+    if (MainForm != nullptr && MainForm->GfxController != nullptr) {
+        MainForm->GfxController->CreateSocialGraphics();
+        MainForm->GfxController->LoadSocialGraphics();
+    }
+    listMode = 0;
+    scroll.Reset();
+    scroll.Release();
+    hoveredRow = -1;
+    if (Edits* boxes = MainForm != nullptr ? MainForm->Edits : nullptr) {
+        boxes->SetVisible(kAmountEdit, 0);
+        boxes->SetEditable(kBoardSubjectEdit, 0);
+        boxes->SetEditable(kBoardBodyEdit, 0);
+    }
+    open = 1;
+    Redraw();
+}
+
+void SocialController::CloseWindow() {
+    open = 0;
+    StopDragging();
+    hoveredRow = -1;
+    closeHover = addHover = 0;
+    if (MainForm != nullptr && MainForm->GfxController != nullptr) MainForm->GfxController->FreeSocialGraphics();
+    WindowEdits::Restore();
+    Redraw();
+}
+
+void SocialController::OnTimer() {
+    if (open != 0 && scroll.Tick(ShownCount())) Redraw();
+}
+
+void SocialController::StopDragging() {
+    drag.Stop();
+    scroll.Release();
+}
+
+int SocialController::RowAt(int px, int py) const {
+    const int dy = py - y - kRowsTop;
+    // Mended: the row area reaches 4 pixels below the twelfth row, where a
+    // press took the name scrolled out of sight below it.
+    if (px <= x + 17 || px >= x + 252 || py <= y + 43 || py >= y + 243 || dy >= kVisibleRows * kRowHeight) return -1;
+    return dy / kRowHeight;
+}
+
+void SocialController::OnMouseClick(int px, int py, int button) {
+    if (button < 0 || button > 1) return;
+    const int drawn = RowAt(px, py);
+    if (drawn >= 0) {
+        drag.Stop();
+        const int row = drawn + scroll.topRow;
+        if (row < ShownCount()) {
+            const AnsiString name = Shown()[static_cast<std::size_t>(row)];
+            if (listMode == 0 && button == 0) {
+                if (!name.IsEmpty() && MainForm != nullptr && MainForm->Edits != nullptr)
+                    MainForm->Edits->SetText(kChatEdit, "!" + name + " ");
+                return;
+            }
+            if (button == 1) {
+                listMode == 0 ? ToggleFriend(name) : ToggleIgnore(name);
+                scroll.Reset();
+                hoveredRow = -1;
+                Redraw();
+                return;
+            }
+        }
+    }
+    bool changed = false;
+    const bool thumb = scroll.Press(px, py, x, y, ShownCount(), changed);
+    if (changed) Redraw();
+    if (!thumb && px >= x && px <= x + kWidth && py >= y && py <= y + kHeight) drag.Start(px, py, x, y);
+}
+
+void SocialController::OnMouseMove(int px, int py) {
+    moves.Hear(px, py);
+    if (scroll.Hover(px, py, x, y, ShownCount())) Redraw();
+    if (drag.Follow(px, py, x, y)) Redraw();
+    int row = -1;
+    if (drag.dragging == 0) {
+        const int drawn = RowAt(px, py);
+        if (drawn >= 0 && drawn + scroll.topRow < ShownCount()) row = drawn;
+    }
+    const unsigned char add = OnAddButton(px, py), close = OnCloseButton(px, py);
+    if (row != hoveredRow || add != addHover || close != closeHover) Redraw();
+    hoveredRow = row;
+    addHover = add;
+    closeHover = close;
+}

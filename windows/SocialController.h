@@ -8,13 +8,15 @@
 
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
+#include "windows/ScrollModel.h"
+#include "windows/WindowDrag.h"
 
 class SocialController {
 public:
     static constexpr char kFriendFile[] = "./config/friends.ini";
     static constexpr char kIgnoreFile[] = "./config/ignore.ini";
 
-    SocialController() = default;
+    SocialController();
     // The lists are saved once more at program end.
     ~SocialController();
     SocialController(const SocialController&) = delete;
@@ -50,12 +52,26 @@ public:
     void AddOnlineName(System::AnsiString name);
     bool IsOnline(const System::AnsiString& name) const;
 
-    // Hover inside the window; for now it only notes what it heard.
-    void OnMouseMove(int x, int y) { moves.Hear(x, y); }
-    void OnTimer();
-    void OpenWindow() { open = 1; }
+    // The window. button: 0 left, 1 other; others are ignored.
+    void OpenWindow();
     void CloseWindow();
-    void StopDragging() {}
+    void OnTimer();
+    void OnMouseClick(int x, int y, int button);
+    void OnMouseMove(int x, int y);
+    void StopDragging();
+    int GetScrollOffset() const { return scroll.topRow; }
+    int GetScrollbarPosition() const { return scroll.thumbOffset; }
+    // The list the window shows.
+    const std::vector<System::AnsiString>& Shown() const { return listMode == 0 ? friends.names : ignored.names; }
+    int ShownCount() const { return static_cast<int>(Shown().size()); }
+    // The router's buttons, edges included.
+    bool OnAddButton(int px, int py) const { return OnButton(px, py, 48, 138); }
+    bool OnCloseButton(int px, int py) const { return OnButton(px, py, 144, 234); }
+
+    static constexpr int kWidth = 284, kHeight = 290;
+    static constexpr int kVisibleRows = 12;
+    static const ScrollNumbers kScroll;
+    static const DragLimits kDrag;
 
     struct List {
         std::vector<System::AnsiString> names;
@@ -65,12 +81,22 @@ public:
     };
     List friends, ignored;
     std::vector<System::AnsiString> onlineNames;
+    unsigned char closeHover = 0, addHover = 0;
     unsigned char open = 0;  // the window is shown
-    MoveTrace moves;         // the router's moves the window heard
+    int hoveredRow = -1;     // the drawn row under the pointer
+    int x = 333, y = 13;     // kept across openings; only dragging moves it
     System::AnsiString title;
     int listMode = 0;  // 0 the friends, 1 the ignored names
+    ScrollModel scroll;
+    WindowDrag drag;
+    MoveTrace moves;  // the router's moves the window heard
 
 private:
+    bool OnButton(int px, int py, int left, int right) const {
+        return px >= x + left && px <= x + right && py >= y + 253 && py <= y + 279;
+    }
+    // The drawn row under (px, py), counted from the top row, or -1.
+    int RowAt(int px, int py) const;
     static void Load(List& list, const char* path);
     static bool Save(List& list, const char* path, const System::AnsiString& first, const System::AnsiString& second);
     static void Toggle(List& into, List& from, const System::AnsiString& name);

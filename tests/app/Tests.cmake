@@ -55,7 +55,9 @@ if(TARGET app_tests)
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
                  ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
-                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished)
+                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished
+                 BoardEndToEnd.APostIsReadAndANewOneSent
+                 BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout)
   foreach(run IN LISTS world_runs)
     add_test(NAME app.${run} COMMAND app_tests --gtest_filter=${run})
     set_tests_properties(app.${run} PROPERTIES

@@ -1096,3 +1096,25 @@ TEST(WorldOverLoopback, TheWarpArrivesOnItsOwnAfterEnteringTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntryTest, TheTownBoardShowsItsPostsGivesTheirBodiesAndTakesANewOne) {
+    EXPECT_TRUE(Ask({43, 13}, Num(0, 2)).replies.empty()) << "no board before entering";
+    Enter();
+    const std::string opened = Only(Ask({43, 13}, Num(0, 2)), {43, 13});
+    EXPECT_EQ(opened.substr(0, 2), Num(0, 1) + Num(2, 1));
+    EXPECT_NE(opened.find(Num(11, 2) + FF + "Gerrit" + FF + "Wolves in the wood" + FF), std::string::npos);
+    EXPECT_EQ(Only(Ask({43, 9}, Num(0, 2) + Num(12, 2)), {43, 8}),
+              Num(12, 2) + "Fresh every morning at the square.");
+    EXPECT_TRUE(Ask({43, 9}, Num(0, 2) + Num(99, 2)).replies.empty());
+    EXPECT_TRUE(Ask({43, 13}, Num(3, 2)).replies.empty()) << "only board 0 stands in the town";
+
+    const WorldAnswer posted = Ask({43, 6}, Num(0, 2) + FF + "Lost ring" + FF + "By the well" + FF);
+    EXPECT_EQ(posted.notes, std::vector<std::string>{"board post board=0 subject=Lost ring body=By the well"});
+    EXPECT_EQ(Ask({43, 6}, Num(0, 2) + FF + "" + FF + "no subject" + FF).notes,
+              std::vector<std::string>{"board post refused"});
+    EXPECT_EQ(Read(Only(Ask({43, 13}, Num(0, 2)), {43, 13}), 1, 1), 3) << "the new post is listed";
+}
+
+}  // namespace

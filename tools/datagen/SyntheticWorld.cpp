@@ -31,6 +31,7 @@ constexpr int kChairSpec = 1;
 constexpr int kDoorSpec = 8;
 constexpr int kChestSpec = 9;
 constexpr int kBlockingSpec = 11;
+constexpr int kFirstBoardSpec = 20;  // board 0; boards 1 to 7 follow
 
 // A map under construction, in the calls the two maps below read best in.
 struct MapBuilder {
@@ -109,6 +110,8 @@ std::string SyntheticWorld::TownMap() {
     map.Graphic(L::kObject, 12, 14, 4).TileSpec(12, 14, kChestSpec).ChestKey(12, 14, 5);
     map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
+    // The notice board east of the square.
+    map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 4).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)

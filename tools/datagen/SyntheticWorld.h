@@ -35,6 +35,8 @@ public:
     static constexpr SyntheticCell kTownWarp{10, 2};
     // A wall across the way south of the start, which a route walks round.
     static constexpr SyntheticRow kTownSouthWall{9, 11, 16};
+    // The town's notice board (board 0), a blocking object.
+    static constexpr SyntheticCell kTownBoard{14, 9};
 
     static std::string TownMap();
     static std::string WoodMap();

@@ -177,6 +177,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{13, 13}, &ServerWorld::OpenShop},
         {{13, 11}, &ServerWorld::BuyItem},
         {{13, 12}, &ServerWorld::SellItem},
+        {{43, 13}, &ServerWorld::OpenBoard},
+        {{43, 9}, &ServerWorld::SendBoardBody},
+        {{43, 6}, &ServerWorld::TakeBoardPost},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -1330,6 +1333,45 @@ void ServerWorld::OpenShop(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("shop open dialog=" + std::to_string(kShopDialog));
     answer.replies.push_back({{13, 13}, N(kShopDialog, 2) + "Merchant" + kSeparator + offers + kSeparator + kSeparator +
                                             kSeparator});
+}
+
+void ServerWorld::OpenBoard(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kTownBoard) {
+        answer.notes.push_back("board refused");
+        return;
+    }
+    std::string posts;
+    for (const BoardPost& p : boardPosts_)
+        posts += N(p.id, 2) + kSeparator + p.author + kSeparator + p.subject + kSeparator;
+    answer.notes.push_back("board open board=" + std::to_string(kTownBoard) +
+                           " posts=" + std::to_string(boardPosts_.size()));
+    answer.replies.push_back(
+        {{43, 13}, N(kTownBoard, 1) + N(static_cast<int>(boardPosts_.size()), 1) + posts});
+}
+
+void ServerWorld::SendBoardBody(std::string_view payload, WorldAnswer& answer) {
+    const int post = payload.size() == 4 ? NumberAt(payload, 2, 2) : -1;
+    for (const BoardPost& p : boardPosts_) {
+        if (p.id != post || NumberAt(payload, 0, 2) != kTownBoard || !session_.inGame) continue;
+        answer.notes.push_back("board read post=" + std::to_string(post));
+        answer.replies.push_back({{43, 8}, N(p.id, 2) + p.body});
+        return;
+    }
+    answer.notes.push_back("board read refused");
+}
+
+// The request is board (2), byte 255, subject, byte 255, body, byte 255.
+void ServerWorld::TakeBoardPost(std::string_view payload, WorldAnswer& answer) {
+    std::vector<std::string_view> texts;
+    if (payload.size() > 3) texts = Texts(payload.substr(3));
+    if (!session_.inGame || payload.size() < 3 || NumberAt(payload, 0, 2) != kTownBoard ||
+        payload[2] != kSeparator || texts.size() < 2 || texts[0].empty() || texts[1].empty()) {
+        answer.notes.push_back("board post refused");
+        return;
+    }
+    boardPosts_.push_back({++lastBoardPost_, "you", std::string(texts[0]), std::string(texts[1])});
+    answer.notes.push_back("board post board=" + std::to_string(kTownBoard) + " subject=" + std::string(texts[0]) +
+                           " body=" + std::string(texts[1]));
 }
 
 const ServerWorld::ShopOffer* ServerWorld::FindOffer(int item) {

@@ -124,6 +124,7 @@ public:
         {9, 16},   // the short wall south of the start
         {10, 16},
         {11, 16},
+        {14, 9},  // the notice board
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
@@ -299,6 +300,21 @@ private:
     void SendQuestProgress(std::string_view payload, WorldAnswer& answer);
     void CancelQuest(std::string_view payload, WorldAnswer& answer);
     std::string QuestList() const;
+    // The town's notice board (board 0): two posts to start with, and each
+    // one the character writes after them.
+    void OpenBoard(std::string_view payload, WorldAnswer& answer);
+    void SendBoardBody(std::string_view payload, WorldAnswer& answer);
+    void TakeBoardPost(std::string_view payload, WorldAnswer& answer);
+    struct BoardPost {
+        int id;
+        std::string author, subject, body;
+    };
+    static constexpr int kTownBoard = 0;
+    std::vector<BoardPost> boardPosts_ = {
+        {11, "Gerrit", "Wolves in the wood", "Three of them, by the path. Go armed."},
+        {12, "Mirela", "Selling bread", "Fresh every morning at the square."},
+    };
+    int lastBoardPost_ = 12;
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
     std::string DroppedRecords() const;
