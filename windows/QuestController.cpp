@@ -107,7 +107,7 @@ void QuestController::Open() {
     // Mended: the board shares this window's picture and gives way to it; a
     // board left by its flag alone would keep its edit boxes taking clicks
     // and typing, so it goes through its own close.
-    if (flow != nullptr && flow->msgBoard->open != 0) flow->msgBoard->Close();
+    if (flow != nullptr && flow->msgBoard->open != 0) flow->msgBoard->CloseWhole();
     SetTitle(kQuestsText);
     if (MainForm != nullptr && MainForm->GfxController != nullptr) {
         MainForm->GfxController->CreateMsgBoardGraphics();

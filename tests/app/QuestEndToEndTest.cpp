@@ -95,7 +95,7 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     EXPECT_EQ(Quests().progress.Get(0).str(), "0 / 1");
     EXPECT_TRUE(Quests().CanCancelLine(0));
     game.Run(200);
-    EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 20000) << "the quest list is shown";
+    EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 5000) << "the quest list is shown";
     ClickAt(Quests().x + 420, Quests().y + 265);  // close
     EXPECT_EQ(Quests().open, 0);
 

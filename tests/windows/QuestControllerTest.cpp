@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/GameController.h"
+#include "interface/Edits.h"
 #include "tests/support/QuestForm.h"
+#include "windows/MsgBoardController.h"
 
 namespace {
 
@@ -146,6 +148,21 @@ TEST(QuestController, ARefreshKeepsAValidTopLineAndClampsAnother) {
     EXPECT_EQ(q.GetTopLine(), 3);
     EXPECT_EQ(q.GetScrollThumbOffset(), 152);
     EXPECT_EQ(q.hoveredRow, -1);
+}
+
+TEST(QuestController, OpeningTakesAPostBeingWrittenAwayWithItsBoxes) {
+    QuestForm s;
+    MsgBoardController& board = *s.Flow().msgBoard;
+    board.Open(0);
+    board.CreatePostEdits();
+    board.mode = MsgBoardController::kWriting;
+    const Edits& boxes = *s.form->Edits;
+    ASSERT_NE(boxes.Find(MsgBoardController::kBodyEdit), nullptr);
+    s.Send(50, 18, ListReply(""));
+    EXPECT_EQ(s.Quests().open, 1);
+    EXPECT_EQ(board.open, 0);
+    EXPECT_EQ(board.mode, MsgBoardController::kList);
+    EXPECT_EQ(boxes.Find(MsgBoardController::kBodyEdit), nullptr) << "no box left to type into";
 }
 
 }  // namespace
