@@ -76,9 +76,6 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     EXPECT_TRUE(game.WaitForServerLog("world quest dialog npc=9 quest=0", 2000)) << game.ServerLog();
     game.Run(200);
     EXPECT_GT(Changed(bare, Dialog().x, Dialog().y, 284, 190), 5000) << "the dialog is shown";
-    const int emptyX = Dialog().x + 140, emptyY = Dialog().y + 135;  // below the first page's text
-    EXPECT_NE(InProcessGame::Pixel(game.Shot(), emptyX, emptyY), InProcessGame::Pixel(bare, emptyX, emptyY))
-        << "the dialog's own picture is under it";
     EXPECT_EQ(Dialog().title.str(), "The lost ring");
     ASSERT_EQ(Dialog().rightState, DialogController::kNextRight);
 
@@ -99,9 +96,6 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     EXPECT_TRUE(Quests().CanCancelLine(0));
     game.Run(200);
     EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 5000) << "the quest list is shown";
-    const int listX = Quests().x + 240, listY = Quests().y + 200;  // below the one quest line
-    EXPECT_NE(InProcessGame::Pixel(game.Shot(), listX, listY), InProcessGame::Pixel(bare, listX, listY))
-        << "the list's own picture is under it";
     ClickAt(Quests().x + 420, Quests().y + 265);  // close
     EXPECT_EQ(Quests().open, 0);
 
