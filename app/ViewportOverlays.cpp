@@ -338,13 +338,30 @@ void DrawBook(TMainForm& f) {
     TextBlock(f, [view] { view->DrawBookText(); });
 }
 
+// The quest list and the quest dialog: picture, buttons, then texts.
+void DrawQuestList(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawQuestWindow();
+    view->DrawQuestButtons();
+    TextBlock(f, [view] { view->DrawQuestText(); });
+}
+
+void DrawQuestDialog(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawDialogWindow();
+    view->DrawDialogButtons();
+    TextBlock(f, [view] { view->DrawDialogText(); });
+}
+
 const WindowRow kWindows[] = {
-    {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, nullptr},
+    {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, DrawQuestList},
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
     {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
     {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, nullptr},
-    {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, nullptr},
+    {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, DrawQuestDialog},
     {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
     {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, &DrawGuild},
     {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},

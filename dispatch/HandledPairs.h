@@ -32,6 +32,7 @@
 #include "dispatch/PartyReplies.h"
 #include "dispatch/PlayerCombat.h"
 #include "dispatch/ProgressionReplies.h"
+#include "dispatch/QuestReplies.h"
 #include "dispatch/ServerMessages.h"
 #include "dispatch/ShopReplies.h"
 #include "dispatch/SkillHits.h"
@@ -261,10 +262,10 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{49, 3}, "CitizenshipAnswers"},
     {{49, 4}, "CitizenshipGivenUp"},
     {{49, 13}, "InnKeeperOpen"},
-    {{50, 4}, "QuestListRefresh"},
-    {{50, 18}, "QuestReply"},
-    {{50, 21}, "NpcSaysLines"},
-    {{50, 34}, "QuestDialog"},
+    {{50, 4}, "QuestListRefresh", &QuestReplies::QuestListRefresh},
+    {{50, 18}, "QuestReply", &QuestReplies::QuestReply},
+    {{50, 21}, "NpcSaysLines", &QuestReplies::NpcSaysLines},
+    {{50, 34}, "QuestDialog", &QuestReplies::QuestDialog},
     {{51, 3}, "Book", &BookReplies::Book},
     {{52, 240}, "BossHealth", &ProgressionReplies::BossHealth},
     {{53, 3}, "OwnProgression", &ProgressionReplies::OwnProgression},

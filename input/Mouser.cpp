@@ -816,10 +816,10 @@ bool Mouser::UseNpc(int x, int y) {
             requests.RequestSkillMasterOpen(npc->index);
             break;
         case kQuest:
-            if (flow.quest->requestHoldOff > 0) break;
-            flow.quest->npcName = npc->name;
-            flow.quest->npcIndex = npc->index;
-            flow.quest->requestHoldOff = kQuestHoldOff;
+            if (flow.dialog->requestCooldown > 0) break;
+            flow.dialog->npcName = npc->name;
+            flow.dialog->npcIndex = npc->index;
+            flow.dialog->requestCooldown = kQuestHoldOff;
             requests.RequestQuestDialog(npc->index, 0);
             break;
         case kAggressive:

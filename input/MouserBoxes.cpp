@@ -34,6 +34,7 @@
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
+#include "windows/QuestController.h"
 #include "windows/ShopController.h"
 #include "windows/TradeController.h"
 #include "windows/SocialController.h"
@@ -267,6 +268,9 @@ bool ConfirmMessage(int kind) {
             break;
         case 15:  // an item used only once asked
             if (requests != nullptr) requests->SendUseItem(flow.panelOwner->inventory->rememberedItem);
+            break;
+        case QuestController::kCancelAction:
+            flow.quest->ConfirmCancel();
             break;
         case 26:  // destroying the one item of its stack
             if (requests != nullptr) requests->SendJunkItem(flow.panelOwner->inventory->rememberedItem, 1);

@@ -102,6 +102,18 @@ void PressClosable(AnimationController& flow, int x, int y, int button, int px, 
     Redraw();
 }
 
+// The quest dialog and the quest list take their press, then the router
+// tests their buttons at the stored pointer position.
+void PressDialog(AnimationController& flow, int x, int y, int button, int px, int py) {
+    flow.dialog->MouseDown(x, y, button);
+    if (flow.dialog->open != 0) flow.dialog->PressButtons(px, py);
+}
+
+void PressQuest(AnimationController& flow, int x, int y, int button, int px, int py) {
+    flow.quest->MouseDown(x, y, button);
+    if (flow.quest->open != 0) flow.quest->PressButtons(px, py);
+}
+
 // The crafting window tests its own buttons.
 void PressCrafter(AnimationController& flow, int x, int y, int button, int, int) {
     flow.crafter->MouseDown(x, y, button);
@@ -195,7 +207,7 @@ constexpr PressWindow kPressWindows[] = {
      PressClosable<LockerController, &AnimationController::locker>},
     {[](const AnimationController& a) { return a.guild->open != 0; }, PressGuild},
     // The third chain.
-    {[](const AnimationController& a) { return a.dialog->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.dialog->open != 0; }, PressDialog},
     {[](const AnimationController& a) { return a.memo->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
@@ -204,7 +216,7 @@ constexpr PressWindow kPressWindows[] = {
      PressClosable<ChestController, &AnimationController::chest>},
     {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.stat->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.quest->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.quest->open != 0; }, PressQuest},
 };
 
 // One taker of the wheel: true when it took the turn; up: a turn up.
@@ -227,10 +239,10 @@ constexpr WheelTaker kWheelTakers[] = {
         up ? a.game->InputFormScrollUp() : a.game->InputFormScrollDown();
         return true;
     }},
-    // The quest dialog, information and report windows scroll once they
-    // come; until then they still hold the turn.
+    // The information and report windows scroll once they come; until then
+    // they still hold the turn.
     {[](AnimationController& a, bool up) { return a.guild->open != 0 && Scroll(*a.guild, up); }},
-    {[](AnimationController& a, bool) { return a.dialog->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.dialog->open != 0 && Scroll(*a.dialog, up); }},
     {[](AnimationController& a, bool) { return a.memo->open != 0; }},
     {[](AnimationController& a, bool) { return a.report->open != 0; }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},

@@ -168,6 +168,17 @@ public:
     void DrawSocialButtons();
     void DrawSocialText();
 
+    // The quest dialog and the quest list: background and icons, buttons,
+    // then the texts inside a font pass. Their scroll columns share one
+    // drawing: arrows at y + 44 and y + downTop, the thumb below them.
+    void DrawDialogWindow();
+    void DrawDialogButtons();
+    void DrawDialogText();
+    void DrawQuestWindow();
+    void DrawQuestButtons();
+    void DrawQuestText();
+    void DrawScrollColumn(int x, int y, int downTop, unsigned char upHover, unsigned char downHover, int thumbOffset);
+
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and
     // the wrap always ends.

@@ -54,8 +54,10 @@ if(TARGET app_tests)
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
                  CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
                  TradeEndToEnd.ASwordIsTradedForTheScriptedPlayersGold
+                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished
                  BoardEndToEnd.APostIsReadAndANewOneSent
                  BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
+                 BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

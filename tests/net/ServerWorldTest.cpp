@@ -511,7 +511,7 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[20], 0, 2), ServerWorld::kScriptedPlayerId);
     EXPECT_EQ(Read(texts[20], 4, 2), ServerWorld::kScriptedPlayerCell.x);
     EXPECT_EQ(Read(texts[20], 6, 2), ServerWorld::kScriptedPlayerCell.y);
-    EXPECT_EQ(texts[21].size(), 24u) << "the guard, the merchant, the training dummy and the banker";
+    EXPECT_EQ(texts[21].size(), 30u) << "the guard, the merchant, the training dummy, the banker and the quest giver";
     EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
@@ -1062,6 +1062,35 @@ TEST_F(EntryTest, TheOnlineListNamesTheTownAndThePartyIsListedAndLeft) {
     EXPECT_EQ(Only(Ask({24, 9}, Num(2, 1)), {24, 18}), joined);
     EXPECT_TRUE(Ask({24, 4}, Num(them, 2)).replies.empty()) << "only the leader removes others";
     EXPECT_EQ(Only(Ask({24, 4}, Num(1000, 2)), {24, 4}), Num(1000, 2)) << "but a member leaves";
+}
+
+TEST_F(EntryTest, TheQuestGiverOffersTheRingTakesItAndIsThankedForIt) {
+    Enter();
+    auto talk = [this] { return TextsOf(Only(Ask({50, 10}, Num(ServerWorld::kQuestGiverIndex, 2) + Num(0, 2)), {50, 34})); };
+    // The answer as the client sends it: session, first reply id, quest,
+    // second reply id, kind and link.
+    auto say = [this](const std::vector<std::string>& dialog, int kind, int link) {
+        const std::string& h = dialog[0];
+        return Ask({50, 2}, h.substr(5, 2) + h.substr(7, 2) + h.substr(3, 2) + h.substr(1, 2) + Num(unsigned(kind), 1) +
+                                Num(unsigned(link), 1));
+    };
+    const std::vector<std::string> offer = talk();
+    ASSERT_EQ(offer.size(), 7u) << "header, title, two pages, two answers and the end";
+    EXPECT_EQ(Read(offer[0], 0, 1), 1) << "one quest";
+    EXPECT_EQ(offer[1].substr(2), "The lost ring");
+    EXPECT_EQ(offer[4].substr(4), "I will find it.");
+    EXPECT_TRUE(Ask({50, 18}, Num(1, 1) + Num(1, 1)).replies[0].payload.size() == 3u) << "no quest yet";
+    EXPECT_EQ(say(offer, 2, ServerWorld::kQuestTakeLink).notes.back(), "quest taken quest=1");
+    const std::vector<std::string> list = TextsOf(Only(Ask({50, 18}, Num(1, 1) + Num(1, 1)), {50, 18}));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].substr(3), "The lost ring");
+    EXPECT_EQ(list[2].size(), 8u) << "kind, counts and a cancel id";
+    const std::vector<std::string> back = talk();
+    EXPECT_EQ(back[2].substr(2), "You are back! Did you find my ring?");
+    EXPECT_EQ(say(back, 2, ServerWorld::kQuestFinishLink).notes.back(), "quest finished quest=1");
+    EXPECT_EQ(Only(Ask({50, 18}, Num(2, 1)), {50, 18}).substr(3), "The lost ring" + FF);
+    EXPECT_EQ(Ask({50, 4}, Num(1, 2)).notes.back(), "quest cancel refused") << "a finished quest is kept";
+    EXPECT_EQ(Ask({50, 10}, Num(2, 2) + Num(0, 2)).notes.back(), "quest dialog refused") << "the merchant has no quest";
 }
 
 TEST(WorldFile, ALineThatDoesNotReadIsNamed) {

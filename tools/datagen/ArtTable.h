@@ -235,7 +235,8 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
     Flat(2, 160, 161, 405, 290),                    // jukebox and stats windows: guess
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
-    Flat(2, 164, 167, 405, 290),                    // report, musician and dialog windows: guess
+    Flat(2, 164, 166, 405, 290),                    // report and musician windows: guess
+    Flat(2, 167, 167, 284, 190),                    // quest dialog window
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
     Regions(2, 169, 405, 290, kBookRegions),        // book
     Regions(2, 170, 184, 56, kElementIconRegions),  // element icons

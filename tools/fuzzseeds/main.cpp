@@ -506,6 +506,21 @@ void DispatchGameSeeds(SeedFolder& out) {
                           MenuFrame(38, 13, Number(9, 4) + Number(40000, 2) + Number(100, 2)) +
                           MenuFrame(38, 13, Number(9, 4) + Number(33, 2) + Number(100, 2) + Number(5, 2)) +
                           MenuFrame(38, 5, Number(400, 4)) + MenuFrame(38, 5, ""));
+    // Quests: a dialog of two pages and two answers, one with a count past
+    // its titles, the list with a cut record, the history, markers and words.
+    const std::string head = Number(2, 1) + Number(11, 2) + Number(5, 2) + Number(33, 2) + Number(22, 2) + sep;
+    const std::string quests = Number(5, 2) + "Ring" + sep + Number(6, 2) + "Wolf" + sep;
+    const std::string records = Number(1, 2) + "Hello\n*there" + sep + Number(1, 2) + "Page two" + sep +
+                                Number(2, 2) + Number(40, 2) + "Yes" + sep + Number(2, 2) + Number(41, 2) + "No" + sep;
+    const std::string entry = "Ring" + sep + "Find it" + sep + Number(9, 2) + Number(2, 2) + Number(5, 2) +
+                              Number(70, 2) + sep;
+    out.Add("quests", MenuFrame(50, 34, head + quests + records) +
+                          MenuFrame(50, 34, Number(9, 1) + head.substr(1) + quests + "ab") +
+                          MenuFrame(50, 18, Number(1, 1) + Number(1, 2) + entry + "Cut" + sep + "x" + sep + "n") +
+                          MenuFrame(50, 4, Number(1, 1) + Number(1, 2) + entry) +
+                          MenuFrame(50, 18, Number(2, 1) + Number(1, 2) + "Old" + sep + sep + "Rats") +
+                          MenuFrame(50, 18, Number(3, 1) + Number(1, 1) + Number(1, 2) + Number(4, 2) + Number(1, 1)) +
+                          MenuFrame(50, 21, Number(2, 2) + sep + "Hello" + sep + sep + "unsaid"));
     // A board: posts with a count above them and a cut one, then bodies of
     // a known post, an unknown one and a cut id.
     const std::string post = Number(7, 2) + sep + "ann" + sep + "hello" + sep;

@@ -200,6 +200,10 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{22, 1}, &ServerWorld::SendOnlinePlayers},
         {{24, 9}, &ServerWorld::SendPartyList},
         {{24, 4}, &ServerWorld::RemoveFromParty},
+        {{50, 10}, &ServerWorld::OpenQuestDialog},
+        {{50, 2}, &ServerWorld::AnswerQuestDialog},
+        {{50, 18}, &ServerWorld::SendQuestProgress},
+        {{50, 4}, &ServerWorld::CancelQuest},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -779,6 +783,7 @@ const WorldCharacter kScriptedPlayer{0, ServerWorld::kScriptedPlayerName, 0, 3, 
 constexpr int kGuardNpc = 1;
 constexpr int kMerchantNpc = 2;
 constexpr int kWolfNpc = 3;
+constexpr int kQuestGiverNpc = 6;
 constexpr int kBreadItem = 2;
 constexpr int kGoldItem = 1;
 constexpr int kBreadUid = 1;
@@ -847,6 +852,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
              NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
         if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
         p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
+        p += NpcRecord(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell.x, kQuestGiverCell.y, 0);
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
@@ -1616,6 +1622,90 @@ void ServerWorld::UnequipItem(std::string_view payload, WorldAnswer& answer) {
     ++session_.carried[item];
     answer.notes.push_back("unequip item=" + std::to_string(item));
     answer.replies.push_back({{30, 4}, EquipmentLook() + N(item, 2) + N(0, 1) + StatBlock()});
+}
+
+// The quest giver's dialog reply: the header (one title, the second reply
+// id, the quest, the session and the first reply id), the title, then the
+// pages and the answers.
+namespace {
+
+constexpr int kQuestFirstReply = 31, kQuestSecondReply = 32;
+
+std::string QuestPage(const std::string& text) { return N(1, 2) + text + kSeparator; }
+std::string QuestLink(int link, const std::string& text) { return N(2, 2) + N(link, 2) + text + kSeparator; }
+
+}  // namespace
+
+void ServerWorld::OpenQuestDialog(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 4 || !session_.inGame || NumberAt(payload, 0, 2) != kQuestGiverIndex) {
+        answer.notes.push_back("quest dialog refused");
+        return;
+    }
+    std::string records;
+    if (session_.ringQuest == 0) {
+        records = QuestPage("Welcome, traveller.\nThese are hard days in town.") +
+                  QuestPage("I lost my ring by the old well. Will you look for it?") +
+                  QuestLink(kQuestTakeLink, "I will find it.") + QuestLink(kQuestLaterLink, "Not now.");
+    } else if (session_.ringQuest == 1) {
+        records = QuestPage("You are back! Did you find my ring?") + QuestLink(kQuestFinishLink, "Here it is.");
+    } else {
+        records = QuestPage("Thank you again for my ring.");
+    }
+    answer.notes.push_back("quest dialog npc=" + std::to_string(kQuestGiverIndex) +
+                           " quest=" + std::to_string(NumberAt(payload, 2, 2)));
+    answer.replies.push_back({{50, 34}, N(1, 1) + N(kQuestSecondReply, 2) + N(kRingQuest, 2) + N(session_.id, 2) +
+                                            N(kQuestFirstReply, 2) + kSeparator + N(kRingQuest, 2) +
+                                            "The lost ring" + kSeparator + records});
+}
+
+void ServerWorld::AnswerQuestDialog(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 10 || !session_.inGame || NumberAt(payload, 4, 2) != kRingQuest ||
+        NumberAt(payload, 2, 2) != kQuestFirstReply || NumberAt(payload, 6, 2) != kQuestSecondReply) {
+        answer.notes.push_back("quest answer refused");
+        return;
+    }
+    const int kind = NumberAt(payload, 8, 1), link = NumberAt(payload, 9, 1);
+    answer.notes.push_back("quest answer session=" + std::to_string(NumberAt(payload, 0, 2)) +
+                           " kind=" + std::to_string(kind) + " link=" + std::to_string(link));
+    if (kind != 2) return;
+    if (link == kQuestTakeLink && session_.ringQuest == 0) {
+        session_.ringQuest = 1;
+        answer.notes.push_back("quest taken quest=" + std::to_string(kRingQuest));
+    } else if (link == kQuestFinishLink && session_.ringQuest == 1) {
+        session_.ringQuest = 2;
+        session_.carried[1] += kRingQuestReward;
+        answer.notes.push_back("quest finished quest=" + std::to_string(kRingQuest));
+    }
+}
+
+std::string ServerWorld::QuestList() const {
+    if (session_.ringQuest != 1) return {};
+    // Kind 1, none of one ring found yet, given up with cancel id 1.
+    return std::string("The lost ring") + kSeparator + "Find the ring by the old well" + kSeparator + N(1, 2) +
+           N(0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
+}
+
+void ServerWorld::SendQuestProgress(std::string_view payload, WorldAnswer& answer) {
+    if (payload.empty() || !session_.inGame) return;
+    const int code = NumberAt(payload, 0, 1);
+    if (code == 1) {
+        answer.notes.push_back("quest list");
+        answer.replies.push_back({{50, 18}, N(1, 1) + N(1, 1) + N(1, 1) + QuestList()});
+    } else if (code == 2) {
+        answer.notes.push_back("quest history");
+        const std::string history = session_.ringQuest == 2 ? std::string("The lost ring") + kSeparator : std::string();
+        answer.replies.push_back({{50, 18}, N(2, 1) + N(1, 1) + N(1, 1) + history});
+    }
+}
+
+void ServerWorld::CancelQuest(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kRingQuest || session_.ringQuest != 1) {
+        answer.notes.push_back("quest cancel refused");
+        return;
+    }
+    session_.ringQuest = 0;
+    answer.notes.push_back("quest cancelled quest=" + std::to_string(kRingQuest));
+    answer.replies.push_back({{50, 4}, N(1, 1) + N(1, 1) + N(1, 1) + QuestList()});
 }
 
 }  // namespace testserver

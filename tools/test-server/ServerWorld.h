@@ -152,6 +152,13 @@ public:
     // The lines of the scripted player's book.
     static constexpr const char* kScriptedBookEntries[] = {"Crossed the river ford", "Traded at every stall",
                                                            "Danced at the harvest fair"};
+    // The quest giver south of the entry: a two-page dialog offers the lost
+    // ring, taken with the first answer and finished with the next talk.
+    static constexpr int kQuestGiverIndex = 9;
+    static constexpr Cell kQuestGiverCell{10, 12};
+    static constexpr int kRingQuest = 1;
+    static constexpr int kRingQuestReward = 20;  // gold
+    static constexpr int kQuestTakeLink = 1, kQuestLaterLink = 2, kQuestFinishLink = 3;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -239,6 +246,8 @@ private:
         bool scriptedAgreed = false;
         bool inScriptedParty = false;
         bool ownLeadsScriptedParty = false;
+        // The lost ring: 0 not taken, 1 taken, 2 finished.
+        int ringQuest = 0;
     };
     struct Place {
         int mapId;
@@ -325,6 +334,13 @@ private:
         {7, {{2, 2}, {6, 1}, {0, 0}, {0, 0}}},  // a mana potion of two breads and a healing potion
     };
     static std::string RecipeRecords();
+    // The quest giver: its dialog, the answers to it, the character's quest
+    // list and history, and giving a quest up.
+    void OpenQuestDialog(std::string_view payload, WorldAnswer& answer);
+    void AnswerQuestDialog(std::string_view payload, WorldAnswer& answer);
+    void SendQuestProgress(std::string_view payload, WorldAnswer& answer);
+    void CancelQuest(std::string_view payload, WorldAnswer& answer);
+    std::string QuestList() const;
     // The town's notice board (board 0): two posts to start with, and each
     // one the character writes after them.
     void OpenBoard(std::string_view payload, WorldAnswer& answer);

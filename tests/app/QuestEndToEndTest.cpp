@@ -1,0 +1,113 @@
+// The quest giver end to end, in process: the real main form against the
+// local test server. A click on the old woman opens her dialog, the second
+// page's first answer takes the quest, the quest key shows it in the quest
+// list, and talking to her again finishes it; the server's log holds the
+// requests it took.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/AnimationController.h"
+#include "app/TMainForm.h"
+#include "runtime/host/Event.h"
+#include "tests/support/InProcessGame.h"
+#include "tools/test-server/ServerWorld.h"
+#include "tools/test-server/WorldStore.h"
+#include "windows/DialogController.h"
+#include "windows/QuestController.h"
+
+namespace {
+
+using morvane::test::InProcessGame;
+using testserver::ServerWorld;
+
+constexpr char kAccount[] = "seeker";
+constexpr char kPassword[] = "Secret12";
+constexpr int kQuestKey = 20;  // Q, with Alt the quest list
+
+class QuestEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
+        testserver::WorldStore store(game.WorldFolder());
+        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "seeker@example.org");
+        store.AddCharacter(account, {0, "Ilse", 0, 1, 1, 0});
+        std::string error;
+        ASSERT_TRUE(store.Save(error)) << error;
+        ASSERT_TRUE(game.StartWorldServer(
+            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
+            << game.ServerLog();
+        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+    }
+
+    DialogController& Dialog() { return *game.Form().AnimationController->dialog; }
+    QuestController& Quests() { return *game.Form().AnimationController->quest; }
+    void ClickAt(int x, int y) {
+        game.Hover(x, y);
+        game.Click(x, y);
+    }
+    // The quest giver on the screen, the view centred on the entry cell.
+    void ClickQuestGiver() {
+        const int dx = ServerWorld::kQuestGiverCell.x - ServerWorld::kEntryX;
+        const int dy = ServerWorld::kQuestGiverCell.y - ServerWorld::kEntryY;
+        ClickAt(32 * (dx - dy) + 319, 16 * (dx + dy) + 158 - 24);
+    }
+    // The first row of answer k, where it is shown now.
+    void ClickAnswer(int k) {
+        const int row = Dialog().answerRows[static_cast<std::size_t>(k)] - Dialog().GetTopLine();
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, DialogController::kVisibleRows);
+        ClickAt(Dialog().x + 60, Dialog().y + 50 + 16 * row);
+    }
+    int Changed(const morvane::gfx::PixelBuffer& before, int x, int y, int w, int h) {
+        return InProcessGame::Differences(before, game.Shot(), x, y, w, h);
+    }
+
+    InProcessGame game{MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
+};
+
+TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
+    game.Run(200);
+    const auto bare = game.Shot();
+    ClickQuestGiver();
+    ASSERT_TRUE(game.RunUntil([&] { return Dialog().open != 0; }, 5000)) << game.ServerLog();
+    EXPECT_TRUE(game.WaitForServerLog("world quest dialog npc=9 quest=0", 2000)) << game.ServerLog();
+    game.Run(200);
+    EXPECT_GT(Changed(bare, Dialog().x, Dialog().y, 284, 190), 5000) << "the dialog is shown";
+    EXPECT_EQ(Dialog().title.str(), "The lost ring");
+    ASSERT_EQ(Dialog().rightState, DialogController::kNextRight);
+
+    ClickAt(Dialog().x + 220, Dialog().y + 165);  // next
+    ASSERT_EQ(Dialog().pageIndex, 1);
+    ASSERT_EQ(Dialog().answers.Count(), 2);
+    game.Run(200);
+    ClickAnswer(0);
+    ASSERT_TRUE(game.RunUntilLog("world quest taken quest=1", 5000)) << game.ServerLog();
+    EXPECT_NE(game.ServerLog().find("kind=2 link=1"), std::string::npos);
+    EXPECT_EQ(Dialog().open, 0);
+
+    game.Key(kQuestKey, morvane::host::kAltBit);
+    ASSERT_TRUE(game.RunUntil([&] { return Quests().open != 0 && Quests().names.Count() > 0; }, 5000))
+        << game.ServerLog();
+    EXPECT_EQ(Quests().names.Get(0).str(), "The lost ring");
+    EXPECT_EQ(Quests().progress.Get(0).str(), "0 / 1");
+    EXPECT_TRUE(Quests().CanCancelLine(0));
+    game.Run(200);
+    EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 5000) << "the quest list is shown";
+    ClickAt(Quests().x + 420, Quests().y + 265);  // close
+    EXPECT_EQ(Quests().open, 0);
+
+    game.Run(2500);  // past the cooldown between two talks
+    ClickQuestGiver();
+    ASSERT_TRUE(game.RunUntil([&] { return Dialog().open != 0 && Dialog().answers.Count() == 1; }, 5000))
+        << game.ServerLog();
+    ClickAnswer(0);
+    ASSERT_TRUE(game.RunUntilLog("world quest finished quest=1", 5000)) << game.ServerLog();
+    const std::string log = game.ServerLog();
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kPassword), std::string::npos);
+}
+
+}  // namespace
