@@ -510,11 +510,11 @@ void DispatchGameSeeds(SeedFolder& out) {
     // its titles, the list with a cut record, the history, markers and words.
     const std::string head = Number(2, 1) + Number(11, 2) + Number(5, 2) + Number(33, 2) + Number(22, 2) + sep;
     const std::string quests = Number(5, 2) + "Ring" + sep + Number(6, 2) + "Wolf" + sep;
-    const std::string records = Number(1, 2) + "Hello\n*there" + sep + Number(1, 2) + "Page two" + sep +
+    const std::string pages = Number(1, 2) + "Hello\n*there" + sep + Number(1, 2) + "Page two" + sep +
                                 Number(2, 2) + Number(40, 2) + "Yes" + sep + Number(2, 2) + Number(41, 2) + "No" + sep;
     const std::string entry = "Ring" + sep + "Find it" + sep + Number(9, 2) + Number(2, 2) + Number(5, 2) +
                               Number(70, 2) + sep;
-    out.Add("quests", MenuFrame(50, 34, head + quests + records) +
+    out.Add("quests", MenuFrame(50, 34, head + quests + pages) +
                           MenuFrame(50, 34, Number(9, 1) + head.substr(1) + quests + "ab") +
                           MenuFrame(50, 18, Number(1, 1) + Number(1, 2) + entry + "Cut" + sep + "x" + sep + "n") +
                           MenuFrame(50, 4, Number(1, 1) + Number(1, 2) + entry) +
