@@ -180,7 +180,7 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                                  {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
                      // The banker by the entry, whom the test server gives a bank.
                      npcs.Record({"Banker"}, {{F::kGraphic, 2}, {F::kBehaviour, 9}, {F::kHp, 40}}),
-                     // The quest giver south of the entry, who asks for a lost ring.
+                     // The quest giver south-east of the entry, who asks for a lost ring.
                      npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
                  }});
 }

@@ -152,10 +152,10 @@ public:
     // The lines of the scripted player's book.
     static constexpr const char* kScriptedBookEntries[] = {"Crossed the river ford", "Traded at every stall",
                                                            "Danced at the harvest fair"};
-    // The quest giver south of the entry: a two-page dialog offers the lost
+    // The quest giver south-east of the entry: a two-page dialog offers the lost
     // ring, taken with the first answer and finished with the next talk.
     static constexpr int kQuestGiverIndex = 9;
-    static constexpr Cell kQuestGiverCell{10, 12};
+    static constexpr Cell kQuestGiverCell{13, 12};
     static constexpr int kRingQuest = 1;
     static constexpr int kRingQuestReward = 20;  // gold
     static constexpr int kQuestTakeLink = 1, kQuestLaterLink = 2, kQuestFinishLink = 3;
