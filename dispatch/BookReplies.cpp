@@ -4,6 +4,7 @@
 
 #include "app/AnimationController.h"
 #include "app/TMainForm.h"
+#include "dispatch/CharacterSheet.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/PacketProcessor.h"
 #include "net/Client.h"
@@ -27,9 +28,9 @@ void PacketProcessor::ParseBook(System::AnsiString payload) {
     BookController* book = Book();
     if (book == nullptr) return;
     PayloadReader tokens(payload.view());
-    AnsiString texts[6];
-    for (AnsiString& text : texts) text = Client::Capitalize(AnsiString(std::string(tokens.Text())));
-    const std::string fixed(tokens.Text());
+    const CharacterSheet sheet = CharacterSheet::Read(tokens);
+    const AnsiString* texts = sheet.texts;
+    const std::string& fixed = sheet.fixed;
     PayloadReader fields(fixed);
     const auto at = [&](std::size_t position, int width) { return fields.NumberAt(position, width); };
     book->classId = at(3, 1);

@@ -8,6 +8,7 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/pub/ItemValues.h"
+#include "dispatch/CharacterSheet.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/PacketProcessor.h"
 #include "interface/HotkeysController.h"
@@ -140,9 +141,9 @@ void PacketProcessor::ParsePaperdoll(System::AnsiString payload) {
     PD* doll = Doll();
     if (doll == nullptr) return;
     PayloadReader tokens(payload.view());
-    AnsiString texts[6];
-    for (AnsiString& text : texts) text = Client::Capitalize(AnsiString(std::string(tokens.Text())));
-    const std::string fixed(tokens.Text());
+    const CharacterSheet sheet = CharacterSheet::Read(tokens);
+    const AnsiString* texts = sheet.texts;
+    const std::string& fixed = sheet.fixed;
     PayloadReader fields(fixed);
     const auto at = [&](std::size_t position, int width) { return fields.NumberAt(position, width); };
     int badge = 0;
