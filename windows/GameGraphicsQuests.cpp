@@ -85,7 +85,9 @@ void GameGraphics::DrawDialogWindow() {
     const DialogController& d = *flow->dialog;
     const DialogGraphics* picture =
         MainForm->GfxController != nullptr ? MainForm->GfxController->dialogGraphics : nullptr;
-    if (picture != nullptr) BlitClipped(ViewX(d.x), ViewY(d.y), picture->surface.Surface(), picture->surface.rect);
+    // The picture carries no key: its black is part of it.
+    if (picture != nullptr)
+        BlitClippedOpaque(ViewX(d.x), ViewY(d.y), picture->surface.Surface(), picture->surface.rect);
     InterfaceGraphics* hud = Hud();
     if (d.moreQuests != 0 && hud != nullptr && hud->controlSheet != nullptr)
         BlitClipped(ViewX(d.x + 251), ViewY(d.y + 16), hud->controlSheet, kToggleIcon);
@@ -136,7 +138,7 @@ void GameGraphics::DrawQuestWindow() {
     const MsgBoardGraphics* picture =
         MainForm->GfxController != nullptr ? MainForm->GfxController->msgBoardGraphics : nullptr;
     if (picture != nullptr)
-        BlitClipped(ViewX(q.x), ViewY(q.y), picture->surface.Surface(), MsgBoardGraphics::GetFrameRect(0));
+        BlitClippedOpaque(ViewX(q.x), ViewY(q.y), picture->surface.Surface(), MsgBoardGraphics::GetFrameRect(0));
     if (q.hoveredRow >= 0) {
         const int row = q.y + 47 + 16 * q.hoveredRow;
         BlitClippedAlpha(ViewX(q.x + 16), ViewY(row), highlight, kQuestHighlight, kHighlightAlpha);
