@@ -75,7 +75,8 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     ASSERT_TRUE(game.RunUntil([&] { return Dialog().open != 0; }, 5000)) << game.ServerLog();
     EXPECT_TRUE(game.WaitForServerLog("world quest dialog npc=9 quest=0", 2000)) << game.ServerLog();
     game.Run(200);
-    EXPECT_GT(Changed(bare, Dialog().x, Dialog().y, 284, 190), 284 * 190 / 2) << "the dialog is shown, background and all";
+    EXPECT_GT(Changed(bare, Dialog().x, Dialog().y, 284, 190), 284 * 190 / 2)
+        << "the dialog is shown, background and all";
     EXPECT_EQ(Dialog().title.str(), "The lost ring");
     ASSERT_EQ(Dialog().rightState, DialogController::kNextRight);
 
@@ -95,7 +96,8 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     EXPECT_EQ(Quests().progress.Get(0).str(), "0 / 1");
     EXPECT_TRUE(Quests().CanCancelLine(0));
     game.Run(200);
-    EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 484 * 290 / 2) << "the quest list is shown, background and all";
+    EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 484 * 290 / 2)
+        << "the quest list is shown, background and all";
     ClickAt(Quests().x + 420, Quests().y + 265);  // close
     EXPECT_EQ(Quests().open, 0);
 
