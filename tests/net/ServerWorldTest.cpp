@@ -928,6 +928,61 @@ TEST_F(WalkTest, ADroppedItemLiesOnTheGroundUntilPickedUpAgainAndAPotionHeals) {
     EXPECT_EQ(Read(used, 13, 2), ServerWorld::kStartHp) << "healed, but not past the most";
 }
 
+// The open chest and the locker answer only from the cell between them, and
+// each reply carries what the character now holds and what is left inside.
+TEST_F(WalkTest, TheChestAndTheLockerKeepWhatIsPutInAndGiveItBack) {
+    Enter();
+    const std::string chest = Num(15, 1) + Num(13, 1), locker = Num(14, 1) + Num(14, 1);
+    EXPECT_EQ(Ask({33, 13}, chest).notes, std::vector<std::string>{"chest refused"}) << "too far";
+    int x = 10, y = 10;
+    Walk(x, y, {0, 0, 0, 3, 3, 3, 3});
+    EXPECT_EQ(Only(Ask({33, 13}, chest), {33, 13}), chest + Num(9, 2) + Num(1, 3));
+    EXPECT_EQ(Only(Ask({37, 13}, locker), {37, 13}), locker + Num(7, 2) + Num(1, 3));
+
+    struct Refused {
+        PacketPair pair;
+        std::string payload, note;
+    };
+    const Refused refused[] = {
+        {{33, 13}, Num(12, 1) + Num(14, 1), "chest refused"},  // the locked one, out of reach
+        {{33, 13}, chest + Num(0, 1), "chest refused"},
+        {{33, 9}, chest + Num(7, 2), "chest take refused item=7"},
+        {{33, 7}, chest + Num(1, 2) + Num(5, 3), "chest put refused item=1 amount=5"},
+        {{37, 7}, locker + Num(2, 2) + Num(3, 3), "locker put refused item=2 amount=3"},
+        {{37, 7}, locker + Num(8, 2) + Num(1, 3), "locker put refused item=8 amount=1"},
+        {{37, 7}, chest + Num(2, 2) + Num(1, 3), "locker put refused item=2 amount=1"},
+        {{37, 7}, locker + Num(2, 2) + Num(0, 3), "locker put refused item=2 amount=0"},
+        {{37, 9}, locker + Num(2, 2), "locker take refused item=2"},
+        {{37, 9}, locker.substr(0, 1), "locker take refused item=0"},
+    };
+    for (const Refused& r : refused) {
+        const WorldAnswer answer = Ask(r.pair, r.payload);
+        EXPECT_TRUE(answer.replies.empty()) << r.note;
+        EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
+    }
+
+    // Item-move answers: item, amount, the weights, then the contents left.
+    const auto expectMove = [](const WorldAnswer& answer, PacketPair pair, const std::string& head, int width,
+                               const std::string& contents, const std::string& note) {
+        ASSERT_EQ(answer.replies.size(), 1u) << note;
+        const std::string& p = answer.replies[0].payload;
+        EXPECT_EQ(answer.replies[0].pair, pair);
+        EXPECT_EQ(p.substr(0, head.size()), head) << note;
+        EXPECT_EQ(Read(p, static_cast<std::size_t>(3 + width), 1), ServerWorld::kMaxWeight) << note;
+        EXPECT_EQ(p.substr(4 + static_cast<std::size_t>(width)), contents) << note;
+        EXPECT_EQ(answer.notes, std::vector<std::string>{note});
+    };
+    expectMove(Ask({37, 7}, locker + Num(2, 2) + Num(1, 3)), {37, 3}, Num(2, 2) + Num(1, 4), 4,
+               Num(2, 2) + Num(1, 3) + Num(7, 2) + Num(1, 3), "locker put item=2 amount=1 held=1");
+    expectMove(Ask({37, 9}, locker + Num(2, 2)), {37, 27}, Num(2, 2) + Num(1, 3), 3, Num(7, 2) + Num(1, 3),
+               "locker take item=2 amount=1 held=2");
+    expectMove(Ask({33, 9}, chest + Num(9, 2)), {33, 27}, Num(9, 2) + Num(1, 3), 3, "",
+               "chest take item=9 amount=1 held=1");
+    expectMove(Ask({33, 7}, chest + Num(9, 2) + Num(1, 3)), {33, 3}, Num(9, 2) + Num(0, 4), 4,
+               Num(9, 2) + Num(1, 3), "chest put item=9 amount=1 held=0");
+    EXPECT_TRUE(Ask({37, 9}, locker + Num(2, 2)).replies.empty()) << "the bread was taken back already";
+}
+
 TEST_F(EntryTest, TheTownAnswersWhatIsSaidAndWhispersBack) {
     EXPECT_TRUE(Ask({18, 21}, "hello").replies.empty()) << "nobody hears before entering";
     Enter();

@@ -31,6 +31,7 @@ constexpr int kChairSpec = 1;
 constexpr int kDoorSpec = 8;
 constexpr int kChestSpec = 9;
 constexpr int kBlockingSpec = 11;
+constexpr int kLockerSpec = 16;
 constexpr int kFirstBoardSpec = 20;  // board 0; boards 1 to 7 follow
 
 // A map under construction, in the calls the two maps below read best in.
@@ -112,6 +113,8 @@ std::string SyntheticWorld::TownMap() {
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     // The notice board east of the square.
     map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 4).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
+    map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 4).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
+    map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 2).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)

@@ -37,6 +37,10 @@ public:
     static constexpr SyntheticRow kTownSouthWall{9, 11, 16};
     // The town's notice board (board 0), a blocking object.
     static constexpr SyntheticCell kTownBoard{14, 9};
+    // An open chest and the character's locker east of the way south, both
+    // reached from the cell between them.
+    static constexpr SyntheticCell kTownChest{15, 13};
+    static constexpr SyntheticCell kTownLocker{14, 14};
 
     static std::string TownMap();
     static std::string WoodMap();

@@ -181,6 +181,12 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{36, 13}, &ServerWorld::OpenBank},
         {{36, 7}, &ServerWorld::BankDeposit},
         {{36, 9}, &ServerWorld::BankWithdraw},
+        {{33, 13}, &ServerWorld::OpenChest},
+        {{33, 7}, &ServerWorld::PutInChest},
+        {{33, 9}, &ServerWorld::TakeFromChest},
+        {{37, 13}, &ServerWorld::OpenLocker},
+        {{37, 7}, &ServerWorld::PutInLocker},
+        {{37, 9}, &ServerWorld::TakeFromLocker},
         {{43, 13}, &ServerWorld::OpenBoard},
         {{43, 9}, &ServerWorld::SendBoardBody},
         {{43, 6}, &ServerWorld::TakeBoardPost},
@@ -1514,6 +1520,109 @@ void ServerWorld::BankWithdraw(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("bank withdraw amount=" + std::to_string(amount) + " gold=" + std::to_string(gold) +
                            " bank=" + std::to_string(session_.bankGold));
     answer.replies.push_back({{36, 3}, N(gold, 4) + N(session_.bankGold, 4)});
+}
+
+namespace {
+
+// A chest's or locker's contents as the client lists them: item and amount.
+std::string StoreRecords(const std::map<int, int>& store) {
+    std::string p;
+    for (const auto& [item, amount] : store)
+        if (amount > 0) p += N(item, 2) + N(amount, 3);
+    return p;
+}
+
+std::string Amounts(int item, int amount) {
+    return "item=" + std::to_string(item) + " amount=" + std::to_string(amount);
+}
+
+}  // namespace
+
+// A request of the chest or locker at `store`, of `size` bytes beginning
+// with the cell, from a character standing next to it.
+bool ServerWorld::BesideStore(std::string_view payload, std::size_t size, Cell store) const {
+    if (payload.size() != size || !session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap) return false;
+    const Cell asked{NumberAt(payload, 0, 1), NumberAt(payload, 1, 1)};
+    const int distance = std::abs(store.x - session_.at.x) + std::abs(store.y - session_.at.y);
+    return Same(asked, store) && distance == 1;
+}
+
+void ServerWorld::OpenChest(std::string_view payload, WorldAnswer& answer) {
+    if (!BesideStore(payload, 2, kOpenChestCell)) {
+        answer.notes.push_back("chest refused");
+        return;
+    }
+    answer.notes.push_back("chest open " + Cells(kOpenChestCell));
+    answer.replies.push_back({{33, 13}, N(kOpenChestCell.x, 1) + N(kOpenChestCell.y, 1) + StoreRecords(session_.chest)});
+}
+
+void ServerWorld::PutInChest(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 2, 2), amount = NumberAt(payload, 4, 3);
+    auto held = session_.carried.find(item);
+    if (!BesideStore(payload, 7, kOpenChestCell) || item == kGoldItem || held == session_.carried.end() ||
+        amount <= 0 || amount > held->second) {
+        answer.notes.push_back("chest put refused " + Amounts(item, amount));
+        return;
+    }
+    held->second -= amount;
+    session_.chest[item] += amount;
+    answer.notes.push_back("chest put " + Amounts(item, amount) + " held=" + std::to_string(held->second));
+    answer.replies.push_back({{33, 3}, N(item, 2) + N(held->second, 4) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
+                                           StoreRecords(session_.chest)});
+}
+
+void ServerWorld::TakeFromChest(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 2, 2);
+    auto kept = session_.chest.find(item);
+    if (!BesideStore(payload, 4, kOpenChestCell) || kept == session_.chest.end() || kept->second <= 0) {
+        answer.notes.push_back("chest take refused item=" + std::to_string(item));
+        return;
+    }
+    const int amount = kept->second;
+    session_.chest.erase(kept);
+    const int held = session_.carried[item] += amount;
+    answer.notes.push_back("chest take " + Amounts(item, amount) + " held=" + std::to_string(held));
+    answer.replies.push_back({{33, 27}, N(item, 2) + N(amount, 3) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
+                                            StoreRecords(session_.chest)});
+}
+
+void ServerWorld::OpenLocker(std::string_view payload, WorldAnswer& answer) {
+    if (!BesideStore(payload, 2, kLockerCell)) {
+        answer.notes.push_back("locker refused");
+        return;
+    }
+    answer.notes.push_back("locker open " + Cells(kLockerCell));
+    answer.replies.push_back({{37, 13}, N(kLockerCell.x, 1) + N(kLockerCell.y, 1) + StoreRecords(session_.locker)});
+}
+
+void ServerWorld::PutInLocker(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 2, 2), amount = NumberAt(payload, 4, 3);
+    auto held = session_.carried.find(item);
+    if (!BesideStore(payload, 7, kLockerCell) || item == kGoldItem || held == session_.carried.end() || amount <= 0 ||
+        amount > held->second) {
+        answer.notes.push_back("locker put refused " + Amounts(item, amount));
+        return;
+    }
+    held->second -= amount;
+    session_.locker[item] += amount;
+    answer.notes.push_back("locker put " + Amounts(item, amount) + " held=" + std::to_string(held->second));
+    answer.replies.push_back({{37, 3}, N(item, 2) + N(held->second, 4) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
+                                           StoreRecords(session_.locker)});
+}
+
+void ServerWorld::TakeFromLocker(std::string_view payload, WorldAnswer& answer) {
+    const int item = NumberAt(payload, 2, 2);
+    auto kept = session_.locker.find(item);
+    if (!BesideStore(payload, 4, kLockerCell) || kept == session_.locker.end() || kept->second <= 0) {
+        answer.notes.push_back("locker take refused item=" + std::to_string(item));
+        return;
+    }
+    const int amount = kept->second;
+    session_.locker.erase(kept);
+    const int held = session_.carried[item] += amount;
+    answer.notes.push_back("locker take " + Amounts(item, amount) + " held=" + std::to_string(held));
+    answer.replies.push_back({{37, 27}, N(item, 2) + N(amount, 3) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
+                                            StoreRecords(session_.locker)});
 }
 
 bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {

@@ -99,6 +99,9 @@ public:
     static constexpr int kBankerNpc = 5;
     static constexpr Cell kBankerCell{9, 12};
     static constexpr int kBankDialog = 88;
+    // The open chest and the character's locker, east of the way south.
+    static constexpr Cell kOpenChestCell{15, 13};
+    static constexpr Cell kLockerCell{14, 14};
     // The character's start and its growth: each level wants this much
     // more experience than the last did, and brings stat and skill points.
     static constexpr int kStartHp = 10;
@@ -130,6 +133,8 @@ public:
         {10, 16},
         {11, 16},
         {14, 9},  // the notice board
+        {15, 13},  // the open chest
+        {14, 14},  // the locker
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
@@ -228,6 +233,9 @@ private:
         // dropped on the town's ground, by uid, to pick up again.
         std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
         int bankGold = 100;  // kept by the banker
+        // What the open chest and the locker hold (item id to amount).
+        std::map<int, int> chest = {{9, 1}};
+        std::map<int, int> locker = {{7, 1}};
         struct Dropped {
             int uid, item, amount;
             Cell at;
@@ -312,6 +320,14 @@ private:
     void OpenBank(std::string_view payload, WorldAnswer& answer);
     void BankDeposit(std::string_view payload, WorldAnswer& answer);
     void BankWithdraw(std::string_view payload, WorldAnswer& answer);
+    // The open chest and the locker: opened from beside, items put and taken.
+    void OpenChest(std::string_view payload, WorldAnswer& answer);
+    void PutInChest(std::string_view payload, WorldAnswer& answer);
+    void TakeFromChest(std::string_view payload, WorldAnswer& answer);
+    void OpenLocker(std::string_view payload, WorldAnswer& answer);
+    void PutInLocker(std::string_view payload, WorldAnswer& answer);
+    void TakeFromLocker(std::string_view payload, WorldAnswer& answer);
+    bool BesideStore(std::string_view payload, std::size_t size, Cell store) const;
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
