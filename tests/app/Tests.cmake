@@ -58,6 +58,7 @@ if(TARGET app_tests)
                  BoardEndToEnd.APostIsReadAndANewOneSent
                  BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
+                 GuildEndToEnd.TheGuildMasterLooksUpTheWayfarersAndListsTheirMembers
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
