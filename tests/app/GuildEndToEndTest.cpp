@@ -64,7 +64,8 @@ protected:
         return InProcessGame::Pixel(shot, Guild().x + 22 + 4, Guild().y + 50 + 37 * row + 4);
     }
     static std::uint32_t IconColour(int icon) {
-        return ArtWriter::CellColour(kControlSheetFile, kControlSheet, icon - kFirstGuildIcon);
+        // The sheet's own box comes before the icons.
+        return ArtWriter::CellColour(kControlSheetFile, kControlSheet, icon - kFirstGuildIcon + 1);
     }
 
     InProcessGame game{MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};

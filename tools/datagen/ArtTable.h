@@ -79,6 +79,12 @@ constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
     return row;
 }
 
+// A Regions bitmap that is drawn opaque.
+constexpr ArtRow Opaque(ArtRow row) {
+    row.key = ArtKey::None;
+    return row;
+}
+
 constexpr ArtKey kBlack = ArtKey::Black;
 
 // clang-format off
@@ -166,9 +172,11 @@ inline constexpr ArtRegion kTradeRegions[] = {
     {350, 250, 542, 284, -1}, // button strip
 };
 
-// The control sheet: the guild window's row icons, each numbered, in the
-// cells its menus cut (31 apart, 32 wide, so neighbours share an edge).
+// The control sheet: one framed box under all, as the panels cut their
+// pieces anywhere in it, then the guild window's row icons, each numbered,
+// in the cells its menus cut (31 apart, 32 wide, so neighbours share an edge).
 inline constexpr ArtRegion kControlSheetRegions[] = {
+    {0, 0, 323, 478, -1},
     {0, 322, 32, 353, 9},
     {31, 322, 63, 353, 10},
     {62, 322, 94, 353, 11},
@@ -224,7 +232,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 124, 124, 320, 32, kBlack),             // tile cursor
     Sheet(2, 125, 125, 72, 209, 36, 19),            // tab buttons
     Flat(2, 126, 126, 443, 39),                     // tooltip background
-    Regions(2, 127, 323, 478, kControlSheetRegions),  // control sheet
+    Opaque(Regions(2, 127, 323, 478, kControlSheetRegions)),  // control sheet
     Flat(2, 128, 128, 485, 119),                    // chat panel background
     Sheet(2, 129, 129, 16, 330, 16, 15),            // scroll icons
     Flat(2, 130, 130, 491, 18),                     // chat input background
