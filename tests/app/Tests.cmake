@@ -59,6 +59,7 @@ if(TARGET app_tests)
                  BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
                  LockerEndToEnd.ASpearIsTakenFromTheChestAndABreadPutInTheLockerAndTakenBack
+                 GuildEndToEnd.TheGuildMasterLooksUpTheWayfarersAndListsTheirMembers
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -511,7 +511,8 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[20], 0, 2), ServerWorld::kScriptedPlayerId);
     EXPECT_EQ(Read(texts[20], 4, 2), ServerWorld::kScriptedPlayerCell.x);
     EXPECT_EQ(Read(texts[20], 6, 2), ServerWorld::kScriptedPlayerCell.y);
-    EXPECT_EQ(texts[21].size(), 30u) << "the guard, the merchant, the training dummy, the banker and the quest giver";
+    EXPECT_EQ(texts[21].size(), 36u)
+        << "the guard, the merchant, the training dummy, the banker, the quest giver and the guild master";
     EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
@@ -1268,6 +1269,45 @@ TEST(WorldOverLoopback, TheWarpArrivesOnItsOwnAfterEnteringTheGame) {
 }  // namespace
 
 namespace {
+
+// The guild master opens its window with its dialog id and no housing; the
+// guild's pages answer only that id and the guild's own tag.
+TEST_F(EntryTest, TheGuildMasterOpensItsWindowAndTheGuildIsLookedUpByItsTag) {
+    const std::string master = Num(ServerWorld::kGuildMasterIndex, 2);
+    const std::string dialog = Num(ServerWorld::kGuildDialog, 4);
+    EXPECT_TRUE(Ask({39, 13}, master).replies.empty()) << "nobody is asked before entering";
+    Enter();
+    EXPECT_EQ(Only(Ask({39, 13}, master), {39, 13}), Num(ServerWorld::kGuildDialog, 3));
+
+    const std::string info = "Wayfarers" + FF + "WAY" + FF + "Founded at the river ford" + FF + "Roads and rivers" +
+                             FF + "1200" + FF + "Pathfinder" + FF + "Scout" + FF + "Wanderer" + FF + FF + FF + FF +
+                             FF + FF + FF + Num(3, 2) + FF + Num(1, 1) + FF + "Haldor" + FF + Num(2, 1) + FF +
+                             "Isolde" + FF + Num(9, 1) + FF + "Tamsin" + FF;
+    const std::string members = Num(3, 1) + FF + Num(1, 1) + FF + "Haldor" + FF + "Pathfinder" + FF + Num(2, 1) + FF +
+                                "Isolde" + FF + "Scout" + FF + Num(9, 1) + FF + "Tamsin" + FF + "Wanderer" + FF;
+    EXPECT_EQ(Only(Ask({39, 21}, dialog + "WAY"), {39, 21}), info);
+    EXPECT_EQ(Only(Ask({39, 20}, dialog + "WAY"), {39, 20}), members);
+
+    const struct {
+        const char* what;
+        PacketPair request;
+        std::string payload;
+        std::string note;
+    } refused[] = {
+        {"another NPC", {39, 13}, Num(ServerWorld::kBankerIndex, 2), "guild refused"},
+        {"a longer open", {39, 13}, master + "x", "guild refused"},
+        {"an unknown tag", {39, 21}, dialog + "ABC", "guild info refused tag=ABC"},
+        {"another dialog", {39, 21}, Num(ServerWorld::kGuildDialog + 1, 4) + "WAY", "guild info refused tag="},
+        {"no tag", {39, 20}, dialog, "guild members refused tag="},
+        {"a short request", {39, 20}, Num(1, 2), "guild members refused tag="},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        const WorldAnswer answer = Ask(r.request, r.payload);
+        EXPECT_TRUE(answer.replies.empty());
+        EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
+    }
+}
 
 TEST_F(EntryTest, TheTownBoardShowsItsPostsGivesTheirBodiesAndTakesANewOne) {
     EXPECT_TRUE(Ask({43, 13}, Num(0, 2)).replies.empty()) << "no board before entering";

@@ -79,6 +79,12 @@ constexpr ArtRow PixelKeyed(ArtRow row, int x, int y) {
     return row;
 }
 
+// A Regions bitmap that is drawn opaque.
+constexpr ArtRow Opaque(ArtRow row) {
+    row.key = ArtKey::None;
+    return row;
+}
+
 constexpr ArtKey kBlack = ArtKey::Black;
 
 // clang-format off
@@ -166,6 +172,31 @@ inline constexpr ArtRegion kTradeRegions[] = {
     {350, 250, 542, 284, -1}, // button strip
 };
 
+// The control sheet: one framed box under all, as the panels cut their
+// pieces anywhere in it, then the guild window's row icons, each numbered,
+// in the cells its menus cut (31 apart, 32 wide, so neighbours share an edge).
+inline constexpr ArtRegion kControlSheetRegions[] = {
+    {0, 0, 323, 478, -1},
+    {0, 322, 32, 353, 9},
+    {31, 322, 63, 353, 10},
+    {62, 322, 94, 353, 11},
+    {93, 322, 125, 353, 12},
+    {124, 322, 156, 353, 13},
+    {155, 322, 187, 353, 14},
+    {186, 322, 218, 353, 15},
+    {217, 322, 249, 353, 16},
+    {248, 322, 280, 353, 17},
+    {0, 353, 32, 384, 18},
+    {31, 353, 63, 384, 19},
+    {62, 353, 94, 384, 20},
+    {93, 353, 125, 384, 21},
+    {124, 353, 156, 384, 22},
+    {155, 353, 187, 384, 23},
+    {186, 353, 218, 384, 24},
+    {217, 353, 249, 384, 25},
+    {248, 353, 280, 384, 26},
+};
+
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
     Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
@@ -201,7 +232,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 124, 124, 320, 32, kBlack),             // tile cursor
     Sheet(2, 125, 125, 72, 209, 36, 19),            // tab buttons
     Flat(2, 126, 126, 443, 39),                     // tooltip background
-    Flat(2, 127, 127, 323, 478),                    // control sheet
+    Opaque(Regions(2, 127, 323, 478, kControlSheetRegions)),  // control sheet
     Flat(2, 128, 128, 485, 119),                    // chat panel background
     Sheet(2, 129, 129, 16, 330, 16, 15),            // scroll icons
     Flat(2, 130, 130, 491, 18),                     // chat input background

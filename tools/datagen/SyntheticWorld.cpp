@@ -185,6 +185,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      npcs.Record({"Banker"}, {{F::kGraphic, 2}, {F::kBehaviour, 9}, {F::kHp, 40}}),
                      // The quest giver south-east of the entry, who asks for a lost ring.
                      npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
+                     // The guild master north-west of the entry, who opens the guild window.
+                     npcs.Record({"Guild Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 11}, {F::kHp, 40}}),
                  }});
 }
 

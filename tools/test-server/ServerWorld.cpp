@@ -187,6 +187,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{37, 13}, &ServerWorld::OpenLocker},
         {{37, 7}, &ServerWorld::PutInLocker},
         {{37, 9}, &ServerWorld::TakeFromLocker},
+        {{39, 13}, &ServerWorld::OpenGuild},
+        {{39, 21}, &ServerWorld::SendGuildInfo},
+        {{39, 20}, &ServerWorld::SendGuildMembers},
         {{43, 13}, &ServerWorld::OpenBoard},
         {{43, 9}, &ServerWorld::SendBoardBody},
         {{43, 6}, &ServerWorld::TakeBoardPost},
@@ -859,6 +862,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
         p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
         p += NpcRecord(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell.x, kQuestGiverCell.y, 0);
+        p += NpcRecord(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell.x, kGuildMasterCell.y, 0);
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
@@ -1623,6 +1627,58 @@ void ServerWorld::TakeFromLocker(std::string_view payload, WorldAnswer& answer) 
     answer.notes.push_back("locker take " + Amounts(item, amount) + " held=" + std::to_string(held));
     answer.replies.push_back({{37, 27}, N(item, 2) + N(amount, 3) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
                                             StoreRecords(session_.locker)});
+}
+
+namespace {
+
+// A guild request after the window's dialog id: the tag typed, or refused
+// as an empty text when the id is not the guild master's.
+std::string GuildTagOf(std::string_view payload) {
+    if (payload.size() < 4 || NumberAt(payload, 0, 4) != ServerWorld::kGuildDialog) return {};
+    return std::string(payload.substr(4));
+}
+
+std::string GuildText(std::string_view text) { return std::string(text) + kSeparator; }
+
+}  // namespace
+
+void ServerWorld::OpenGuild(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kGuildMasterIndex) {
+        answer.notes.push_back("guild refused");
+        return;
+    }
+    answer.notes.push_back("guild open dialog=" + std::to_string(kGuildDialog));
+    // No housing byte: this guild master offers none.
+    answer.replies.push_back({{39, 13}, N(kGuildDialog, 3)});
+}
+
+void ServerWorld::SendGuildInfo(std::string_view payload, WorldAnswer& answer) {
+    const std::string tag = GuildTagOf(payload);
+    if (!session_.inGame || tag != kGuildTag) {
+        answer.notes.push_back("guild info refused tag=" + tag);
+        return;
+    }
+    std::string p = GuildText(kGuildName) + GuildText(kGuildTag) + GuildText("Founded at the river ford") +
+                    GuildText("Roads and rivers") + GuildText("1200");
+    for (const GuildMember& m : kGuildMembers) p += GuildText(m.rankName);
+    for (std::size_t i = std::size(kGuildMembers); i < 9; ++i) p += GuildText("");
+    p += GuildText(N(static_cast<int>(std::size(kGuildMembers)), 2));
+    for (const GuildMember& m : kGuildMembers) p += GuildText(N(m.rank, 1)) + GuildText(m.name);
+    answer.notes.push_back("guild info dialog=" + std::to_string(kGuildDialog) + " tag=" + tag);
+    answer.replies.push_back({{39, 21}, p});
+}
+
+void ServerWorld::SendGuildMembers(std::string_view payload, WorldAnswer& answer) {
+    const std::string tag = GuildTagOf(payload);
+    if (!session_.inGame || tag != kGuildTag) {
+        answer.notes.push_back("guild members refused tag=" + tag);
+        return;
+    }
+    std::string p = GuildText(N(static_cast<int>(std::size(kGuildMembers)), 1));
+    for (const GuildMember& m : kGuildMembers) p += GuildText(N(m.rank, 1)) + GuildText(m.name) + GuildText(m.rankName);
+    answer.notes.push_back("guild members dialog=" + std::to_string(kGuildDialog) + " tag=" + tag +
+                           " count=" + std::to_string(std::size(kGuildMembers)));
+    answer.replies.push_back({{39, 20}, p});
 }
 
 bool ServerWorld::PickUpDropped(int uid, WorldAnswer& answer) {

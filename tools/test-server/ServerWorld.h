@@ -164,6 +164,21 @@ public:
     static constexpr int kRingQuest = 1;
     static constexpr int kRingQuestReward = 20;  // gold
     static constexpr int kQuestTakeLink = 1, kQuestLaterLink = 2, kQuestFinishLink = 3;
+    // The guild master north-west of the entry, off every walk, and the one
+    // guild a character can look up there by its tag.
+    static constexpr int kGuildMasterIndex = 10;
+    static constexpr int kGuildMasterNpc = 7;
+    static constexpr Cell kGuildMasterCell{7, 8};
+    static constexpr int kGuildDialog = 61;
+    static constexpr char kGuildTag[] = "WAY";
+    static constexpr char kGuildName[] = "Wayfarers";
+    struct GuildMember {
+        int rank;
+        const char* name;
+        const char* rankName;
+    };
+    static constexpr GuildMember kGuildMembers[] = {
+        {1, "Haldor", "Pathfinder"}, {2, "Isolde", "Scout"}, {9, "Tamsin", "Wanderer"}};
 
     explicit ServerWorld(WorldStore& store);
 
@@ -328,6 +343,11 @@ private:
     void PutInLocker(std::string_view payload, WorldAnswer& answer);
     void TakeFromLocker(std::string_view payload, WorldAnswer& answer);
     bool BesideStore(std::string_view payload, std::size_t size, Cell store) const;
+    // The guild master's window and the guild's pages: its information and
+    // its member list, asked for by tag.
+    void OpenGuild(std::string_view payload, WorldAnswer& answer);
+    void SendGuildInfo(std::string_view payload, WorldAnswer& answer);
+    void SendGuildMembers(std::string_view payload, WorldAnswer& answer);
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
