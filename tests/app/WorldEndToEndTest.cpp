@@ -106,7 +106,8 @@ std::vector<std::uint32_t> WoodColours() { return GroundColours({SyntheticWorld:
 void ExpectTown(const Shot& shot) {
     ASSERT_TRUE(shot.Ok()) << shot.Problem();
     const int view = kMapView.w * kMapView.h;
-    EXPECT_GT(PixelsOf(shot, TownColours()), view / 4);
+    // The town folk stand on part of it.
+    EXPECT_GT(PixelsOf(shot, TownColours()), view / 5);
     EXPECT_LT(PixelsOf(shot, WoodColours()), view / 20);
 }
 

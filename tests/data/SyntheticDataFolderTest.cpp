@@ -326,7 +326,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(items.Count(), 9) << "both parts";
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
-    ASSERT_EQ(npcs.Count(), 7);
+    ASSERT_EQ(npcs.Count(), 12);
     EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
     EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
     ASSERT_EQ(skills.Count(), 3);

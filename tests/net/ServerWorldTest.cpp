@@ -511,8 +511,8 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[20], 0, 2), ServerWorld::kScriptedPlayerId);
     EXPECT_EQ(Read(texts[20], 4, 2), ServerWorld::kScriptedPlayerCell.x);
     EXPECT_EQ(Read(texts[20], 6, 2), ServerWorld::kScriptedPlayerCell.y);
-    EXPECT_EQ(texts[21].size(), 36u)
-        << "the guard, the merchant, the training dummy, the banker, the quest giver and the guild master";
+    EXPECT_EQ(texts[21].size(), 66u) << "the guard, the merchant, the training dummy, the banker, the quest giver, "
+                                        "the guild master and the five service folk";
     EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());

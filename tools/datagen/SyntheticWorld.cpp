@@ -187,6 +187,12 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
                      // The guild master north-west of the entry, who opens the guild window.
                      npcs.Record({"Guild Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 11}, {F::kHp, 40}}),
+                     // The town's service folk: inn, skill master, priest, barber and law office.
+                     npcs.Record({"Innkeeper"}, {{F::kGraphic, 2}, {F::kBehaviour, 7}, {F::kHp, 40}}),
+                     npcs.Record({"Skill Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
+                     npcs.Record({"Priest"}, {{F::kGraphic, 2}, {F::kBehaviour, 12}, {F::kHp, 40}}),
+                     npcs.Record({"Barber"}, {{F::kGraphic, 2}, {F::kBehaviour, 10}, {F::kHp, 40}}),
+                     npcs.Record({"Law Clerk"}, {{F::kGraphic, 2}, {F::kBehaviour, 13}, {F::kHp, 40}}),
                  }});
 }
 

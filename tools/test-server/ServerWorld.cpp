@@ -863,6 +863,11 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
         p += NpcRecord(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell.x, kQuestGiverCell.y, 0);
         p += NpcRecord(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell.x, kGuildMasterCell.y, 0);
+        p += NpcRecord(kInnkeeperIndex, kInnkeeperNpc, kInnkeeperCell.x, kInnkeeperCell.y, 0);
+        p += NpcRecord(kSkillMasterIndex, kSkillMasterNpc, kSkillMasterCell.x, kSkillMasterCell.y, 0);
+        p += NpcRecord(kPriestIndex, kPriestNpc, kPriestCell.x, kPriestCell.y, 1);
+        p += NpcRecord(kBarberIndex, kBarberNpc, kBarberCell.x, kBarberCell.y, 1);
+        p += NpcRecord(kLawClerkIndex, kLawClerkNpc, kLawClerkCell.x, kLawClerkCell.y, 0);
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);

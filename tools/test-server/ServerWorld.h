@@ -179,6 +179,25 @@ public:
     };
     static constexpr GuildMember kGuildMembers[] = {
         {1, "Haldor", "Pathfinder"}, {2, "Isolde", "Scout"}, {9, "Tamsin", "Wanderer"}};
+    // The town's service folk, each on a cell of its own off the walks:
+    // the innkeeper and the law clerk north-west, the skill master north-east,
+    // the priest and the barber east of the entry; the jukebox stands west.
+    static constexpr int kInnkeeperIndex = 11;
+    static constexpr int kInnkeeperNpc = 8;
+    static constexpr Cell kInnkeeperCell{7, 6};
+    static constexpr int kSkillMasterIndex = 12;
+    static constexpr int kSkillMasterNpc = 9;
+    static constexpr Cell kSkillMasterCell{12, 6};
+    static constexpr int kPriestIndex = 13;
+    static constexpr int kPriestNpc = 10;
+    static constexpr Cell kPriestCell{16, 8};
+    static constexpr int kBarberIndex = 14;
+    static constexpr int kBarberNpc = 11;
+    static constexpr Cell kBarberCell{17, 11};
+    static constexpr int kLawClerkIndex = 15;
+    static constexpr int kLawClerkNpc = 12;
+    static constexpr Cell kLawClerkCell{8, 6};
+    static constexpr Cell kJukeboxCell{4, 8};
 
     explicit ServerWorld(WorldStore& store);
 
