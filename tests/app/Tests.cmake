@@ -11,6 +11,8 @@ if(TARGET app_tests)
   add_dependencies(app_tests morvane-test-server)
   target_link_libraries(app_tests PRIVATE morvane_test_server_parts)
   target_compile_definitions(app_tests PRIVATE MORVANE_TEST_SERVER_PROGRAM="$<TARGET_FILE:morvane-test-server>")
+  # The whole session's run moves the X display's pointer through this.
+  target_compile_definitions(app_tests PRIVATE MORVANE_X_SESSION="${CMAKE_SOURCE_DIR}/tests/support/x-session")
   foreach(run TheIntroThenTheMainMenu NoServerRunningIsToldInAMessageBox
               AConnectionLostOnTheMenusIsToldAndTheMainMenuStays AnAccountIsCreatedWithTheMailedCode
               ALoginShowsTheCharacterSelectWithTheAccountsCharacter ALoginWithTheWrongPasswordIsRefused
@@ -60,6 +62,7 @@ if(TARGET app_tests)
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
                  LockerEndToEnd.ASpearIsTakenFromTheChestAndABreadPutInTheLockerAndTakenBack
                  GuildEndToEnd.TheGuildMasterLooksUpTheWayfarersAndListsTheirMembers
+                 SessionEndToEnd.AWholeSessionInARealWindow
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
