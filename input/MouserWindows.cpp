@@ -9,6 +9,7 @@
 #include "data/ScreenModes.h"
 #include "data/StringContainer.h"
 #include "input/Mouser.h"
+#include "interface/ChatController.h"
 #include "interface/HelpController.h"
 #include "interface/HotkeysController.h"
 #include "interface/InventoryController.h"
@@ -268,6 +269,7 @@ constexpr WheelPanel kWheelPanels[] = {
     {16, [](InterfaceController& p, bool up) { Scroll(*p.help, up); }},
     {8, [](InterfaceController& p, bool up) { Scroll(*p.spells, up); }},
     {9, [](InterfaceController& p, bool up) { Scroll(*p.skills, up); }},
+    {11, [](InterfaceController& p, bool up) { Scroll(*p.chat, up); }},
 };
 
 }  // namespace

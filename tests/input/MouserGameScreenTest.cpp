@@ -531,6 +531,17 @@ TEST(MouserPanel, TheWheelScrollsTheOpenListPanelOnly) {
     EXPECT_EQ(party.GetTopRow(), 1);
     EXPECT_EQ(party.GetScrollThumbOffset(), 25);
     EXPECT_EQ(list.GetTopLine(), 2);
+
+    // The chat panel, shown, takes it too.
+    ChatController& chat = *s.Panels().chat;
+    for (int i = 0; i < 20; ++i) chat.AddSystemMessage(0, 0, "line " + std::to_string(i), true);
+    chat.ShowSystemTab();
+    s.Flow().SetSubState(11);
+    const int top = chat.GetScrollOffset();
+    s.Mouse().HandleWheel(top > 0 ? Mouser::kWheelUp : Mouser::kWheelDown);
+    EXPECT_NE(chat.GetScrollOffset(), top);
+    s.Mouse().HandleWheel(top > 0 ? Mouser::kWheelDown : Mouser::kWheelUp);
+    EXPECT_EQ(chat.GetScrollOffset(), top);
 }
 
 TEST(MouserPanel, FriendsIgnoreAndPaperdollButtons) {
