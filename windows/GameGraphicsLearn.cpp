@@ -23,6 +23,7 @@
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/GraphicCache.h"
 #include "world/IconGraphics.h"
 
 using System::AnsiString;
@@ -102,8 +103,11 @@ void GameGraphics::DrawLearnWindow() {
             const int icon = SkillIcon(learn->offers[static_cast<std::size_t>(top + k)].skill);
             IconWrapper* entry = icons.RequestGraphic(icon) ? icons.GetGraphic(icon) : nullptr;
             if (entry == nullptr || entry->resource == nullptr) {
-                // The next frame asks again, until the sheet is in.
-                MainForm->viewportRedraw = 1;
+                // The next frame asks again, until the sheet is in. Mended:
+                // a sheet the cache gave up on asked for a frame forever.
+                const IconWrapper* wanted = icons.FindGraphic(icon);
+                if (wanted == nullptr || (wanted->loaded == 0 && wanted->failedAttempts < kGivenUpAttempts))
+                    MainForm->viewportRedraw = 1;
                 continue;
             }
             BlitClipped(ViewX(x + 13), ViewY(y + 42 + kRowHeight * k), entry->resource->picture.Surface(),

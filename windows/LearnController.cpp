@@ -182,6 +182,8 @@ void LearnController::Open(AnsiString name, int dialog) {
     drag.Stop();
     page = kMenu;
     hoveredRow = -1;
+    // A tooltip left from a visit ended by the logout would darken the texts.
+    tooltip.Hide();
     offers.clear();
     listLength = 0;
     open = 1;

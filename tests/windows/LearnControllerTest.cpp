@@ -262,6 +262,10 @@ TEST(LearnController, TheListScrollsOverItsOffersAndHoverDescribesTheOfferShown)
     EXPECT_EQ(learn.GetTopLine(), 0);
     f.Move(learn.x + 40, learn.y + 60 + 37 * 2);
     EXPECT_TRUE(f.Status().ends_with("] Blink 5 LVL, 100 Gold")) << f.Status();
+    ASSERT_TRUE(learn.tooltip.IsVisible());
+    f.Learn().open = 0;  // as the logout leaves it
+    f.Learn().Open("Master Ivo", LearnForm::kMaster);
+    EXPECT_FALSE(learn.tooltip.IsVisible()) << "no tooltip left over the menu";
 }
 
 TEST(LearnController, DetailsOpenFromTheLowerHalfOfTheLinkAndBackLeadsUp) {
