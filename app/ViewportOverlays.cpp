@@ -254,6 +254,17 @@ void DrawCrafter(TMainForm& f) {
     TextBlock(f, [&crafter] { crafter.tooltip.DrawString(); });
 }
 
+// The skill master: picture and buttons, the texts, then the spell tooltip
+// over them.
+void DrawLearn(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawLearnWindow();
+    view->DrawLearnButtons();
+    TextBlock(f, [view] { view->DrawLearnText(); });
+    DrawTooltip(f, f.AnimationController->learn->tooltip);
+}
+
 void DrawGuild(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
@@ -369,7 +380,7 @@ const WindowRow kWindows[] = {
     {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, &DrawLocker},
     {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, &DrawShop},
     {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, &DrawCrafter},
-    {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, nullptr},
+    {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, &DrawLearn},
     {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
     {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
     {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, &DrawBank},

@@ -9,6 +9,7 @@
 #include "net/Client.h"
 #include "net/PayloadReader.h"
 #include "windows/DialogController.h"
+#include "windows/GuildController.h"
 #include "windows/QuestController.h"
 #include "world/QuestNpcMarkers.h"
 
@@ -57,6 +58,31 @@ void ReadRecords(DialogController& dialog, PayloadReader& texts) {
         }
         if (record.size() < 3 || texts.Remaining() == 0) return;
         record = texts.Text();
+    }
+}
+
+// The housing page of the guild window: only over its menu or a housing
+// page shown already, else the reply is dropped whole. The session stays
+// the window's own; the client's is left as it was.
+void ShowHousing(PayloadReader& texts, int count, int session, int firstReply, int secondReply) {
+    AnimationController* flow = MainForm->AnimationController;
+    GuildController* guild = flow != nullptr ? flow->guild : nullptr;
+    if (guild == nullptr || guild->open == 0) return;
+    if (guild->mode != GuildController::kMainMenu && guild->mode != GuildController::kHousingView) return;
+    for (int k = 0; k < count && texts.Remaining() > 0; ++k) texts.Text();
+    guild->OpenHousing(session, firstReply, secondReply);
+    while (texts.Remaining() > 0) {
+        std::string_view record = texts.Text();
+        if (record.size() < 3) return;
+        const int type = Number(record, 1, 2);
+        record.remove_prefix(2);
+        if (type == kPageRecord) {
+            guild->AddText(AnsiString(record), false);
+        } else if (type == kLinkRecord && record.size() >= 3) {
+            const int link = Number(record, 1, 2);
+            record.remove_prefix(2);
+            guild->AddHousingLink(link, AnsiString(record));
+        }
     }
 }
 
@@ -118,9 +144,11 @@ void QuestReplies::QuestDialog(PacketProcessor&, PacketPair, const AnsiString& p
     const int quest = Number(head, 4, 2);
     const int session = Number(head, 6, 2);
     const int firstReply = Number(head, 8, 2);
-    // The guild window's housing page reuses this reply; it is the guild
-    // window's to show, and dropped until that window takes it.
-    if (quest == kHousingQuest) return;
+    // The guild window's housing page reuses this reply.
+    if (quest == kHousingQuest) {
+        ShowHousing(texts, count, session, firstReply, secondReply);
+        return;
+    }
     if (count >= 1) {
         dialog->ClearQuests();
         // Bounded by the texts there are as well as by the count.

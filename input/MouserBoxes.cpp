@@ -14,6 +14,7 @@
 #include "data/MessageBoxKinds.h"
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
+#include "data/pub/SkillValues.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "interface/GroupController.h"
@@ -31,6 +32,7 @@
 #include "windows/ChestController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
+#include "windows/LearnController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
@@ -286,6 +288,12 @@ bool ConfirmMessage(int kind) {
             if (requests != nullptr)
                 requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
             break;
+        case LearnController::kLearnConfirm:
+            if (requests != nullptr) requests->SendLearnSkill(flow.learn->dialogId, flow.learn->selectedSkill);
+            break;
+        case LearnController::kResetConfirm:
+            if (requests != nullptr) requests->SendSkillReset(flow.learn->dialogId);
+            break;
         case CrafterController::kCraftAction:
             if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);
             break;
@@ -399,6 +407,19 @@ void Mouser::PressInputBox(int x, int y) {
             if (text.Length() > 3 && requests != nullptr)
                 requests->RequestWedding(MainForm->AnimationController->priest->GetRequestId(), text);
             break;
+        case LearnController::kForgetInput: {
+            // Only a skill or spell the player has is asked to be forgotten.
+            const SkillValue* skill =
+                MainForm->SkillValues != nullptr ? MainForm->SkillValues->FindByName(text) : nullptr;
+            if (skill == nullptr || !LearnController::Knows(skill->id)) {
+                ClickSound();
+                game.CloseInputBox();
+                ShowNotice(128);
+                return;
+            }
+            if (requests != nullptr) requests->SendForgetSkill(MainForm->AnimationController->learn->dialogId, skill->id);
+            break;
+        }
         case 10:  // a question to the game staff
             if (requests != nullptr) requests->SendHelpQuestion(text);
             ShowNotice(135);

@@ -115,6 +115,13 @@ void PressQuest(AnimationController& flow, int x, int y, int button, int px, int
     if (flow.quest->open != 0) flow.quest->PressButtons(px, py);
 }
 
+// The skill master takes its press, then its buttons at the stored pointer
+// position.
+void PressLearn(AnimationController& flow, int x, int y, int button, int px, int py) {
+    flow.learn->MouseDown(x, y, button);
+    if (flow.learn->open != 0) flow.learn->PressButtons(px, py);
+}
+
 // The crafting window tests its own buttons.
 void PressCrafter(AnimationController& flow, int x, int y, int button, int, int) {
     flow.crafter->MouseDown(x, y, button);
@@ -201,7 +208,7 @@ constexpr PressWindow kPressWindows[] = {
      PressClosable<BankController, &AnimationController::bank>},
     {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.learn->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.learn->open != 0; }, PressLearn},
     {[](const AnimationController& a) { return a.crafter->open != 0; }, PressCrafter},
     {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},
     {[](const AnimationController& a) { return a.locker->open != 0; },
@@ -248,7 +255,7 @@ constexpr WheelTaker kWheelTakers[] = {
     {[](AnimationController& a, bool) { return a.report->open != 0; }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.locker->tooltip, up); }},
-    {[](AnimationController& a, bool) { return a.learn->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.learn->open != 0 && Scroll(*a.learn, up); }},
     {[](AnimationController& a, bool up) { return a.shop->open != 0 && Scroll(*a.shop, up); }},
     {[](AnimationController& a, bool) { return a.law->open != 0; }},
     {[](AnimationController& a, bool) { return a.inn->open != 0; }},

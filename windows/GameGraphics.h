@@ -141,6 +141,10 @@ public:
     void DrawGuildWindow();
     void DrawGuildButtons();
     void DrawGuildText();
+    // The skill master's window.
+    void DrawLearnWindow();
+    void DrawLearnButtons();
+    void DrawLearnText();
 
     // The trade window: background, highlight, scroll icons, item slots and
     // pictures; its two buttons; its texts, inside a font pass.

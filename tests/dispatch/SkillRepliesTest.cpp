@@ -58,7 +58,7 @@ std::string Offer(unsigned skill, unsigned level = 3, unsigned classId = 1, unsi
 
 std::vector<int> Listed(const LearnController& master) {
     std::vector<int> skills;
-    for (const LearnController::Entry& e : master.entries) skills.push_back(e.skill);
+    for (const LearnItem& e : master.offers) skills.push_back(e.skill);
     return skills;
 }
 
@@ -180,16 +180,16 @@ TEST(SkillReplies, TheSkillMasterListsWholeOffersOfSkillsThePlayerLacks) {
     }
     SkillForm f;
     f.Send(16, 13, N2(4) + "Elda" + FF + Offer(30, 7, 2, 1500));
-    ASSERT_EQ(f.Master().entries.size(), 1u);
-    const LearnController::Entry e = f.Master().entries[0];
+    ASSERT_EQ(f.Master().offers.size(), 1u);
+    const LearnItem e = f.Master().offers[0];
     EXPECT_EQ(e.level, 7);
     EXPECT_EQ(e.classId, 2);
-    EXPECT_EQ(e.price, 1500);
+    EXPECT_EQ(e.cost, 1500);
     EXPECT_EQ(std::vector<int>(e.requiredSkills, e.requiredSkills + 4), (std::vector<int>{1, 2, 0, 0}));
     EXPECT_EQ((std::vector<int>{e.strength, e.wisdom, e.intelligence, e.agility, e.constitution, e.charisma}),
               (std::vector<int>{10, 20, 30, 40, 50, 60}));
     f.Send(16, 13, N2(5) + "Tor");  // a new master empties the list
-    EXPECT_TRUE(f.Master().entries.empty());
+    EXPECT_TRUE(f.Master().offers.empty());
     EXPECT_EQ(f.Master().title.str(), "Tor");
 }
 

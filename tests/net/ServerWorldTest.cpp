@@ -1309,6 +1309,53 @@ TEST_F(EntryTest, TheGuildMasterOpensItsWindowAndTheGuildIsLookedUpByItsTag) {
     }
 }
 
+TEST_F(EntryTest, TheSkillMasterTeachesTheStoneSkinOnceAndOnlyForEnoughGold) {
+    const std::string master = Num(ServerWorld::kSkillMasterIndex, 2);
+    const std::string dialog = Num(ServerWorld::kSkillDialog, 4);
+    const std::string stoneSkin = dialog + Num(ServerWorld::kStoneSkinSpell, 2);
+    EXPECT_TRUE(Ask({16, 13}, master).replies.empty()) << "nobody is asked before entering";
+    Enter();
+    std::string offers;
+    for (const int skill : {3, 1, 2}) {
+        const int cost = skill == 3 ? 20 : skill == 1 ? 10 : 15;
+        offers += Num(static_cast<unsigned>(skill), 2) + Num(1, 1) + Num(0, 1) + Num(static_cast<unsigned>(cost), 4);
+        for (int field = 0; field < 10; ++field) offers += Num(0, 2);
+    }
+    EXPECT_EQ(Only(Ask({16, 13}, master), {16, 13}),
+              Num(ServerWorld::kSkillDialog, 2) + "Skill Master" + FF + offers + FF);
+    EXPECT_EQ(Ask({16, 13}, Num(ServerWorld::kBankerIndex, 2)).notes, std::vector<std::string>{"skill master refused"});
+
+    const struct {
+        const char* what;
+        std::string payload, note;
+    } refused[] = {
+        {"another dialog", Num(ServerWorld::kSkillDialog + 1, 4) + Num(3, 2),
+         "learn dialog=84 skill=3 refused: not offered"},
+        {"a skill not offered", dialog + Num(9, 2), "learn dialog=83 skill=9 refused: not offered"},
+        {"a spell known from the start", dialog + Num(1, 2), "learn dialog=83 skill=1 refused: already known"},
+        {"a short request", dialog, "learn dialog=-1 skill=-1 refused: not offered"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        const WorldAnswer answer = Ask({16, 9}, r.payload);
+        EXPECT_EQ(Only(answer, {16, 3}), Num(1, 2));
+        EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
+    }
+    // Two potions leave 15 of the 25 gold: too little, and nothing is paid.
+    const std::string shop = Num(77, 4);  // the merchant's dialog
+    Ask({13, 11}, Num(6, 2) + Num(2, 4) + shop);
+    EXPECT_EQ(Ask({16, 9}, stoneSkin).notes,
+              std::vector<std::string>{"learn dialog=83 skill=3 refused: gold=15 cost=20"});
+    Ask({13, 12}, Num(2, 2) + Num(2, 4) + shop);  // two breads sold back
+    Ask({13, 12}, Num(6, 2) + Num(2, 4) + shop);
+    // 15 + 2 + 4 gold: one left after paying.
+    const WorldAnswer learned = Ask({16, 9}, stoneSkin);
+    EXPECT_EQ(learned.notes, std::vector<std::string>{"learn dialog=83 skill=3 cost=20 gold=1"});
+    EXPECT_EQ(Only(learned, {16, 9}), Num(3, 2) + Num(1, 4));
+    EXPECT_EQ(Ask({16, 9}, stoneSkin).notes,
+              std::vector<std::string>{"learn dialog=83 skill=3 refused: already known"});
+}
+
 TEST_F(EntryTest, TheTownBoardShowsItsPostsGivesTheirBodiesAndTakesANewOne) {
     EXPECT_TRUE(Ask({43, 13}, Num(0, 2)).replies.empty()) << "no board before entering";
     Enter();

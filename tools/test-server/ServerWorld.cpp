@@ -190,6 +190,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{39, 13}, &ServerWorld::OpenGuild},
         {{39, 21}, &ServerWorld::SendGuildInfo},
         {{39, 20}, &ServerWorld::SendGuildMembers},
+        {{16, 13}, &ServerWorld::OpenSkillMaster},
+        {{16, 9}, &ServerWorld::LearnSkill},
         {{43, 13}, &ServerWorld::OpenBoard},
         {{43, 9}, &ServerWorld::SendBoardBody},
         {{43, 6}, &ServerWorld::TakeBoardPost},
@@ -760,6 +762,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     p += N(CarriedWeight(), 1) + N(kMaxWeight, 1) + InventoryRecords();
     p += kSeparator;
     p += N(kHealSpell, 2) + N(session_.spellLevels[0], 2) + N(kFireBoltSpell, 2) + N(session_.spellLevels[1], 2);
+    if (session_.stoneSkinKnown) p += N(kStoneSkinSpell, 2) + N(1, 2);
     p += kSeparator;
     return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
 }
@@ -1655,6 +1658,52 @@ void ServerWorld::OpenGuild(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("guild open dialog=" + std::to_string(kGuildDialog));
     // No housing byte: this guild master offers none.
     answer.replies.push_back({{39, 13}, N(kGuildDialog, 3)});
+}
+
+void ServerWorld::OpenSkillMaster(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kSkillMasterIndex) {
+        answer.notes.push_back("skill master refused");
+        return;
+    }
+    // 28 bytes an offer: skill, level, class, cost, four required skills and
+    // six stat minimums, none asked here.
+    std::string none;
+    for (int field = 0; field < 10; ++field) none += N(0, 2);
+    std::string offers;
+    for (const SkillOffer& o : kSkillOffers)
+        offers += N(o.skill, 2) + N(o.level, 1) + N(o.classId, 1) + N(o.cost, 4) + none;
+    answer.notes.push_back("skill master open dialog=" + std::to_string(kSkillDialog));
+    answer.replies.push_back({{16, 13}, N(kSkillDialog, 2) + "Skill Master" + kSeparator + offers + kSeparator});
+}
+
+void ServerWorld::LearnSkill(std::string_view payload, WorldAnswer& answer) {
+    const int dialog = payload.size() == 6 ? NumberAt(payload, 0, 4) : -1;
+    const int skill = payload.size() == 6 ? NumberAt(payload, 4, 2) : -1;
+    const auto offer = std::find_if(std::begin(kSkillOffers), std::end(kSkillOffers),
+                                    [skill](const SkillOffer& o) { return o.skill == skill; });
+    const bool known = skill == kHealSpell || skill == kFireBoltSpell ||
+                       (skill == kStoneSkinSpell && session_.stoneSkinKnown);
+    int& gold = session_.carried[1];
+    std::string refusal;
+    if (!session_.inGame || dialog != kSkillDialog || offer == std::end(kSkillOffers)) {
+        refusal = "not offered";
+    } else if (known) {
+        refusal = "already known";
+    } else if (gold < offer->cost) {
+        refusal = "gold=" + std::to_string(gold) + " cost=" + std::to_string(offer->cost);
+    } else if (session_.level < offer->level) {
+        refusal = "level=" + std::to_string(session_.level);
+    }
+    const std::string head = "learn dialog=" + std::to_string(dialog) + " skill=" + std::to_string(skill);
+    if (!refusal.empty()) {
+        answer.notes.push_back(head + " refused: " + refusal);
+        answer.replies.push_back({{16, 3}, N(1, 2)});
+        return;
+    }
+    gold -= offer->cost;
+    session_.stoneSkinKnown = true;
+    answer.notes.push_back(head + " cost=" + std::to_string(offer->cost) + " gold=" + std::to_string(gold));
+    answer.replies.push_back({{16, 9}, N(skill, 2) + N(gold, 4)});
 }
 
 void ServerWorld::SendGuildInfo(std::string_view payload, WorldAnswer& answer) {

@@ -188,6 +188,18 @@ public:
     static constexpr int kSkillMasterIndex = 12;
     static constexpr int kSkillMasterNpc = 9;
     static constexpr Cell kSkillMasterCell{12, 6};
+    // What the skill master teaches: the stone skin for gold, and the two
+    // spells the character knows from the start, which its window leaves out.
+    static constexpr int kSkillDialog = 83;
+    static constexpr int kStoneSkinSpell = 3;
+    struct SkillOffer {
+        int skill, level, classId, cost;
+    };
+    static constexpr SkillOffer kSkillOffers[] = {
+        {kStoneSkinSpell, 1, 0, 20},
+        {1, 1, 0, 10},  // the heal
+        {2, 1, 0, 15},  // the fire bolt
+    };
     static constexpr int kPriestIndex = 13;
     static constexpr int kPriestNpc = 10;
     static constexpr Cell kPriestCell{16, 8};
@@ -290,6 +302,7 @@ private:
         bool ownLeadsScriptedParty = false;
         // The lost ring: 0 not taken, 1 taken, 2 finished.
         int ringQuest = 0;
+        bool stoneSkinKnown = false;  // learned from the skill master
     };
     struct Place {
         int mapId;
@@ -367,6 +380,9 @@ private:
     void OpenGuild(std::string_view payload, WorldAnswer& answer);
     void SendGuildInfo(std::string_view payload, WorldAnswer& answer);
     void SendGuildMembers(std::string_view payload, WorldAnswer& answer);
+    // The skill master's window and a skill learned there.
+    void OpenSkillMaster(std::string_view payload, WorldAnswer& answer);
+    void LearnSkill(std::string_view payload, WorldAnswer& answer);
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
