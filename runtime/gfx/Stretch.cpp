@@ -501,8 +501,8 @@ void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int
 // inside both buffers and share no memory. s is the sample of the first
 // destination pixel: the source's far column or row of whatever is
 // mirrored.
-void SameSizeRows32(uint8_t* d, ptrdiff_t dstStride, const uint8_t* s, ptrdiff_t srcStride, int h, int w,
-                    const StretchOptions& options) {
+[[gnu::always_inline]] inline void SameSizeRows32(uint8_t* d, ptrdiff_t dstStride, const uint8_t* s,
+                                                  ptrdiff_t srcStride, int h, int w, const StretchOptions& options) {
     // An empty range hides nothing, which is what no key does, quicker.
     const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
     const ptrdiff_t srcStep = options.mirrorY ? -srcStride : srcStride;
@@ -515,29 +515,10 @@ constexpr bool Within(const Rect& r, const Rect& clip) {
     return r.left >= clip.left && r.top >= clip.top && r.right <= clip.right && r.bottom <= clip.bottom;
 }
 
-}  // namespace
-
-void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
-             const StretchOptions& options) {
-    const int64_t dstW = int64_t{dstRect.right} - dstRect.left;
-    const int64_t dstH = int64_t{dstRect.bottom} - dstRect.top;
-    if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
-    // A sprite drawn at its own size wholly inside both clips, the
-    // commonest blit of all, needs none of the clipping below, which cost
-    // more than a small sprite's rows.
-    if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
-        src.BytesPerPixel() == 4 && dst.BytesPerPixel() == 4 && Within(dstRect, dst.Clip()) &&
-        Within(srcRect, src.Clip())) {
-        const int w = static_cast<int>(dstW), h = static_cast<int>(dstH);
-        uint8_t* d = dst.At(dstRect.left, dstRect.top);
-        const size_t readBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(w) * 4;
-        const size_t writeBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(dst.Stride()) + static_cast<size_t>(w) * 4;
-        if (!detail::Overlap(src.At(srcRect.left, srcRect.top), readBytes, d, writeBytes)) {
-            const uint8_t* s = src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left,
-                                      options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
-            return SameSizeRows32(d, dst.Stride(), s, src.Stride(), h, w, options);
-        }
-    }
+// Everything but a sprite inside both clips: out of line, so that the
+// frame this needs is not set up for every sprite.
+[[gnu::noinline]] void StretchClipped(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src,
+                                      const Rect& srcRect, const StretchOptions& options, int64_t dstW, int64_t dstH) {
     Rect area = Intersect(dstRect, dst.Clip());
     if (area.Width() <= 0) return;
     if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
@@ -592,13 +573,47 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     StretchPixels(dst, area, from, srcBytes, columns, rows, key);
 }
 
+}  // namespace
+
+void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+             const StretchOptions& options) {
+    const int64_t dstW = int64_t{dstRect.right} - dstRect.left;
+    const int64_t dstH = int64_t{dstRect.bottom} - dstRect.top;
+    if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
+    // A sprite drawn at its own size wholly inside both clips, the
+    // commonest blit of all, needs none of the clipping, which cost more
+    // than a small sprite's rows.
+    if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
+        src.BytesPerPixel() == 4 && dst.BytesPerPixel() == 4 && Within(dstRect, dst.Clip()) &&
+        Within(srcRect, src.Clip())) {
+        const int w = static_cast<int>(dstW), h = static_cast<int>(dstH);
+        uint8_t* d = dst.At(dstRect.left, dstRect.top);
+        const size_t readBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(w) * 4;
+        const size_t writeBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(dst.Stride()) + static_cast<size_t>(w) * 4;
+        if (!detail::Overlap(src.At(srcRect.left, srcRect.top), readBytes, d, writeBytes)) {
+            const uint8_t* s = src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left,
+                                      options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
+            return SameSizeRows32(d, dst.Stride(), s, src.Stride(), h, w, options);
+        }
+    }
+    StretchClipped(dst, dstRect, src, srcRect, options, dstW, dstH);
+}
+
+namespace {
+// Out of line, so that the checked blit itself makes no views.
+[[gnu::noinline]] void StretchViews(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
+                                    const StretchOptions& options) {
+    Stretch(View(dst), dstRect, View(src), srcRect, options);
+}
+}  // namespace
+
 void StretchChecked(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
                     const StretchOptions& options) {
     const int w = dstRect.Width(), h = dstRect.Height();
     // A buffer blitted onto itself may overlap: the general path stages that.
     if (dst.format.BytesPerPixel() != 4 || src.format.BytesPerPixel() != 4 || w <= 0 || h <= 0 ||
         srcRect.Width() != w || srcRect.Height() != h || &dst == &src || dst.pixels.data() == src.pixels.data())
-        return Stretch(View(dst), dstRect, View(src), srcRect, options);
+        return StretchViews(dst, dstRect, src, srcRect, options);
     const uint8_t* s =
         src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left, options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
     SameSizeRows32(dst.At(dstRect.left, dstRect.top), dst.stride, s, src.stride, h, w, options);
