@@ -89,6 +89,17 @@ template <bool Range, bool Blend>
     };
     const int whole = n & ~7;
     const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if constexpr (Blend) {
+        // Rows of one step, the smallest sprites: nothing but the step.
+        if (n == 8) {
+            for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
+            }
+            return;
+        }
+    }
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
         for (int j = 0; j < whole; j += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));

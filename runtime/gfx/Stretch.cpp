@@ -213,10 +213,6 @@ template <bool Keyed>
     const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
         return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
     };
-    const int whole = n & ~7;
-    const int rest = n - whole;
-    const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
-    const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
     const auto load = [backwards](const uint8_t* s) __attribute__((target("avx2"))) {
         return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
     };
@@ -229,9 +225,23 @@ template <bool Keyed>
     // Rows of one step, the smallest sprites and the commonest: nothing
     // but the step per row.
     if (n == 8) {
-        for (; rows > 0; --rows, d += dstStep, last += srcStep) store(d, load(last - 28));
+        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+            const __m256i v = load(last - 28);
+            if constexpr (Keyed) {
+                // A masked store costs more than one step's pixels: the
+                // old pixels are read and blended instead.
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
+            } else {
+                store(d, v);
+            }
+        }
         return;
     }
+    const int whole = n & ~7;
+    const int rest = n - whole;
+    const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
+    const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
     if (n < 8) {
         // One masked step a row: the step whose last lane is the pixel at
         // `last`, held as an address, since it begins before the row, maybe
