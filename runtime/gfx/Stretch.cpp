@@ -598,8 +598,9 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
         Within(srcRect, src.Clip())) {
         const int w = static_cast<int>(dstW), h = static_cast<int>(dstH);
         uint8_t* d = dst.At(dstRect.left, dstRect.top);
-        const size_t readBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(w) * 4;
-        const size_t writeBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(dst.Stride()) + static_cast<size_t>(w) * 4;
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        const size_t readBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(src.Stride()) + rowBytes;
+        const size_t writeBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(dst.Stride()) + rowBytes;
         if (!detail::Overlap(src.At(srcRect.left, srcRect.top), readBytes, d, writeBytes)) {
             const uint8_t* s = src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left,
                                       options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
