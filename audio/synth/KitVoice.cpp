@@ -98,15 +98,17 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
     }
     position = p;
     const int made = i;
-    for (; i % 4 != 0; ++i) pairs[i] = 0;
+    // Eight frames a step, each worked out alike at any width: the build
+    // for 256-bit vectors takes them in one.
+    for (; i % 8 != 0; ++i) pairs[i] = 0;
 
-    using Ints = std::int32_t __attribute__((vector_size(16)));
-    using Words = std::uint32_t __attribute__((vector_size(16)));
-    using Lanes = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(32)));
+    using Words = std::uint32_t __attribute__((vector_size(32)));
+    using Lanes = float __attribute__((vector_size(32)));
     const auto stepFraction = static_cast<std::uint32_t>(step);
-    Words fraction = Words{0, 1, 2, 3} * stepFraction + firstFraction;
-    const Words fractionStep = Words{4, 4, 4, 4} * stepFraction;
-    for (int k = 0; k < i; k += 4) {
+    Words fraction = Words{0, 1, 2, 3, 4, 5, 6, 7} * stepFraction + firstFraction;
+    const Words fractionStep = Words{8, 8, 8, 8, 8, 8, 8, 8} * stepFraction;
+    for (int k = 0; k < i; k += 8) {
         Ints pair;
         std::memcpy(&pair, pairs + k, sizeof pair);
         // The sample at the position and the one after it, in memory order.
@@ -134,6 +136,17 @@ void KitVoice::Filter(float* mono, int n) {
     input[1] = x1;
     std::memcpy(input + 2, mono, sizeof(float) * static_cast<std::size_t>(n));
     int i = 0;
+    // Eight at a time first, for the build with 256-bit vectors; each
+    // sample is worked out alike at any width.
+    using Wide = float __attribute__((vector_size(32)));
+    for (; i + 8 <= n; i += 8) {
+        Wide s0, s1, s2;
+        std::memcpy(&s0, input + i + 2, sizeof s0);
+        std::memcpy(&s1, input + i + 1, sizeof s1);
+        std::memcpy(&s2, input + i, sizeof s2);
+        Wide v = b0 * s0 + b1 * s1 + b2 * s2;
+        std::memcpy(u + i, &v, sizeof v);
+    }
     for (; i + 4 <= n; i += 4) {
         Lanes s0, s1, s2;
         std::memcpy(&s0, input + i + 2, sizeof s0);
@@ -227,7 +240,12 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
     return true;
 }
 
-bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
+// Every voice of every block comes through here, so it is built a second
+// time for processors with 256-bit vectors, with all it calls taken in, and
+// the one the processor has is chosen at start. Without fused multiplies
+// either build rounds every sample alike.
+__attribute__((target_clones("avx2", "default"), flatten)) bool KitVoice::Render(float* out, int n,
+                                                                                  const std::int16_t* data) {
     if (preset < 0) return false;
     float modLfoValue = modLfo.Value();
     float vibLfoValue = vibLfo.Value();

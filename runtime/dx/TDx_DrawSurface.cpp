@@ -40,6 +40,19 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     PutU16(out, v >> 16);
 }
 
+// Blits that go through a view, out of line: the checked sprite blit, by
+// far the commonest, then pays for no view's frame.
+[[gnu::noinline]] void FillClipped(gfx::PixelBuffer& buffer, const gfx::Rect& clip, const gfx::Rect& to,
+                                   uint32_t color) {
+    gfx::Fill(gfx::View(buffer).Clipped(clip), to, color);
+}
+
+[[gnu::noinline]] void StretchClipped(gfx::PixelBuffer& buffer, const gfx::Rect& clip, const gfx::Rect& to,
+                                      const gfx::PixelBuffer& src, const gfx::Rect& from,
+                                      const gfx::StretchOptions& options) {
+    gfx::Stretch(gfx::View(buffer).Clipped(clip), to, gfx::View(src), from, options);
+}
+
 }  // namespace
 
 TDx_DrawSurface::~TDx_DrawSurface() { Destroy(); }
@@ -229,11 +242,9 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
     else if (!gfx::Contains(*Buffer, to))
         return fail(dx::kOutsideSurface);
 
-    // Made only where used: the checked blit below has no need of it.
-    const auto target = [&] { return gfx::View(*Buffer).Clipped(clip); };
     if (flags & kBltColorFill) {
         if (fx == nullptr) return fail(dx::kInvalidArgument);
-        gfx::Fill(target(), to, fx->fillColor);
+        FillClipped(*Buffer, clip, to, fx->fillColor);
     } else {
         if (src == nullptr || !src->Created) return fail(dx::kInvalidArgument);
         if (!(Buffer->format == src->Buffer->format)) return fail(dx::kFormatsDiffer);
@@ -252,7 +263,7 @@ bool TDx_DrawSurface::Blt(const gfx::Rect* dstRect, TDx_DrawSurface* src, const 
         if (Clipper == nullptr)
             gfx::StretchChecked(*Buffer, to, *src->Buffer, from, options);
         else
-            gfx::Stretch(target(), to, gfx::View(std::as_const(*src->Buffer)), from, options);
+            StretchClipped(*Buffer, clip, to, *src->Buffer, from, options);
     }
     Touched();
     LastResult = dx::kOk;

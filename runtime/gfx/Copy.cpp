@@ -43,6 +43,31 @@ template <int Vectors>
     }
 }
 
+// Rows of more than four moves. Stores are what a copy of rows in the
+// cache waits on, and a store across two cache lines costs two: after a
+// first move from the row's start every store starts on a 32-byte bound,
+// and the last move ends at the row's end, over bytes already written with
+// the same values. Four loads go before their stores, which may alias them.
+[[gnu::target("avx")]] void CopyRowsAligned(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                            int rows, size_t n) {
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+        Move32(d, s);
+        size_t i = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
+        for (; i + 128 <= n; i += 128) {
+            const auto* from = reinterpret_cast<const __m256i*>(s + i);
+            auto* to = reinterpret_cast<__m256i*>(d + i);
+            const __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+            const __m256i c = _mm256_loadu_si256(from + 2), e = _mm256_loadu_si256(from + 3);
+            _mm256_storeu_si256(to, a);
+            _mm256_storeu_si256(to + 1, b);
+            _mm256_storeu_si256(to + 2, c);
+            _mm256_storeu_si256(to + 3, e);
+        }
+        for (; i + 32 <= n; i += 32) Move32(d + i, s + i);
+        Move32(d + n - 32, s + n - 32);
+    }
+}
+
 // Keyed rows of 32-bit pixels, eight at a time: a masked store writes just
 // the pixels the key lets through, so the destination is never read, and
 // a masked load and store take the last few pixels of a row without
@@ -64,6 +89,17 @@ template <bool Range, bool Blend>
     };
     const int whole = n & ~7;
     const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if constexpr (Blend) {
+        // Rows of one step, the smallest sprites: nothing but the step.
+        if (n == 8) {
+            for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
+            }
+            return;
+        }
+    }
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
         for (int j = 0; j < whole; j += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
@@ -95,7 +131,8 @@ template <bool Range, bool Blend>
 void CopyRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors && n >= 32) {
-        if (n >= 128) return CopyRowsWide<4>(d, dstStep, s, srcStep, rows, n);
+        if (n > 128) return CopyRowsAligned(d, dstStep, s, srcStep, rows, n);
+        if (n == 128) return CopyRowsWide<4>(d, dstStep, s, srcStep, rows, n);
         if (n >= 64) return CopyRowsWide<2>(d, dstStep, s, srcStep, rows, n);
         return CopyRowsWide<1>(d, dstStep, s, srcStep, rows, n);
     }

@@ -196,10 +196,11 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 
 #if defined(MORVANE_WIDE_VECTORS)
 // Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
-// from the one at `last` leftwards. A row's last few pixels take one
+// from the one at `last` leftwards. A row of fewer than eight takes one
 // masked step, loaded from the lanes that lie inside the row and stored to
-// the first lanes, rather than a loop of their own: a sprite's row is only
-// a step or two, and a loop per row cost more than its pixels.
+// the first lanes; a longer one ends with a step that overlaps the one
+// before, rather than a loop of its own: a sprite's row is only a step or
+// two, and a loop per row cost more than its pixels.
 template <bool Keyed>
 [[gnu::target("avx2")]] void ReverseRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
                                              int rows, int n, ColorKey key) {
@@ -212,31 +213,117 @@ template <bool Keyed>
     const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
         return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
     };
+    const auto load = [backwards](const uint8_t* s) __attribute__((target("avx2"))) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
+    };
+    const auto store = [&](uint8_t* o, __m256i v) __attribute__((target("avx2"))) {
+        if constexpr (Keyed)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(o), shows(v), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+    };
+    // Rows of one step, the smallest sprites and the commonest: nothing
+    // but the step per row.
+    if (n == 8) {
+        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+            const __m256i v = load(last - 28);
+            if constexpr (Keyed) {
+                // A masked store costs more than one step's pixels: the
+                // old pixels are read and blended instead.
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
+            } else {
+                store(d, v);
+            }
+        }
+        return;
+    }
     const int whole = n & ~7;
     const int rest = n - whole;
     const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
     const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
-    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        // The step whose last lane is the pixel at `last`, held as an
-        // address: a short row's last step begins before the row, maybe
+    if (n < 8) {
+        // One masked step a row: the step whose last lane is the pixel at
+        // `last`, held as an address, since it begins before the row, maybe
         // before the buffer, in lanes its mask never reads.
-        uintptr_t s = reinterpret_cast<uintptr_t>(last) - 28;
-        uint8_t* o = d;
-        for (uint8_t* const end = d + 4 * static_cast<ptrdiff_t>(whole); o != end; o += 32, s -= 32) {
-            const __m256i v =
-                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
-            if constexpr (Keyed)
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(o), shows(v), v);
-            else
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+            const __m256i v = _mm256_permutevar8x32_epi32(
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(last) - 28), restLoaded),
+                backwards);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d),
+                                   Keyed ? _mm256_and_si256(shows(v), restStored) : restStored, v);
         }
-        if (rest == 0) continue;
-        const __m256i v =
-            _mm256_permutevar8x32_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s), restLoaded), backwards);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(o), Keyed ? _mm256_and_si256(shows(v), restStored) : restStored,
-                               v);
+        return;
+    }
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        // Stores are what a mirrored row waits on, and a store across two
+        // cache lines costs two: after a first step from the row's start
+        // the steps start on 32-byte bounds, and the last step ends at the
+        // row's end, over pixels already written with the same values,
+        // which a key hides alike. The loads run backwards, the stores
+        // forwards: stores running backwards cost far more.
+        const uint8_t* const rowStart = last - 4 * static_cast<ptrdiff_t>(n - 1);
+        store(d, load(last - 28));
+        const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
+        uint8_t* o = d + 4 * skip;
+        const uint8_t* s = last - 28 - 4 * skip;
+        int k = n - skip;
+        // Four steps loaded before any is stored.
+        for (; k >= 32; k -= 32, o += 128, s -= 128) {
+            const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+            store(o, v0);
+            store(o + 32, v1);
+            store(o + 64, v2);
+            store(o + 96, v3);
+        }
+        for (; k >= 8; k -= 8, o += 32, s -= 32) store(o, load(s));
+        if (k > 0) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
     }
 }
+
+// Mirrored rows of 16 to 63 pixels sixteen at a time, for processors with
+// 64-byte vectors: such a row is one to three steps, half the loads and
+// stores of the 32-byte loop, and the masks that take its last pixels, and
+// hide the key, cost no more than a plain step.
+template <bool Keyed>
+[[gnu::target("avx512f")]] void ReverseRowsWidest(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                                  ptrdiff_t srcStep, int rows, int n, ColorKey key) {
+    const __m512i backwards = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i lowV = _mm512_set1_epi32(static_cast<int>(key.low));
+    const __m512i spanV = _mm512_set1_epi32(static_cast<int>(key.high - key.low));
+    const int whole = n & ~15;
+    const int rest = n - whole;
+    // The rest lies in the top lanes of its step and goes to the bottom ones.
+    const __mmask16 restStored = static_cast<__mmask16>((1u << rest) - 1u);
+    const __mmask16 restLoaded = static_cast<__mmask16>(restStored << (16 - rest));
+    // The zeroing form: the plain one's undefined register trips the
+    // compiler's uninitialised-use warning.
+    const auto reversed = [&](__m512i v) __attribute__((target("avx512f"))) {
+        return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), backwards, v);
+    };
+    const auto shown = [&](__m512i v, __mmask16 within) __attribute__((target("avx512f"))) {
+        // Shown where v - low > span, unsigned.
+        return Keyed ? _mm512_mask_cmpgt_epu32_mask(within, _mm512_sub_epi32(v, lowV), spanV) : within;
+    };
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        // Held as an address for the same reason as in the 32-byte loop.
+        uintptr_t s = reinterpret_cast<uintptr_t>(last) - 60;
+        uint8_t* o = d;
+        for (uint8_t* const end = d + 4 * static_cast<ptrdiff_t>(whole); o != end; o += 64, s -= 64) {
+            const __m512i v = reversed(_mm512_loadu_si512(reinterpret_cast<const void*>(s)));
+            if constexpr (Keyed)
+                _mm512_mask_storeu_epi32(o, shown(v, 0xFFFF), v);
+            else
+                _mm512_storeu_si512(o, v);
+        }
+        if (rest == 0) continue;
+        const __m512i v = reversed(_mm512_maskz_loadu_epi32(restLoaded, reinterpret_cast<const void*>(s)));
+        _mm512_mask_storeu_epi32(o, shown(v, restStored), v);
+    }
+}
+
+// Read once at start, as the 32-byte loops' flag is.
+inline const bool widestVectors = __builtin_cpu_supports("avx512f");
 #endif
 
 // Mirrored rows without a table of columns, for rectangles of one width.
@@ -246,6 +333,10 @@ template <typename Word>
 #if defined(MORVANE_WIDE_VECTORS)
     if constexpr (sizeof(Word) == 4) {
         if (detail::wideVectors) {
+            if (widestVectors && n >= 16 && n < 64) {
+                if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
+                return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
+            }
             if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
             return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
         }
@@ -416,13 +507,28 @@ void StretchPixels(const SurfaceView& dst, const Rect& area, SourceRows src, int
     }
 }
 
-}  // namespace
+// The rows of a 32-bit stretch between rectangles of one size that lie
+// inside both buffers and share no memory. s is the sample of the first
+// destination pixel: the source's far column or row of whatever is
+// mirrored.
+[[gnu::always_inline]] inline void SameSizeRows32(uint8_t* d, ptrdiff_t dstStride, const uint8_t* s,
+                                                  ptrdiff_t srcStride, int h, int w, const StretchOptions& options) {
+    // An empty range hides nothing, which is what no key does, quicker.
+    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
+    const ptrdiff_t srcStep = options.mirrorY ? -srcStride : srcStride;
+    if (options.mirrorX) return ReverseRows<uint32_t>(d, dstStride, s, srcStep, h, w, key);
+    if (key) return CopyKeyedRows32(d, dstStride, s, srcStep, h, w, *key);
+    CopyRowsApart(d, dstStride, s, srcStep, h, static_cast<size_t>(w) * 4);
+}
 
-void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
-             const StretchOptions& options) {
-    const int64_t dstW = int64_t{dstRect.right} - dstRect.left;
-    const int64_t dstH = int64_t{dstRect.bottom} - dstRect.top;
-    if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
+constexpr bool Within(const Rect& r, const Rect& clip) {
+    return r.left >= clip.left && r.top >= clip.top && r.right <= clip.right && r.bottom <= clip.bottom;
+}
+
+// Everything but a sprite inside both clips: out of line, so that the
+// frame this needs is not set up for every sprite.
+[[gnu::noinline]] void StretchClipped(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src,
+                                      const Rect& srcRect, const StretchOptions& options, int64_t dstW, int64_t dstH) {
     Rect area = Intersect(dstRect, dst.Clip());
     if (area.Width() <= 0) return;
     if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
@@ -477,24 +583,51 @@ void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView
     StretchPixels(dst, area, from, srcBytes, columns, rows, key);
 }
 
+}  // namespace
+
+void Stretch(const SurfaceView& dst, const Rect& dstRect, const ConstSurfaceView& src, const Rect& srcRect,
+             const StretchOptions& options) {
+    const int64_t dstW = int64_t{dstRect.right} - dstRect.left;
+    const int64_t dstH = int64_t{dstRect.bottom} - dstRect.top;
+    if (dstW <= 0 || dstH <= 0 || dst.Empty() || src.Empty()) return;
+    // A sprite drawn at its own size wholly inside both clips, the
+    // commonest blit of all, needs none of the clipping, which cost more
+    // than a small sprite's rows.
+    if (int64_t{srcRect.right} - srcRect.left == dstW && int64_t{srcRect.bottom} - srcRect.top == dstH &&
+        src.BytesPerPixel() == 4 && dst.BytesPerPixel() == 4 && Within(dstRect, dst.Clip()) &&
+        Within(srcRect, src.Clip())) {
+        const int w = static_cast<int>(dstW), h = static_cast<int>(dstH);
+        uint8_t* d = dst.At(dstRect.left, dstRect.top);
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        const size_t readBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(src.Stride()) + rowBytes;
+        const size_t writeBytes = static_cast<size_t>(h - 1) * static_cast<size_t>(dst.Stride()) + rowBytes;
+        if (!detail::Overlap(src.At(srcRect.left, srcRect.top), readBytes, d, writeBytes)) {
+            const uint8_t* s = src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left,
+                                      options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
+            return SameSizeRows32(d, dst.Stride(), s, src.Stride(), h, w, options);
+        }
+    }
+    StretchClipped(dst, dstRect, src, srcRect, options, dstW, dstH);
+}
+
+namespace {
+// Out of line, so that the checked blit itself makes no views.
+[[gnu::noinline]] void StretchViews(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
+                                    const StretchOptions& options) {
+    Stretch(View(dst), dstRect, View(src), srcRect, options);
+}
+}  // namespace
+
 void StretchChecked(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,
                     const StretchOptions& options) {
     const int w = dstRect.Width(), h = dstRect.Height();
     // A buffer blitted onto itself may overlap: the general path stages that.
     if (dst.format.BytesPerPixel() != 4 || src.format.BytesPerPixel() != 4 || w <= 0 || h <= 0 ||
         srcRect.Width() != w || srcRect.Height() != h || &dst == &src || dst.pixels.data() == src.pixels.data())
-        return Stretch(View(dst), dstRect, View(src), srcRect, options);
-    // An empty range hides nothing, which is what no key does, quicker.
-    const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
-    // The first destination pixel takes the source's far column or row of
-    // whatever is mirrored.
+        return StretchViews(dst, dstRect, src, srcRect, options);
     const uint8_t* s =
         src.At(options.mirrorX ? srcRect.right - 1 : srcRect.left, options.mirrorY ? srcRect.bottom - 1 : srcRect.top);
-    const ptrdiff_t srcStep = options.mirrorY ? -static_cast<ptrdiff_t>(src.stride) : src.stride;
-    uint8_t* d = dst.At(dstRect.left, dstRect.top);
-    if (options.mirrorX) return ReverseRows<uint32_t>(d, dst.stride, s, srcStep, h, w, key);
-    if (key) return CopyKeyedRows32(d, dst.stride, s, srcStep, h, w, *key);
-    CopyRowsApart(d, dst.stride, s, srcStep, h, static_cast<size_t>(w) * 4);
+    SameSizeRows32(dst.At(dstRect.left, dstRect.top), dst.stride, s, src.stride, h, w, options);
 }
 
 void Stretch(PixelBuffer& dst, const Rect& dstRect, const PixelBuffer& src, const Rect& srcRect,

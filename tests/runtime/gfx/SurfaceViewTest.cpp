@@ -423,7 +423,7 @@ TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
     WithEachLoopWidth([] {
         for (const Row& r : rows)
             for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
-                for (int w : {1, 7, 8, 9, 16, 17, 33})
+                for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 47, 63, 64, 65, 71, 72, 100})
                     for (bool clipped : {false, true}) {
                         SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits, " << w << " wide"
                                                         << (clipped ? ", clipped" : ""));
