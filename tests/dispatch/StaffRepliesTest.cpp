@@ -189,4 +189,19 @@ TEST(StaffReplies, InformationWindowAndNoticeTexts) {
     EXPECT_EQ(f.Panels().chat->added[0].text.str(), "The gates close at dusk");
 }
 
+TEST(StaffReplies, TheWarningReachesEveryTabAndABoxOnlyInGame) {
+    MemoForm f;
+    f.Flow().SetSubState(6);
+    f.Flow().SetScreenMode(AnimationController::kMenus);
+    f.Send(35, 14, "");
+    EXPECT_TRUE(f.Panels().chat->added.empty());
+    EXPECT_EQ(f.Game().messageBoxOpen, 0);
+    f.Flow().SetScreenMode(AnimationController::kGame);
+    f.Send(35, 14, "");
+    EXPECT_EQ(f.Flow().GetSubState(), 11);
+    ASSERT_EQ(f.Panels().chat->added.size(), 3u);
+    for (const auto& line : f.Panels().chat->added) EXPECT_EQ(line.text.str(), "text 309");
+    EXPECT_EQ(f.Game().messageBoxOpen, 1);
+}
+
 }  // namespace
