@@ -20,6 +20,7 @@
 #include "windows/LawController.h"
 #include "windows/LearnController.h"
 #include "windows/LockerController.h"
+#include "windows/SharedWindowGraphics.h"
 #include "windows/ShopController.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
@@ -153,7 +154,8 @@ void MemoController::Open(const AnsiString& pageTitle) { OpenPage(pageTitle); }
 
 void MemoController::Close() {
     open = 0;
-    if (GfxController* gfx = Gfx()) gfx->FreeShopGraphics();
+    // The guild window may stand open beside this one on the same picture.
+    SharedWindowGraphics::ReleaseShopGraphics();
     Redraw();
 }
 

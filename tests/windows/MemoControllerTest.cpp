@@ -11,7 +11,9 @@
 
 #include "net/Client.h"
 #include "tests/support/MemoForm.h"
+#include "windows/GuildController.h"
 #include "windows/ShopController.h"
+#include "world/GfxController.h"
 
 namespace {
 
@@ -208,6 +210,21 @@ TEST(MemoController, HoverFindsRowsAndTheCloseButtonPressCloses) {
     EXPECT_EQ(m.closeHover, 1);
     f.Press(m.x + 100, m.y + 260);
     EXPECT_EQ(m.open, 0);
+}
+
+TEST(MemoController, ClosingBesideTheGuildKeepsTheirSharedPicture) {
+    MemoForm f;
+    f.form.With<GfxController>();
+    GfxController& gfx = *f.form->GfxController;
+    f.Memo().Open("page");
+    ASSERT_NE(gfx.shopGraphics, nullptr);
+    f.Flow().guild->open = 1;
+    f.Memo().Close();
+    EXPECT_NE(gfx.shopGraphics, nullptr);
+    f.Flow().guild->open = 0;
+    f.Memo().Open("again");
+    f.Memo().Close();
+    EXPECT_EQ(gfx.shopGraphics, nullptr);
 }
 
 }  // namespace
