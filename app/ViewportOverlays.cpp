@@ -273,6 +273,14 @@ void DrawGuild(TMainForm& f) {
     TextBlock(f, [view] { view->DrawGuildText(); });
 }
 
+void DrawMemo(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawMemoWindow();
+    view->DrawMemoButtons();
+    TextBlock(f, [view] { view->DrawMemoText(); });
+}
+
 // The trade window: its pictures and buttons, then its texts and the
 // partner item's tooltip in a font pass.
 void DrawTrade(TMainForm& f) {
@@ -371,7 +379,7 @@ const WindowRow kWindows[] = {
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
     {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
     {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
-    {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, nullptr},
+    {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, &DrawMemo},
     {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, DrawQuestDialog},
     {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
     {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, &DrawGuild},

@@ -38,6 +38,7 @@
 #include "dispatch/SkillHits.h"
 #include "dispatch/SkillReplies.h"
 #include "dispatch/SpellEffects.h"
+#include "dispatch/StaffReplies.h"
 #include "dispatch/TradeReplies.h"
 #include "dispatch/WarpReplies.h"
 #include "dispatch/WorldEntry.h"
@@ -197,9 +198,9 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{33, 27}, "ChestItemTaken", &LockerReplies::ChestItemTaken},
     {{34, 13}, "DoorOpened", &OnlineLists::DoorOpened},
     {{34, 14}, "DoorLocked", &OnlineLists::DoorLocked},
-    {{35, 2}, "InformationWindow"},
-    {{35, 13}, "Notice"},
-    {{35, 14}, "Warning"},
+    {{35, 2}, "InformationWindow", &StaffReplies::InformationWindow},
+    {{35, 13}, "Notice", &StaffReplies::Notice},
+    {{35, 14}, "Warning", &StaffReplies::Warning},
     {{35, 241}, "PingReply"},
     {{36, 3}, "BankTransfer", &BankReplies::BankTransfer},
     {{36, 13}, "BankOpen", &BankReplies::BankOpen},
@@ -248,15 +249,15 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{46, 13}, "PriestOpen"},
     {{47, 3}, "LawOfficeReply"},
     {{47, 13}, "LawOfficeOpen"},
-    {{48, 2}, "InformationPage"},
-    {{48, 3}, "HelpRequest"},
-    {{48, 4}, "HidePlayer"},
-    {{48, 5}, "UnhidePlayer"},
-    {{48, 6}, "TextPage"},
-    {{48, 7}, "TextPageRows"},
-    {{48, 18}, "PlayerItems"},
-    {{48, 20}, "PlayerStatistics"},
-    {{48, 220}, "PlayerTranslucent"},
+    {{48, 2}, "InformationPage", &StaffReplies::InformationPage},
+    {{48, 3}, "HelpRequest", &StaffReplies::HelpRequest},
+    {{48, 4}, "HidePlayer", &StaffReplies::HidePlayer},
+    {{48, 5}, "UnhidePlayer", &StaffReplies::UnhidePlayer},
+    {{48, 6}, "TextPage", &StaffReplies::TextPage},
+    {{48, 7}, "TextPageRows", &StaffReplies::TextPageRows},
+    {{48, 18}, "PlayerItems", &StaffReplies::PlayerItems},
+    {{48, 20}, "PlayerStatistics", &StaffReplies::PlayerStatistics},
+    {{48, 220}, "PlayerTranslucent", &StaffReplies::PlayerTranslucent},
     {{49, 1}, "InnNightPrice"},
     {{49, 2}, "InnSlept"},
     {{49, 3}, "CitizenshipAnswers"},

@@ -216,7 +216,8 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.guild->open != 0; }, PressGuild},
     // The third chain.
     {[](const AnimationController& a) { return a.dialog->open != 0; }, PressDialog},
-    {[](const AnimationController& a) { return a.memo->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.memo->open != 0; },
+     PressClosable<MemoController, &AnimationController::memo>},
     {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
     {[](const AnimationController& a) { return a.inn->open != 0; }, Nothing},
@@ -247,11 +248,11 @@ constexpr WheelTaker kWheelTakers[] = {
         up ? a.game->InputFormScrollUp() : a.game->InputFormScrollDown();
         return true;
     }},
-    // The information and report windows scroll once they come; until then
-    // they still hold the turn.
+    // The report window scrolls once it comes; until then it still holds the
+    // turn.
     {[](AnimationController& a, bool up) { return a.guild->open != 0 && Scroll(*a.guild, up); }},
     {[](AnimationController& a, bool up) { return a.dialog->open != 0 && Scroll(*a.dialog, up); }},
-    {[](AnimationController& a, bool) { return a.memo->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.memo->open != 0 && Scroll(*a.memo, up); }},
     {[](AnimationController& a, bool) { return a.report->open != 0; }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.locker->tooltip, up); }},

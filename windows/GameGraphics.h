@@ -182,6 +182,11 @@ public:
     void DrawQuestButtons();
     void DrawQuestText();
     void DrawScrollColumn(int x, int y, int downTop, unsigned char upHover, unsigned char downHover, int thumbOffset);
+    // The information window: background, picture, highlight and scroll
+    // bar; its close button; its rows, inside a font pass.
+    void DrawMemoWindow();
+    void DrawMemoButtons();
+    void DrawMemoText();
 
     // The boxes break lines at spaces only; a word wider than a line is
     // broken inside it, so that every line takes at least one character and

@@ -64,6 +64,7 @@ if(TARGET app_tests)
                  GuildEndToEnd.TheGuildMasterLooksUpTheWayfarersAndListsTheirMembers
                  SessionEndToEnd.AWholeSessionInARealWindow
                  SkillMasterEndToEnd.TheStoneSkinIsLearnedForGoldAndReachesTheSpellPanel
+                 MemoEndToEnd.ChatCommandsOpenItemAndNpcPagesWithTheServersSections
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -527,6 +527,19 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("board", MenuFrame(43, 13, Number(2, 1) + Number(9, 1) + post + post + Number(8, 2) + sep + "bob") +
                          MenuFrame(43, 13, Number(2, 1)) + MenuFrame(43, 8, Number(7, 2) + "the body") +
                          MenuFrame(43, 8, Number(99, 2)) + MenuFrame(43, 8, "\x02"));
+    // The information window: a text page with more rows, sections of both
+    // kinds with counts past their records, an inspection of items and one
+    // of statistics cut short, a report and a notice.
+    const std::string text = Number(4, 1) + "abc";
+    out.Add("information",
+            MenuFrame(48, 6, "Rules" + sep + "a" + sep + "1" + sep + sep + "v") + MenuFrame(48, 7, "b" + sep + "2") +
+                MenuFrame(48, 2, Number(1, 1) + Number(9, 1) + Number(1, 2) + Number(1205, 2) + Number(200, 1) + text) +
+                MenuFrame(48, 2, Number(2, 1) + Number(250, 1) + Number(2, 2) + Number(100, 2) + "\x01") +
+                MenuFrame(48, 18, "ann" + sep + Number(125, 2) + sep + Number(9, 4) + sep + Number(2, 2) +
+                                      Number(5, 4) + "\x03" + sep + Number(1, 2)) +
+                MenuFrame(48, 20, "ann" + sep + Number(3, 1) + sep + sep + "abcd" + Number(7, 1) + Number(9, 2)) +
+                MenuFrame(48, 3, Number(2, 1) + sep + "ann" + sep + "stuck" + sep + "bob") +
+                MenuFrame(35, 2, "News" + sep + "one" + sep + sep + "three") + MenuFrame(35, 13, "notice"));
 }
 
 void SettingsSeeds(SeedFolder& out) {

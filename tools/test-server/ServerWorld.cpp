@@ -195,6 +195,7 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{43, 13}, &ServerWorld::OpenBoard},
         {{43, 9}, &ServerWorld::SendBoardBody},
         {{43, 6}, &ServerWorld::TakeBoardPost},
+        {{48, 9}, &ServerWorld::SendInformation},
         {{25, 1}, &ServerWorld::Refresh},
         {{34, 13}, &ServerWorld::OpenDoor},
         {{19, 2}, &ServerWorld::FinishWarp},
@@ -2183,6 +2184,26 @@ void ServerWorld::RemoveFromParty(std::string_view payload, WorldAnswer& answer)
     session_.ownLeadsScriptedParty = false;
     answer.notes.push_back("party removal player=" + std::to_string(id));
     answer.replies.push_back({kPartyMemberLeft, N(id, 2)});
+}
+
+// Every item page tells where the item drops, who sells it and where it may
+// be found; every NPC page what it drops and where it spawns.
+void ServerWorld::SendInformation(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 3 || !session_.inGame) {
+        answer.notes.push_back("information refused");
+        return;
+    }
+    const int kind = NumberAt(payload, 0, 1), id = NumberAt(payload, 1, 2);
+    const auto entry = [](const std::string& text) { return N(static_cast<int>(text.size()), 1) + text; };
+    answer.notes.push_back(std::string(kind == 1 ? "item" : "npc") + " information id=" + std::to_string(id));
+    if (kind == 1) {
+        // Dropped by the town guard, sold by the merchant, in three chests.
+        answer.replies.push_back({{48, 2}, N(1, 1) + N(1, 1) + N(1, 2) + N(1205, 2) + N(0, 1) + N(1, 1) +
+                                               entry("Merchant") + N(0, 1) + N(0, 2) + N(3, 2)});
+    } else if (kind == 2) {
+        // Drops bread and spawns on one map.
+        answer.replies.push_back({{48, 2}, N(2, 1) + N(1, 1) + N(2, 2) + N(2500, 2) + N(1, 2) + N(2, 2)});
+    }
 }
 
 }  // namespace testserver

@@ -417,6 +417,8 @@ private:
     void OpenBoard(std::string_view payload, WorldAnswer& answer);
     void SendBoardBody(std::string_view payload, WorldAnswer& answer);
     void TakeBoardPost(std::string_view payload, WorldAnswer& answer);
+    // The extra sections of an item's or an NPC's information page.
+    void SendInformation(std::string_view payload, WorldAnswer& answer);
     struct BoardPost {
         int id;
         std::string author, subject, body;
