@@ -31,6 +31,7 @@
 #include "windows/ChestController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
+#include "windows/JukeboxController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
@@ -285,6 +286,10 @@ bool ConfirmMessage(int kind) {
         case ShopController::kSellConfirmAction:
             if (requests != nullptr)
                 requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
+            break;
+        case JukeboxController::kRequestConfirmAction:
+            // The server knows where its jukebox stands: the point is always (0, 0).
+            if (requests != nullptr) requests->SendJukeboxRequest(Windows::TPoint{0, 0}, flow.jukebox->songIndex);
             break;
         case CrafterController::kCraftAction:
             if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);
