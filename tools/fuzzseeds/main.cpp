@@ -527,6 +527,17 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("board", MenuFrame(43, 13, Number(2, 1) + Number(9, 1) + post + post + Number(8, 2) + sep + "bob") +
                          MenuFrame(43, 13, Number(2, 1)) + MenuFrame(43, 8, Number(7, 2) + "the body") +
                          MenuFrame(43, 8, Number(99, 2)) + MenuFrame(43, 8, "\x02"));
+    // Music: the jukebox opening with a requester and with a short rest, a
+    // song bought and one cut short, a song start, map music with and
+    // without its number, the busy answer, and notes with and without
+    // their instrument.
+    out.Add("music", MenuFrame(21, 13, Number(1, 2) + "Anna") + MenuFrame(21, 13, Number(1, 2) + "Ann") +
+                         MenuFrame(21, 13, "\x02") + MenuFrame(21, 3, "") + MenuFrame(21, 5, Number(400, 4)) +
+                         MenuFrame(21, 5, Number(4, 2)) + MenuFrame(21, 10, Number(3, 2)) + MenuFrame(21, 8, "") +
+                         MenuFrame(21, 8, Number(2, 1)) +
+                         MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(50, 1) + Number(36, 1)) +
+                         MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(3, 1) + Number(1, 1) + Number(253, 1)) +
+                         MenuFrame(21, 15, Number(2, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

@@ -1546,7 +1546,8 @@ void ServerWorld::RequestSong(std::string_view payload, WorldAnswer& answer) {
         return;
     }
     if (gold < kJukeboxPrice) {
-        answer.notes.push_back("jukebox request refused song=" + std::to_string(song) + " gold=" + std::to_string(gold));
+        answer.notes.push_back("jukebox request refused song=" + std::to_string(song) +
+                               " gold=" + std::to_string(gold));
         return;
     }
     gold -= kJukeboxPrice;
