@@ -327,6 +327,22 @@ void DrawBank(TMainForm& f) {
     TextBlock(f, [view] { view->DrawBankText(); });
 }
 
+void DrawJukebox(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawJukeboxWindow();
+    view->DrawJukeboxButtons();
+    TextBlock(f, [view] { view->DrawJukeboxText(); });
+}
+
+// The instrument window has no text.
+void DrawMusician(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawMusicianWindow();
+    view->DrawMusicianButtons();
+}
+
 // The board and the friends window: picture, buttons, then texts.
 void DrawMsgBoard(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
@@ -389,8 +405,8 @@ const WindowRow kWindows[] = {
     {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, &DrawShop},
     {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, &DrawCrafter},
     {"skill master", [](const TMainForm& f) { return Flow(f).learn->open != 0; }, &DrawLearn},
-    {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, nullptr},
-    {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, nullptr},
+    {"jukebox", [](const TMainForm& f) { return Flow(f).jukebox->open != 0; }, &DrawJukebox},
+    {"instrument", [](const TMainForm& f) { return Flow(f).musician->open != 0; }, &DrawMusician},
     {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, &DrawBank},
     {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, &DrawBook},
     {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},

@@ -25,6 +25,7 @@
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
 #include "dispatch/LockerReplies.h"
+#include "dispatch/MusicReplies.h"
 #include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
 #include "dispatch/OtherPlayers.h"
@@ -132,12 +133,12 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{19, 5}, "WarpDone", &WarpReplies::WarpDone},
     {{19, 6}, "MapChangedInPlace", &FileDownloads::MapChangedInPlace},
     {{19, 8}, "WarpMapFile", &FileDownloads::WarpMapFile},
-    {{21, 3}, "JukeboxBusy"},
-    {{21, 5}, "SongBought"},
-    {{21, 8}, "MapMusic"},
-    {{21, 10}, "JukeboxSongStart"},
-    {{21, 13}, "JukeboxOpen"},
-    {{21, 15}, "PlayerNote"},
+    {{21, 3}, "JukeboxBusy", &MusicReplies::JukeboxBusy},
+    {{21, 5}, "SongBought", &MusicReplies::SongBought},
+    {{21, 8}, "MapMusic", &MusicReplies::MapMusic},
+    {{21, 10}, "JukeboxSongStart", &MusicReplies::JukeboxSongStart},
+    {{21, 13}, "JukeboxOpen", &MusicReplies::JukeboxOpen},
+    {{21, 15}, "PlayerNote", &MusicReplies::PlayerNote},
     {{22, 3}, "OnlineNames", &OnlineLists::OnlineNames},
     {{22, 4}, "PlayerRemoved", &OnlineLists::PlayerRemoved},
     {{22, 5}, "EntitiesInView", &OnlineLists::EntitiesInView},

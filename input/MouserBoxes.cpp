@@ -33,6 +33,7 @@
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
 #include "windows/LearnController.h"
+#include "windows/JukeboxController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
@@ -293,6 +294,10 @@ bool ConfirmMessage(int kind) {
             break;
         case LearnController::kResetConfirm:
             if (requests != nullptr) requests->SendSkillReset(flow.learn->dialogId);
+            break;
+        case JukeboxController::kRequestConfirmAction:
+            // The server knows where its jukebox stands: the point is always (0, 0).
+            if (requests != nullptr) requests->SendJukeboxRequest(Windows::TPoint{0, 0}, flow.jukebox->songIndex);
             break;
         case CrafterController::kCraftAction:
             if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);

@@ -91,7 +91,7 @@ void PressBook(AnimationController& flow, int x, int y, int button, int px, int 
     book.Close();
 }
 
-// The locker, chest and bank windows' own press, then their close buttons at
+// The locker, chest, bank, jukebox and instrument windows' own press, then their close buttons at
 // the stored pointer position.
 template <class W, W* AnimationController::*Member>
 void PressClosable(AnimationController& flow, int x, int y, int button, int px, int py) {
@@ -206,8 +206,10 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.book->open != 0; }, PressBook},
     {[](const AnimationController& a) { return a.bank->open != 0; },
      PressClosable<BankController, &AnimationController::bank>},
-    {[](const AnimationController& a) { return a.musician->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.jukebox->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.musician->open != 0; },
+     PressClosable<MusicianController, &AnimationController::musician>},
+    {[](const AnimationController& a) { return a.jukebox->open != 0; },
+     PressClosable<JukeboxController, &AnimationController::jukebox>},
     {[](const AnimationController& a) { return a.learn->open != 0; }, PressLearn},
     {[](const AnimationController& a) { return a.crafter->open != 0; }, PressCrafter},
     {[](const AnimationController& a) { return a.shop->open != 0; }, PressShop},

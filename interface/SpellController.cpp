@@ -15,6 +15,7 @@
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
+#include "windows/MusicianController.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
@@ -240,6 +241,8 @@ int SpellController::UseSpell(int spell, int) {
     if (record->kind == SkillValue::kBardKind) {
         ClearChosen();
         useCooldown = kCastUseWait;
+        if (MusicianController::HeldInstrument() != 0 && MainForm->AnimationController != nullptr)
+            MainForm->AnimationController->musician->Open();
         return 1;
     }
     const int kind = TargetKind(*record);

@@ -163,6 +163,13 @@ public:
     void DrawBankWindow();
     void DrawBankButtons();
     void DrawBankText();
+    // The jukebox and the instrument windows: picture, buttons, and the
+    // jukebox's texts inside a font pass.
+    void DrawJukeboxWindow();
+    void DrawJukeboxButtons();
+    void DrawJukeboxText();
+    void DrawMusicianWindow();
+    void DrawMusicianButtons();
     // The message board and the friend and ignore list window: picture,
     // buttons, then texts inside a font pass.
     void DrawMsgBoardWindow();

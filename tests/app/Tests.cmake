@@ -65,6 +65,7 @@ if(TARGET app_tests)
                  SessionEndToEnd.AWholeSessionInARealWindow
                  SkillMasterEndToEnd.TheStoneSkinIsLearnedForGoldAndReachesTheSpellPanel
                  MemoEndToEnd.ChatCommandsOpenItemAndNpcPagesWithTheServersSections
+                 JukeboxEndToEnd.TheThirdSongIsRequestedAndPaidFor
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -267,7 +267,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
         {"the barber's hair style", Box::kMessage, 11},
-        {"the jukebox's song", Box::kMessage, 16},
         {"an inn bed", Box::kMessage, 24},
         {"cancelling a quest", Box::kMessage, 28},
         {"adding a friend", Box::kInput, 0},

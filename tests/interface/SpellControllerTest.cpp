@@ -6,13 +6,17 @@
 
 #include "data/RegistryStore.h"
 #include "data/WinRegister.h"
+#include "data/pub/ItemValue.h"
+#include "data/pub/ItemValues.h"
 #include "data/pub/SkillValues.h"
 #include "interface/GroupController.h"
+#include "interface/PaperdollController.h"
 #include "interface/Notification.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
 #include "tests/dispatch/NearbyEntitiesForm.h"
 #include "tests/support/PubFileWriter.h"
+#include "windows/MusicianController.h"
 #include "world/MapController.h"
 
 namespace {
@@ -325,3 +329,42 @@ TEST(SpellScroll, ScrolledGridActsOnLowerRowsAndArrowsRepeat) {
 }
 
 }  // namespace
+
+// A bard spell with an instrument in the weapon slot opens the note grid;
+// with anything else it is used up without a window.
+TEST(SpellUse, ABardSpellOpensTheInstrumentOnlyWithAnInstrumentHeld) {
+    constexpr int kSong = 5, kLute = 1, kSword = 2;
+    struct Row {
+        const char* name;
+        int weapon;
+        bool wantOpen;
+    };
+    const Row rows[] = {{"a lute", kLute, true}, {"a sword", kSword, false}, {"nothing", 0, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SpellForm f;
+        const PubFileWriter w = PubFileWriter::Skills();
+        using F = SkillValue;
+        const std::vector<System::AnsiString> spells = {System::AnsiString(
+            w.Part(1, 1, 5,
+                   {w.Record({"Mend", "Om"}), w.Record({"Bolt", "Zap"}), w.Record({"Rally", "Ho"}),
+                    w.Record({"Nova", "Boom"}), w.Record({"Song", "La"}, {{F::kKind, F::kBardKind}})}))};
+        f.spellData = std::make_unique<SkillValues>(System::AnsiString("./"), 0);
+        f.spellData->Load(&spells);
+        f.form->SkillValues = f.spellData.get();
+        const PubFileWriter items = PubFileWriter::Items();
+        const std::vector<System::AnsiString> parts = {System::AnsiString(items.Part(
+            1, 1, 2,
+            {items.Record({"Lute"}, {{ItemValue::kType, 10}, {ItemValue::kSubType, 6}, {ItemValue::kGender, 3}}),
+             items.Record({"Sword"}, {{ItemValue::kType, 10}})}))};
+        ItemValues itemData(System::AnsiString("./"), 0);
+        itemData.Load(&parts);
+        f.form->ItemValues = &itemData;
+        f.Flow().paperdoll->ownEquipment[PaperdollController::kWeapon] = r.weapon;
+        f.Know({kSong});
+        EXPECT_EQ(f.Spells().UseSpell(kSong, 0), 1);
+        EXPECT_EQ(f.Flow().musician->open != 0, r.wantOpen);
+        EXPECT_TRUE(f.Casts().empty());
+        f.form->ItemValues = nullptr;
+    }
+}

@@ -1375,3 +1375,33 @@ TEST_F(EntryTest, TheTownBoardShowsItsPostsGivesTheirBodiesAndTakesANewOne) {
 }
 
 }  // namespace
+
+TEST_F(EntryTest, TheJukeboxSellsASongPlaysItAndIsBusyUntilItEnds) {
+    world->SetWarpAfterMs(0);
+    world->SetDemoStepMs(0);
+    Enter();
+    const std::string cell = Num(ServerWorld::kJukeboxCell.x, 1) + Num(ServerWorld::kJukeboxCell.y, 1);
+    EXPECT_EQ(Ask({21, 13}, Num(5, 1) + Num(8, 1)).notes, std::vector<std::string>{"jukebox refused"});
+    EXPECT_EQ(Only(Ask({21, 13}, cell), {21, 13}), Num(ServerWorld::kJukeboxId, 2)) << "silent: no requester";
+
+    const WorldAnswer bought = Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(2, 2));
+    ASSERT_EQ(bought.replies.size(), 2u);
+    EXPECT_EQ(bought.replies[0].pair, (PacketPair{21, 5}));
+    EXPECT_EQ(bought.replies[0].payload, Num(0, 4)) << "the 25 gold carried are spent";
+    EXPECT_EQ(bought.replies[1].pair, (PacketPair{21, 10}));
+    EXPECT_EQ(bought.replies[1].payload, Num(3, 2)) << "song files count from 1";
+    EXPECT_EQ(bought.notes, std::vector<std::string>{"jukebox request song=2 gold=0"});
+
+    EXPECT_EQ(Only(Ask({21, 13}, cell), {21, 13}), Num(ServerWorld::kJukeboxId, 2) + "Tamsin");
+    const WorldAnswer busy = Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(4, 2));
+    ASSERT_EQ(busy.replies.size(), 1u);
+    EXPECT_EQ(busy.replies[0].pair, (PacketPair{21, 3}));
+
+    world->Tick(ServerWorld::kJukeboxSongMs);
+    EXPECT_EQ(Only(Ask({21, 13}, cell), {21, 13}), Num(ServerWorld::kJukeboxId, 2)) << "the song has ended";
+    const WorldAnswer poor = Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(4, 2));
+    EXPECT_TRUE(poor.replies.empty());
+    EXPECT_EQ(poor.notes, std::vector<std::string>{"jukebox request refused song=4 gold=0"});
+    EXPECT_EQ(Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(20, 2)).notes,
+              std::vector<std::string>{"jukebox request refused song=20"});
+}

@@ -264,9 +264,12 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 157, 157, 385, 420),                    // list box sheet
     Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
-    Flat(2, 160, 161, 405, 290),                    // jukebox and stats windows: guess
+    Flat(2, 160, 160, 270, 202),                    // jukebox window
+    Flat(2, 161, 161, 405, 290),                    // stats window: guess
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
-    Flat(2, 164, 166, 405, 290),                    // report and musician windows: guess
+    Flat(2, 164, 164, 405, 290),                    // report window: guess
+    Flat(2, 165, 165, 270, 125),                    // instrument window
+    Flat(2, 166, 166, 240, 60),                     // instrument note cells, 20 by 20
     Flat(2, 167, 167, 284, 190),                    // quest dialog window
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
     Regions(2, 169, 405, 290, kBookRegions),        // book

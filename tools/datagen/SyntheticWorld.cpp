@@ -33,6 +33,7 @@ constexpr int kChestSpec = 9;
 constexpr int kBlockingSpec = 11;
 constexpr int kLockerSpec = 16;
 constexpr int kFirstBoardSpec = 20;  // board 0; boards 1 to 7 follow
+constexpr int kJukeboxSpec = 28;
 
 // A map under construction, in the calls the two maps below read best in.
 struct MapBuilder {
@@ -115,6 +116,7 @@ std::string SyntheticWorld::TownMap() {
     map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 4).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
     map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 4).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
     map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 2).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
+    map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 3).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)

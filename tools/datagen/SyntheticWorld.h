@@ -41,6 +41,8 @@ public:
     // reached from the cell between them.
     static constexpr SyntheticCell kTownChest{15, 13};
     static constexpr SyntheticCell kTownLocker{14, 14};
+    // The jukebox west of the square, a blocking object.
+    static constexpr SyntheticCell kTownJukebox{4, 8};
 
     static std::string TownMap();
     static std::string WoodMap();

@@ -540,6 +540,17 @@ void DispatchGameSeeds(SeedFolder& out) {
                 MenuFrame(48, 20, "ann" + sep + Number(3, 1) + sep + sep + "abcd" + Number(7, 1) + Number(9, 2)) +
                 MenuFrame(48, 3, Number(2, 1) + sep + "ann" + sep + "stuck" + sep + "bob") +
                 MenuFrame(35, 2, "News" + sep + "one" + sep + sep + "three") + MenuFrame(35, 13, "notice"));
+    // Music: the jukebox opening with a requester and with a short rest, a
+    // song bought and one cut short, a song start, map music with and
+    // without its number, the busy answer, and notes with and without
+    // their instrument.
+    out.Add("music", MenuFrame(21, 13, Number(1, 2) + "Anna") + MenuFrame(21, 13, Number(1, 2) + "Ann") +
+                         MenuFrame(21, 13, "\x02") + MenuFrame(21, 3, "") + MenuFrame(21, 5, Number(400, 4)) +
+                         MenuFrame(21, 5, Number(4, 2)) + MenuFrame(21, 10, Number(3, 2)) + MenuFrame(21, 8, "") +
+                         MenuFrame(21, 8, Number(2, 1)) +
+                         MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(50, 1) + Number(36, 1)) +
+                         MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(3, 1) + Number(1, 1) + Number(253, 1)) +
+                         MenuFrame(21, 15, Number(2, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

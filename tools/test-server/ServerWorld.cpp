@@ -181,6 +181,9 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{36, 13}, &ServerWorld::OpenBank},
         {{36, 7}, &ServerWorld::BankDeposit},
         {{36, 9}, &ServerWorld::BankWithdraw},
+        {{21, 13}, &ServerWorld::OpenJukebox},
+        {{21, 15}, &ServerWorld::RequestSong},
+        {{21, 10}, &ServerWorld::HearInstrument},
         {{33, 13}, &ServerWorld::OpenChest},
         {{33, 7}, &ServerWorld::PutInChest},
         {{33, 9}, &ServerWorld::TakeFromChest},
@@ -1518,6 +1521,54 @@ void ServerWorld::BankDeposit(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("bank deposit amount=" + std::to_string(amount) + " gold=" + std::to_string(gold) +
                            " bank=" + std::to_string(session_.bankGold));
     answer.replies.push_back({{36, 3}, N(gold, 4) + N(session_.bankGold, 4)});
+}
+
+void ServerWorld::OpenJukebox(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || session_.mapId != kEntryMap ||
+        NumberAt(payload, 0, 1) != kJukeboxCell.x || NumberAt(payload, 1, 1) != kJukeboxCell.y) {
+        answer.notes.push_back("jukebox refused");
+        return;
+    }
+    // While a song plays the window names who asked for it.
+    const bool playing = nowMs_ < session_.songEndsAtMs;
+    const WorldCharacter* character = EnteredCharacter();
+    const std::string requester = playing && character != nullptr ? character->name : std::string();
+    answer.notes.push_back("jukebox open id=" + std::to_string(kJukeboxId) + " playing=" + (playing ? "1" : "0"));
+    answer.replies.push_back({{21, 13}, N(kJukeboxId, 2) + requester});
+}
+
+void ServerWorld::RequestSong(std::string_view payload, WorldAnswer& answer) {
+    const int song = NumberAt(payload, 2, 2);
+    int& gold = session_.carried[1];
+    if (payload.size() != 4 || !session_.inGame || song < 0 || song >= kJukeboxSongs) {
+        answer.notes.push_back("jukebox request refused song=" + std::to_string(song));
+        return;
+    }
+    if (nowMs_ < session_.songEndsAtMs) {
+        answer.notes.push_back("jukebox request busy song=" + std::to_string(song));
+        answer.replies.push_back({{21, 3}, ""});
+        return;
+    }
+    if (gold < kJukeboxPrice) {
+        answer.notes.push_back("jukebox request refused song=" + std::to_string(song) +
+                               " gold=" + std::to_string(gold));
+        return;
+    }
+    gold -= kJukeboxPrice;
+    session_.songEndsAtMs = nowMs_ + kJukeboxSongMs;
+    answer.notes.push_back("jukebox request song=" + std::to_string(song) + " gold=" + std::to_string(gold));
+    answer.replies.push_back({{21, 5}, N(gold, 4)});
+    // The song files are counted from 1.
+    answer.replies.push_back({{21, 10}, N(song + 1, 2)});
+}
+
+void ServerWorld::HearInstrument(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame) {
+        answer.notes.push_back("instrument note refused");
+        return;
+    }
+    answer.notes.push_back("instrument=" + std::to_string(NumberAt(payload, 0, 1)) +
+                           " note=" + std::to_string(NumberAt(payload, 1, 1)));
 }
 
 void ServerWorld::BankWithdraw(std::string_view payload, WorldAnswer& answer) {

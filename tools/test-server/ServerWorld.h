@@ -135,6 +135,7 @@ public:
         {14, 9},  // the notice board
         {15, 13},  // the open chest
         {14, 14},  // the locker
+        {4, 8},    // the jukebox
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
@@ -210,6 +211,12 @@ public:
     static constexpr int kLawClerkNpc = 12;
     static constexpr Cell kLawClerkCell{8, 6};
     static constexpr Cell kJukeboxCell{4, 8};
+    // The jukebox plays a requested song for this long and takes no other
+    // request meanwhile; a song costs the price in gold.
+    static constexpr int kJukeboxId = 1;
+    static constexpr int kJukeboxSongMs = 16000;
+    static constexpr int kJukeboxPrice = 25;
+    static constexpr int kJukeboxSongs = 20;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -303,6 +310,8 @@ private:
         // The lost ring: 0 not taken, 1 taken, 2 finished.
         int ringQuest = 0;
         bool stoneSkinKnown = false;  // learned from the skill master
+        // The jukebox's song: when it ends (0 none played yet).
+        std::int64_t songEndsAtMs = 0;
     };
     struct Place {
         int mapId;
@@ -367,6 +376,11 @@ private:
     void OpenBank(std::string_view payload, WorldAnswer& answer);
     void BankDeposit(std::string_view payload, WorldAnswer& answer);
     void BankWithdraw(std::string_view payload, WorldAnswer& answer);
+    // The jukebox west of the square: its window, a paid song, and the
+    // notes the character plays on an instrument.
+    void OpenJukebox(std::string_view payload, WorldAnswer& answer);
+    void RequestSong(std::string_view payload, WorldAnswer& answer);
+    void HearInstrument(std::string_view payload, WorldAnswer& answer);
     // The open chest and the locker: opened from beside, items put and taken.
     void OpenChest(std::string_view payload, WorldAnswer& answer);
     void PutInChest(std::string_view payload, WorldAnswer& answer);
