@@ -290,6 +290,9 @@ private:
         bool ownLeadsScriptedParty = false;
         // The lost ring: 0 not taken, 1 taken, 2 finished.
         int ringQuest = 0;
+        // The captcha the character was last asked, 0 for none open.
+        int captchaId = 0;
+        std::string captchaAnswer;
     };
     struct Place {
         int mapId;
@@ -337,6 +340,11 @@ private:
     // town crier's notice.
     void HearPublicChat(std::string_view payload, WorldAnswer& answer);
     void HearWhisper(std::string_view payload, WorldAnswer& answer);
+    // Saying "captcha" in the town asks for a captcha challenge; a right
+    // answer earns experience and closes the window.
+    void OfferCaptcha(WorldAnswer& answer);
+    void AnswerCaptcha(std::string_view payload, WorldAnswer& answer);
+    void ReplaceCaptcha(std::string_view payload, WorldAnswer& answer);
     void OpenDoor(std::string_view payload, WorldAnswer& answer);
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void UseItem(std::string_view payload, WorldAnswer& answer);
