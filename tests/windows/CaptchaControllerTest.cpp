@@ -235,22 +235,36 @@ TEST(CaptchaController, TheStepSwaysTheRowAndRenewsTheHiddenLetters) {
     for (unsigned char j : c.jitter) EXPECT_LE(j, 4);
 }
 
+// A server answer longer than five letters draws only five: each letter
+// sways by the jitter entry after its own place, and there are seven.
 TEST(CaptchaController, NoMoreThanFiveLettersAreEverDrawn) {
-    struct Row {
-        const char* name;
-        std::string answer;
-        int drawn;
+    CaptchaForm f;
+    f.form.WithSurfaces();
+    GameGraphics view;
+    f.form->GfxController->gameGraphics = &view;
+    ASSERT_TRUE(CaptchaDataWriter::Write(f.form.Folder().Path(), CaptchaDataWriter::Standard()));
+    CaptchaController& c = f.Captcha();
+    c.Open(1, "ABCDEFGH", 0);
+    ASSERT_EQ(c.graphicsFailed, 0);
+    c.x = 100;
+    c.y = 40;
+    c.sway = 0;
+    c.hidden[0] = c.hidden[1] = 2;  // the B
+    for (unsigned char& j : c.jitter) j = 0;
+    f.form.Offscreen().Buffer->Fill(0, 0, 640, 480, 0);
+    c.Draw();
+    // The block letters' grey in each letter's cell.
+    const auto ink = [&f, &c](int i) {
+        int n = 0;
+        for (int y = c.y + 71; y < c.y + 71 + 37; ++y)
+            for (int x = c.x + 24 + 34 * i; x < c.x + 24 + 34 * i + 33; ++x)
+                n += (f.form.Offscreen().Buffer->Get(x, y) & 0xFFFFFF) == 0xE6E6E6;
+        return n;
     };
-    const Row rows[] = {
-        {"five", "ABCDE", 5},
-        {"seven from the server", "ABCDEFG", 5},
-        {"eight", "ABCDEFGH", 5},
-    };
-    for (const Row& r : rows) {
-        CaptchaController c;
-        c.SetAnswer(1, AnsiString(r.answer));
-        EXPECT_EQ(c.LetterCount(), r.drawn) << r.name;
-    }
+    const int wanted[] = {1, 0, 1, 1, 1, 0, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ink(i) > 100, wanted[i] == 1) << "letter " << i;
+    EXPECT_EQ(c.LetterCount(), 5);
+    f.form->GfxController->gameGraphics = nullptr;
 }
 
 // The sheets' pixels, each its own grey, so a probe tells where it came from.
