@@ -390,6 +390,16 @@ void DrawQuestDialog(TMainForm& f) {
     TextBlock(f, [view] { view->DrawDialogText(); });
 }
 
+// The captcha: its frame, its moving letters, its button, then its texts.
+void DrawCaptcha(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawCaptchaWindow();
+    Flow(f).captcha->Draw();
+    view->DrawCaptchaButtons();
+    TextBlock(f, [view] { view->DrawCaptchaText(); });
+}
+
 const WindowRow kWindows[] = {
     {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, DrawQuestList},
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
@@ -410,7 +420,7 @@ const WindowRow kWindows[] = {
     {"bank", [](const TMainForm& f) { return Flow(f).bank->open != 0; }, &DrawBank},
     {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, &DrawBook},
     {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},
-    {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, nullptr},
+    {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, &DrawCaptcha},
     {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},
     {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, &DrawHotkeys},
     {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, &DrawTrade},

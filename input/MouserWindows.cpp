@@ -286,7 +286,10 @@ constexpr WheelPanel kWheelPanels[] = {
 
 bool Mouser::PressWindows(int x, int y, int button) {
     AnimationController& flow = *MainForm->AnimationController;
-    if (flow.captcha->open != 0) return true;
+    if (flow.captcha->open != 0) {
+        flow.captcha->MouseDown(x, y, button);
+        return true;
+    }
     if (flow.social->open != 0) {
         PressSocial(*flow.social, x, y, button, pointerX, pointerY);
         return true;

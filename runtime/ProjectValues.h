@@ -179,3 +179,27 @@ inline constexpr char kIgnoreHeaderSecond[] = "Ignored names, 4 to 12 letters; a
 inline constexpr char kSocialNameRefused[] = "That name cannot be put on the list.";
 
 }  // namespace morvane::values
+
+namespace morvane::values {
+
+// The captcha picture file (text data file 13). A tag of three bytes that
+// nothing checks, then the picture text, each byte stored raised by
+// (position x step) mod cycle + offset, the position counted in the file.
+// The text is the marker, the two sheets interleaved, and balance bytes that
+// bring its sum (kept in 16 bits) to the expected one, so that a file cut,
+// padded or changed anywhere is refused rather than drawn as noise.
+inline constexpr int kCaptchaTagLength = 3;
+inline constexpr char kCaptchaTag[] = "MCD";
+inline constexpr int kCaptchaScrambleStep = 7;
+inline constexpr int kCaptchaScrambleCycle = 13;
+inline constexpr int kCaptchaScrambleOffset = 41;
+inline constexpr int kCaptchaMarkerPosition = 3;  // the first byte of the text
+inline constexpr unsigned char kCaptchaMarker = 0xC7;
+inline constexpr unsigned kCaptchaSum = 0x5A17;
+inline constexpr int kCaptchaBalanceBytes = 257;
+// A sheet pixel's grey is its text byte less this.
+inline constexpr int kCaptchaGreyOffset = 16;
+// Shown in the captcha window when its pictures could not be made.
+inline constexpr char kCaptchaNotice[] = "Captcha pictures missing.";
+
+}  // namespace morvane::values

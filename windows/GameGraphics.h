@@ -172,6 +172,9 @@ public:
     void DrawMusicianButtons();
     // The message board and the friend and ignore list window: picture,
     // buttons, then texts inside a font pass.
+    void DrawCaptchaWindow();
+    void DrawCaptchaButtons();
+    void DrawCaptchaText();
     void DrawMsgBoardWindow();
     void DrawMsgBoardButtons();
     void DrawMsgBoardText();

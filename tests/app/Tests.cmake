@@ -66,6 +66,7 @@ if(TARGET app_tests)
                  SkillMasterEndToEnd.TheStoneSkinIsLearnedForGoldAndReachesTheSpellPanel
                  MemoEndToEnd.ChatCommandsOpenItemAndNpcPagesWithTheServersSections
                  JukeboxEndToEnd.TheThirdSongIsRequestedAndPaidFor
+                 CaptchaEndToEnd.SayingCaptchaOpensTheWindowAndTheTypedAnswerEarnsTheReward
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

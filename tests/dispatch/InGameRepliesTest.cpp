@@ -194,7 +194,11 @@ TEST(InGameReplies, CaptchaOpensWithTheRewardWidthItsLengthGives) {
         if (!c.opened) continue;
         EXPECT_EQ(f.Captcha().captchaId, 7) << c.name;
         EXPECT_EQ(f.Captcha().reward, c.reward) << c.name;
-        EXPECT_EQ(f.Captcha().answer.str(), c.answer) << c.name;
+        // Without an answer the window makes up one of its own.
+        EXPECT_EQ(f.Captcha().FromServer(), *c.answer != 0) << c.name;
+        if (*c.answer != 0) {
+            EXPECT_EQ(f.Captcha().answer.str(), c.answer) << c.name;
+        }
     }
 }
 

@@ -1009,6 +1009,31 @@ TEST_F(EntryTest, TheTownAnswersWhatIsSaidAndWhispersBack) {
     EXPECT_TRUE(Ask({18, 20}, "no separator").replies.empty());
 }
 
+TEST_F(EntryTest, SayingCaptchaAsksOneAndARightAnswerEarnsItsReward) {
+    Enter();
+    EXPECT_EQ(Only(Ask({18, 21}, "Captcha"), {249, 13}), Num(41, 2) + Num(150, 3) + "TOWER");
+    const struct {
+        const char* name;
+        std::string payload;
+        const char* note;
+    } misses[] = {
+        {"another answer", Num(41, 2) + "TOWEL", "captcha id=41 answer=TOWEL wrong"},
+        {"another id", Num(40, 2) + "TOWER", "captcha id=40 answer=TOWER wrong"},
+        {"too short to hold an id", "T", "captcha answer refused: malformed or not in the game"},
+    };
+    for (const auto& m : misses) {
+        const testserver::WorldAnswer a = Ask({249, 3}, m.payload);
+        EXPECT_TRUE(a.replies.empty()) << m.name;
+        EXPECT_EQ(a.notes, std::vector<std::string>{m.note}) << m.name;
+    }
+    EXPECT_EQ(Only(Ask({249, 1}, Num(41, 2)), {249, 5}).substr(0, 2), Num(41, 2));
+    const std::string renewed = Only(Ask({249, 1}, Num(41, 2)), {249, 5}).substr(2);
+    const testserver::WorldAnswer right = Ask({249, 3}, Num(41, 2) + renewed);
+    EXPECT_EQ(right.notes, std::vector<std::string>{"captcha id=41 answer=" + renewed + " right"});
+    EXPECT_EQ(Only(right, {249, 14}), Num(150, 4)) << "the experience after the reward";
+    EXPECT_TRUE(Ask({249, 3}, Num(41, 2) + renewed).replies.empty()) << "answered once";
+}
+
 // The scripted player's trade: its gold against what the character offers.
 TEST_F(EntryTest, TheScriptedPlayerTradesItsGoldForWhatIsOffered) {
     const std::string me = Num(1000, 2);

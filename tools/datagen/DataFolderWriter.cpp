@@ -14,6 +14,7 @@
 #include "data/pub/Format.h"
 #include "data/pub/PartFile.h"
 #include "runtime/ProjectValues.h"
+#include "tests/support/CaptchaDataWriter.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SettingsWriter.h"
 #include "tests/support/TextDataWriter.h"
@@ -100,7 +101,7 @@ void DataFolderWriter::WriteTextData() {
     text(6, EnglishTexts::InterfaceLines());
     // The other built-in languages fall back to English line by line.
     for (int n = 7; n <= 12; ++n) text(n, {});
-    text(13, {});  // captcha data
+    Put(FileController::GetDataFilePath(13).view(), morvane::test::CaptchaDataWriter::Standard());
 }
 
 void DataFolderWriter::WriteLocalization() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/NumberCodec.h"
+#include "tests/support/CaptchaDataWriter.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/DlsWriter.h"
 #include "tests/support/FontWriter.h"
@@ -600,6 +601,13 @@ void MapSeeds(SeedFolder& out) {
     out.Add("full", full.Bytes());
 }
 
+// The synthetic folder's captcha file, and one cut short.
+void CaptchaSeeds(SeedFolder& out) {
+    const std::string standard = morvane::test::CaptchaDataWriter::Standard();
+    out.Add("standard", standard);
+    out.Add("short", standard.substr(0, standard.size() - 1));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzzseeds FOLDER\n");
@@ -634,6 +642,7 @@ int main(int argc, char** argv) {
     SeedFolder parts(root, "PubPartReader"), files(root, "PubPartFiles");
     PubSeeds(parts, files);
     ok = ok && parts.Ok() && files.Ok();
+    seeds("CaptchaFile", CaptchaSeeds);
     if (!ok) std::fprintf(stderr, "fuzzseeds: cannot write the seeds under %s\n", argv[1]);
     return ok ? 0 : 1;
 }

@@ -219,6 +219,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{50, 2}, &ServerWorld::AnswerQuestDialog},
         {{50, 18}, &ServerWorld::SendQuestProgress},
         {{50, 4}, &ServerWorld::CancelQuest},
+        {{249, 3}, &ServerWorld::AnswerCaptcha},
+        {{249, 1}, &ServerWorld::ReplaceCaptcha},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -1165,6 +1167,19 @@ constexpr std::string_view kCrierNotice = "The town crier calls: the market open
 
 }  // namespace
 
+namespace {
+
+constexpr morvane::net::PacketPair kCaptchaNewAnswer{249, 5};
+constexpr morvane::net::PacketPair kCaptchaOpen{249, 13};
+constexpr morvane::net::PacketPair kCaptchaSolved{249, 14};
+constexpr std::string_view kCaptchaWord = "captcha";
+constexpr int kCaptchaReward = 150;
+constexpr int kFirstCaptchaId = 41;
+// The answers the town asks in turn; letters the client's box takes.
+constexpr const char* kCaptchaAnswers[] = {"MAPLE", "TOWER", "BREAD", "RIVER"};
+
+}  // namespace
+
 void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) {
     const WorldCharacter* me = EnteredCharacter();
     if (!session_.inGame || me == nullptr || payload.empty()) {
@@ -1173,12 +1188,57 @@ void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) 
     }
     answer.notes.push_back("chat public '" + std::string(payload) + "'");
     if (session_.mapId != kEntryMap) return;
+    if (Lower(payload) == kCaptchaWord) {
+        OfferCaptcha(answer);
+        return;
+    }
     // Maelis stands beside the entry cell and answers whoever speaks.
     answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
     if (!session_.crierHeard) {
         session_.crierHeard = true;
         answer.replies.push_back({kServerNotice, std::string(kCrierNotice)});
     }
+}
+
+// Id, a three-place reward and the answer: the 10-byte form.
+void ServerWorld::OfferCaptcha(WorldAnswer& answer) {
+    const int id = session_.captchaId == 0 ? kFirstCaptchaId : session_.captchaId + 1;
+    session_.captchaId = id;
+    session_.captchaAnswer = kCaptchaAnswers[id % std::size(kCaptchaAnswers)];
+    answer.notes.push_back("captcha offered id=" + std::to_string(id) + " reward=" + std::to_string(kCaptchaReward) +
+                           " answer=" + session_.captchaAnswer);
+    answer.replies.push_back({kCaptchaOpen, N(id, 2) + N(kCaptchaReward, 3) + session_.captchaAnswer});
+}
+
+// Id and the typed answer.
+void ServerWorld::AnswerCaptcha(std::string_view payload, WorldAnswer& answer) {
+    if (!session_.inGame || payload.size() < 2) {
+        answer.notes.push_back("captcha answer refused: malformed or not in the game");
+        return;
+    }
+    const int id = NumberAt(payload, 0, 2);
+    const std::string typed(payload.substr(2));
+    const bool right = session_.captchaId != 0 && id == session_.captchaId && typed == session_.captchaAnswer;
+    answer.notes.push_back("captcha id=" + std::to_string(id) + " answer=" + typed + (right ? " right" : " wrong"));
+    if (!right) return;
+    GainExperience(kCaptchaReward);
+    session_.captchaId = 0;
+    session_.captchaAnswer.clear();
+    answer.replies.push_back({kCaptchaSolved, N(session_.exp, 4)});
+}
+
+// Five misses ask for another answer to the same window.
+void ServerWorld::ReplaceCaptcha(std::string_view payload, WorldAnswer& answer) {
+    if (session_.captchaId == 0 || payload.size() != 2) {
+        answer.notes.push_back("captcha renewal refused: none open or malformed");
+        return;
+    }
+    std::size_t turn = 0;
+    while (turn < std::size(kCaptchaAnswers) && session_.captchaAnswer != kCaptchaAnswers[turn]) ++turn;
+    session_.captchaAnswer = kCaptchaAnswers[(turn + 1) % std::size(kCaptchaAnswers)];
+    answer.notes.push_back("captcha renewed id=" + std::to_string(session_.captchaId) +
+                           " answer=" + session_.captchaAnswer);
+    answer.replies.push_back({kCaptchaNewAnswer, N(session_.captchaId, 2) + session_.captchaAnswer});
 }
 
 // The name in lower case, byte 255, the text.

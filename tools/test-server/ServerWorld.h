@@ -312,6 +312,9 @@ private:
         bool stoneSkinKnown = false;  // learned from the skill master
         // The jukebox's song: when it ends (0 none played yet).
         std::int64_t songEndsAtMs = 0;
+        // The captcha the character was last asked, 0 for none open.
+        int captchaId = 0;
+        std::string captchaAnswer;
     };
     struct Place {
         int mapId;
@@ -359,6 +362,11 @@ private:
     // town crier's notice.
     void HearPublicChat(std::string_view payload, WorldAnswer& answer);
     void HearWhisper(std::string_view payload, WorldAnswer& answer);
+    // Saying "captcha" in the town asks for a captcha challenge; a right
+    // answer earns experience and closes the window.
+    void OfferCaptcha(WorldAnswer& answer);
+    void AnswerCaptcha(std::string_view payload, WorldAnswer& answer);
+    void ReplaceCaptcha(std::string_view payload, WorldAnswer& answer);
     void OpenDoor(std::string_view payload, WorldAnswer& answer);
     void PickUp(std::string_view payload, WorldAnswer& answer);
     void UseItem(std::string_view payload, WorldAnswer& answer);
