@@ -179,3 +179,16 @@ inline constexpr char kIgnoreHeaderSecond[] = "Ignored names, 4 to 12 letters; a
 inline constexpr char kSocialNameRefused[] = "That name cannot be put on the list.";
 
 }  // namespace morvane::values
+
+namespace morvane::values {
+
+// The largest side a picture document may have: the picture's holder is
+// made at the picture's size, and the document number comes from item data
+// the server can replace.
+inline constexpr int kMaxDocumentSide = 4096;
+inline constexpr char kDocumentRefused[] = "That document cannot be shown.";
+// The speaker and the words of the line that answers the player's own ping.
+inline constexpr char kPingSpeaker[] = "Ping";
+inline constexpr char kPingMessage[] = "The server answered in ";
+
+}  // namespace morvane::values

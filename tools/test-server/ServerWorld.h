@@ -198,6 +198,12 @@ public:
     static constexpr int kLawClerkNpc = 12;
     static constexpr Cell kLawClerkCell{8, 6};
     static constexpr Cell kJukeboxCell{4, 8};
+    // The priest's offer carries this number; the wedding requests and the
+    // vow name it.
+    static constexpr int kPriestRequest = 4711;
+    // The picture document the demo hands over when asked aloud.
+    static constexpr int kTownMapItem = 10;
+    static constexpr char kTownMapWords[] = "may I see the town map";
 
     explicit ServerWorld(WorldStore& store);
 
@@ -367,6 +373,15 @@ private:
     void OpenGuild(std::string_view payload, WorldAnswer& answer);
     void SendGuildInfo(std::string_view payload, WorldAnswer& answer);
     void SendGuildMembers(std::string_view payload, WorldAnswer& answer);
+    // The priest: his offer, a wedding with a player of the town, which he
+    // marries after the vow, and a refusal for any other name.
+    void OpenPriest(std::string_view payload, WorldAnswer& answer);
+    void AskWedding(std::string_view payload, WorldAnswer& answer);
+    void TakeWeddingVow(std::string_view payload, WorldAnswer& answer);
+    // The statistics window's and the ping command's pings, echoed.
+    void AnswerPing(std::string_view payload, WorldAnswer& answer);
+    // The town map, handed over when the character asks for it aloud.
+    bool GiveTownMap(std::string_view payload, WorldAnswer& answer);
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
