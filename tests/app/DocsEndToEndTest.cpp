@@ -20,12 +20,14 @@
 #include "tests/support/InProcessGame.h"
 #include "tools/test-server/ServerWorld.h"
 #include "tools/test-server/WorldStore.h"
+#include "windows/PriestController.h"
 #include "windows/StatController.h"
 #include "windows/VisualDocController.h"
 
 namespace {
 
 using morvane::test::InProcessGame;
+using testserver::ServerWorld;
 
 constexpr char kAccount[] = "pilgrim";
 constexpr char kPassword[] = "Secret12";

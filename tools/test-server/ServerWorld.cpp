@@ -2141,8 +2141,6 @@ void ServerWorld::RemoveFromParty(std::string_view payload, WorldAnswer& answer)
     answer.replies.push_back({kPartyMemberLeft, N(id, 2)});
 }
 
-}  // namespace testserver
-
 void ServerWorld::OpenPriest(std::string_view payload, WorldAnswer& answer) {
     if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kPriestIndex) {
         answer.notes.push_back("priest refused");
@@ -2194,3 +2192,5 @@ bool ServerWorld::GiveTownMap(std::string_view payload, WorldAnswer& answer) {
                                              N(kMaxWeight, 1)});
     return true;
 }
+
+}  // namespace testserver
