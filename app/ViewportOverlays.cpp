@@ -400,9 +400,27 @@ void DrawCaptcha(TMainForm& f) {
     TextBlock(f, [view] { view->DrawCaptchaText(); });
 }
 
+// The picture document: its frame, the picture itself, then its button.
+void DrawVisualDoc(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawVisualDocWindow();
+    Flow(f).visualDoc->Draw();
+    view->DrawVisualDocButtons();
+}
+
+// The statistics window: picture, button, then texts.
+void DrawStat(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawStatWindow();
+    view->DrawStatButtons();
+    TextBlock(f, [view] { view->DrawStatText(); });
+}
+
 const WindowRow kWindows[] = {
     {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, DrawQuestList},
-    {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, nullptr},
+    {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, &DrawStat},
     {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
     {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, &DrawMemo},
@@ -421,7 +439,7 @@ const WindowRow kWindows[] = {
     {"book", [](const TMainForm& f) { return Flow(f).book->open != 0; }, &DrawBook},
     {"paperdoll", [](const TMainForm& f) { return Flow(f).paperdoll->open != 0; }, &DrawPaperdoll},
     {"captcha", [](const TMainForm& f) { return Flow(f).captcha->open != 0; }, &DrawCaptcha},
-    {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, nullptr},
+    {"picture document", [](const TMainForm& f) { return Flow(f).visualDoc->open != 0; }, &DrawVisualDoc},
     {"hotkeys", [](const TMainForm& f) { return Flow(f).hotkeys->open != 0; }, &DrawHotkeys},
     {"trade", [](const TMainForm& f) { return Flow(f).trade->open != 0; }, &DrawTrade},
     {"amount box", [](const TMainForm& f) { return Boxes(f).amountBoxOpen != 0; }, &DrawAmountBox},

@@ -31,7 +31,9 @@
 #include "dispatch/OtherPlayers.h"
 #include "dispatch/PacketHandler.h"
 #include "dispatch/PartyReplies.h"
+#include "dispatch/PingReplies.h"
 #include "dispatch/PlayerCombat.h"
+#include "dispatch/PriestReplies.h"
 #include "dispatch/ProgressionReplies.h"
 #include "dispatch/QuestReplies.h"
 #include "dispatch/ServerMessages.h"
@@ -202,7 +204,7 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{35, 2}, "InformationWindow", &StaffReplies::InformationWindow},
     {{35, 13}, "Notice", &StaffReplies::Notice},
     {{35, 14}, "Warning", &StaffReplies::Warning},
-    {{35, 241}, "PingReply"},
+    {{35, 241}, "PingReply", &PingReplies::PingReply},
     {{36, 3}, "BankTransfer", &BankReplies::BankTransfer},
     {{36, 13}, "BankOpen", &BankReplies::BankOpen},
     {{37, 3}, "LockerItemPut", &LockerReplies::LockerItemPut},
@@ -245,9 +247,9 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{45, 10}, "CountdownNotice", &ServerMessages::CountdownNotice},
     {{45, 16}, "PlayerActionNotice", &ServerMessages::PlayerActionNotice},
     {{45, 24}, "FixedNotice", &ServerMessages::FixedNotice},
-    {{46, 1}, "WeddingRequest"},
-    {{46, 3}, "PriestReply"},
-    {{46, 13}, "PriestOpen"},
+    {{46, 1}, "WeddingRequest", &PriestReplies::WeddingRequest},
+    {{46, 3}, "PriestReply", &PriestReplies::PriestReply},
+    {{46, 13}, "PriestOpen", &PriestReplies::PriestOpen},
     {{47, 3}, "LawOfficeReply"},
     {{47, 13}, "LawOfficeOpen"},
     {{48, 2}, "InformationPage", &StaffReplies::InformationPage},

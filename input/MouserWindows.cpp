@@ -197,7 +197,8 @@ void Nothing(AnimationController&, int, int, int, int, int) {}
 constexpr PressWindow kPressWindows[] = {
     // The first chain.
     {[](const AnimationController& a) { return a.trade->open != 0; }, PressTrade},
-    {[](const AnimationController& a) { return a.visualDoc->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.visualDoc->open != 0; },
+     PressClosable<VisualDocController, &AnimationController::visualDoc>},
     // The hotkey bar and the paperdoll take their presses in
     // Mouser::PressEquipmentWindows, with their close buttons.
     {[](const AnimationController& a) { return a.hotkeys->open != 0; }, Nothing},
@@ -226,7 +227,8 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.chest->open != 0; },
      PressClosable<ChestController, &AnimationController::chest>},
     {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.stat->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.stat->open != 0; },
+     PressClosable<StatController, &AnimationController::stat>},
     {[](const AnimationController& a) { return a.quest->open != 0; }, PressQuest},
 };
 

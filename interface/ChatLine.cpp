@@ -14,6 +14,7 @@
 #include "data/WinRegister.h"
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValues.h"
+#include "runtime/system/SteadyClock.h"
 #include "windows/CaptchaController.h"
 #include "windows/MemoController.h"
 #include "input/KeyBoard.h"
@@ -305,7 +306,10 @@ bool ChatLine::HandleClientCommands() {
     t = BoxText();
     if (t == Plain(kPingCommand)) {
         Play(4);
-        if (status != nullptr) status->pingStart = Sysutils::Now();
+        if (status != nullptr) {
+            status->pingStart = Sysutils::Now();
+            status->pingStartSteady = System::SteadyNanoseconds();
+        }
         requests.SendPingRequest(2);
         handled = true;
     }

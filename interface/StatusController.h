@@ -120,6 +120,7 @@ public:
     System::TDateTime playStart;  // when this session's play time began
     int minutesPlayedBefore = 0;  // play time of the sessions before it
     System::TDateTime pingStart;
+    long long pingStartSteady = 0;  // the same moment on the steady clock, nanoseconds
 
 private:
     void TickRegeneration();

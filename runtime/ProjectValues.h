@@ -201,5 +201,13 @@ inline constexpr int kCaptchaBalanceBytes = 257;
 inline constexpr int kCaptchaGreyOffset = 16;
 // Shown in the captcha window when its pictures could not be made.
 inline constexpr char kCaptchaNotice[] = "Captcha pictures missing.";
+// The largest side a picture document may have: the picture's holder is
+// made at the picture's size, and the document number comes from item data
+// the server can replace.
+inline constexpr int kMaxDocumentSide = 4096;
+inline constexpr char kDocumentRefused[] = "That document cannot be shown.";
+// The speaker and the words of the line that answers the player's own ping.
+inline constexpr char kPingSpeaker[] = "Ping";
+inline constexpr char kPingMessage[] = "The server answered in ";
 
 }  // namespace morvane::values

@@ -191,6 +191,14 @@ public:
     void DrawQuestWindow();
     void DrawQuestButtons();
     void DrawQuestText();
+    // The picture document's frame and close button (its picture is drawn
+    // by the window between them), and the statistics window: background
+    // and row icons, close button, then the texts inside a font pass.
+    void DrawVisualDocWindow();
+    void DrawVisualDocButtons();
+    void DrawStatWindow();
+    void DrawStatButtons();
+    void DrawStatText();
     void DrawScrollColumn(int x, int y, int downTop, unsigned char upHover, unsigned char downHover, int thumbOffset);
     // The information window: background, picture, highlight and scroll
     // bar; its close button; its rows, inside a font pass.

@@ -67,6 +67,8 @@ if(TARGET app_tests)
                  MemoEndToEnd.ChatCommandsOpenItemAndNpcPagesWithTheServersSections
                  JukeboxEndToEnd.TheThirdSongIsRequestedAndPaidFor
                  CaptchaEndToEnd.SayingCaptchaOpensTheWindowAndTheTypedAnswerEarnsTheReward
+                 DocsEndToEnd.ThePriestsOfferLeadsToTheVowAndTheWedding
+                 DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -323,7 +323,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     skills.Load(nullptr);
     classes.Load(nullptr);
     ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
-    EXPECT_EQ(items.Count(), 9) << "both parts";
+    EXPECT_EQ(items.Count(), 10) << "both parts";
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 12);

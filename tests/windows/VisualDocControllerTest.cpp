@@ -1,14 +1,19 @@
 // Opening a picture document: the view over the picture is set up by its
-// size, and a document the file lacks leaves the window closed.
+// size, a document the file lacks leaves the window closed and one of no
+// size or too large a size is refused; then dragging the picture and the
+// window.
 
 #include "windows/VisualDocController.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
+#include "runtime/ProjectValues.h"
 #include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
+#include "windows/VisualDocGraphics.h"
 #include "world/GfxController.h"
 
 namespace {
@@ -54,6 +59,81 @@ TEST(VisualDocController, OpeningSetsTheViewByThePicturesSize) {
         EXPECT_EQ(doc.open, 0);
         EXPECT_EQ(form->GfxController->visualDocGraphicsCreated, 0);
     }
+}
+
+TEST(VisualDocController, APictureOfNoSizeOrTooLargeASideIsRefused) {
+    constexpr int kMax = morvane::values::kMaxDocumentSide;
+    struct Row {
+        const char* name;
+        int width, height;
+        unsigned char open;
+    };
+    const Row rows[] = {
+        {"the largest side kept", kMax, 20, 1},
+        {"too wide", kMax + 1, 20, 0},
+        {"too high", 20, kMax + 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        HeadlessForm form;
+        form.WithSurfaces().With<GfxController>();
+        morvane::test::GraphicsFiles files(form);
+        files.Write(26, {{1, Bitmap{r.width, r.height}}});
+        VisualDocController doc;
+        testing::internal::CaptureStderr();
+        doc.Open(1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(doc.open, r.open);
+        EXPECT_EQ(form->GfxController->visualDocGraphicsCreated, r.open) << "no holder kept for a refused picture";
+        EXPECT_EQ(err.find("Morvane: document 1 refused") != std::string::npos, r.open == 0) << err;
+    }
+    EXPECT_FALSE(VisualDocGraphics::Fits(0, 10));
+    EXPECT_FALSE(VisualDocGraphics::Fits(10, -1));
+}
+
+TEST(VisualDocController, AWidePictureMovesTwiceAsFarAsThePointerAndASmallOneDragsTheWindow) {
+    VisualDocController doc;
+    doc.pictureWidth = 500;
+    doc.pictureHeight = 100;
+    doc.panX = 1;
+    doc.offsetX = 0;
+    const int inView = doc.left + 100, row = doc.top + 100;
+    doc.MouseDown(inView, row, 0);
+    ASSERT_EQ(doc.panning, 1);
+    doc.MouseMove(inView - 10, row);
+    EXPECT_EQ(doc.offsetX, 20);
+    EXPECT_EQ(doc.arrowTimers[VisualDocController::kLeft], 4);
+    doc.MouseMove(inView - 200, row);
+    EXPECT_EQ(doc.offsetX, 500 - 352) << "held at the picture's right edge";
+    doc.MouseMove(inView + 50, row);
+    EXPECT_EQ(doc.offsetX, 0) << "held at its left edge";
+    EXPECT_EQ(doc.arrowTimers[VisualDocController::kRight], 4);
+    doc.MouseUp();
+    EXPECT_EQ(doc.panning, 0);
+
+    VisualDocController small;
+    small.MouseDown(small.left + 100, small.top + 100, 0);
+    EXPECT_EQ(small.panning, 0);
+    ASSERT_EQ(small.drag.dragging, 1);
+    small.MouseMove(small.left + 100 + 500, small.top + 100 - 100);
+    EXPECT_EQ(small.left, 223);
+    EXPECT_EQ(small.top, 8);
+}
+
+TEST(VisualDocController, ArrowRectsAndGreyedEnds) {
+    EXPECT_EQ(VisualDocController::GetArrowRect(0, false), (morvane::gfx::Rect{407, 2, 418, 9}));
+    EXPECT_EQ(VisualDocController::GetArrowRect(1, true), (morvane::gfx::Rect{407, 54, 418, 61}));
+    EXPECT_EQ(VisualDocController::GetArrowRect(2, false), (morvane::gfx::Rect{406, 26, 412, 38}));
+    EXPECT_EQ(VisualDocController::GetArrowRect(3, true), (morvane::gfx::Rect{413, 66, 419, 78}));
+    VisualDocController doc;
+    doc.pictureWidth = 500;
+    doc.pictureHeight = 300;
+    doc.offsetX = 0;
+    doc.offsetY = 84;
+    EXPECT_TRUE(doc.ArrowGreyed(VisualDocController::kRight));
+    EXPECT_FALSE(doc.ArrowGreyed(VisualDocController::kLeft));
+    EXPECT_TRUE(doc.ArrowGreyed(VisualDocController::kUp));
+    EXPECT_FALSE(doc.ArrowGreyed(VisualDocController::kDown));
 }
 
 }  // namespace

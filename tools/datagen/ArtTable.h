@@ -265,7 +265,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
     Flat(2, 160, 160, 270, 202),                    // jukebox window
-    Flat(2, 161, 161, 405, 290),                    // stats window: guess
+    Flat(2, 161, 161, 284, 250),                    // statistics window
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
     Flat(2, 164, 164, 405, 290),                    // report window: guess
     Flat(2, 165, 165, 270, 125),                    // instrument window
@@ -392,7 +392,10 @@ inline constexpr ArtRow kArtRows[] = {
     Strip(24, 221, 223, 384, 48, 48, 48, kBlack),   // effect 40: 8 frames of 48 by 48, numbered: guess
     Strip(24, 224, 226, 384, 48, 48, 48, kBlack),   // effect 41: 8 frames of 48 by 48, numbered: guess
     Sheet(25, 101, 116, 68, 32, 34, 32, kBlack),    // spell and skill icons: plain and lit cells
-    Flat(26, 1, 4, 405, 290),                       // picture documents: guess
+    Sheet(26, 1, 1, 405, 290, 45, 58),              // picture document: a little larger than the view
+    Sheet(26, 2, 2, 720, 480, 60, 60),              // picture document: a map to pan over
+    Flat(26, 3, 3, 240, 150),                       // picture document: smaller than the view, centred
+    Flat(26, 4, 4, 405, 290),                       // picture documents: guess
     Flat(27, 102, 103, 16, 16, kBlack),             // quest-marker icons: guess
     Flat(28, 101, 124, 64, 96, kBlack),             // animated objects 20000 and 20001: guess
 };

@@ -165,6 +165,8 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                                                     {F::kArmor, 3}, {F::kSize, 5}}),
                       items.Record({"Long Spear"}, {{F::kGraphic, 9}, {F::kType, 10}, {F::kSpecValue, 2},
                                                     {F::kMinDamage, 3}, {F::kMaxDamage, 8}, {F::kSize, 3}}),
+                      // A picture document: the map of the town, larger than the view.
+                      items.Record({"Town Map"}, {{F::kGraphic, 5}, {F::kType, 8}, {F::kSpecValue, 2}}),
                   }});
 }
 

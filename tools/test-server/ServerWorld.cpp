@@ -221,6 +221,10 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{50, 4}, &ServerWorld::CancelQuest},
         {{249, 3}, &ServerWorld::AnswerCaptcha},
         {{249, 1}, &ServerWorld::ReplaceCaptcha},
+        {{46, 13}, &ServerWorld::OpenPriest},
+        {{46, 1}, &ServerWorld::AskWedding},
+        {{46, 10}, &ServerWorld::TakeWeddingVow},
+        {{35, 240}, &ServerWorld::AnswerPing},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -1187,6 +1191,7 @@ void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) 
         return;
     }
     answer.notes.push_back("chat public '" + std::string(payload) + "'");
+    if (GiveTownMap(payload, answer)) return;
     if (session_.mapId != kEntryMap) return;
     if (Lower(payload) == kCaptchaWord) {
         OfferCaptcha(answer);
@@ -2315,6 +2320,58 @@ void ServerWorld::SendInformation(std::string_view payload, WorldAnswer& answer)
         // Drops bread and spawns on one map.
         answer.replies.push_back({{48, 2}, N(2, 1) + N(1, 1) + N(2, 2) + N(2500, 2) + N(1, 2) + N(2, 2)});
     }
+}
+
+void ServerWorld::OpenPriest(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kPriestIndex) {
+        answer.notes.push_back("priest refused");
+        return;
+    }
+    answer.notes.push_back("priest open request=" + std::to_string(kPriestRequest));
+    answer.replies.push_back({{46, 13}, N(kPriestRequest, 4)});
+}
+
+// The request, byte 255, the partner's name.
+void ServerWorld::AskWedding(std::string_view payload, WorldAnswer& answer) {
+    constexpr int kNotHere = 4, kVow = 6;
+    if (payload.size() < 6 || payload[4] != kSeparator || !session_.inGame) {
+        answer.notes.push_back("wedding refused: malformed or not in the game");
+        return;
+    }
+    const int request = NumberAt(payload, 0, 4);
+    const std::string partner = Lower(payload.substr(5));
+    bool known = false;
+    for (const WorldCharacter* who : {&kWalker, &kEmoter, &kTraveller}) known = known || Lower(who->name) == partner;
+    answer.notes.push_back("wedding request=" + std::to_string(request) + " partner=" + partner +
+                           (known && request == kPriestRequest ? " vow" : " refused"));
+    answer.replies.push_back({{46, 3}, N(known && request == kPriestRequest ? kVow : kNotHere, 2)});
+}
+
+void ServerWorld::TakeWeddingVow(std::string_view payload, WorldAnswer& answer) {
+    constexpr int kMarried = 7, kCannot = 2;
+    const int request = payload.size() == 4 ? NumberAt(payload, 0, 4) : -1;
+    const bool right = session_.inGame && request == kPriestRequest;
+    answer.notes.push_back("wedding vow request=" + std::to_string(request) + (right ? " married" : " refused"));
+    answer.replies.push_back({{46, 3}, N(right ? kMarried : kCannot, 2)});
+}
+
+void ServerWorld::AnswerPing(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2) {
+        answer.notes.push_back("ping refused");
+        return;
+    }
+    answer.notes.push_back("ping id=" + std::to_string(NumberAt(payload, 0, 2)));
+    answer.replies.push_back({{35, 241}, std::string(payload)});
+}
+
+bool ServerWorld::GiveTownMap(std::string_view payload, WorldAnswer& answer) {
+    if (payload != kTownMapWords) return false;
+    const int held = session_.carried[kTownMapItem] += 1;
+    answer.notes.push_back("town map given held=" + std::to_string(held));
+    // No ground item: uid 0 lies nowhere.
+    answer.replies.push_back({kPickedUp, N(0, 2) + N(kTownMapItem, 2) + N(1, 3) + N(CarriedWeight(), 1) +
+                                             N(kMaxWeight, 1)});
+    return true;
 }
 
 }  // namespace testserver

@@ -217,6 +217,12 @@ public:
     static constexpr int kJukeboxSongMs = 16000;
     static constexpr int kJukeboxPrice = 25;
     static constexpr int kJukeboxSongs = 20;
+    // The priest's offer carries this number; the wedding requests and the
+    // vow name it.
+    static constexpr int kPriestRequest = 4711;
+    // The picture document the demo hands over when asked aloud.
+    static constexpr int kTownMapItem = 10;
+    static constexpr char kTownMapWords[] = "may I see the town map";
 
     explicit ServerWorld(WorldStore& store);
 
@@ -405,6 +411,15 @@ private:
     // The skill master's window and a skill learned there.
     void OpenSkillMaster(std::string_view payload, WorldAnswer& answer);
     void LearnSkill(std::string_view payload, WorldAnswer& answer);
+    // The priest: his offer, a wedding with a player of the town, which he
+    // marries after the vow, and a refusal for any other name.
+    void OpenPriest(std::string_view payload, WorldAnswer& answer);
+    void AskWedding(std::string_view payload, WorldAnswer& answer);
+    void TakeWeddingVow(std::string_view payload, WorldAnswer& answer);
+    // The statistics window's and the ping command's pings, echoed.
+    void AnswerPing(std::string_view payload, WorldAnswer& answer);
+    // The town map, handed over when the character asks for it aloud.
+    bool GiveTownMap(std::string_view payload, WorldAnswer& answer);
     struct ShopOffer {
         int item, buyPrice, sellPrice, limit;
     };
