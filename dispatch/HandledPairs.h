@@ -24,6 +24,7 @@
 #include "dispatch/GuildReplies.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
+#include "dispatch/InnReplies.h"
 #include "dispatch/LockerReplies.h"
 #include "dispatch/NpcReplies.h"
 #include "dispatch/OnlineLists.h"
@@ -246,8 +247,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{46, 1}, "WeddingRequest"},
     {{46, 3}, "PriestReply"},
     {{46, 13}, "PriestOpen"},
-    {{47, 3}, "LawOfficeReply"},
-    {{47, 13}, "LawOfficeOpen"},
+    {{47, 3}, "LawOfficeReply", &InnReplies::LawOfficeReply},
+    {{47, 13}, "LawOfficeOpen", &InnReplies::LawOfficeOpen},
     {{48, 2}, "InformationPage"},
     {{48, 3}, "HelpRequest"},
     {{48, 4}, "HidePlayer"},
@@ -257,11 +258,11 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{48, 18}, "PlayerItems"},
     {{48, 20}, "PlayerStatistics"},
     {{48, 220}, "PlayerTranslucent"},
-    {{49, 1}, "InnNightPrice"},
-    {{49, 2}, "InnSlept"},
-    {{49, 3}, "CitizenshipAnswers"},
-    {{49, 4}, "CitizenshipGivenUp"},
-    {{49, 13}, "InnKeeperOpen"},
+    {{49, 1}, "InnNightPrice", &InnReplies::InnNightPrice},
+    {{49, 2}, "InnSlept", &InnReplies::InnSlept},
+    {{49, 3}, "CitizenshipAnswers", &InnReplies::CitizenshipAnswers},
+    {{49, 4}, "CitizenshipGivenUp", &InnReplies::CitizenshipGivenUp},
+    {{49, 13}, "InnKeeperOpen", &InnReplies::InnKeeperOpen},
     {{50, 4}, "QuestListRefresh", &QuestReplies::QuestListRefresh},
     {{50, 18}, "QuestReply", &QuestReplies::QuestReply},
     {{50, 21}, "NpcSaysLines", &QuestReplies::NpcSaysLines},

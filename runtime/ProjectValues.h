@@ -179,3 +179,12 @@ inline constexpr char kIgnoreHeaderSecond[] = "Ignored names, 4 to 12 letters; a
 inline constexpr char kSocialNameRefused[] = "That name cannot be put on the list.";
 
 }  // namespace morvane::values
+
+namespace morvane::values {
+
+// The report window's web page, kept letter-shifted: every character code
+// raised by this amount.
+inline constexpr int kReportAddressShift = 3;
+inline constexpr char kReportAddressShifted[] = "kwwsv=22zzz1pruydqh1jdph2khos";
+
+}  // namespace morvane::values

@@ -527,6 +527,15 @@ void DispatchGameSeeds(SeedFolder& out) {
     out.Add("board", MenuFrame(43, 13, Number(2, 1) + Number(9, 1) + post + post + Number(8, 2) + sep + "bob") +
                          MenuFrame(43, 13, Number(2, 1)) + MenuFrame(43, 8, Number(7, 2) + "the body") +
                          MenuFrame(43, 8, Number(99, 2)) + MenuFrame(43, 8, "\x02"));
+    // The inn and the law office: a whole and a cut window, a price, a night
+    // paid and a cut one, the citizenship answers, and the office's answers.
+    out.Add("inn", MenuFrame(49, 13, Number(61, 3) + Number(0, 1) + Number(77, 2) + sep + "One?" + sep + "Two?" + sep +
+                                         "Three?") +
+                       MenuFrame(49, 13, Number(61, 3) + sep) + MenuFrame(49, 1, Number(15, 4)) +
+                       MenuFrame(49, 2, Number(10, 4)) + MenuFrame(49, 2, Number(1, 2)) +
+                       MenuFrame(49, 3, Number(2, 1)) + MenuFrame(49, 4, Number(1, 1)) + MenuFrame(49, 4, "") +
+                       MenuFrame(47, 13, Number(62, 3)) + MenuFrame(47, 3, Number(3, 2) + Number(9, 3)) +
+                       MenuFrame(47, 3, Number(3, 2)) + MenuFrame(47, 3, Number(4, 2)) + MenuFrame(47, 3, Number(9, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

@@ -198,6 +198,12 @@ public:
     static constexpr int kLawClerkNpc = 12;
     static constexpr Cell kLawClerkCell{8, 6};
     static constexpr Cell kJukeboxCell{4, 8};
+    // The inn: its dialog, the session its requests carry, a night's price;
+    // the law office's dialog.
+    static constexpr int kInnDialog = 61;
+    static constexpr int kInnSession = 77;
+    static constexpr int kInnNightPrice = 15;
+    static constexpr int kLawDialog = 62;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -350,6 +356,16 @@ private:
     void OpenShop(std::string_view payload, WorldAnswer& answer);
     void BuyItem(std::string_view payload, WorldAnswer& answer);
     void SellItem(std::string_view payload, WorldAnswer& answer);
+    // The innkeeper: the window, the price of a night, the night paid for
+    // (gold taken, the character healed), the citizenship questions.
+    void OpenInn(std::string_view payload, WorldAnswer& answer);
+    void PriceInnNight(std::string_view payload, WorldAnswer& answer);
+    void SleepAtInn(std::string_view payload, WorldAnswer& answer);
+    void AnswerCitizenship(std::string_view payload, WorldAnswer& answer);
+    void GiveUpCitizenship(std::string_view payload, WorldAnswer& answer);
+    // The law clerk: the window and its name requests.
+    void OpenLawOffice(std::string_view payload, WorldAnswer& answer);
+    void LawOfficeRequest(std::string_view payload, WorldAnswer& answer);
     // The banker's bank: its gold, and gold paid in and taken out.
     void OpenBank(std::string_view payload, WorldAnswer& answer);
     void BankDeposit(std::string_view payload, WorldAnswer& answer);
