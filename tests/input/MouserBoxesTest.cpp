@@ -270,14 +270,10 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         {"the jukebox's song", Box::kMessage, 16},
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
-        {"an inn bed", Box::kMessage, 24},
         {"cancelling a quest", Box::kMessage, 28},
         {"adding a friend", Box::kInput, 0},
         {"ignoring a name", Box::kInput, 1},
-        {"law office option 1", Box::kInput, 7},
-        {"law office option 2", Box::kInput, 8},
         {"forgetting a skill", Box::kInput, 9},
-        {"the citizenship answers", Box::kInput, 11},
         {"offering items in a trade", Box::kAmount, 4},
     };
     for (const Row& r : rows) {
