@@ -265,6 +265,30 @@ void DrawLearn(TMainForm& f) {
     DrawTooltip(f, f.AnimationController->learn->tooltip);
 }
 
+void DrawLaw(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawLawWindow();
+    view->DrawLawButtons();
+    TextBlock(f, [view] { view->DrawLawText(); });
+}
+
+void DrawInn(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawInnWindow();
+    view->DrawInnButtons();
+    TextBlock(f, [view] { view->DrawInnText(); });
+}
+
+void DrawReport(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawReportWindow();
+    view->DrawReportButtons();
+    TextBlock(f, [view] { view->DrawReportText(); });
+}
+
 void DrawGuild(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
@@ -425,10 +449,10 @@ const WindowRow kWindows[] = {
     {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, &DrawMemo},
     {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, DrawQuestDialog},
-    {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, nullptr},
+    {"report", [](const TMainForm& f) { return Flow(f).report->open != 0; }, &DrawReport},
     {"guild", [](const TMainForm& f) { return Flow(f).guild->open != 0; }, &DrawGuild},
-    {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, nullptr},
-    {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, nullptr},
+    {"inn", [](const TMainForm& f) { return Flow(f).inn->open != 0; }, &DrawInn},
+    {"law office", [](const TMainForm& f) { return Flow(f).law->open != 0; }, &DrawLaw},
     {"locker", [](const TMainForm& f) { return Flow(f).locker->open != 0; }, &DrawLocker},
     {"shop", [](const TMainForm& f) { return Flow(f).shop->open != 0; }, &DrawShop},
     {"crafter", [](const TMainForm& f) { return Flow(f).crafter->open != 0; }, &DrawCrafter},

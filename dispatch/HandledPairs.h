@@ -24,6 +24,7 @@
 #include "dispatch/GuildReplies.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
+#include "dispatch/InnReplies.h"
 #include "dispatch/LockerReplies.h"
 #include "dispatch/MusicReplies.h"
 #include "dispatch/NpcReplies.h"
@@ -250,8 +251,8 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{46, 1}, "WeddingRequest", &PriestReplies::WeddingRequest},
     {{46, 3}, "PriestReply", &PriestReplies::PriestReply},
     {{46, 13}, "PriestOpen", &PriestReplies::PriestOpen},
-    {{47, 3}, "LawOfficeReply"},
-    {{47, 13}, "LawOfficeOpen"},
+    {{47, 3}, "LawOfficeReply", &InnReplies::LawOfficeReply},
+    {{47, 13}, "LawOfficeOpen", &InnReplies::LawOfficeOpen},
     {{48, 2}, "InformationPage", &StaffReplies::InformationPage},
     {{48, 3}, "HelpRequest", &StaffReplies::HelpRequest},
     {{48, 4}, "HidePlayer", &StaffReplies::HidePlayer},
@@ -261,11 +262,11 @@ inline constexpr HandledPair kHandledPairs[] = {
     {{48, 18}, "PlayerItems", &StaffReplies::PlayerItems},
     {{48, 20}, "PlayerStatistics", &StaffReplies::PlayerStatistics},
     {{48, 220}, "PlayerTranslucent", &StaffReplies::PlayerTranslucent},
-    {{49, 1}, "InnNightPrice"},
-    {{49, 2}, "InnSlept"},
-    {{49, 3}, "CitizenshipAnswers"},
-    {{49, 4}, "CitizenshipGivenUp"},
-    {{49, 13}, "InnKeeperOpen"},
+    {{49, 1}, "InnNightPrice", &InnReplies::InnNightPrice},
+    {{49, 2}, "InnSlept", &InnReplies::InnSlept},
+    {{49, 3}, "CitizenshipAnswers", &InnReplies::CitizenshipAnswers},
+    {{49, 4}, "CitizenshipGivenUp", &InnReplies::CitizenshipGivenUp},
+    {{49, 13}, "InnKeeperOpen", &InnReplies::InnKeeperOpen},
     {{50, 4}, "QuestListRefresh", &QuestReplies::QuestListRefresh},
     {{50, 18}, "QuestReply", &QuestReplies::QuestReply},
     {{50, 21}, "NpcSaysLines", &QuestReplies::NpcSaysLines},

@@ -34,6 +34,8 @@
 #include "windows/GuildController.h"
 #include "windows/LearnController.h"
 #include "windows/JukeboxController.h"
+#include "windows/InnController.h"
+#include "windows/LawController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
@@ -245,6 +247,9 @@ bool ConfirmMessage(int kind) {
         case 21:
             if (requests != nullptr) requests->ConfirmWeddingVow(flow.priest->GetRequestId());
             break;
+        case InnController::kPayForNightAction:
+            if (requests != nullptr) requests->ConfirmInnSleep(flow.inn->dialogId);
+            break;
         case 25:
             if (requests != nullptr) requests->SendBuyLockerUpgrade();
             break;
@@ -425,6 +430,23 @@ void Mouser::PressInputBox(int x, int y) {
             if (requests != nullptr) requests->SendForgetSkill(MainForm->AnimationController->learn->dialogId, skill->id);
             break;
         }
+        case LawController::kOption1Input:
+        case LawController::kOption2Input: {
+            // A name of three letters or fewer is no player's: nothing goes.
+            const LawController& law = *MainForm->AnimationController->law;
+            if (text.Length() > 3 && requests != nullptr) {
+                if (game.inputAction == LawController::kOption1Input) {
+                    requests->SendLawMenuOption1Request(law.dialogId, text);
+                } else {
+                    requests->SendLawMenuOption2Request(law.dialogId, text);
+                }
+            }
+            break;
+        }
+        case InnController::kCitizenshipInput:
+            // The next question reopens the box in this one's place.
+            if (MainForm->AnimationController->inn->AnswerQuestion(text)) return;
+            break;
         case 10:  // a question to the game staff
             if (requests != nullptr) requests->SendHelpQuestion(text);
             ShowNotice(135);

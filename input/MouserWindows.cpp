@@ -103,6 +103,15 @@ void PressClosable(AnimationController& flow, int x, int y, int button, int px, 
     Redraw();
 }
 
+// The law office, the inn and the report window: their own press, then
+// their buttons at the stored pointer position.
+template <class W, W* AnimationController::*Member>
+void PressWithButtons(AnimationController& flow, int x, int y, int button, int px, int py) {
+    W& window = *(flow.*Member);
+    window.MouseDown(x, y, button);
+    if (window.open != 0) window.PressButtons(px, py);
+}
+
 // The quest dialog and the quest list take their press, then the router
 // tests their buttons at the stored pointer position.
 void PressDialog(AnimationController& flow, int x, int y, int button, int px, int py) {
@@ -221,9 +230,12 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.dialog->open != 0; }, PressDialog},
     {[](const AnimationController& a) { return a.memo->open != 0; },
      PressClosable<MemoController, &AnimationController::memo>},
-    {[](const AnimationController& a) { return a.report->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.law->open != 0; }, Nothing},
-    {[](const AnimationController& a) { return a.inn->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.report->open != 0; },
+     PressWithButtons<ReportController, &AnimationController::report>},
+    {[](const AnimationController& a) { return a.law->open != 0; },
+     PressWithButtons<LawController, &AnimationController::law>},
+    {[](const AnimationController& a) { return a.inn->open != 0; },
+     PressWithButtons<InnController, &AnimationController::inn>},
     {[](const AnimationController& a) { return a.chest->open != 0; },
      PressClosable<ChestController, &AnimationController::chest>},
     {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
@@ -252,18 +264,16 @@ constexpr WheelTaker kWheelTakers[] = {
         up ? a.game->InputFormScrollUp() : a.game->InputFormScrollDown();
         return true;
     }},
-    // The report window scrolls once it comes; until then it still holds the
-    // turn.
     {[](AnimationController& a, bool up) { return a.guild->open != 0 && Scroll(*a.guild, up); }},
     {[](AnimationController& a, bool up) { return a.dialog->open != 0 && Scroll(*a.dialog, up); }},
     {[](AnimationController& a, bool up) { return a.memo->open != 0 && Scroll(*a.memo, up); }},
-    {[](AnimationController& a, bool) { return a.report->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.report->open != 0 && Scroll(*a.report, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.locker->tooltip, up); }},
     {[](AnimationController& a, bool up) { return a.learn->open != 0 && Scroll(*a.learn, up); }},
     {[](AnimationController& a, bool up) { return a.shop->open != 0 && Scroll(*a.shop, up); }},
-    {[](AnimationController& a, bool) { return a.law->open != 0; }},
-    {[](AnimationController& a, bool) { return a.inn->open != 0; }},
+    {[](AnimationController& a, bool up) { return a.law->open != 0 && Scroll(*a.law, up); }},
+    {[](AnimationController& a, bool up) { return a.inn->open != 0 && Scroll(*a.inn, up); }},
     {[](AnimationController& a, bool up) { return a.locker->open != 0 && Scroll(*a.locker, up); }},
     {[](AnimationController& a, bool up) { return a.msgBoard->open != 0 && Scroll(*a.msgBoard, up); }},
 };

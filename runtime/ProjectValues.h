@@ -209,5 +209,9 @@ inline constexpr char kDocumentRefused[] = "That document cannot be shown.";
 // The speaker and the words of the line that answers the player's own ping.
 inline constexpr char kPingSpeaker[] = "Ping";
 inline constexpr char kPingMessage[] = "The server answered in ";
+// The report window's web page, kept letter-shifted: every character code
+// raised by this amount.
+inline constexpr int kReportAddressShift = 3;
+inline constexpr char kReportAddressShifted[] = "kwwsv=22zzz1pruydqh1jdph2khos";
 
 }  // namespace morvane::values

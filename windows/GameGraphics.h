@@ -146,6 +146,19 @@ public:
     void DrawLearnButtons();
     void DrawLearnText();
 
+    // The law office, the inn and the report window: background, hovered
+    // row, scroll bar and menu icons; their buttons; their texts, inside a
+    // font pass.
+    void DrawLawWindow();
+    void DrawLawButtons();
+    void DrawLawText();
+    void DrawInnWindow();
+    void DrawInnButtons();
+    void DrawInnText();
+    void DrawReportWindow();
+    void DrawReportButtons();
+    void DrawReportText();
+
     // The trade window: background, highlight, scroll icons, item slots and
     // pictures; its two buttons; its texts, inside a font pass.
     void DrawTradeWindow();

@@ -69,6 +69,7 @@ if(TARGET app_tests)
                  CaptchaEndToEnd.SayingCaptchaOpensTheWindowAndTheTypedAnswerEarnsTheReward
                  DocsEndToEnd.ThePriestsOfferLeadsToTheVowAndTheWedding
                  DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
+                 InnEndToEnd.ANightIsPaidForAtTheInnAndTheLawOfficeOpensAndCloses
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -267,13 +267,9 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
         {"the barber's hair style", Box::kMessage, 11},
-        {"an inn bed", Box::kMessage, 24},
         {"cancelling a quest", Box::kMessage, 28},
         {"adding a friend", Box::kInput, 0},
         {"ignoring a name", Box::kInput, 1},
-        {"law office option 1", Box::kInput, 7},
-        {"law office option 2", Box::kInput, 8},
-        {"the citizenship answers", Box::kInput, 11},
         {"offering items in a trade", Box::kAmount, 4},
     };
     for (const Row& r : rows) {

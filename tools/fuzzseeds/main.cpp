@@ -552,6 +552,15 @@ void DispatchGameSeeds(SeedFolder& out) {
                          MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(50, 1) + Number(36, 1)) +
                          MenuFrame(21, 15, Number(2, 2) + Number(1, 1) + Number(3, 1) + Number(1, 1) + Number(253, 1)) +
                          MenuFrame(21, 15, Number(2, 2)));
+    // The inn and the law office: a whole and a cut window, a price, a night
+    // paid and a cut one, the citizenship answers, and the office's answers.
+    out.Add("inn", MenuFrame(49, 13, Number(61, 3) + Number(0, 1) + Number(77, 2) + sep + "One?" + sep + "Two?" + sep +
+                                         "Three?") +
+                       MenuFrame(49, 13, Number(61, 3) + sep) + MenuFrame(49, 1, Number(15, 4)) +
+                       MenuFrame(49, 2, Number(10, 4)) + MenuFrame(49, 2, Number(1, 2)) +
+                       MenuFrame(49, 3, Number(2, 1)) + MenuFrame(49, 4, Number(1, 1)) + MenuFrame(49, 4, "") +
+                       MenuFrame(47, 13, Number(62, 3)) + MenuFrame(47, 3, Number(3, 2) + Number(9, 3)) +
+                       MenuFrame(47, 3, Number(3, 2)) + MenuFrame(47, 3, Number(4, 2)) + MenuFrame(47, 3, Number(9, 2)));
 }
 
 void SettingsSeeds(SeedFolder& out) {

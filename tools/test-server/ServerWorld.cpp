@@ -178,6 +178,13 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{13, 11}, &ServerWorld::BuyItem},
         {{13, 12}, &ServerWorld::SellItem},
         {{13, 6}, &ServerWorld::CraftItem},
+        {{49, 13}, &ServerWorld::OpenInn},
+        {{49, 1}, &ServerWorld::PriceInnNight},
+        {{49, 2}, &ServerWorld::SleepAtInn},
+        {{49, 3}, &ServerWorld::AnswerCitizenship},
+        {{49, 4}, &ServerWorld::GiveUpCitizenship},
+        {{47, 13}, &ServerWorld::OpenLawOffice},
+        {{47, 1}, &ServerWorld::LawOfficeRequest},
         {{36, 13}, &ServerWorld::OpenBank},
         {{36, 7}, &ServerWorld::BankDeposit},
         {{36, 9}, &ServerWorld::BankWithdraw},
@@ -1571,6 +1578,82 @@ void ServerWorld::OpenBank(std::string_view payload, WorldAnswer& answer) {
     }
     answer.notes.push_back("bank open dialog=" + std::to_string(kBankDialog));
     answer.replies.push_back({{36, 13}, N(session_.bankGold, 4) + N(kBankDialog, 3) + N(0, 1)});
+}
+
+void ServerWorld::OpenInn(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kInnkeeperIndex) {
+        answer.notes.push_back("inn refused");
+        return;
+    }
+    answer.notes.push_back("inn open dialog=" + std::to_string(kInnDialog));
+    const std::string block = N(kInnDialog, 3) + N(0, 1) + N(kInnSession, 2);
+    answer.replies.push_back({{49, 13}, block + "\xFF" + "Who founded the town?" + "\xFF" +
+                                            "What is the river called?" + "\xFF" + "Who keeps the law?"});
+}
+
+// Both sleep requests carry the inn's session and its dialog.
+static bool IsInnRequest(std::string_view payload, int session, int dialog) {
+    return payload.size() == 4 && NumberAt(payload, 0, 2) == session && NumberAt(payload, 2, 2) == dialog;
+}
+
+void ServerWorld::PriceInnNight(std::string_view payload, WorldAnswer& answer) {
+    if (!session_.inGame || !IsInnRequest(payload, kInnSession, kInnDialog)) {
+        answer.notes.push_back("inn price refused");
+        return;
+    }
+    answer.notes.push_back("inn price=" + std::to_string(kInnNightPrice));
+    answer.replies.push_back({{49, 1}, N(kInnNightPrice, 4)});
+}
+
+void ServerWorld::SleepAtInn(std::string_view payload, WorldAnswer& answer) {
+    int& gold = session_.carried[1];
+    if (!session_.inGame || !IsInnRequest(payload, kInnSession, kInnDialog) || gold < kInnNightPrice) {
+        answer.notes.push_back("inn sleep refused gold=" + std::to_string(gold));
+        return;
+    }
+    gold -= kInnNightPrice;
+    session_.hp = MaxHp();
+    session_.mp = MaxMp();
+    answer.notes.push_back("inn sleep price=" + std::to_string(kInnNightPrice) + " gold=" + std::to_string(gold) +
+                           " hp=" + std::to_string(session_.hp));
+    answer.replies.push_back({{49, 2}, N(gold, 4)});
+}
+
+void ServerWorld::AnswerCitizenship(std::string_view payload, WorldAnswer& answer) {
+    // Session, dialog and three answers apart; the town takes any three.
+    const std::size_t parts = static_cast<std::size_t>(std::count(payload.begin(), payload.end(), '\xFF')) + 1;
+    const int wrong = parts == 5 ? 0 : 3;
+    answer.notes.push_back("inn citizenship wrong=" + std::to_string(wrong));
+    answer.replies.push_back({{49, 3}, N(wrong, 1)});
+}
+
+void ServerWorld::GiveUpCitizenship(std::string_view payload, WorldAnswer& answer) {
+    const int result = payload.size() == 2 && NumberAt(payload, 0, 2) == kInnDialog ? 1 : 0;
+    answer.notes.push_back("inn citizenship given up=" + std::to_string(result));
+    answer.replies.push_back({{49, 4}, N(result, 1)});
+}
+
+void ServerWorld::OpenLawOffice(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kLawClerkIndex) {
+        answer.notes.push_back("law office refused");
+        return;
+    }
+    answer.notes.push_back("law office open dialog=" + std::to_string(kLawDialog));
+    answer.replies.push_back({{47, 13}, N(kLawDialog, 3)});
+}
+
+void ServerWorld::LawOfficeRequest(std::string_view payload, WorldAnswer& answer) {
+    // The option, the office's dialog, then the name after a separator.
+    const std::size_t cut = payload.find('\xFF');
+    if (payload.size() < 6 || cut != 5 || NumberAt(payload, 1, 4) != kLawDialog) {
+        answer.notes.push_back("law office request refused");
+        return;
+    }
+    const int option = NumberAt(payload, 0, 1);
+    answer.notes.push_back("law office request option=" + std::to_string(option) +
+                           " name=" + std::string(payload.substr(cut + 1)));
+    // The clerk has no record of the name.
+    answer.replies.push_back({{47, 3}, N(option == 1 ? 1 : 2, 2)});
 }
 
 void ServerWorld::BankDeposit(std::string_view payload, WorldAnswer& answer) {

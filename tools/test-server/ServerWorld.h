@@ -223,6 +223,12 @@ public:
     // The picture document the demo hands over when asked aloud.
     static constexpr int kTownMapItem = 10;
     static constexpr char kTownMapWords[] = "may I see the town map";
+    // The inn: its dialog, the session its requests carry, a night's price;
+    // the law office's dialog.
+    static constexpr int kInnDialog = 61;
+    static constexpr int kInnSession = 77;
+    static constexpr int kInnNightPrice = 15;
+    static constexpr int kLawDialog = 62;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -386,6 +392,16 @@ private:
     void OpenShop(std::string_view payload, WorldAnswer& answer);
     void BuyItem(std::string_view payload, WorldAnswer& answer);
     void SellItem(std::string_view payload, WorldAnswer& answer);
+    // The innkeeper: the window, the price of a night, the night paid for
+    // (gold taken, the character healed), the citizenship questions.
+    void OpenInn(std::string_view payload, WorldAnswer& answer);
+    void PriceInnNight(std::string_view payload, WorldAnswer& answer);
+    void SleepAtInn(std::string_view payload, WorldAnswer& answer);
+    void AnswerCitizenship(std::string_view payload, WorldAnswer& answer);
+    void GiveUpCitizenship(std::string_view payload, WorldAnswer& answer);
+    // The law clerk: the window and its name requests.
+    void OpenLawOffice(std::string_view payload, WorldAnswer& answer);
+    void LawOfficeRequest(std::string_view payload, WorldAnswer& answer);
     // The banker's bank: its gold, and gold paid in and taken out.
     void OpenBank(std::string_view payload, WorldAnswer& answer);
     void BankDeposit(std::string_view payload, WorldAnswer& answer);
