@@ -29,6 +29,7 @@
 #include "runtime/system/Sysutils.h"
 #include "windows/BankController.h"
 #include "windows/ChestController.h"
+#include "windows/BarberController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
 #include "windows/LockerController.h"
@@ -285,6 +286,9 @@ bool ConfirmMessage(int kind) {
         case ShopController::kSellConfirmAction:
             if (requests != nullptr)
                 requests->SendSellItem(flow.shop->dialogId, flow.shop->selectedItem, flow.shop->selectedAmount);
+            break;
+        case BarberController::kBuyConfirmAction:
+            flow.barber->ConfirmBuy();
             break;
         case CrafterController::kCraftAction:
             if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);
