@@ -60,6 +60,7 @@ if(TARGET app_tests)
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
                  LockerEndToEnd.ASpearIsTakenFromTheChestAndABreadPutInTheLockerAndTakenBack
                  GuildEndToEnd.TheGuildMasterLooksUpTheWayfarersAndListsTheirMembers
+                 BarberEndToEnd.AHaircutBoughtFromTheBarberShowsOnTheCharacter
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
