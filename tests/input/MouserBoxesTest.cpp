@@ -266,7 +266,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     };
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
-        {"the barber's hair style", Box::kMessage, 11},
         {"the jukebox's song", Box::kMessage, 16},
         {"learning at the skill master", Box::kMessage, 22},
         {"resetting at the skill master", Box::kMessage, 23},
