@@ -316,9 +316,24 @@ inline constexpr ArtRow kArtRows[] = {
     // Files 9 to 20, odd for gender 1, even for gender 0: every resource of
     // a few styles of each kind, one id a frame and view, each its own
     // colour with its id, boxed where it is worn on the standing body.
-    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 20, colours 0 to 9:
-    // every style the barber offers first, each its own colour.
-    Piece(9, 101, 900, 24, 18, 5, 8, 17, 9),  Piece(10, 101, 900, 24, 18, 5, 8, 17, 9),
+    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 7, colours 0 to 3;
+    // and the barber's further styles 8 to 20 in colour 1 alone, so that its
+    // first pages show which style sits where without flooding the
+    // characters' colours.
+    Piece(9, 101, 380, 24, 18, 5, 8, 17, 9),  Piece(10, 101, 380, 24, 18, 5, 8, 17, 9),
+    Piece(9, 385, 388, 24, 18, 5, 8, 17, 9),  Piece(10, 385, 388, 24, 18, 5, 8, 17, 9),
+    Piece(9, 425, 428, 24, 18, 5, 8, 17, 9),  Piece(10, 425, 428, 24, 18, 5, 8, 17, 9),
+    Piece(9, 465, 468, 24, 18, 5, 8, 17, 9),  Piece(10, 465, 468, 24, 18, 5, 8, 17, 9),
+    Piece(9, 505, 508, 24, 18, 5, 8, 17, 9),  Piece(10, 505, 508, 24, 18, 5, 8, 17, 9),
+    Piece(9, 545, 548, 24, 18, 5, 8, 17, 9),  Piece(10, 545, 548, 24, 18, 5, 8, 17, 9),
+    Piece(9, 585, 588, 24, 18, 5, 8, 17, 9),  Piece(10, 585, 588, 24, 18, 5, 8, 17, 9),
+    Piece(9, 625, 628, 24, 18, 5, 8, 17, 9),  Piece(10, 625, 628, 24, 18, 5, 8, 17, 9),
+    Piece(9, 665, 668, 24, 18, 5, 8, 17, 9),  Piece(10, 665, 668, 24, 18, 5, 8, 17, 9),
+    Piece(9, 705, 708, 24, 18, 5, 8, 17, 9),  Piece(10, 705, 708, 24, 18, 5, 8, 17, 9),
+    Piece(9, 745, 748, 24, 18, 5, 8, 17, 9),  Piece(10, 745, 748, 24, 18, 5, 8, 17, 9),
+    Piece(9, 785, 788, 24, 18, 5, 8, 17, 9),  Piece(10, 785, 788, 24, 18, 5, 8, 17, 9),
+    Piece(9, 825, 828, 24, 18, 5, 8, 17, 9),  Piece(10, 825, 828, 24, 18, 5, 8, 17, 9),
+    Piece(9, 865, 868, 24, 18, 5, 8, 17, 9),  Piece(10, 865, 868, 24, 18, 5, 8, 17, 9),
     // Boots 40 b + 61 (+0..15), boots 1 to 3.
     Piece(11, 101, 196, 28, 22, 8, 14, 18, 7),  Piece(12, 101, 196, 28, 22, 8, 14, 18, 7),
     // Armour 50 a + 51 (+0..21), armour 1 to 3.
