@@ -335,6 +335,15 @@ void DrawLocker(TMainForm& f) {
     });
 }
 
+// The barber: picture and figure, buttons, then the price line.
+void DrawBarber(TMainForm& f) {
+    GameGraphics* view = f.GfxController->gameGraphics;
+    if (view == nullptr) return;
+    view->DrawBarberWindow();
+    view->DrawBarberButtons();
+    TextBlock(f, [view] { view->DrawBarberText(); });
+}
+
 void DrawChest(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
@@ -445,7 +454,7 @@ void DrawStat(TMainForm& f) {
 const WindowRow kWindows[] = {
     {"quest list", [](const TMainForm& f) { return Flow(f).quest->open != 0; }, DrawQuestList},
     {"stats", [](const TMainForm& f) { return Flow(f).stat->open != 0; }, &DrawStat},
-    {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, nullptr},
+    {"barber", [](const TMainForm& f) { return Flow(f).barber->open != 0; }, &DrawBarber},
     {"chest", [](const TMainForm& f) { return Flow(f).chest->open != 0; }, &DrawChest},
     {"memo", [](const TMainForm& f) { return Flow(f).memo->open != 0; }, &DrawMemo},
     {"quest dialog", [](const TMainForm& f) { return Flow(f).dialog->open != 0; }, DrawQuestDialog},

@@ -30,6 +30,7 @@
 #include "runtime/system/Sysutils.h"
 #include "windows/BankController.h"
 #include "windows/ChestController.h"
+#include "windows/BarberController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
 #include "windows/LearnController.h"
@@ -303,6 +304,9 @@ bool ConfirmMessage(int kind) {
         case JukeboxController::kRequestConfirmAction:
             // The server knows where its jukebox stands: the point is always (0, 0).
             if (requests != nullptr) requests->SendJukeboxRequest(Windows::TPoint{0, 0}, flow.jukebox->songIndex);
+            break;
+        case BarberController::kBuyConfirmAction:
+            flow.barber->ConfirmBuy();
             break;
         case CrafterController::kCraftAction:
             if (requests != nullptr) requests->SendCraftItem(flow.crafter->dialogId, flow.crafter->resultId);

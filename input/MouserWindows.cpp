@@ -203,6 +203,8 @@ struct PressWindow {
 
 void Nothing(AnimationController&, int, int, int, int, int) {}
 
+void PressBarber(AnimationController& flow, int x, int y, int button, int, int) { flow.barber->MouseDown(x, y, button); }
+
 constexpr PressWindow kPressWindows[] = {
     // The first chain.
     {[](const AnimationController& a) { return a.trade->open != 0; }, PressTrade},
@@ -238,7 +240,7 @@ constexpr PressWindow kPressWindows[] = {
      PressWithButtons<InnController, &AnimationController::inn>},
     {[](const AnimationController& a) { return a.chest->open != 0; },
      PressClosable<ChestController, &AnimationController::chest>},
-    {[](const AnimationController& a) { return a.barber->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.barber->open != 0; }, PressBarber},
     {[](const AnimationController& a) { return a.stat->open != 0; },
      PressClosable<StatController, &AnimationController::stat>},
     {[](const AnimationController& a) { return a.quest->open != 0; }, PressQuest},

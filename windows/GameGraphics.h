@@ -168,6 +168,11 @@ public:
     // The locker, chest and bank windows: picture, buttons, texts (inside a
     // font pass), and an item's ground picture centred on a point.
     void DrawLockerWindow();
+    // The barber window: sheet, highlight, arrows, the page of styles and
+    // the figure; its buttons; the price line inside a font pass.
+    void DrawBarberWindow();
+    void DrawBarberButtons();
+    void DrawBarberText();
     void DrawLockerButtons();
     void DrawLockerText();
     void DrawChestWindow();

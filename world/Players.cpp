@@ -73,6 +73,7 @@ void Players::SetMousePosition(int x, int y) {
 
 
 void Players::Clear() {
+    RemoveBarberPreview();
     for (Player& p : list) {
         p.FreeResources();
         p.CloseBalloon();
@@ -157,6 +158,48 @@ void Players::AddPreviewPlayer(int x, int y) {
 }
 
 void Players::RemovePreviewPlayer() { RemovePlayer(kPreviewPlayerId); }
+
+void Players::AddBarberPreview(int fromId) {
+    if (barberPreview_ != nullptr) return;
+    const Player* from = Find(fromId);
+    auto p = std::make_unique<Player>(0, "", 0, 0, 0, 0, 0, 0);
+    if (from != nullptr) {
+        p->gender = from->gender;
+        p->skin = from->skin;
+        p->hairStyle = from->hairStyle;
+        p->hairColour = from->hairColour;
+        p->armour = from->armour;
+        p->weapon = from->weapon;
+        p->shield = from->shield;
+        p->boots = from->boots;
+    }
+    p->drawGroup = 1;
+    p->sheetsDirty = true;
+    p->resources = new PlayerResources;
+    barberPreview_ = std::move(p);
+}
+
+void Players::RemoveBarberPreview() {
+    if (barberPreview_ == nullptr) return;
+    barberPreview_->FreeResources();
+    barberPreview_->CloseBalloon();
+    barberPreview_.reset();
+}
+
+void Players::SetBarberPreviewHair(int style, int colour) {
+    if (barberPreview_ == nullptr) return;
+    barberPreview_->hairStyle = style;
+    barberPreview_->hairColour = colour;
+    barberPreview_->sheetsDirty = true;
+    for (bool& ready : barberPreview_->partReady) ready = false;
+}
+
+void Players::SetBarberPreviewDirection(int direction) {
+    if (barberPreview_ == nullptr) return;
+    // Both views are composed already; turning only picks the other one.
+    barberPreview_->direction = direction;
+    barberPreview_->redraw = true;
+}
 
 void Players::AddCharacterSlots() {
     for (int slot = 0; slot < kCharacterSlotCount; ++slot) {

@@ -2,6 +2,7 @@
 // The characters in view: other players near the own character, the own
 // character, and the preview characters of the creation and select screens.
 
+#include <memory>
 #include <vector>
 
 #include "app/DrawRate.h"
@@ -182,6 +183,17 @@ public:
     void SetPreviewHairStyle(int value);
     void SetPreviewHairColor(int value);
 
+    // The barber window's figure lives in a slot of its own, outside the
+    // list: any id it took in the list could also be a real player's, which
+    // the server would then update, move or remove instead.
+    void AddBarberPreview(int fromId);
+    void RemoveBarberPreview();
+    bool HasBarberPreview() const { return barberPreview_ != nullptr; }
+    // Nullptr while there is none.
+    const Player* GetBarberPreview() const { return barberPreview_.get(); }
+    void SetBarberPreviewHair(int style, int colour);
+    void SetBarberPreviewDirection(int direction);
+
     // Snapshots: they point at the entry's sheets but never own them.
     Player GetPlayer(int index) const { return list[static_cast<size_t>(index)]; }
     // The first record with the id; a default record (id 0, empty name, no
@@ -306,4 +318,9 @@ private:
     static bool InView(int x, int y, int cx, int cy);
     // Frees the entry's sheets and balloon, then erases it keeping the order.
     void Erase(size_t index);
+    // Composes the parts of one record still to do; false once the call's
+    // share of parts is used up.
+    bool ComposePending(Player& p, bool active, bool fullscreen, int ownId, int& composed);
+
+    std::unique_ptr<Player> barberPreview_;
 };

@@ -399,44 +399,48 @@ constexpr PartRow kParts[] = {
 
 void Players::LoadPendingGraphics() {
     if (MainForm == nullptr || MainForm->GfxController == nullptr) return;
-    SpriteGlobalGraphics& shared = MainForm->GfxController->spriteDrawer;
     const bool active = Forms::Application.GetActive();
     const bool fullscreen = MainForm->Config != nullptr && MainForm->Config->GetFullscreen();
     const int ownId = MainForm->Client != nullptr ? MainForm->Client->GetPlayerId() : -1;
     int composed = 0;
-    for (Player& p : list) {
-        if (p.sheetsLost && active) {
-            p.FreeResources();
-            p.resources = new PlayerResources;
-            p.sheetsDirty = true;
-            p.sheetsLost = false;
-            for (int flag = kCleared; flag <= kFaces; ++flag) p.partReady[flag] = false;
-        }
-        if ((active || !fullscreen) && p.sheetsDirty && !p.sheetsLost && p.resources != nullptr) {
-            Composer composer(p, *this, shared);
-            for (const PartRow& part : kParts) {
-                if (p.partReady[part.flag] || !part.needed(p, ownId)) continue;
-                try {
-                    composer.OpenFiles();
-                    if (!p.partReady[kCleared]) {
-                        p.resources->ClearSheets();
-                        p.partReady[kCleared] = true;
-                    }
-                    (composer.*part.compose)();
-                    p.redraw = true;
-                    p.partReady[part.flag] = true;
-                    ++composed;
-                } catch (const Sysutils::Exception&) {
-                    // The part is tried again on a later call.
-                }
-            }
-            bool complete = true;
-            for (int flag : kNeeded) complete = complete && p.partReady[flag];
-            if (complete) {
-                p.sheetsDirty = false;
-                p.redraw = true;
-            }
-        }
-        if (composed >= kPartsPerCall) break;
+    if (barberPreview_ != nullptr && !ComposePending(*barberPreview_, active, fullscreen, ownId, composed)) return;
+    for (Player& p : list)
+        if (!ComposePending(p, active, fullscreen, ownId, composed)) break;
+}
+
+bool Players::ComposePending(Player& p, bool active, bool fullscreen, int ownId, int& composed) {
+    SpriteGlobalGraphics& shared = MainForm->GfxController->spriteDrawer;
+    if (p.sheetsLost && active) {
+        p.FreeResources();
+        p.resources = new PlayerResources;
+        p.sheetsDirty = true;
+        p.sheetsLost = false;
+        for (int flag = kCleared; flag <= kFaces; ++flag) p.partReady[flag] = false;
     }
+    if ((active || !fullscreen) && p.sheetsDirty && !p.sheetsLost && p.resources != nullptr) {
+        Composer composer(p, *this, shared);
+        for (const PartRow& part : kParts) {
+            if (p.partReady[part.flag] || !part.needed(p, ownId)) continue;
+            try {
+                composer.OpenFiles();
+                if (!p.partReady[kCleared]) {
+                    p.resources->ClearSheets();
+                    p.partReady[kCleared] = true;
+                }
+                (composer.*part.compose)();
+                p.redraw = true;
+                p.partReady[part.flag] = true;
+                ++composed;
+            } catch (const Sysutils::Exception&) {
+                // The part is tried again on a later call.
+            }
+        }
+        bool complete = true;
+        for (int flag : kNeeded) complete = complete && p.partReady[flag];
+        if (complete) {
+            p.sheetsDirty = false;
+            p.redraw = true;
+        }
+    }
+    return composed < kPartsPerCall;
 }

@@ -70,6 +70,7 @@ if(TARGET app_tests)
                  DocsEndToEnd.ThePriestsOfferLeadsToTheVowAndTheWedding
                  DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
                  InnEndToEnd.ANightIsPaidForAtTheInnAndTheLawOfficeOpensAndCloses
+                 BarberEndToEnd.AHaircutBoughtFromTheBarberShowsOnTheCharacter
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -266,7 +266,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     };
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
-        {"the barber's hair style", Box::kMessage, 11},
         {"cancelling a quest", Box::kMessage, 28},
         {"adding a friend", Box::kInput, 0},
         {"ignoring a name", Box::kInput, 1},

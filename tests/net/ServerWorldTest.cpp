@@ -1381,6 +1381,45 @@ TEST_F(EntryTest, TheSkillMasterTeachesTheStoneSkinOnceAndOnlyForEnoughGold) {
               std::vector<std::string>{"learn dialog=83 skill=3 refused: already known"});
 }
 
+// The barber offers its styles and prices; each haircut takes its price in
+// gold and answers with the gold left and the character's new hair.
+TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
+    const std::string barber = Num(ServerWorld::kBarberIndex, 2);
+    const std::string dialog = Num(ServerWorld::kBarberDialog, 4);
+    EXPECT_TRUE(Ask({38, 13}, barber).replies.empty()) << "nobody is asked before entering";
+    Enter();
+    EXPECT_EQ(Only(Ask({38, 13}, barber), {38, 13}),
+              dialog + Num(ServerWorld::kBarberLastStyle, 2) + Num(ServerWorld::kHaircutBase, 2) +
+                  Num(ServerWorld::kHaircutPerLevel, 2));
+    const int price = ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel;  // level 1
+    const WorldAnswer cut = Ask({38, 11}, Num(5, 1) + Num(7, 1) + dialog);
+    EXPECT_EQ(cut.notes, std::vector<std::string>{"haircut style=5 colour=7 price=" + std::to_string(price) +
+                                                  " gold=" + std::to_string(25 - price)});
+    EXPECT_EQ(Only(cut, {38, 5}), Num(25 - price, 4) + Num(1000, 2) + Num(2, 1) + Num(1, 1) + Num(5, 1) + Num(7, 1));
+    EXPECT_EQ(Read(Only(Ask({38, 11}, Num(0, 1) + Num(0, 1) + dialog), {38, 5}), 0, 4), 25 - 2 * price) << "bald";
+
+    const struct {
+        const char* what;
+        PacketPair request;
+        std::string payload;
+        std::string note;
+    } refused[] = {
+        {"gold below the price", {38, 11}, Num(3, 1) + Num(1, 1) + dialog,
+         "haircut refused style=3 colour=1 gold=" + std::to_string(25 - 2 * price) + " price=" + std::to_string(price)},
+        {"another NPC", {38, 13}, Num(ServerWorld::kBankerIndex, 2), "barber refused"},
+        {"another dialog", {38, 11}, Num(3, 1) + Num(1, 1) + Num(ServerWorld::kBarberDialog + 1, 4),
+         "haircut refused style=3 colour=1"},
+        {"a style not offered", {38, 11}, Num(21, 1) + Num(1, 1) + dialog, "haircut refused style=21 colour=1"},
+        {"a colour past the swatches", {38, 11}, Num(3, 1) + Num(10, 1) + dialog, "haircut refused style=3 colour=10"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        const WorldAnswer answer = Ask(r.request, r.payload);
+        EXPECT_TRUE(answer.replies.empty());
+        EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
+    }
+}
+
 TEST_F(EntryTest, TheTownBoardShowsItsPostsGivesTheirBodiesAndTakesANewOne) {
     EXPECT_TRUE(Ask({43, 13}, Num(0, 2)).replies.empty()) << "no board before entering";
     Enter();

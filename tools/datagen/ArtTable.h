@@ -135,6 +135,20 @@ inline constexpr ArtRegion kBookRegions[] = {
     {14, 28, 186, 276, -1},   // the list's page
     {212, 28, 392, 236, -1},  // the information lines' page
 };
+// The barber window: the window with its ten colour swatches, numbered,
+// then beside it the page-arrow plate, the two arrows and the bald button
+// plain and hovered.
+inline constexpr ArtRegion kBarberRegions[] = {
+    {0, 0, 425, 193, -1},
+    {47, 122, 65, 144, 0},  {69, 122, 87, 144, 1},  {91, 122, 109, 144, 2},  {113, 122, 131, 144, 3},
+    {135, 122, 153, 144, 4}, {157, 122, 175, 144, 5}, {179, 122, 197, 144, 6}, {201, 122, 219, 144, 7},
+    {223, 122, 241, 144, 8}, {245, 122, 263, 144, 9},
+    {426, 0, 441, 91, -1},
+    {426, 96, 431, 101, -1},
+    {432, 96, 436, 101, -1},
+    {426, 103, 436, 119, -1},
+    {426, 120, 436, 136, -1},
+};
 // The shop window: the title band, the list's rows, the scroll column and
 // the buttons' band over the window's back.
 inline constexpr ArtRegion kShopWindowRegions[] = {
@@ -260,7 +274,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 153, 153, 405, 290),                    // bank window: guess
     Flat(2, 154, 154, 265, 148),                    // input box
     Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
-    Flat(2, 156, 156, 405, 290),                    // barber window: guess
+    Opaque(Regions(2, 156, 442, 194, kBarberRegions)),  // barber window
     Flat(2, 157, 157, 385, 420),                    // list box sheet
     Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
@@ -305,8 +319,24 @@ inline constexpr ArtRow kArtRows[] = {
     // Files 9 to 20, odd for gender 1, even for gender 0: every resource of
     // a few styles of each kind, one id a frame and view, each its own
     // colour with its id, boxed where it is worn on the standing body.
-    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 7, colours 0 to 3.
+    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 7, colours 0 to 3;
+    // and the barber's further styles 8 to 20 in colour 1 alone, so that its
+    // first pages show which style sits where without flooding the
+    // characters' colours.
     Piece(9, 101, 380, 24, 18, 5, 8, 17, 9),  Piece(10, 101, 380, 24, 18, 5, 8, 17, 9),
+    Piece(9, 385, 388, 24, 18, 5, 8, 17, 9),  Piece(10, 385, 388, 24, 18, 5, 8, 17, 9),
+    Piece(9, 425, 428, 24, 18, 5, 8, 17, 9),  Piece(10, 425, 428, 24, 18, 5, 8, 17, 9),
+    Piece(9, 465, 468, 24, 18, 5, 8, 17, 9),  Piece(10, 465, 468, 24, 18, 5, 8, 17, 9),
+    Piece(9, 505, 508, 24, 18, 5, 8, 17, 9),  Piece(10, 505, 508, 24, 18, 5, 8, 17, 9),
+    Piece(9, 545, 548, 24, 18, 5, 8, 17, 9),  Piece(10, 545, 548, 24, 18, 5, 8, 17, 9),
+    Piece(9, 585, 588, 24, 18, 5, 8, 17, 9),  Piece(10, 585, 588, 24, 18, 5, 8, 17, 9),
+    Piece(9, 625, 628, 24, 18, 5, 8, 17, 9),  Piece(10, 625, 628, 24, 18, 5, 8, 17, 9),
+    Piece(9, 665, 668, 24, 18, 5, 8, 17, 9),  Piece(10, 665, 668, 24, 18, 5, 8, 17, 9),
+    Piece(9, 705, 708, 24, 18, 5, 8, 17, 9),  Piece(10, 705, 708, 24, 18, 5, 8, 17, 9),
+    Piece(9, 745, 748, 24, 18, 5, 8, 17, 9),  Piece(10, 745, 748, 24, 18, 5, 8, 17, 9),
+    Piece(9, 785, 788, 24, 18, 5, 8, 17, 9),  Piece(10, 785, 788, 24, 18, 5, 8, 17, 9),
+    Piece(9, 825, 828, 24, 18, 5, 8, 17, 9),  Piece(10, 825, 828, 24, 18, 5, 8, 17, 9),
+    Piece(9, 865, 868, 24, 18, 5, 8, 17, 9),  Piece(10, 865, 868, 24, 18, 5, 8, 17, 9),
     // Boots 40 b + 61 (+0..15), boots 1 to 3.
     Piece(11, 101, 196, 28, 22, 8, 14, 18, 7),  Piece(12, 101, 196, 28, 22, 8, 14, 18, 7),
     // Armour 50 a + 51 (+0..21), armour 1 to 3.

@@ -197,6 +197,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{37, 13}, &ServerWorld::OpenLocker},
         {{37, 7}, &ServerWorld::PutInLocker},
         {{37, 9}, &ServerWorld::TakeFromLocker},
+        {{38, 13}, &ServerWorld::OpenBarber},
+        {{38, 11}, &ServerWorld::BuyHaircut},
         {{39, 13}, &ServerWorld::OpenGuild},
         {{39, 21}, &ServerWorld::SendGuildInfo},
         {{39, 20}, &ServerWorld::SendGuildMembers},
@@ -1835,6 +1837,41 @@ void ServerWorld::TakeFromLocker(std::string_view payload, WorldAnswer& answer) 
     answer.notes.push_back("locker take " + Amounts(item, amount) + " held=" + std::to_string(held));
     answer.replies.push_back({{37, 27}, N(item, 2) + N(amount, 3) + N(CarriedWeight(), 1) + N(kMaxWeight, 1) +
                                             StoreRecords(session_.locker)});
+}
+
+void ServerWorld::OpenBarber(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kBarberIndex) {
+        answer.notes.push_back("barber refused");
+        return;
+    }
+    answer.notes.push_back("barber open dialog=" + std::to_string(kBarberDialog) +
+                           " price=" + std::to_string(HaircutPrice()));
+    answer.replies.push_back({{38, 13}, N(kBarberDialog, 4) + N(kBarberLastStyle, 2) + N(kHaircutBase, 2) +
+                                            N(kHaircutPerLevel, 2)});
+}
+
+// The haircut: style (0 bald) and colour, paid in gold; the answer carries
+// the gold left and the character's new hair as an appearance change.
+void ServerWorld::BuyHaircut(std::string_view payload, WorldAnswer& answer) {
+    const int style = NumberAt(payload, 0, 1), colour = NumberAt(payload, 1, 1);
+    int& gold = session_.carried[1];
+    const std::string asked = "style=" + std::to_string(style) + " colour=" + std::to_string(colour);
+    if (payload.size() != 6 || !session_.inGame || NumberAt(payload, 2, 4) != kBarberDialog || style < 0 ||
+        style > kBarberLastStyle || colour < 0 || colour > 9) {
+        answer.notes.push_back("haircut refused " + asked);
+        return;
+    }
+    if (gold < HaircutPrice()) {
+        answer.notes.push_back("haircut refused " + asked + " gold=" + std::to_string(gold) +
+                               " price=" + std::to_string(HaircutPrice()));
+        return;
+    }
+    gold -= HaircutPrice();
+    answer.notes.push_back("haircut " + asked + " price=" + std::to_string(HaircutPrice()) +
+                           " gold=" + std::to_string(gold));
+    constexpr int kHairLook = 2;
+    answer.replies.push_back({{38, 5}, N(gold, 4) + N(playerId_, 2) + N(kHairLook, 1) + N(1, 1) + N(style, 1) +
+                                           N(colour, 1)});
 }
 
 namespace {

@@ -229,6 +229,12 @@ public:
     static constexpr int kInnSession = 77;
     static constexpr int kInnNightPrice = 15;
     static constexpr int kLawDialog = 62;
+    // The barber's offer: its dialog id, the styles it shows and what a
+    // haircut costs (a base and a price per level).
+    static constexpr int kBarberDialog = 77;
+    static constexpr int kBarberLastStyle = 20;
+    static constexpr int kHaircutBase = 10;
+    static constexpr int kHaircutPerLevel = 2;
 
     explicit ServerWorld(WorldStore& store);
 
@@ -419,6 +425,10 @@ private:
     void PutInLocker(std::string_view payload, WorldAnswer& answer);
     void TakeFromLocker(std::string_view payload, WorldAnswer& answer);
     bool BesideStore(std::string_view payload, std::size_t size, Cell store) const;
+    // The barber: the offer on a click, and a haircut for gold.
+    void OpenBarber(std::string_view payload, WorldAnswer& answer);
+    void BuyHaircut(std::string_view payload, WorldAnswer& answer);
+    int HaircutPrice() const { return kHaircutBase + kHaircutPerLevel * session_.level; }
     // The guild master's window and the guild's pages: its information and
     // its member list, asked for by tag.
     void OpenGuild(std::string_view payload, WorldAnswer& answer);
