@@ -17,6 +17,7 @@
 #include "data/pub/SkillValues.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "interface/GameBars.h"
 #include "interface/GroupController.h"
 #include "interface/InventoryController.h"
 #include "interface/SettingsController.h"
@@ -75,6 +76,10 @@ constexpr Button kAmountCancel{153, 241, 125, 151};
 // Screen buttons, in game coordinates.
 constexpr Button kStatusWidget{543, 628, 452, 469};
 constexpr Button kExitButton{594, 623, 333, 349};
+// The bars along the top edge, but for the strip under their middle, which
+// belongs to the map view.
+constexpr Button kTopBars{55, 563, -32768, 13};
+constexpr Button kUnderTopBars{95, 545, 11, 13};
 
 GameController& Game() { return *MainForm->AnimationController->game; }
 
@@ -722,6 +727,10 @@ bool Mouser::PressScreenButtons(int x, int y, int button) {
                                   DialogText(36, true));
             TypingOff();
         }
+        return true;
+    }
+    if (kTopBars.Holds(x, y) && !kUnderTopBars.Holds(x, y)) {
+        MainForm->AnimationController->panelOwner->bars->MouseDown(x, y, button);
         return true;
     }
     return false;

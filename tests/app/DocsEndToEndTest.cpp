@@ -121,7 +121,7 @@ TEST_F(DocsEndToEnd, TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresTheP
     ClickAt(doc.left + 200, doc.top + 268);  // close
     ASSERT_TRUE(game.RunUntil([&] { return doc.open == 0; }, 2000));
 
-    Flow().panelOwner->bars->MouseDown(60, 5, 0);  // the bars' statistics button
+    ClickAt(60, 5);  // the statistics button on the bars along the top
     StatController& stat = *Flow().stat;
     ASSERT_EQ(stat.open, 1);
     ASSERT_TRUE(game.RunUntilLog("world ping id=3", 5000)) << game.ServerLog();

@@ -16,6 +16,7 @@
 #include "runtime/classes/TStringList.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
+#include "windows/StatController.h"
 #include "world/MapController.h"
 
 namespace {
@@ -458,6 +459,13 @@ TEST(MouserBoxes, TheExitButtonAsksAndTheStatusWidgetTurns) {
     EXPECT_EQ(t.f->Config->GetStatusWidget(), 3) << "only another button turns it";
     t.Press(550, 460, Mouser::kOtherButton);
     EXPECT_EQ(t.f->Config->GetStatusWidget(), 0);
+
+    // The statistics button on the bars along the top edge.
+    Screen u;
+    u.Press(300, 12);
+    EXPECT_EQ(u.f->AnimationController->stat->open, 0) << "the strip under the bars is the map view's";
+    u.Press(60, 5);
+    EXPECT_EQ(u.f->AnimationController->stat->open, 1);
 }
 
 }  // namespace
