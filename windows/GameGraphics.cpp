@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/TMainForm.h"
+#include "data/FileThemes.h"
 #include "runtime/dx/DxResult.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
@@ -18,6 +19,7 @@
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/SurfaceView.h"
 #include "world/ExtBlts.h"
+#include "world/Fonts.h"
 #include "world/GfxTransfers.h"
 
 #if defined(__SSE2__)
@@ -250,4 +252,13 @@ bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, c
     if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
     MainForm->ExtBlts->HalfBlendBlt(ScreenX(x), ScreenY(y), target, source, from);
     return true;
+}
+
+Fonts* GameGraphics::DialogFont() {
+    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
+    if (fonts == nullptr) return nullptr;
+    fonts->face = 1;
+    fonts->size = 8;
+    fonts->colour = MainForm->FileThemes != nullptr ? MainForm->FileThemes->DIALOG : 0;
+    return fonts;
 }

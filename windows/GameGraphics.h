@@ -15,6 +15,7 @@ class TDDSurfaceDesc;
 class TDDSCaps;
 class TDDColorKey;
 class TDDBltFX;
+class Fonts;
 
 class GameGraphics {
 public:
@@ -75,6 +76,9 @@ public:
     static Rect GetListBoxBodyRect(int n);
     static Rect GetListBoxFooterRect(int n);
     static Rect GetIconRect(int n);
+    // The dialog windows' text: face 1 at size 8 in the theme's dialog
+    // colour; none while the fonts are not made.
+    static Fonts* DialogFont();
 
     // (x, y) are view coordinates: (0, 0) is screen point (9, 8).
     static bool IsInView(int x, int y, const Rect& rect);

@@ -26,7 +26,6 @@ using Rect = morvane::gfx::Rect;
 using MB = MsgBoardController;
 
 constexpr int kHighlightAlpha = 12;
-constexpr int kTextFace = 1, kTextSize = 8;
 constexpr int kRowHeight = 16;
 constexpr int kBoardTitleText = 272;
 // Cells of the button sheet; the hovered face lies 91 pixels to the right.
@@ -51,15 +50,6 @@ Rect Hovered(const Rect& cell, bool hovered) {
 
 std::uint32_t Theme(std::uint32_t FileThemes::*colour) {
     return MainForm->FileThemes != nullptr ? MainForm->FileThemes->*colour : 0;
-}
-
-Fonts* DialogFont() {
-    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
-    if (fonts == nullptr) return nullptr;
-    fonts->face = kTextFace;
-    fonts->size = kTextSize;
-    fonts->colour = Theme(&FileThemes::DIALOG);
-    return fonts;
 }
 
 void DrawScrollIcons(GameGraphics& view, int x, int upY, int downY, int thumbY, bool upHover, bool downHover) {

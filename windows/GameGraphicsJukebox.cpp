@@ -29,7 +29,6 @@ constexpr Rect kSongIcon{31, 291, 63, 322};
 constexpr Rect kRequestIcon{248, 291, 280, 322};
 constexpr int kHighlightAlpha = 12;
 constexpr int kRowHeight = 37;
-constexpr int kTextSize = 8;
 constexpr int kGoldItem = 1;
 // A playing text shorter than this names no requester.
 constexpr int kShortestPlayingText = 4;
@@ -45,15 +44,6 @@ AnsiString Text(int n) {
 
 AnsiString GoldName() {
     return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetName(kGoldItem).LowerCase() : AnsiString();
-}
-
-Fonts* DialogFont() {
-    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
-    if (fonts == nullptr) return nullptr;
-    fonts->face = 1;
-    fonts->size = kTextSize;
-    fonts->colour = MainForm->FileThemes != nullptr ? MainForm->FileThemes->DIALOG : 0;
-    return fonts;
 }
 
 }  // namespace
@@ -83,7 +73,7 @@ void GameGraphics::DrawJukeboxButtons() {
 
 void GameGraphics::DrawJukeboxText() {
     AnimationController* flow = Flow();
-    Fonts* fonts = DialogFont();
+    Fonts* fonts = GameGraphics::DialogFont();
     if (flow == nullptr || flow->jukebox == nullptr || fonts == nullptr) return;
     const JukeboxController& window = *flow->jukebox;
     const int x = window.left, y = window.top;

@@ -37,7 +37,6 @@ constexpr Rect kRowHighlight{0, 0, 232, 36};
 constexpr Rect kBankIcons[3] = {{62, 291, 94, 322}, {93, 291, 125, 322}, {155, 291, 187, 322}};
 constexpr int kBankIconTops[3] = {57, 94, 131};
 constexpr int kHighlightAlpha = 12;
-constexpr int kTextSize = 8;
 constexpr int kCellWidth = 57, kRowHeight = 37;
 constexpr int kGoldItem = 1;
 constexpr int kGenderedType = 12;
@@ -68,15 +67,6 @@ int GroundPicture(int item, int amount) {
         return kLargestGoldPile;
     }
     return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetGraphic(item) - 1 : -1;
-}
-
-Fonts* DialogFont() {
-    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
-    if (fonts == nullptr) return nullptr;
-    fonts->face = 1;
-    fonts->size = kTextSize;
-    fonts->colour = MainForm->FileThemes != nullptr ? MainForm->FileThemes->DIALOG : 0;
-    return fonts;
 }
 
 }  // namespace
@@ -120,7 +110,7 @@ void GameGraphics::DrawLockerButtons() {
 
 void GameGraphics::DrawLockerText() {
     AnimationController* flow = Flow();
-    Fonts* fonts = DialogFont();
+    Fonts* fonts = GameGraphics::DialogFont();
     if (flow == nullptr || flow->locker == nullptr || fonts == nullptr) return;
     const LockerController& locker = *flow->locker;
     const int x = locker.left, y = locker.top;
@@ -166,7 +156,7 @@ void GameGraphics::DrawChestButtons() {
 
 void GameGraphics::DrawChestText() {
     AnimationController* flow = Flow();
-    Fonts* fonts = DialogFont();
+    Fonts* fonts = GameGraphics::DialogFont();
     if (flow == nullptr || flow->chest == nullptr || fonts == nullptr || MainForm->ItemValues == nullptr) return;
     const ChestController& window = *flow->chest;
     const ItemValues& values = *MainForm->ItemValues;
@@ -205,7 +195,7 @@ void GameGraphics::DrawBankButtons() {
 
 void GameGraphics::DrawBankText() {
     AnimationController* flow = Flow();
-    Fonts* fonts = DialogFont();
+    Fonts* fonts = GameGraphics::DialogFont();
     if (flow == nullptr || flow->bank == nullptr || fonts == nullptr) return;
     const BankController& window = *flow->bank;
     const int x = window.left, y = window.top;

@@ -49,7 +49,7 @@ public:
     int MarkedRow() const { return markedRows.empty() ? 0 : markedRows.back(); }
     bool IsMarked(int row) const;
 
-    const Policy policy;
+    const Policy policy{};
     std::vector<System::AnsiString> lines;
     std::vector<int> tags;  // one per line, the tag of the text it came from
     std::vector<int> markedRows;

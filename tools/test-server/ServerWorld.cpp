@@ -821,8 +821,6 @@ constexpr int kBreadUid = 1;
 constexpr int kGoldUid = 2;
 constexpr int kBreadAmount = 1;
 constexpr int kGoldAmount = 25;
-// The most the character may carry.
-constexpr int kMaxWeight = 40;
 // Each item's weight, by item id, as the synthetic item data has it; the rest weigh nothing.
 constexpr std::pair<int, int> kItemWeights[] = {
     {2, 1},  // bread
