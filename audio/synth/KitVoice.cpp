@@ -243,9 +243,14 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
 // Every voice of every block comes through here, so it is built a second
 // time for processors with 256-bit vectors, with all it calls taken in, and
 // the one the processor has is chosen at start. Without fused multiplies
-// either build rounds every sample alike.
-__attribute__((target_clones("avx2", "default"), flatten)) bool KitVoice::Render(float* out, int n,
-                                                                                  const std::int16_t* data) {
+// either build rounds every sample alike. Clang clones only a function
+// declared so everywhere, so its builds (the fuzz targets) keep one.
+#if defined(__clang__)
+#define MORVANE_VOICE_BUILDS flatten
+#else
+#define MORVANE_VOICE_BUILDS target_clones("avx2", "default"), flatten
+#endif
+__attribute__((MORVANE_VOICE_BUILDS)) bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
     if (preset < 0) return false;
     float modLfoValue = modLfo.Value();
     float vibLfoValue = vibLfo.Value();
