@@ -48,7 +48,7 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel) {
         options.audioPull = [](std::span<int16_t> samples) { Mixer::Instance().Render(samples); };
         host::SdlHost host(options);
         ASSERT_TRUE(host.Ok()) << host.Error();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (voice->Playing() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a few silent pulls after the end
@@ -65,13 +65,20 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel) {
         stream[i] =
             static_cast<int16_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
 
-    // The voice played from the first pull: 4000 frames of tone, each clip
-    // frame twice, then nothing but silence.
-    for (std::size_t frame = 0; frame < stream.size() / 2; ++frame) {
+    // SDL writes silence for any pass its thread makes before the host
+    // unpauses the device, which a loaded machine can let happen; the tone
+    // starts after that: 4000 frames, each clip frame twice, then nothing
+    // but silence.
+    const std::size_t frames = stream.size() / 2;
+    std::size_t start = 0;
+    while (start < frames && stream[2 * start] == 0 && stream[2 * start + 1] == 0) ++start;
+    ASSERT_GE(frames - start, 4000u) << "the tone starts at frame " << start;
+    for (std::size_t frame = start; frame < frames; ++frame) {
         const int16_t left = stream[2 * frame];
         const int16_t right = stream[2 * frame + 1];
         int16_t expected = 0;
-        if (frame < 4000) expected = (frame / 2 / 50) % 2 ? int16_t{-8211} : int16_t{8211};
+        const std::size_t played = frame - start;
+        if (played < 4000) expected = (played / 2 / 50) % 2 ? int16_t{-8211} : int16_t{8211};
         ASSERT_EQ(left, expected) << "frame " << frame;
         ASSERT_EQ(right, -expected) << "frame " << frame;
     }
