@@ -75,4 +75,8 @@ if(TARGET app_tests)
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
   endforeach()
+  # The longest runs start first, beside the unit tests, so that none is
+  # left running alone at the end.
+  set_tests_properties(app.SessionEndToEnd.AWholeSessionInARealWindow PROPERTIES COST 3000)
+  set_tests_properties(app.WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood PROPERTIES COST 2000)
 endif()
