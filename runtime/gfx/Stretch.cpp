@@ -195,6 +195,38 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 }
 
 #if defined(MORVANE_WIDE_VECTORS)
+// Mirrored rows of one step, the smallest sprites and the commonest:
+// nothing but the step per row, in a function of its own, as setting up
+// the longer rows' masks and saving their registers cost more than such a
+// sprite's pixels. A key of one colour takes an equality test.
+template <bool Keyed, bool Range>
+[[gnu::target("avx2")]] void ReverseRowsOfEight(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                                ptrdiff_t srcStep, int rows, ColorKey key) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
+    const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        const __m256i v =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(last - 28)), backwards);
+        if constexpr (Keyed) {
+            // A masked store costs more than one step's pixels: the old
+            // pixels are read and blended instead.
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            if constexpr (Range) {
+                // Shown where v - low > span, unsigned, made signed by the top bit.
+                const __m256i shows = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows));
+            } else {
+                const __m256i hidden = _mm256_cmpeq_epi32(v, lowV);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(v, old, hidden));
+            }
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+        }
+    }
+}
+
 // Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
 // from the one at `last` leftwards. A row of fewer than eight takes one
 // masked step, loaded from the lanes that lie inside the row and stored to
@@ -222,22 +254,6 @@ template <bool Keyed>
         else
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
     };
-    // Rows of one step, the smallest sprites and the commonest: nothing
-    // but the step per row.
-    if (n == 8) {
-        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-            const __m256i v = load(last - 28);
-            if constexpr (Keyed) {
-                // A masked store costs more than one step's pixels: the
-                // old pixels are read and blended instead.
-                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
-            } else {
-                store(d, v);
-            }
-        }
-        return;
-    }
     const int whole = n & ~7;
     const int rest = n - whole;
     const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
@@ -326,6 +342,24 @@ template <bool Keyed>
 inline const bool widestVectors = __builtin_cpu_supports("avx512f");
 #endif
 
+// The row loops of processors without 32-byte vectors, and of 16-bit
+// pixels: out of line, so that the registers they need are not saved by
+// every checked blit on the way to the vector loops.
+template <typename Word>
+[[gnu::noinline]] void ReverseRowsNarrow(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
+                                         int rows, int n, const ColorKey* key) {
+    const size_t rowBytes = static_cast<size_t>(n) * sizeof(Word);
+    uint8_t* reversed = key ? StagingRow(rowBytes) : nullptr;
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        if (!key) {
+            ReverseRow<Word>(d, last, n);
+            continue;
+        }
+        ReverseRow<Word>(reversed, last, n);
+        KeyedWords<Word>(d, reversed, n, *key);
+    }
+}
+
 // Mirrored rows without a table of columns, for rectangles of one width.
 template <typename Word>
 [[gnu::always_inline]] inline void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
@@ -337,21 +371,17 @@ template <typename Word>
                 if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
                 return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
             }
+            if (n == 8) {
+                if (!key) return ReverseRowsOfEight<false, false>(d, dstStep, last, srcStep, rows, ColorKey{});
+                if (key->low == key->high) return ReverseRowsOfEight<true, false>(d, dstStep, last, srcStep, rows, *key);
+                return ReverseRowsOfEight<true, true>(d, dstStep, last, srcStep, rows, *key);
+            }
             if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
             return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
         }
     }
 #endif
-    const size_t rowBytes = static_cast<size_t>(n) * sizeof(Word);
-    uint8_t* reversed = key ? StagingRow(rowBytes) : nullptr;
-    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        if (!key) {
-            ReverseRow<Word>(d, last, n);
-            continue;
-        }
-        ReverseRow<Word>(reversed, last, n);
-        KeyedWords<Word>(d, reversed, n, *key);
-    }
+    ReverseRowsNarrow<Word>(d, dstStep, last, srcStep, rows, n, key);
 }
 
 // Destination positions lo .. hi - 1 whose sample, shifted or reflected
