@@ -271,6 +271,28 @@ template <bool Keyed>
         }
         return;
     }
+    // A sprite's rows, up to 128 pixels, take plain steps, four loaded
+    // before any is stored, and a last step that overlaps the one before:
+    // the frame's rows fall on few cache sets, so such rows wait on the
+    // second-level cache whatever the stores' alignment, and the aligned
+    // scheme's extra first step costs more than it saves.
+    if (n <= 128) {
+        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+            const uint8_t* const rowStart = last - 4 * static_cast<ptrdiff_t>(n - 1);
+            int j = 0;
+            for (; j + 32 <= n; j += 32) {
+                const uint8_t* s = last - 4 * j - 28;
+                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+                store(d + 4 * j, v0);
+                store(d + 4 * j + 32, v1);
+                store(d + 4 * j + 64, v2);
+                store(d + 4 * j + 96, v3);
+            }
+            for (; j + 8 <= n; j += 8) store(d + 4 * j, load(last - 4 * j - 28));
+            if (j < n) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
+        }
+        return;
+    }
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
         // Stores are what a mirrored row waits on, and a store across two
         // cache lines costs two: after a first step from the row's start
