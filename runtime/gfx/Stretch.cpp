@@ -271,22 +271,37 @@ template <bool Keyed>
         }
         return;
     }
-    // A sprite's rows, up to 128 pixels, take plain steps, four loaded
-    // before any is stored, and a last step that overlaps the one before:
-    // the frame's rows fall on few cache sets, so such rows wait on the
+    // A sprite's rows, up to 128 pixels, take plain steps, eight loaded
+    // before any is stored, and a last step that overlaps the one before.
+    // The frame's rows fall on few cache sets, so such rows wait on the
     // second-level cache whatever the stores' alignment, and the aligned
-    // scheme's extra first step costs more than it saves.
+    // scheme's extra first step costs more than it saves; loads waiting
+    // behind the stores before them cost more still.
     if (n <= 128) {
         for (; rows > 0; --rows, d += dstStep, last += srcStep) {
             const uint8_t* const rowStart = last - 4 * static_cast<ptrdiff_t>(n - 1);
             int j = 0;
-            for (; j + 32 <= n; j += 32) {
+            for (; j + 64 <= n; j += 64) {
+                const uint8_t* s = last - 4 * j - 28;
+                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+                const __m256i v4 = load(s - 128), v5 = load(s - 160), v6 = load(s - 192), v7 = load(s - 224);
+                store(d + 4 * j, v0);
+                store(d + 4 * j + 32, v1);
+                store(d + 4 * j + 64, v2);
+                store(d + 4 * j + 96, v3);
+                store(d + 4 * j + 128, v4);
+                store(d + 4 * j + 160, v5);
+                store(d + 4 * j + 192, v6);
+                store(d + 4 * j + 224, v7);
+            }
+            if (j + 32 <= n) {
                 const uint8_t* s = last - 4 * j - 28;
                 const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
                 store(d + 4 * j, v0);
                 store(d + 4 * j + 32, v1);
                 store(d + 4 * j + 64, v2);
                 store(d + 4 * j + 96, v3);
+                j += 32;
             }
             for (; j + 8 <= n; j += 8) store(d + 4 * j, load(last - 4 * j - 28));
             if (j < n) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
