@@ -517,6 +517,32 @@ void WidenRow(uint8_t* d, const uint8_t* s, int n, int factor) {
     }
 }
 
+#if defined(MORVANE_WIDE_VECTORS)
+// Rows doubled across, each source row written to the fy rows it fills
+// straight from the registers: n of at least eight, whose last step
+// overlaps the one before with the same values. For a small sprite the
+// loop, not its pixels, is the cost: a call per row to widen it and
+// another to copy it down cost twice the pixels.
+[[gnu::target("avx2")]] void DoubledRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                         int rows, int n, int fy) {
+    const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    const auto step = [&](uint8_t* o, const uint8_t* from) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i a = _mm256_permutevar8x32_epi32(v, low), b = _mm256_permutevar8x32_epi32(v, high);
+        for (int k = 0; k < fy; ++k, o += dstStep) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), b);
+        }
+    };
+    for (; rows > 0; --rows, d += fy * dstStep, s += srcStep) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) step(d + 8 * j, s + 4 * j);
+        if (j < n) step(d + 8 * static_cast<ptrdiff_t>(n - 8), s + 4 * static_cast<ptrdiff_t>(n - 8));
+    }
+}
+#endif
+
 // A stretch by whole factors, the game's zoomed sprites: every source pixel
 // becomes a block, so no table of samples is made and each source row is
 // widened once for all the rows it fills. False where the general path is
@@ -531,8 +557,14 @@ bool StretchWholeFactors(const SurfaceView& dst, const Rect& dstRect, const Cons
         return false;
     const int64_t sw = int64_t{srcRect.right} - srcRect.left, sh = int64_t{srcRect.bottom} - srcRect.top;
     const int64_t dw = int64_t{dstRect.right} - dstRect.left, dh = int64_t{dstRect.bottom} - dstRect.top;
-    if (sw <= 0 || sh <= 0 || dw % sw != 0 || dh % sh != 0) return false;
-    const int fx = static_cast<int>(dw / sw), fy = static_cast<int>(dh / sh);
+    if (sw <= 0 || sh <= 0 || dw < sw || dh < sh) return false;
+    // Two 64-bit integer divides cost more than a small sprite's rows. The
+    // sizes are exact in double, so is the quotient where there is a whole
+    // one, and the product tells whether there is.
+    const int64_t wholeX = static_cast<int64_t>(static_cast<double>(dw) / static_cast<double>(sw));
+    const int64_t wholeY = static_cast<int64_t>(static_cast<double>(dh) / static_cast<double>(sh));
+    if (wholeX * sw != dw || wholeY * sh != dh) return false;
+    const int fx = static_cast<int>(wholeX), fy = static_cast<int>(wholeY);
     const int n = static_cast<int>(sw), rows = static_cast<int>(sh);
     const size_t rowBytes = static_cast<size_t>(dw) * 4;
     const size_t readBytes = static_cast<size_t>(rows - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(n) * 4;
@@ -544,6 +576,12 @@ bool StretchWholeFactors(const SurfaceView& dst, const Rect& dstRect, const Cons
     const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
     uint8_t* wide = key ? StagingRow(rowBytes) : nullptr;
     const ptrdiff_t dstStep = dst.Stride();
+#if defined(MORVANE_WIDE_VECTORS)
+    if (!key && fx == 2 && n >= 8 && detail::wideVectors) {
+        DoubledRows(d, dstStep, s, src.Stride(), rows, n, fy);
+        return true;
+    }
+#endif
     for (int i = 0; i < rows; ++i, s += src.Stride()) {
         if (key) {
             WidenRow(wide, s, n, fx);
