@@ -227,6 +227,43 @@ template <bool Keyed, bool Range>
     }
 }
 
+// Mirrored rows of more than one step and at most Steps steps, unkeyed: the
+// next row is loaded before the row in hand is stored. A row's loads issued
+// after the row before's stores wait on them (the source and the frame
+// share low address bits often enough), and for short rows that wait was
+// most of the cost. The last step ends at the row's end and may overlap
+// the one before, with the same values.
+template <int Steps>
+[[gnu::target("avx2")]] void ReverseShortRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
+                                              int rows, int n) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 8);  // the last step's place in the row
+    const auto place = [tail](int k) { return k < Steps - 1 ? ptrdiff_t{32} * k : tail; };
+    struct Row {
+        __m256i v[Steps];
+    };
+    const auto load = [&](const uint8_t* l) __attribute__((target("avx2"))) {
+        Row r;
+#pragma GCC unroll 4
+        for (int k = 0; k < Steps; ++k)
+            r.v[k] = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l - place(k) - 28)), backwards);
+        return r;
+    };
+    const auto store = [&](uint8_t* o, const Row& r) __attribute__((target("avx2"))) {
+#pragma GCC unroll 4
+        for (int k = 0; k < Steps; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + place(k)), r.v[k]);
+    };
+    Row held = load(last);
+    for (; rows > 1; --rows, d += dstStep) {
+        last += srcStep;
+        const Row next = load(last);
+        store(d, held);
+        held = next;
+    }
+    store(d, held);
+}
+
 // Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
 // from the one at `last` leftwards. A row of fewer than eight takes one
 // masked step, loaded from the lanes that lie inside the row and stored to
@@ -404,6 +441,14 @@ template <typename Word>
 #if defined(MORVANE_WIDE_VECTORS)
     if constexpr (sizeof(Word) == 4) {
         if (detail::wideVectors) {
+            // Unkeyed rows of up to four steps run ahead a row; measured
+            // here, that beats the 64-byte steps, which also slow the
+            // processor's clock for a while after.
+            if (!key && n > 8 && n <= 32) {
+                if (n <= 16) return ReverseShortRows<2>(d, dstStep, last, srcStep, rows, n);
+                if (n <= 24) return ReverseShortRows<3>(d, dstStep, last, srcStep, rows, n);
+                return ReverseShortRows<4>(d, dstStep, last, srcStep, rows, n);
+            }
             if (widestVectors && n >= 16 && n < 64) {
                 if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
                 return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
