@@ -455,7 +455,8 @@ template <typename Word>
             }
             if (n == 8) {
                 if (!key) return ReverseRowsOfEight<false, false>(d, dstStep, last, srcStep, rows, ColorKey{});
-                if (key->low == key->high) return ReverseRowsOfEight<true, false>(d, dstStep, last, srcStep, rows, *key);
+                if (key->low == key->high)
+                    return ReverseRowsOfEight<true, false>(d, dstStep, last, srcStep, rows, *key);
                 return ReverseRowsOfEight<true, true>(d, dstStep, last, srcStep, rows, *key);
             }
             if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
