@@ -195,6 +195,75 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 }
 
 #if defined(MORVANE_WIDE_VECTORS)
+// Mirrored rows of one step, the smallest sprites and the commonest:
+// nothing but the step per row, in a function of its own, as setting up
+// the longer rows' masks and saving their registers cost more than such a
+// sprite's pixels. A key of one colour takes an equality test.
+template <bool Keyed, bool Range>
+[[gnu::target("avx2")]] void ReverseRowsOfEight(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                                ptrdiff_t srcStep, int rows, ColorKey key) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
+    const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        const __m256i v =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(last - 28)), backwards);
+        if constexpr (Keyed) {
+            // A masked store costs more than one step's pixels: the old
+            // pixels are read and blended instead.
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            if constexpr (Range) {
+                // Shown where v - low > span, unsigned, made signed by the top bit.
+                const __m256i shows = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows));
+            } else {
+                const __m256i hidden = _mm256_cmpeq_epi32(v, lowV);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(v, old, hidden));
+            }
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+        }
+    }
+}
+
+// Mirrored rows of more than one step and at most Steps steps, unkeyed: the
+// next row is loaded before the row in hand is stored. A row's loads issued
+// after the row before's stores wait on them (the source and the frame
+// share low address bits often enough), and for short rows that wait was
+// most of the cost. The last step ends at the row's end and may overlap
+// the one before, with the same values.
+template <int Steps>
+[[gnu::target("avx2")]] void ReverseShortRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
+                                              int rows, int n) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 8);  // the last step's place in the row
+    const auto place = [tail](int k) { return k < Steps - 1 ? ptrdiff_t{32} * k : tail; };
+    struct Row {
+        __m256i v[Steps];
+    };
+    const auto load = [&](const uint8_t* l) __attribute__((target("avx2"))) {
+        Row r;
+#pragma GCC unroll 4
+        for (int k = 0; k < Steps; ++k)
+            r.v[k] = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l - place(k) - 28)), backwards);
+        return r;
+    };
+    const auto store = [&](uint8_t* o, const Row& r) __attribute__((target("avx2"))) {
+#pragma GCC unroll 4
+        for (int k = 0; k < Steps; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + place(k)), r.v[k]);
+    };
+    Row held = load(last);
+    for (; rows > 1; --rows, d += dstStep) {
+        last += srcStep;
+        const Row next = load(last);
+        store(d, held);
+        held = next;
+    }
+    store(d, held);
+}
+
 // Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
 // from the one at `last` leftwards. A row of fewer than eight takes one
 // masked step, loaded from the lanes that lie inside the row and stored to
@@ -222,22 +291,6 @@ template <bool Keyed>
         else
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
     };
-    // Rows of one step, the smallest sprites and the commonest: nothing
-    // but the step per row.
-    if (n == 8) {
-        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-            const __m256i v = load(last - 28);
-            if constexpr (Keyed) {
-                // A masked store costs more than one step's pixels: the
-                // old pixels are read and blended instead.
-                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
-            } else {
-                store(d, v);
-            }
-        }
-        return;
-    }
     const int whole = n & ~7;
     const int rest = n - whole;
     const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
@@ -252,6 +305,43 @@ template <bool Keyed>
                 backwards);
             _mm256_maskstore_epi32(reinterpret_cast<int*>(d),
                                    Keyed ? _mm256_and_si256(shows(v), restStored) : restStored, v);
+        }
+        return;
+    }
+    // A sprite's rows, up to 128 pixels, take plain steps, eight loaded
+    // before any is stored, and a last step that overlaps the one before.
+    // The frame's rows fall on few cache sets, so such rows wait on the
+    // second-level cache whatever the stores' alignment, and the aligned
+    // scheme's extra first step costs more than it saves; loads waiting
+    // behind the stores before them cost more still.
+    if (n <= 128) {
+        for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+            const uint8_t* const rowStart = last - 4 * static_cast<ptrdiff_t>(n - 1);
+            int j = 0;
+            for (; j + 64 <= n; j += 64) {
+                const uint8_t* s = last - 4 * j - 28;
+                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+                const __m256i v4 = load(s - 128), v5 = load(s - 160), v6 = load(s - 192), v7 = load(s - 224);
+                store(d + 4 * j, v0);
+                store(d + 4 * j + 32, v1);
+                store(d + 4 * j + 64, v2);
+                store(d + 4 * j + 96, v3);
+                store(d + 4 * j + 128, v4);
+                store(d + 4 * j + 160, v5);
+                store(d + 4 * j + 192, v6);
+                store(d + 4 * j + 224, v7);
+            }
+            if (j + 32 <= n) {
+                const uint8_t* s = last - 4 * j - 28;
+                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+                store(d + 4 * j, v0);
+                store(d + 4 * j + 32, v1);
+                store(d + 4 * j + 64, v2);
+                store(d + 4 * j + 96, v3);
+                j += 32;
+            }
+            for (; j + 8 <= n; j += 8) store(d + 4 * j, load(last - 4 * j - 28));
+            if (j < n) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
         }
         return;
     }
@@ -326,22 +416,12 @@ template <bool Keyed>
 inline const bool widestVectors = __builtin_cpu_supports("avx512f");
 #endif
 
-// Mirrored rows without a table of columns, for rectangles of one width.
+// The row loops of processors without 32-byte vectors, and of 16-bit
+// pixels: out of line, so that the registers they need are not saved by
+// every checked blit on the way to the vector loops.
 template <typename Word>
-[[gnu::always_inline]] inline void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
-                                               ptrdiff_t srcStep, int rows, int n, const ColorKey* key) {
-#if defined(MORVANE_WIDE_VECTORS)
-    if constexpr (sizeof(Word) == 4) {
-        if (detail::wideVectors) {
-            if (widestVectors && n >= 16 && n < 64) {
-                if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
-                return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
-            }
-            if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
-            return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
-        }
-    }
-#endif
+[[gnu::noinline]] void ReverseRowsNarrow(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
+                                         int rows, int n, const ColorKey* key) {
     const size_t rowBytes = static_cast<size_t>(n) * sizeof(Word);
     uint8_t* reversed = key ? StagingRow(rowBytes) : nullptr;
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
@@ -352,6 +432,39 @@ template <typename Word>
         ReverseRow<Word>(reversed, last, n);
         KeyedWords<Word>(d, reversed, n, *key);
     }
+}
+
+// Mirrored rows without a table of columns, for rectangles of one width.
+template <typename Word>
+[[gnu::always_inline]] inline void ReverseRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                               ptrdiff_t srcStep, int rows, int n, const ColorKey* key) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if constexpr (sizeof(Word) == 4) {
+        if (detail::wideVectors) {
+            // Unkeyed rows of up to four steps run ahead a row; measured
+            // here, that beats the 64-byte steps, which also slow the
+            // processor's clock for a while after.
+            if (!key && n > 8 && n <= 32) {
+                if (n <= 16) return ReverseShortRows<2>(d, dstStep, last, srcStep, rows, n);
+                if (n <= 24) return ReverseShortRows<3>(d, dstStep, last, srcStep, rows, n);
+                return ReverseShortRows<4>(d, dstStep, last, srcStep, rows, n);
+            }
+            if (widestVectors && n >= 16 && n < 64) {
+                if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
+                return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
+            }
+            if (n == 8) {
+                if (!key) return ReverseRowsOfEight<false, false>(d, dstStep, last, srcStep, rows, ColorKey{});
+                if (key->low == key->high)
+                    return ReverseRowsOfEight<true, false>(d, dstStep, last, srcStep, rows, *key);
+                return ReverseRowsOfEight<true, true>(d, dstStep, last, srcStep, rows, *key);
+            }
+            if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
+            return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
+        }
+    }
+#endif
+    ReverseRowsNarrow<Word>(d, dstStep, last, srcStep, rows, n, key);
 }
 
 // Destination positions lo .. hi - 1 whose sample, shifted or reflected
@@ -450,6 +563,32 @@ void WidenRow(uint8_t* d, const uint8_t* s, int n, int factor) {
     }
 }
 
+#if defined(MORVANE_WIDE_VECTORS)
+// Rows doubled across, each source row written to the fy rows it fills
+// straight from the registers: n of at least eight, whose last step
+// overlaps the one before with the same values. For a small sprite the
+// loop, not its pixels, is the cost: a call per row to widen it and
+// another to copy it down cost twice the pixels.
+[[gnu::target("avx2")]] void DoubledRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
+                                         int rows, int n, int fy) {
+    const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    const auto step = [&](uint8_t* o, const uint8_t* from) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i a = _mm256_permutevar8x32_epi32(v, low), b = _mm256_permutevar8x32_epi32(v, high);
+        for (int k = 0; k < fy; ++k, o += dstStep) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), b);
+        }
+    };
+    for (; rows > 0; --rows, d += fy * dstStep, s += srcStep) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) step(d + 8 * j, s + 4 * j);
+        if (j < n) step(d + 8 * static_cast<ptrdiff_t>(n - 8), s + 4 * static_cast<ptrdiff_t>(n - 8));
+    }
+}
+#endif
+
 // A stretch by whole factors, the game's zoomed sprites: every source pixel
 // becomes a block, so no table of samples is made and each source row is
 // widened once for all the rows it fills. False where the general path is
@@ -464,8 +603,14 @@ bool StretchWholeFactors(const SurfaceView& dst, const Rect& dstRect, const Cons
         return false;
     const int64_t sw = int64_t{srcRect.right} - srcRect.left, sh = int64_t{srcRect.bottom} - srcRect.top;
     const int64_t dw = int64_t{dstRect.right} - dstRect.left, dh = int64_t{dstRect.bottom} - dstRect.top;
-    if (sw <= 0 || sh <= 0 || dw % sw != 0 || dh % sh != 0) return false;
-    const int fx = static_cast<int>(dw / sw), fy = static_cast<int>(dh / sh);
+    if (sw <= 0 || sh <= 0 || dw < sw || dh < sh) return false;
+    // Two 64-bit integer divides cost more than a small sprite's rows. The
+    // sizes are exact in double, so is the quotient where there is a whole
+    // one, and the product tells whether there is.
+    const int64_t wholeX = static_cast<int64_t>(static_cast<double>(dw) / static_cast<double>(sw));
+    const int64_t wholeY = static_cast<int64_t>(static_cast<double>(dh) / static_cast<double>(sh));
+    if (wholeX * sw != dw || wholeY * sh != dh) return false;
+    const int fx = static_cast<int>(wholeX), fy = static_cast<int>(wholeY);
     const int n = static_cast<int>(sw), rows = static_cast<int>(sh);
     const size_t rowBytes = static_cast<size_t>(dw) * 4;
     const size_t readBytes = static_cast<size_t>(rows - 1) * static_cast<size_t>(src.Stride()) + static_cast<size_t>(n) * 4;
@@ -477,6 +622,12 @@ bool StretchWholeFactors(const SurfaceView& dst, const Rect& dstRect, const Cons
     const ColorKey* key = options.key && options.key->low <= options.key->high ? &*options.key : nullptr;
     uint8_t* wide = key ? StagingRow(rowBytes) : nullptr;
     const ptrdiff_t dstStep = dst.Stride();
+#if defined(MORVANE_WIDE_VECTORS)
+    if (!key && fx == 2 && n >= 8 && detail::wideVectors) {
+        DoubledRows(d, dstStep, s, src.Stride(), rows, n, fy);
+        return true;
+    }
+#endif
     for (int i = 0; i < rows; ++i, s += src.Stride()) {
         if (key) {
             WidenRow(wide, s, n, fx);

@@ -423,14 +423,14 @@ TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
     WithEachLoopWidth([] {
         for (const Row& r : rows)
             for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
-                for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 47, 63, 64, 65, 71, 72, 100})
+                for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 47, 63, 64, 65, 71, 72, 100, 128, 129, 200})
                     for (bool clipped : {false, true}) {
                         SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits, " << w << " wide"
                                                         << (clipped ? ", clipped" : ""));
                         const PixelBuffer src = Numbered(w, 4, f);
                         const PixelBuffer before = Target(w + 6, 7, f);
-                        const Rect dstClip = clipped ? Rect{4, 2, w + 2, 6} : Rect{-100, -100, 100, 100};
-                        const Rect srcClip = clipped ? Rect{1, 0, w, 3} : Rect{-100, -100, 100, 100};
+                        const Rect dstClip = clipped ? Rect{4, 2, w + 2, 6} : Rect{-1000, -1000, 1000, 1000};
+                        const Rect srcClip = clipped ? Rect{1, 0, w, 3} : Rect{-1000, -1000, 1000, 1000};
                         const Rect dstRect{3, 1, w + 3, 5};
                         StretchOptions o;
                         o.mirrorX = r.mirrorX;
