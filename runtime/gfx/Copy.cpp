@@ -374,6 +374,13 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     if (key && key->low <= key->high && bytes == 4 && src.format.BytesPerPixel() == 4)
         return KeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
                            srcRect.Width(), *key);
+    // Whole rows between buffers with rows of other lengths, the sprite
+    // into the frame: straight to the row loop, too.
+    const size_t rowBytes = static_cast<size_t>(srcRect.Width()) * static_cast<size_t>(bytes);
+    if (!key && bytes == src.format.BytesPerPixel() &&
+        (rowBytes != static_cast<size_t>(dst.stride) || rowBytes != static_cast<size_t>(src.stride)))
+        return CopyRowsOf(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
+                          rowBytes);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();
