@@ -227,35 +227,31 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
     if (w <= 0 || h <= 0 || left < 0 || top < 0 || left + w > s.width || top + h > s.height ||
         toX + kViewRect.left + w > d.width || toY + kViewRect.top + h > d.height)
         return false;
+    target->LastResult = morvane::dx::kOk;
     morvane::gfx::CopyKeyedRows32(d.At(static_cast<int>(toX) + kViewRect.left, static_cast<int>(toY) + kViewRect.top),
                                   d.stride, s.At(static_cast<int>(left), static_cast<int>(top)), s.stride,
                                   static_cast<int>(h), static_cast<int>(w), key);
-    target->LastResult = morvane::dx::kOk;
     return true;
 }
 
-namespace {
-
 // Kept out of the keyed copy's way: what it needs would hold registers the
 // common case has a use for.
-[[gnu::noinline]] void BlitClippedBySurface(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source,
-                                            const Rect& rect) {
+[[gnu::noinline]] bool GameGraphics::BlitBySurface(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source,
+                                                   const Rect& rect) {
     // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
     // refused by the copy, so nothing lands outside the view.
     const Rect from = ClipToView(x, y, rect);
     target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
+    RestoreIfLost(target, source);
+    return true;
 }
-
-}  // namespace
 
 bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
     if (!IsInView(x, y, rect)) return false;
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr || source == nullptr) return true;
     if (CopyKeyed32(target, x, y, source, rect)) return true;
-    BlitClippedBySurface(target, x, y, source, rect);
-    RestoreIfLost(target, source);
-    return true;
+    return BlitBySurface(target, x, y, source, rect);
 }
 
 bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {

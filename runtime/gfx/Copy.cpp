@@ -144,6 +144,14 @@ template <bool Range>
     };
     const int whole = n & ~7;
     const __mmask8 tail = static_cast<__mmask8>((1u << (n - whole)) - 1);
+    // Rows of less than a step, a small sprite cut by the view's edge.
+    if (whole == 0) {
+        for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+            const __m256i v = _mm256_maskz_loadu_epi32(tail, s);
+            _mm256_mask_storeu_epi32(d, shows(v) & tail, v);
+        }
+        return;
+    }
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
         for (int j = 0; j < whole; j += 8) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
