@@ -11,6 +11,10 @@
 
 namespace morvane::gfx {
 
+#if defined(MORVANE_WIDE_VECTORS)
+bool detail::maskRegisters = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#endif
+
 namespace {
 
 #if defined(MORVANE_WIDE_VECTORS)
@@ -164,9 +168,6 @@ template <bool Range>
     }
 }
 
-// Read once at start, as the 32-byte loops' flag is; used only where that
-// flag is set too, so that tests turning it off reach the narrow loops.
-inline const bool maskRegisters = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 #endif
 
 // Rows that do not overlap, the width of the moves chosen once for the
@@ -270,7 +271,7 @@ namespace {
     if (detail::wideVectors) {
         // Rows of exactly one step blend faster: the masked store's own
         // cost is not spread over enough pixels there.
-        if (maskRegisters && n != 8) {
+        if (detail::maskRegisters && n != 8) {
             if (key.low == key.high) return CopyKeyedRowsMasked<false>(d, dstStep, s, srcStep, rows, n, key);
             return CopyKeyedRowsMasked<true>(d, dstStep, s, srcStep, rows, n, key);
         }
