@@ -208,9 +208,10 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
 [[gnu::always_inline]] inline bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y,
                                                              TDx_DrawSurface* source, const Rect& rect) {
     // A copy within one buffer may overlap itself: the surface's copy stages it.
-    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created ||
-        target->Locked || source->Locked || target->Primary || target->Clipper != nullptr || !source->ColorKeySet ||
-        source->LastResult == morvane::dx::kSurfaceLost)
+    // Every flag is read and the lot tested once: one branch, not ten.
+    if ((target == source) | (target->Buffer == source->Buffer) | !target->Created | !source->Created |
+        target->Locked | source->Locked | target->Primary | (target->Clipper != nullptr) | !source->ColorKeySet |
+        (source->LastResult == morvane::dx::kSurfaceLost))
         return false;
     // An empty range hides nothing: the surface's copy draws every pixel.
     const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
