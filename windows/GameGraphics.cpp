@@ -173,8 +173,13 @@ bool GameGraphics::IsInView(int x, int y, const Rect& rect) {
     return !(x + w < 0 || y + h < 0 || x > 629 || y > 308);
 }
 
-Rect GameGraphics::ClipSourceRect(int x, int y, const Rect& rect) {
+namespace {
+
+// Inlined into the clipped copies: for a small sprite the call costs as much
+// as the arithmetic.
+[[gnu::always_inline]] inline Rect ClipToView(int x, int y, const Rect& rect) {
     const int64_t l = rect.left, t = rect.top, w = int64_t{rect.right} - l, h = int64_t{rect.bottom} - t;
+    constexpr Rect kViewBounds = GameGraphics::kViewBounds;
     int64_t left = l, top = t, right = rect.right, bottom = rect.bottom;
     if (x < 0) left = l - x;
     if (y < 0) top = t - y;
@@ -183,6 +188,10 @@ Rect GameGraphics::ClipSourceRect(int x, int y, const Rect& rect) {
     return Rect{Narrow(left), Narrow(top), Narrow(right), Narrow(bottom)};
 }
 
+}  // namespace
+
+Rect GameGraphics::ClipSourceRect(int x, int y, const Rect& rect) { return ClipToView(x, y, rect); }
+
 void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source) {
     if (target->LastResult != morvane::dx::kSurfaceLost && source->LastResult != morvane::dx::kSurfaceLost) return;
     if (MainForm != nullptr && MainForm->Dx_Draw1 != nullptr) MainForm->Dx_Draw1->RestoreAllSurfaces();
@@ -190,24 +199,51 @@ void GameGraphics::RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* sourc
 
 // The keyed copy of a sprite as the surfaces' keyed copy makes it, without
 // its general dispatch, for the common case: two 32-bit system-memory
-// surfaces over pixels of their own, neither locked nor clipped nor shown,
-// a keyed source and a rectangle inside it and inside the target. Hundreds
-// of small sprites a frame make the fixed cost of each copy count. False
-// leaves the copy to the surface.
-bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from) {
+// surfaces over pixels of their own, neither locked nor clipped nor shown
+// nor lost, a keyed source, and a clipped rectangle not empty, inside the
+// source and, placed, inside the target. Hundreds of small sprites a frame
+// make the fixed cost of each copy count, so the clip is worked out here
+// once, on 64 bits, where no position the callers compute can wrap round.
+// False leaves the copy, whatever it then does, to the surface.
+[[gnu::always_inline]] inline bool GameGraphics::CopyKeyed32(TDx_DrawSurface* target, int x, int y,
+                                                             TDx_DrawSurface* source, const Rect& rect) {
     // A copy within one buffer may overlap itself: the surface's copy stages it.
-    if (target == source || target->Buffer == source->Buffer || !target->Created || !source->Created ||
-        target->Locked || source->Locked || target->Primary || target->Clipper != nullptr || !source->ColorKeySet)
+    // Every flag is read and the lot tested once: one branch, not ten.
+    if ((target == source) | (target->Buffer == source->Buffer) | !target->Created | !source->Created |
+        target->Locked | source->Locked | target->Primary | (target->Clipper != nullptr) | !source->ColorKeySet |
+        (source->LastResult == morvane::dx::kSurfaceLost))
         return false;
+    // An empty range hides nothing: the surface's copy draws every pixel.
+    const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
+    if (key.low > key.high) return false;
     const morvane::gfx::PixelBuffer& s = *source->Buffer;
     morvane::gfx::PixelBuffer& d = *target->Buffer;
-    if (s.format.bits != 32 || !(s.format == d.format) || !morvane::gfx::Contains(s, from)) return false;
-    const int w = from.Width(), h = from.Height();
-    if (x < 0 || y < 0 || x > d.width - w || y > d.height - h) return false;
-    const morvane::gfx::ColorKey key{source->KeyLow, source->KeyHigh};
-    // Checked above: the copy need not clip again.
-    if (w > 0 && key.low <= key.high) morvane::gfx::CopyChecked(d, x, y, s, from, key);
+    if (s.format.bits != 32 || !(s.format == d.format)) return false;
+    // The clipped rectangle's size and corners, as ClipSourceRect gives them.
+    const int64_t vx = x, vy = y;
+    const int64_t toX = std::max<int64_t>(vx, 0), toY = std::max<int64_t>(vy, 0);
+    const int64_t w = std::min<int64_t>(vx + (int64_t{rect.right} - rect.left), kViewBounds.right) - toX;
+    const int64_t h = std::min<int64_t>(vy + (int64_t{rect.bottom} - rect.top), kViewBounds.bottom) - toY;
+    const int64_t left = rect.left + (toX - vx), top = rect.top + (toY - vy);
+    if (w <= 0 || h <= 0 || left < 0 || top < 0 || left + w > s.width || top + h > s.height ||
+        toX + kViewRect.left + w > d.width || toY + kViewRect.top + h > d.height)
+        return false;
     target->LastResult = morvane::dx::kOk;
+    morvane::gfx::CopyKeyedRows32(d.At(static_cast<int>(toX) + kViewRect.left, static_cast<int>(toY) + kViewRect.top),
+                                  d.stride, s.At(static_cast<int>(left), static_cast<int>(top)), s.stride,
+                                  static_cast<int>(h), static_cast<int>(w), key);
+    return true;
+}
+
+// Kept out of the keyed copy's way: what it needs would hold registers the
+// common case has a use for.
+[[gnu::noinline]] bool GameGraphics::BlitBySurface(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source,
+                                                   const Rect& rect) {
+    // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
+    // refused by the copy, so nothing lands outside the view.
+    const Rect from = ClipToView(x, y, rect);
+    target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
+    RestoreIfLost(target, source);
     return true;
 }
 
@@ -215,20 +251,15 @@ bool GameGraphics::BlitClipped(int x, int y, TDx_DrawSurface* source, const Rect
     if (!IsInView(x, y, rect)) return false;
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr || source == nullptr) return true;
-    // A clipped rectangle left empty or inverted (x 621..629, y 301..308) is
-    // refused by the copy, so nothing lands outside the view.
-    const Rect from = ClipSourceRect(x, y, rect);
-    if (!CopyKeyed32(target, ScreenX(x), ScreenY(y), source, from))
-        target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastSourceKey | kBltFastWait);
-    RestoreIfLost(target, source);
-    return true;
+    if (CopyKeyed32(target, x, y, source, rect)) return true;
+    return BlitBySurface(target, x, y, source, rect);
 }
 
 bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
     if (!IsInView(x, y, rect)) return false;
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr || source == nullptr) return true;
-    const Rect from = ClipSourceRect(x, y, rect);
+    const Rect from = ClipToView(x, y, rect);
     if (from.Width() > 0 && from.Height() > 0) target->BltFast(ScreenX(x), ScreenY(y), source, &from, kBltFastWait);
     RestoreIfLost(target, source);
     return true;
@@ -236,7 +267,7 @@ bool GameGraphics::BlitClippedOpaque(int x, int y, TDx_DrawSurface* source, cons
 
 bool GameGraphics::BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const Rect& rect, int alpha) {
     if (!IsInView(x, y, rect)) return false;
-    const Rect from = ClipSourceRect(x, y, rect);
+    const Rect from = ClipToView(x, y, rect);
     if (from.Height() <= 0) return false;
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
@@ -246,7 +277,7 @@ bool GameGraphics::BlitClippedAlpha(int x, int y, TDx_DrawSurface* source, const
 
 bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
     if (!IsInView(x, y, rect)) return false;
-    const Rect from = ClipSourceRect(x, y, rect);
+    const Rect from = ClipToView(x, y, rect);
     if (from.Height() <= 0) return false;
     TDx_DrawSurface* target = Offscreen();
     if (target == nullptr || MainForm->ExtBlts == nullptr) return true;

@@ -259,7 +259,11 @@ public:
 
 private:
     bool LoadKeyed(TDx_DrawSurface* surface, int file, int bitmap);
-    static bool CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& from);
+    // The keyed copy of BlitClipped, placed at view point (x, y), when it
+    // can skip the surface's checks; false leaves it to the surface.
+    static bool CopyKeyed32(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& rect);
+    // The rest of BlitClipped: through the surface's copy.
+    static bool BlitBySurface(TDx_DrawSurface* target, int x, int y, TDx_DrawSurface* source, const Rect& rect);
     // Restores every surface when either side of a copy was lost.
     static void RestoreIfLost(TDx_DrawSurface* target, TDx_DrawSurface* source);
 };

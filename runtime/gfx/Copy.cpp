@@ -11,6 +11,10 @@
 
 namespace morvane::gfx {
 
+#if defined(MORVANE_WIDE_VECTORS)
+bool detail::maskRegisters = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#endif
+
 namespace {
 
 #if defined(MORVANE_WIDE_VECTORS)
@@ -124,6 +128,46 @@ template <bool Range, bool Blend>
         }
     }
 }
+
+// Keyed rows through the mask registers, 32 bytes at a time so that the
+// processor keeps its clock: the compare gives the store's mask straight,
+// so the destination is never read and no pixel the key hides is written,
+// and a masked load and store take the last pixels of a row without
+// touching memory past it. No branch on what a block holds, which sprites
+// mix too finely to guess.
+template <bool Range>
+[[gnu::target("avx512f,avx512vl")]] void CopyKeyedRowsMasked(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s,
+                                                             ptrdiff_t srcStep, int rows, int n, ColorKey key) {
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
+    const __m256i spanV = _mm256_set1_epi32(static_cast<int>(key.high - key.low));
+    const auto shows = [&](__m256i v) __attribute__((target("avx512f,avx512vl"))) {
+        if constexpr (Range)
+            return _mm256_cmpgt_epu32_mask(_mm256_sub_epi32(v, lowV), spanV);
+        else
+            return _mm256_cmpneq_epi32_mask(v, lowV);
+    };
+    const int whole = n & ~7;
+    const __mmask8 tail = static_cast<__mmask8>((1u << (n - whole)) - 1);
+    // Rows of less than a step, a small sprite cut by the view's edge.
+    if (whole == 0) {
+        for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+            const __m256i v = _mm256_maskz_loadu_epi32(tail, s);
+            _mm256_mask_storeu_epi32(d, shows(v) & tail, v);
+        }
+        return;
+    }
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
+        for (int j = 0; j < whole; j += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
+            _mm256_mask_storeu_epi32(d + 4 * j, shows(v), v);
+        }
+        if (whole < n) {
+            const __m256i v = _mm256_maskz_loadu_epi32(tail, s + 4 * whole);
+            _mm256_mask_storeu_epi32(d + 4 * whole, shows(v) & tail, v);
+        }
+    }
+}
+
 #endif
 
 // Rows that do not overlap, the width of the moves chosen once for the
@@ -225,6 +269,12 @@ namespace {
                                                int rows, int n, ColorKey key) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors) {
+        // Rows of exactly one step blend faster: the masked store's own
+        // cost is not spread over enough pixels there.
+        if (detail::maskRegisters && n != 8) {
+            if (key.low == key.high) return CopyKeyedRowsMasked<false>(d, dstStep, s, srcStep, rows, n, key);
+            return CopyKeyedRowsMasked<true>(d, dstStep, s, srcStep, rows, n, key);
+        }
         if (key.low == key.high) {
             if (n <= kBlendUpTo) return CopyKeyedRowsWide<false, true>(d, dstStep, s, srcStep, rows, n, key);
             return CopyKeyedRowsWide<false, false>(d, dstStep, s, srcStep, rows, n, key);
@@ -333,6 +383,13 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     if (key && key->low <= key->high && bytes == 4 && src.format.BytesPerPixel() == 4)
         return KeyedRows32(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
                            srcRect.Width(), *key);
+    // Whole rows between buffers with rows of other lengths, the sprite
+    // into the frame: straight to the row loop, too.
+    const size_t rowBytes = static_cast<size_t>(srcRect.Width()) * static_cast<size_t>(bytes);
+    if (!key && bytes == src.format.BytesPerPixel() &&
+        (rowBytes != static_cast<size_t>(dst.stride) || rowBytes != static_cast<size_t>(src.stride)))
+        return CopyRowsOf(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
+                          rowBytes);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();

@@ -156,6 +156,19 @@ TEST_F(GameGraphicsTest, APartOfTheSheetIsCutAndClipped) {
     EXPECT_FALSE(g.BlitClipped(0, 0, nullptr, Rect{0, 0, -1, -1}));
 }
 
+// A key whose range is empty hides nothing: the clipped copy draws every
+// pixel, the black one too, as the surface's own keyed copy does.
+TEST_F(GameGraphicsTest, AKeyThatHidesNothingDrawsEveryPixel) {
+    TDDColorKey empty(nullptr);
+    empty.low = 1;
+    empty.high = 0;
+    sprite->SetColorKey(kColorKeySourceBlt, &empty);
+    GameGraphics g;
+    EXPECT_TRUE(g.BlitClipped(-2, 0, sprite.get(), Rect{0, 0, kSide, kSide}));
+    EXPECT_EQ(Changed(), 62 * 64);
+    EXPECT_EQ(Screen(9 + 3, 8 + 5), 0u);
+}
+
 // The off-screen surface drawn into the view from itself, overlapping:
 // the same as drawing from a copy of it taken first.
 TEST_F(GameGraphicsTest, ACopyOfTheViewOntoItselfReadsTheSourceFirst) {

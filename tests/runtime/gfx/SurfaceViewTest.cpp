@@ -250,6 +250,16 @@ void WithEachLoopWidth(Body body) {
         detail::wideVectors = w;
         body();
     }
+#if defined(MORVANE_WIDE_VECTORS)
+    // The keyed rows' 32-byte loops without the mask registers as well.
+    const bool masks = detail::maskRegisters;
+    if (wide && masks) {
+        SCOPED_TRACE("32-byte loops without mask registers");
+        detail::maskRegisters = false;
+        body();
+        detail::maskRegisters = masks;
+    }
+#endif
     detail::wideVectors = wide;
 }
 
