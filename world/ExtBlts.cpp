@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(MORVANE_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
 
 #include "runtime/dx/TDDPixelFormat.h"
 #include "runtime/dx/TDx_DrawSurface.h"
@@ -250,12 +253,42 @@ TintRun RunOf(int corner, int i) {
     }
 }
 
+#if defined(MORVANE_WIDE_VECTORS)
+// As TintRow below, eight pixels a step where the processor has 32-byte
+// vectors. The byte unpacks work within each 16-byte half, so the low
+// pixels of a step are 0, 1, 4 and 5 and the strengths are gathered to
+// match. Returns the pixels it did.
+[[gnu::target("avx2")]] int TintRowWide(uint8_t* row, int n, const int16_t* twice, uint32_t colour) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i target = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu)), zero);
+    const auto strengths = [&](const int16_t* f) __attribute__((target("avx2"))) {
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(f + 16), reinterpret_cast<const __m128i*>(f));
+    };
+    const auto mix = [&](__m256i c, __m256i f) __attribute__((target("avx2"))) {
+        const __m256i step = _mm256_slli_epi16(_mm256_sub_epi16(target, c), 7);
+        return _mm256_add_epi16(c, _mm256_mulhi_epi16(step, f));
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        auto* p = reinterpret_cast<__m256i*>(row + 4 * j);
+        const __m256i px = _mm256_loadu_si256(p);
+        const __m256i lo = mix(_mm256_unpacklo_epi8(px, zero), strengths(twice + 4 * j));
+        const __m256i hi = mix(_mm256_unpackhi_epi8(px, zero), strengths(twice + 4 * j + 8));
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    return j;
+}
+#endif
+
 // c + floor((t - c) f / 256) per channel. In 16-bit lanes that is the
 // high half of ((t - c) << 7) x 2f, exact and never out of range; each
 // pixel's own 2f lies in the lanes of its channels, and 0 in its fourth
 // byte's lane, which so keeps its value.
 void TintRow(uint8_t* row, int n, const int16_t* twice, uint32_t colour) {
     int j = 0;
+#if defined(MORVANE_WIDE_VECTORS)
+    if (morvane::gfx::detail::wideVectors) j = TintRowWide(row, n, twice, colour);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i target = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour & 0xFFFFFFu)), zero);

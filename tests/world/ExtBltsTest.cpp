@@ -314,41 +314,48 @@ TEST(ExtBltsTint, CornersFadeTowardTheColour) {
 // background of many colours with set top bytes, which the tint keeps.
 TEST(ExtBltsTint, EveryPixelFollowsTheGradient) {
     std::mt19937 random(11);
-    for (int amount : {1, 37, 100}) {
-        for (uint8_t corner = 1; corner <= 4; ++corner) {
-            auto screen = Surface(640, 480, kXrgb);
-            for (int y = 0; y < 480; ++y)
-                for (int x = 0; x < 640; ++x) screen->Buffer->Set(x, y, static_cast<uint32_t>(random()));
-            const PixelBuffer before = *screen->Buffer;
-            ExtBlts e(screen.get());
-            e.TintScreen(screen.get(), corner, amount, 0x3366CC);
-            const float k = static_cast<float>(amount) * 0.02125f;
-            const int left = corner % 2 ? 9 : 509, top = corner <= 2 ? 8 : 188;
-            int changed = 0;
-            for (int y = 0; y < 480; ++y) {
-                for (int x = 0; x < 640; ++x) {
-                    const uint32_t d = before.Get(x, y);
-                    const int i = y - top, j = x - left;
-                    int distance = -1;
-                    if (i >= 0 && j >= 0 && i < 120 && j < 120) {
-                        if (corner == 1 && i + j < 120) distance = 120 - i - j;
-                        if (corner == 2 && j > i) distance = j - i;
-                        if (corner == 3 && j < i) distance = i - j;
-                        if (corner == 4 && i + j > 120) distance = i + j - 120;
+    // Both row loops where the processor has the wide one.
+    const bool wideHere = morvane::gfx::detail::wideVectors;
+    for (const bool wide : {false, true}) {
+        if (wide && !wideHere) continue;
+        morvane::gfx::detail::wideVectors = wide;
+        for (int amount : {1, 37, 100}) {
+            for (uint8_t corner = 1; corner <= 4; ++corner) {
+                auto screen = Surface(640, 480, kXrgb);
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < 640; ++x) screen->Buffer->Set(x, y, static_cast<uint32_t>(random()));
+                const PixelBuffer before = *screen->Buffer;
+                ExtBlts e(screen.get());
+                e.TintScreen(screen.get(), corner, amount, 0x3366CC);
+                const float k = static_cast<float>(amount) * 0.02125f;
+                const int left = corner % 2 ? 9 : 509, top = corner <= 2 ? 8 : 188;
+                int changed = 0;
+                for (int y = 0; y < 480; ++y) {
+                    for (int x = 0; x < 640; ++x) {
+                        const uint32_t d = before.Get(x, y);
+                        const int i = y - top, j = x - left;
+                        int distance = -1;
+                        if (i >= 0 && j >= 0 && i < 120 && j < 120) {
+                            if (corner == 1 && i + j < 120) distance = 120 - i - j;
+                            if (corner == 2 && j > i) distance = j - i;
+                            if (corner == 3 && j < i) distance = i - j;
+                            if (corner == 4 && i + j > 120) distance = i + j - 120;
+                        }
+                        uint32_t expected = d;
+                        if (distance >= 0) {
+                            const int f = static_cast<int>(static_cast<float>(distance) * k);
+                            expected = (d & 0xFF000000u) | Channelwise(d, 0x3366CC, kXrgb, Plain, f);
+                        }
+                        changed += screen->Buffer->Get(x, y) != d;
+                        ASSERT_EQ(screen->Buffer->Get(x, y), expected)
+                            << "corner " << int{corner} << ", amount " << amount << ", at (" << x << ", " << y << ")";
                     }
-                    uint32_t expected = d;
-                    if (distance >= 0) {
-                        const int f = static_cast<int>(static_cast<float>(distance) * k);
-                        expected = (d & 0xFF000000u) | Channelwise(d, 0x3366CC, kXrgb, Plain, f);
-                    }
-                    changed += screen->Buffer->Get(x, y) != d;
-                    ASSERT_EQ(screen->Buffer->Get(x, y), expected)
-                        << "corner " << int{corner} << ", amount " << amount << ", at (" << x << ", " << y << ")";
                 }
+                EXPECT_GT(changed, 0) << "corner " << int{corner} << ", amount " << amount;
             }
-            EXPECT_GT(changed, 0) << "corner " << int{corner} << ", amount " << amount;
         }
     }
+    morvane::gfx::detail::wideVectors = wideHere;
 }
 
 TEST(ExtBltsTint, NoAmountAnotherCornerOrAnotherFormatChangesNothing) {
