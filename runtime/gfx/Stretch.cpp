@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -414,6 +415,67 @@ template <bool Keyed>
 
 // Read once at start, as the 32-byte loops' flag is.
 inline const bool widestVectors = __builtin_cpu_supports("avx512f");
+
+// Unkeyed mirrored rows of 64 to 128 pixels whose destination rows all lie
+// at one offset from a 32-byte bound, as the frame's do: a row is loaded
+// whole, into the 32 registers the mask-register processors have, before
+// any of it is stored, then stored on 32-byte bounds between a first and a
+// last step that overlap them. The sprite and the frame do not fit the
+// first-level cache together, so these rows wait on the second level; a
+// row's loads behind its own stores waited longer still, and stores across
+// two cache lines cost two. Steps is how many whole steps fit after the
+// first.
+template <int Steps, size_t... Step>
+[[gnu::target("avx2,avx512f,avx512vl")]] void ReverseHeldRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
+                                                              ptrdiff_t srcStep, int rows, int n,
+                                                              std::index_sequence<Step...>) {
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const auto load = [backwards](const uint8_t* s) __attribute__((target("avx2,avx512f,avx512vl"))) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
+    };
+    const auto store = [](uint8_t* o, __m256i v) __attribute__((target("avx2,avx512f,avx512vl"))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+    };
+    // Pixels up to the first bound, one to eight; the same for every row.
+    const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
+    const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 8);
+    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
+        const uint8_t* const s = last - 28 - 4 * skip;
+        const __m256i first = load(last - 28);
+        __m256i body[Steps];
+        ((body[Step] = load(s - 32 * static_cast<ptrdiff_t>(Step))), ...);
+        const __m256i end = load(last - tail - 28);
+        store(d, first);
+        ((store(d + 4 * skip + 32 * static_cast<ptrdiff_t>(Step), body[Step])), ...);
+        store(d + tail, end);
+    }
+}
+
+template <int Steps>
+void ReverseHeldRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows, int n) {
+    ReverseHeldRows<Steps>(d, dstStep, last, srcStep, rows, n, std::make_index_sequence<Steps>{});
+}
+
+// Takes the rows if they are the held loop's; false leaves them to the
+// caller.
+inline bool ReverseRowsHeld(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows,
+                            int n) {
+    if (!detail::maskRegisters || n < 64 || n > 128 || dstStep % 32 != 0) return false;
+    const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
+    switch ((n - skip) / 8) {
+        case 7: ReverseHeldRowsOf<7>(d, dstStep, last, srcStep, rows, n); return true;
+        case 8: ReverseHeldRowsOf<8>(d, dstStep, last, srcStep, rows, n); return true;
+        case 9: ReverseHeldRowsOf<9>(d, dstStep, last, srcStep, rows, n); return true;
+        case 10: ReverseHeldRowsOf<10>(d, dstStep, last, srcStep, rows, n); return true;
+        case 11: ReverseHeldRowsOf<11>(d, dstStep, last, srcStep, rows, n); return true;
+        case 12: ReverseHeldRowsOf<12>(d, dstStep, last, srcStep, rows, n); return true;
+        case 13: ReverseHeldRowsOf<13>(d, dstStep, last, srcStep, rows, n); return true;
+        case 14: ReverseHeldRowsOf<14>(d, dstStep, last, srcStep, rows, n); return true;
+        case 15: ReverseHeldRowsOf<15>(d, dstStep, last, srcStep, rows, n); return true;
+        case 16: ReverseHeldRowsOf<16>(d, dstStep, last, srcStep, rows, n); return true;
+        default: return false;
+    }
+}
 #endif
 
 // The row loops of processors without 32-byte vectors, and of 16-bit
@@ -460,6 +522,7 @@ template <typename Word>
                 return ReverseRowsOfEight<true, true>(d, dstStep, last, srcStep, rows, *key);
             }
             if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
+            if (ReverseRowsHeld(d, dstStep, last, srcStep, rows, n)) return;
             return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
         }
     }

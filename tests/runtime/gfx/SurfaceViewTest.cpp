@@ -454,6 +454,29 @@ TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
     });
 }
 
+// Destination rows a whole number of 32-byte vectors long, as the frame's
+// are, put every row of a blit at one offset from a vector's bound: each
+// of the eight offsets, for rows of a sprite up to 128 pixels and past it.
+TEST(SurfaceView, MirroredRowsAtEveryOffsetFromAVectorBound) {
+    WithEachLoopWidth([] {
+        for (bool upsideDown : {false, true})
+            for (int w : {63, 64, 65, 71, 72, 100, 121, 127, 128, 129})
+                for (int x = 0; x < 8; ++x) {
+                    SCOPED_TRACE(testing::Message() << w << " wide at " << x << (upsideDown ? ", upside down" : ""));
+                    const PixelBuffer src = Numbered(w, 5, kFormatXrgb32);
+                    const PixelBuffer before = Target(144, 7, kFormatXrgb32);
+                    const Rect all{-1000, -1000, 1000, 1000};
+                    const Rect dstRect{x, 1, x + w, 6};
+                    StretchOptions o;
+                    o.mirrorX = true;
+                    o.mirrorY = upsideDown;
+                    PixelBuffer got = before;
+                    Stretch(View(got), dstRect, View(src), Bounds(src), o);
+                    ExpectSamePixels(got, ModelStretch(before, all, dstRect, src, all, Bounds(src), o));
+                }
+    });
+}
+
 // The checked blit goes straight to the rows of a 32-bit blit between
 // rectangles of one size: it must give what the general one gives, on
 // rectangles of every size and place, mirrored or not, keyed or not, and
