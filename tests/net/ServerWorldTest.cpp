@@ -1396,7 +1396,10 @@ TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
     EXPECT_EQ(cut.notes, std::vector<std::string>{"haircut style=5 colour=7 price=" + std::to_string(price) +
                                                   " gold=" + std::to_string(25 - price)});
     EXPECT_EQ(Only(cut, {38, 5}), Num(25 - price, 4) + Num(1000, 2) + Num(2, 1) + Num(1, 1) + Num(5, 1) + Num(7, 1));
-    EXPECT_EQ(Read(Only(Ask({38, 11}, Num(0, 1) + Num(0, 1) + dialog), {38, 5}), 0, 4), 25 - 2 * price) << "bald";
+    EXPECT_EQ(Read(Only(Ask({38, 11}, Num(0, 1) + Num(5, 1) + dialog), {38, 5}), 0, 4), 25 - 2 * price) << "bald";
+    const std::vector<Listed> listed = ListOf(Login("juno", "secret"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], (Listed{"Tamsin", character, 1, 0, 5, 0})) << "the character keeps the last haircut";
 
     const struct {
         const char* what;

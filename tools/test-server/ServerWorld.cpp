@@ -1867,6 +1867,13 @@ void ServerWorld::BuyHaircut(std::string_view payload, WorldAnswer& answer) {
     gold -= HaircutPrice();
     answer.notes.push_back("haircut " + asked + " price=" + std::to_string(HaircutPrice()) +
                            " gold=" + std::to_string(gold));
+    // Kept with the character, so that the next entry and its list show it.
+    if (WorldAccount* account = LoggedIn(); account != nullptr)
+        if (WorldCharacter* me = WorldStore::FindCharacter(*account, session_.characterId); me != nullptr) {
+            me->hairStyle = style;
+            me->hairColor = colour;
+            Save(answer);
+        }
     constexpr int kHairLook = 2;
     answer.replies.push_back({{38, 5}, N(gold, 4) + N(playerId_, 2) + N(kHairLook, 1) + N(1, 1) + N(style, 1) +
                                            N(colour, 1)});
