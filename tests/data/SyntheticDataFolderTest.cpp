@@ -18,6 +18,7 @@
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
 #include "tools/datagen/ArtTable.h"
@@ -312,30 +313,64 @@ TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
 
 // The four data sets load whole from their part files, and the names the
 // maps and the demo world use are there.
+// The four data sets as the client loads them from the folder's pub/.
+struct DataSets {
+    DataSets() {
+        items.Load(nullptr);
+        npcs.Load(nullptr);
+        skills.Load(nullptr);
+        classes.Load(nullptr);
+    }
+    ItemValues items{"./pub/", 0};
+    NpcValues npcs{"./pub/", 0};
+    SkillValues skills{"./pub/", 0};
+    ClassValues classes{"./pub/", 0};
+};
+
 TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     CurrentFolder inFolder(folder.Path());
-    ItemValues items("./pub/", 0);
-    NpcValues npcs("./pub/", 0);
-    SkillValues skills("./pub/", 0);
-    ClassValues classes("./pub/", 0);
-    items.Load(nullptr);
-    npcs.Load(nullptr);
-    skills.Load(nullptr);
-    classes.Load(nullptr);
+    DataSets sets;
+    auto& [items, npcs, skills, classes] = sets;
     ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
-    EXPECT_EQ(items.Count(), 10) << "both parts";
+    EXPECT_EQ(items.Count(), 11) << "both parts";
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
-    ASSERT_EQ(npcs.Count(), 12);
+    ASSERT_EQ(npcs.Count(), 13);
     EXPECT_EQ(npcs.GetNpc(2)->name, "Wood Wolf");
     EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
-    ASSERT_EQ(skills.Count(), 3);
+    ASSERT_EQ(skills.Count(), 4);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
     ASSERT_EQ(classes.Count(), 4);
     EXPECT_EQ(classes.GetRecord(2)->name, "Mage");
     const std::string header = folder.Read("pub/dat001.mif").substr(0, 10);
     EXPECT_EQ(folder.Read("pub/dat002.mif").substr(0, 10), header) << "every part repeats the header";
     EXPECT_NE(folder.Read("pub/dat001.mcf").substr(3, 7), header.substr(3, 7)) << "each set has its own version";
+}
+
+// What the instrument window needs of the data: the lute names an
+// instrument whose sample is there and sounds, the ballad is a bard spell,
+// and the minstrel who teaches it opens a skill master's window.
+TEST_F(SyntheticDataFolder, TheLuteSoundsItsInstrumentAndTheBalladIsABardSpell) {
+    CurrentFolder inFolder(folder.Path());
+    DataSets sets;
+    auto& [items, npcs, skills, classes] = sets;
+    const ItemValue* lute = items.FindById(11);
+    ASSERT_NE(lute, nullptr);
+    EXPECT_EQ(lute->name, "Lute");
+    ASSERT_NE(lute->InstrumentSample(), 0);
+    const std::string sample = folder.Read(
+        morvane::test::FileBytes::HostPath(FileController::GetInstrumentSoundPath(lute->InstrumentSample()).view()));
+    ASSERT_GT(sample.size(), 44u);
+    EXPECT_EQ(sample.substr(0, 4), "RIFF");
+    EXPECT_NE(sample.find_first_not_of('\0', 44), std::string::npos) << "a note, not silence";
+    const SkillValue* ballad = skills.GetSkill(3);
+    ASSERT_NE(ballad, nullptr);
+    EXPECT_EQ(ballad->name, "Ballad");
+    EXPECT_EQ(ballad->kind, SkillValue::kBardKind);
+    const NpcValue* minstrel = npcs.GetNpc(12);
+    ASSERT_NE(minstrel, nullptr);
+    EXPECT_EQ(minstrel->name, "Minstrel");
+    EXPECT_EQ(minstrel->behaviour, npcs.GetNpc(8)->behaviour) << "as the skill master";
 }
 
 // The two maps as the map reader meets them: the magic, no byte 0 (where a

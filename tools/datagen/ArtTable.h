@@ -283,7 +283,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
     Flat(2, 164, 164, 405, 290),                    // report window: guess
     Flat(2, 165, 165, 270, 125),                    // instrument window
-    Flat(2, 166, 166, 240, 60),                     // instrument note cells, 20 by 20
+    Cells(2, 166, 166, 240, 60, 20, 20),            // instrument note cells, 20 by 20
     Flat(2, 167, 167, 284, 190),                    // quest dialog window
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
     Regions(2, 169, 405, 290, kBookRegions),        // book
@@ -378,6 +378,8 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(23, 118, 118, 50, 50, kBlack),             // shield in the inventory, 2 by 2 cells
     Flat(23, 119, 119, 32, 32, kBlack),             // spear on the ground: guess
     Flat(23, 120, 120, 24, 102, kBlack),            // spear in the inventory, 1 by 4 cells
+    Flat(23, 121, 121, 32, 32, kBlack),             // lute on the ground: guess
+    Flat(23, 122, 122, 24, 50, kBlack),             // lute in the inventory, 1 by 2 cells
     Flat(23, 369, 378, 32, 24, kBlack),             // gold heaps 134..138, ground and inventory pictures: guess
     Strip(24, 101, 103, 192, 48, 48, 48, kBlack),   // effect 0: 4 frames of 48 by 48, numbered: guess
     Strip(24, 104, 106, 192, 48, 48, 48, kBlack),   // effect 1: 4 frames of 48 by 48, numbered: guess

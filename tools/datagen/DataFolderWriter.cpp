@@ -134,7 +134,7 @@ void DataFolderWriter::WriteMusic() {
 void DataFolderWriter::WriteSounds() {
     const std::vector<std::uint8_t> silence = MediaFiles::SilentSound();
     Put(FileController::GetClientSoundPath(1).view(), silence);
-    Put(FileController::GetInstrumentSoundPath(1).view(), silence);
+    Put(FileController::GetInstrumentSoundPath(1).view(), MediaFiles::PluckedNote());
     // The catalogue draws one of the four variants at random.
     std::string control = FileController::GetControlSoundPath(1).str();
     std::size_t variant = control.rfind('-') + 1;

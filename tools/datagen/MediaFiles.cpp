@@ -1,5 +1,7 @@
 #include "MediaFiles.h"
 
+#include <cmath>
+
 #include "tests/support/DibWriter.h"
 #include "tests/support/PeWriter.h"
 #include "tests/support/WaveWriter.h"
@@ -26,4 +28,17 @@ std::vector<std::uint8_t> MediaFiles::MidiSong(int note) {
 
 std::vector<std::uint8_t> MediaFiles::SilentSound() {
     return morvane::test::WaveWriter::Pcm16(22050, 1, std::vector<std::int16_t>(1102, 0));
+}
+
+std::vector<std::uint8_t> MediaFiles::PluckedNote() {
+    constexpr int kRate = 22050, kSamples = kRate * 3 / 10;
+    constexpr double kHz = 220.0, kPeak = 8000.0, kFadePerSecond = 12.0;
+    const double step = 2.0 * std::acos(-1.0) * kHz / kRate;
+    std::vector<std::int16_t> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(kPeak * std::exp(-kFadePerSecond * t) * std::sin(step * i));
+    }
+    return morvane::test::WaveWriter::Pcm16(kRate, 1, samples);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The smallest well-formed files of each kind the synthetic folder needs:
 // a graphics file (a resource-only PE image with one bitmap), a MIDI song
-// and a short silent sound.
+// a short silent sound and a plucked note.
 
 #include <cstdint>
 #include <vector>
@@ -14,4 +14,7 @@ public:
     static std::vector<std::uint8_t> MidiSong(int note);
     // 16-bit mono PCM, 22050 Hz, 50 ms of silence.
     static std::vector<std::uint8_t> SilentSound();
+    // 16-bit mono PCM, 22050 Hz: 300 ms of a 220 Hz tone dying away, the
+    // instrument's sample, which the game replays faster for higher notes.
+    static std::vector<std::uint8_t> PluckedNote();
 };

@@ -20,9 +20,9 @@ struct Version {
     int identity1;
     int identity2;
 };
-constexpr Version kItemVersion{11, 21};
-constexpr Version kNpcVersion{12, 22};
-constexpr Version kSkillVersion{13, 23};
+constexpr Version kItemVersion{15, 25};
+constexpr Version kNpcVersion{16, 26};
+constexpr Version kSkillVersion{17, 27};
 constexpr Version kClassVersion{14, 24};
 
 // Spec values of the map file's tile-spec section.
@@ -167,6 +167,10 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                                                     {F::kMinDamage, 3}, {F::kMaxDamage, 8}, {F::kSize, 3}}),
                       // A picture document: the map of the town, larger than the view.
                       items.Record({"Town Map"}, {{F::kGraphic, 5}, {F::kType, 8}, {F::kSpecValue, 2}}),
+                      // The merchant's lute: a weapon whose subtype makes it an instrument,
+                      // whose gender field names the instrument's sound file.
+                      items.Record({"Lute"}, {{F::kGraphic, 10}, {F::kType, 10}, {F::kSubType, 6}, {F::kGender, 1},
+                                              {F::kSize, 1}, {F::kWeight, 2}}),
                   }});
 }
 
@@ -197,6 +201,8 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      npcs.Record({"Priest"}, {{F::kGraphic, 2}, {F::kBehaviour, 12}, {F::kHp, 40}}),
                      npcs.Record({"Barber"}, {{F::kGraphic, 2}, {F::kBehaviour, 10}, {F::kHp, 40}}),
                      npcs.Record({"Law Clerk"}, {{F::kGraphic, 2}, {F::kBehaviour, 13}, {F::kHp, 40}}),
+                     // The minstrel south-west of the square teaches the ballad, as a skill master does.
+                     npcs.Record({"Minstrel"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
                  }});
 }
 
@@ -216,6 +222,8 @@ std::vector<std::string> SyntheticWorld::SkillParts() {
                                                        {F::kElementDamage, 5}, {F::kHit, 2}}),
                      skills.Record({"Stone Skin", ""}, {{F::kIcon, 3}, {F::kGraphic, 3}, {F::kTpCost, 5},
                                                         {F::kKind, SkillValue::kHealKind}, {F::kArmor, 4}}),
+                     // A bard spell: with the lute in hand it opens the note grid.
+                     skills.Record({"Ballad", ""}, {{F::kIcon, 4}, {F::kTpCost, 2}, {F::kKind, SkillValue::kBardKind}}),
                  }});
 }
 
