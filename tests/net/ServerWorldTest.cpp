@@ -511,8 +511,8 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(Read(texts[20], 0, 2), ServerWorld::kScriptedPlayerId);
     EXPECT_EQ(Read(texts[20], 4, 2), ServerWorld::kScriptedPlayerCell.x);
     EXPECT_EQ(Read(texts[20], 6, 2), ServerWorld::kScriptedPlayerCell.y);
-    EXPECT_EQ(texts[21].size(), 66u) << "the guard, the merchant, the training dummy, the banker, the quest giver, "
-                                        "the guild master and the five service folk";
+    EXPECT_EQ(texts[21].size(), 72u) << "the guard, the merchant, the training dummy, the banker, the quest giver, "
+                                        "the guild master, the five service folk and the minstrel";
     EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
@@ -1379,6 +1379,45 @@ TEST_F(EntryTest, TheSkillMasterTeachesTheStoneSkinOnceAndOnlyForEnoughGold) {
     EXPECT_EQ(Only(learned, {16, 9}), Num(3, 2) + Num(1, 4));
     EXPECT_EQ(Ask({16, 9}, stoneSkin).notes,
               std::vector<std::string>{"learn dialog=83 skill=3 refused: already known"});
+}
+
+// The minstrel's window offers the ballad alone; learned, it is known and
+// not taught twice, and the skill master does not teach it. The merchant's
+// lute is bought, worn in the weapon slot, and its notes are heard.
+TEST_F(EntryTest, TheMinstrelTeachesTheBalladAndTheLuteIsBoughtWornAndPlayed) {
+    const std::string minstrel = Num(ServerWorld::kMinstrelIndex, 2);
+    const std::string ballad = Num(ServerWorld::kMinstrelDialog, 4) + Num(ServerWorld::kBalladSpell, 2);
+    const std::string note = Num(ServerWorld::kLuteInstrument, 1) + Num(36, 1);
+    EXPECT_TRUE(Ask({16, 13}, minstrel).replies.empty()) << "nobody is asked before entering";
+    EXPECT_EQ(Ask({21, 10}, note).notes, std::vector<std::string>{"instrument note refused"});
+    Enter();
+    std::string offer = Num(ServerWorld::kBalladSpell, 2) + Num(1, 1) + Num(0, 1) + Num(10, 4);
+    for (int field = 0; field < 10; ++field) offer += Num(0, 2);
+    EXPECT_EQ(Only(Ask({16, 13}, minstrel), {16, 13}),
+              Num(ServerWorld::kMinstrelDialog, 2) + "Minstrel" + FF + offer + FF);
+    EXPECT_EQ(Ask({16, 9}, Num(ServerWorld::kSkillDialog, 4) + Num(ServerWorld::kBalladSpell, 2)).notes,
+              std::vector<std::string>{"learn dialog=83 skill=4 refused: not offered"});
+    const WorldAnswer learned = Ask({16, 9}, ballad);
+    EXPECT_EQ(learned.notes, std::vector<std::string>{"learn dialog=86 skill=4 cost=10 gold=15"});
+    EXPECT_EQ(Only(learned, {16, 9}), Num(ServerWorld::kBalladSpell, 2) + Num(15, 4));
+    EXPECT_EQ(Ask({16, 9}, ballad).notes, std::vector<std::string>{"learn dialog=86 skill=4 refused: already known"});
+    EXPECT_EQ(Ask({16, 9}, Num(ServerWorld::kSkillDialog, 4) + Num(ServerWorld::kStoneSkinSpell, 2)).notes,
+              std::vector<std::string>{"learn dialog=83 skill=3 refused: gold=15 cost=20"})
+        << "the ballad is not the stone skin";
+
+    const std::string shop = Num(77, 4);  // the merchant's dialog
+    const std::string lute = Num(ServerWorld::kLuteItem, 2);
+    EXPECT_EQ(Ask({13, 11}, lute + Num(2, 4) + shop).notes, std::vector<std::string>{"buy refused item=11"})
+        << "one at a time";
+    const WorldAnswer bought = Ask({13, 11}, lute + Num(1, 4) + shop);
+    EXPECT_EQ(bought.notes, std::vector<std::string>{"buy item=11 amount=1 gold=5"});
+    EXPECT_EQ(Read(Only(bought, {13, 11}), 10, 1), 13) << "the carried weight takes the lute's 2";
+    EXPECT_EQ(Ask({13, 12}, lute + Num(1, 4) + shop).notes, std::vector<std::string>{"sell refused item=11"});
+    const WorldAnswer worn = Ask({30, 7}, lute + Num(0, 1));
+    EXPECT_EQ(worn.notes, std::vector<std::string>{"equip item=11"});
+    EXPECT_EQ(Read(Only(worn, {30, 5}), 10, 2), 3) << "the weapon look the body sheets draw for the lute";
+    EXPECT_EQ(Ask({21, 10}, note).notes, std::vector<std::string>{"instrument=1 note=36"});
+    EXPECT_EQ(Ask({21, 10}, Num(1, 1)).notes, std::vector<std::string>{"instrument note refused"});
 }
 
 // The barber offers its styles and prices; each haircut takes its price in

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "ServerWire.h"
@@ -782,6 +783,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     p += kSeparator;
     p += N(kHealSpell, 2) + N(session_.spellLevels[0], 2) + N(kFireBoltSpell, 2) + N(session_.spellLevels[1], 2);
     if (session_.stoneSkinKnown) p += N(kStoneSkinSpell, 2) + N(1, 2);
+    if (session_.balladKnown) p += N(kBalladSpell, 2) + N(1, 2);
     p += kSeparator;
     return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
 }
@@ -827,6 +829,7 @@ constexpr std::pair<int, int> kItemWeights[] = {
     {3, 2},  // wooden sword
     {4, 4},  // leather armour
     {6, 1},  // healing potion
+    {ServerWorld::kLuteItem, 2},
 };
 
 // The cell one step from `from` in a walk direction: down, left, up, right.
@@ -888,6 +891,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         p += NpcRecord(kPriestIndex, kPriestNpc, kPriestCell.x, kPriestCell.y, 1);
         p += NpcRecord(kBarberIndex, kBarberNpc, kBarberCell.x, kBarberCell.y, 1);
         p += NpcRecord(kLawClerkIndex, kLawClerkNpc, kLawClerkCell.x, kLawClerkCell.y, 0);
+        p += NpcRecord(kMinstrelIndex, kMinstrelNpc, kMinstrelCell.x, kMinstrelCell.y, 0);
         p += kSeparator;
         if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
         if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
@@ -1902,8 +1906,46 @@ void ServerWorld::OpenGuild(std::string_view payload, WorldAnswer& answer) {
     answer.replies.push_back({{39, 13}, N(kGuildDialog, 3)});
 }
 
+namespace {
+
+// Who teaches what: the skill master and the minstrel, by NPC index.
+struct Teacher {
+    int npcIndex;
+    int dialog;
+    const char* title;
+    const char* logName;
+    std::span<const ServerWorld::SkillOffer> offers;
+};
+constexpr Teacher kTeachers[] = {
+    {ServerWorld::kSkillMasterIndex, ServerWorld::kSkillDialog, "Skill Master", "skill master",
+     ServerWorld::kSkillOffers},
+    {ServerWorld::kMinstrelIndex, ServerWorld::kMinstrelDialog, "Minstrel", "minstrel", ServerWorld::kMinstrelOffers},
+};
+
+const Teacher* TeacherAt(int npcIndex) {
+    for (const Teacher& t : kTeachers)
+        if (t.npcIndex == npcIndex) return &t;
+    return nullptr;
+}
+
+const ServerWorld::SkillOffer* OfferOf(int dialog, int skill) {
+    for (const Teacher& t : kTeachers)
+        if (t.dialog == dialog)
+            for (const ServerWorld::SkillOffer& o : t.offers)
+                if (o.skill == skill) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ServerWorld::KnowsSpell(int spell) const {
+    return spell == kHealSpell || spell == kFireBoltSpell || (spell == kStoneSkinSpell && session_.stoneSkinKnown) ||
+           (spell == kBalladSpell && session_.balladKnown);
+}
+
 void ServerWorld::OpenSkillMaster(std::string_view payload, WorldAnswer& answer) {
-    if (payload.size() != 2 || !session_.inGame || NumberAt(payload, 0, 2) != kSkillMasterIndex) {
+    const Teacher* teacher = payload.size() == 2 ? TeacherAt(NumberAt(payload, 0, 2)) : nullptr;
+    if (!session_.inGame || teacher == nullptr) {
         answer.notes.push_back("skill master refused");
         return;
     }
@@ -1912,24 +1954,21 @@ void ServerWorld::OpenSkillMaster(std::string_view payload, WorldAnswer& answer)
     std::string none;
     for (int field = 0; field < 10; ++field) none += N(0, 2);
     std::string offers;
-    for (const SkillOffer& o : kSkillOffers)
+    for (const SkillOffer& o : teacher->offers)
         offers += N(o.skill, 2) + N(o.level, 1) + N(o.classId, 1) + N(o.cost, 4) + none;
-    answer.notes.push_back("skill master open dialog=" + std::to_string(kSkillDialog));
-    answer.replies.push_back({{16, 13}, N(kSkillDialog, 2) + "Skill Master" + kSeparator + offers + kSeparator});
+    answer.notes.push_back(std::string(teacher->logName) + " open dialog=" + std::to_string(teacher->dialog));
+    answer.replies.push_back({{16, 13}, N(teacher->dialog, 2) + teacher->title + kSeparator + offers + kSeparator});
 }
 
 void ServerWorld::LearnSkill(std::string_view payload, WorldAnswer& answer) {
     const int dialog = payload.size() == 6 ? NumberAt(payload, 0, 4) : -1;
     const int skill = payload.size() == 6 ? NumberAt(payload, 4, 2) : -1;
-    const auto offer = std::find_if(std::begin(kSkillOffers), std::end(kSkillOffers),
-                                    [skill](const SkillOffer& o) { return o.skill == skill; });
-    const bool known = skill == kHealSpell || skill == kFireBoltSpell ||
-                       (skill == kStoneSkinSpell && session_.stoneSkinKnown);
+    const SkillOffer* offer = OfferOf(dialog, skill);
     int& gold = session_.carried[1];
     std::string refusal;
-    if (!session_.inGame || dialog != kSkillDialog || offer == std::end(kSkillOffers)) {
+    if (!session_.inGame || offer == nullptr) {
         refusal = "not offered";
-    } else if (known) {
+    } else if (KnowsSpell(skill)) {
         refusal = "already known";
     } else if (gold < offer->cost) {
         refusal = "gold=" + std::to_string(gold) + " cost=" + std::to_string(offer->cost);
@@ -1943,7 +1982,8 @@ void ServerWorld::LearnSkill(std::string_view payload, WorldAnswer& answer) {
         return;
     }
     gold -= offer->cost;
-    session_.stoneSkinKnown = true;
+    // The stone skin and the ballad are the only spells a character can lack.
+    (skill == kBalladSpell ? session_.balladKnown : session_.stoneSkinKnown) = true;
     answer.notes.push_back(head + " cost=" + std::to_string(offer->cost) + " gold=" + std::to_string(gold));
     answer.replies.push_back({{16, 9}, N(skill, 2) + N(gold, 4)});
 }
@@ -2009,6 +2049,7 @@ constexpr Wearable kWearables[] = {
     {4, 1, 1},  // leather armour
     {8, 2, 1},  // oak shield
     {9, 0, 2},  // long spear
+    {ServerWorld::kLuteItem, 0, 3},
 };
 
 const Wearable* FindWearable(int item) {

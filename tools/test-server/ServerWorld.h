@@ -201,6 +201,22 @@ public:
         {1, 1, 0, 10},  // the heal
         {2, 1, 0, 15},  // the fire bolt
     };
+    // The minstrel south-west of the square teaches the ballad, a bard spell that
+    // opens the note grid while the merchant's lute is worn; it opens the
+    // same window as the skill master, under a dialog of its own.
+    static constexpr int kMinstrelIndex = 16;
+    static constexpr int kMinstrelNpc = 13;
+    static constexpr Cell kMinstrelCell{5, 13};
+    static constexpr int kMinstrelDialog = 86;
+    static constexpr int kBalladSpell = 4;
+    static constexpr SkillOffer kMinstrelOffers[] = {
+        {kBalladSpell, 1, 0, 10},
+    };
+    // The lute the merchant sells: worn in the weapon slot, it is the
+    // instrument whose notes the server hears.
+    static constexpr int kLuteItem = 11;
+    static constexpr int kLuteInstrument = 1;
+    static constexpr int kLutePrice = 10;
     static constexpr int kPriestIndex = 13;
     static constexpr int kPriestNpc = 10;
     static constexpr Cell kPriestCell{16, 8};
@@ -328,6 +344,7 @@ private:
         // The lost ring: 0 not taken, 1 taken, 2 finished.
         int ringQuest = 0;
         bool stoneSkinKnown = false;  // learned from the skill master
+        bool balladKnown = false;     // learned from the minstrel
         // The jukebox's song: when it ends (0 none played yet).
         std::int64_t songEndsAtMs = 0;
         // The captcha the character was last asked, 0 for none open.
@@ -434,9 +451,12 @@ private:
     void OpenGuild(std::string_view payload, WorldAnswer& answer);
     void SendGuildInfo(std::string_view payload, WorldAnswer& answer);
     void SendGuildMembers(std::string_view payload, WorldAnswer& answer);
-    // The skill master's window and a skill learned there.
+    // The skill master's and the minstrel's window, and a skill learned there.
     void OpenSkillMaster(std::string_view payload, WorldAnswer& answer);
     void LearnSkill(std::string_view payload, WorldAnswer& answer);
+    // Whether the character knows a spell: the two it starts with, and those
+    // learned since on this connection.
+    bool KnowsSpell(int spell) const;
     // The priest: his offer, a wedding with a player of the town, which he
     // marries after the vow, and a refusal for any other name.
     void OpenPriest(std::string_view payload, WorldAnswer& answer);
@@ -456,6 +476,7 @@ private:
         {6, 5, 2, 10},  // healing potion
         {7, 8, 0, 1},   // mana potion
         {2, 0, 1, 5},   // bread
+        {kLuteItem, kLutePrice, 0, 1},
     };
     static const ShopOffer* FindOffer(int item);
     // The merchant crafts too: a recipe's parts taken, its item given.
