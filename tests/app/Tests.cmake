@@ -66,6 +66,7 @@ if(TARGET app_tests)
                  SkillMasterEndToEnd.TheStoneSkinIsLearnedForGoldAndReachesTheSpellPanel
                  MemoEndToEnd.ChatCommandsOpenItemAndNpcPagesWithTheServersSections
                  JukeboxEndToEnd.TheThirdSongIsRequestedAndPaidFor
+                 InstrumentEndToEnd.TheBalladWithTheLuteWornOpensTheNoteGridWhoseCornersPlayTheLowestAndHighestNote
                  CaptchaEndToEnd.SayingCaptchaOpensTheWindowAndTheTypedAnswerEarnsTheReward
                  DocsEndToEnd.ThePriestsOfferLeadsToTheVowAndTheWedding
                  DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
