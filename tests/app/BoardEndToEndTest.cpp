@@ -17,8 +17,8 @@
 #include "data/ScreenModes.h"
 #include "interface/Edits.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/datagen/SyntheticWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/MsgBoardController.h"
 #include "windows/SocialController.h"
 #include "world/MapController.h"
@@ -34,15 +34,7 @@ class BoardEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "reader@example.org");
-        store.AddCharacter(account, {0, "Tamsin", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "reader@example.org"}, {0, "Tamsin", 0, 1, 1, 0}));
     }
 
     TMainForm& Form() { return game.Form(); }

@@ -13,7 +13,7 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "tests/support/InProcessGame.h"
-#include "tools/test-server/WorldStore.h"
+#include "tests/support/QuietWorld.h"
 #include "windows/CaptchaController.h"
 
 namespace {
@@ -28,15 +28,7 @@ class CaptchaEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "solver@example.org");
-        store.AddCharacter(account, {0, "Quill", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "solver@example.org"}, {0, "Quill", 0, 1, 1, 0}));
     }
 
     CaptchaController& Captcha() { return *game.Form().AnimationController->captcha; }

@@ -14,8 +14,8 @@
 #include "app/TMainForm.h"
 #include "interface/InventoryController.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/CrafterController.h"
 #include "windows/ShopController.h"
 
@@ -33,15 +33,7 @@ class CraftEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "crafter@example.org");
-        store.AddCharacter(account, {0, "Ilinca", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "crafter@example.org"}, {0, "Ilinca", 0, 1, 1, 0}));
         game.Click(80, 360);  // the inventory's panel button
         ASSERT_TRUE(game.RunUntil([&] { return Form().AnimationController->GetSubState() == kInventoryPanel; }, 2000));
     }

@@ -20,9 +20,9 @@
 #include "interface/SpellController.h"
 #include "net/Client.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/datagen/ArtWriter.h"
 #include "tools/test-server/ServerWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/GameGraphics.h"
 #include "windows/LearnController.h"
 #include "windows/MusicianController.h"
@@ -49,15 +49,7 @@ class InstrumentEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "musician@example.org");
-        store.AddCharacter(account, {0, "Liesel", 1, 2, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "musician@example.org"}, {0, "Liesel", 1, 2, 1, 0}));
     }
 
     TMainForm& Form() { return game.Form(); }

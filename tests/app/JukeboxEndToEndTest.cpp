@@ -15,8 +15,8 @@
 #include "interface/InventoryController.h"
 #include "interface/StatusController.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/JukeboxController.h"
 #include "world/MapController.h"
 
@@ -32,15 +32,7 @@ class JukeboxEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "listener@example.org");
-        store.AddCharacter(account, {0, "Orla", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "listener@example.org"}, {0, "Orla", 0, 1, 1, 0}));
     }
 
     TMainForm& Form() { return game.Form(); }

@@ -16,7 +16,7 @@
 #include "interface/SpellController.h"
 #include "interface/Tooltip.h"
 #include "tests/support/InProcessGame.h"
-#include "tools/test-server/WorldStore.h"
+#include "tests/support/QuietWorld.h"
 #include "world/GfxController.h"
 
 namespace {
@@ -40,15 +40,7 @@ class MapsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "mapper@example.org");
-        store.AddCharacter(account, {0, kCharacter, 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "mapper@example.org"}, {0, kCharacter, 0, 1, 1, 0}));
     }
     InterfaceGraphics& Hud() { return *game.Form().GfxController->interfaceGraphics; }
     SpellController& Spells() { return *game.Form().AnimationController->panelOwner->spells; }

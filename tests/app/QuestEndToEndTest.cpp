@@ -13,8 +13,8 @@
 #include "app/TMainForm.h"
 #include "runtime/host/Event.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/DialogController.h"
 #include "windows/QuestController.h"
 
@@ -31,15 +31,7 @@ class QuestEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "seeker@example.org");
-        store.AddCharacter(account, {0, "Ilse", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "seeker@example.org"}, {0, "Ilse", 0, 1, 1, 0}));
     }
 
     DialogController& Dialog() { return *game.Form().AnimationController->dialog; }

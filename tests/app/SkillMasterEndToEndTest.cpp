@@ -17,9 +17,9 @@
 #include "interface/InventoryController.h"
 #include "interface/SpellController.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/datagen/ArtWriter.h"
 #include "tools/test-server/ServerWorld.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/LearnController.h"
 
 namespace {
@@ -37,15 +37,7 @@ class SkillMasterEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
-        testserver::WorldStore store(game.WorldFolder());
-        testserver::WorldAccount& account = store.AddAccount(kAccount, kPassword, "learner@example.org");
-        store.AddCharacter(account, {0, "Orsolya", 0, 1, 1, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-        ASSERT_TRUE(game.StartWorldServer(
-            {"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
-            << game.ServerLog();
-        ASSERT_TRUE(game.EnterWorld(kAccount, kPassword)) << game.ServerLog();
+        ASSERT_TRUE(EnterQuietWorld(game, {kAccount, kPassword, "learner@example.org"}, {0, "Orsolya", 0, 1, 1, 0}));
     }
 
     TMainForm& Form() { return game.Form(); }

@@ -100,7 +100,7 @@ int ButtonBit(int button) { return button == host::kRightButton ? host::kRightBu
 }  // namespace
 
 InProcessGame::InProcessGame(const std::string& syntheticData, std::string serverProgram)
-    : serverProgram_(std::move(serverProgram)) {
+    : syntheticData_(syntheticData), serverProgram_(std::move(serverProgram)) {
     // A copy, since the client writes into its data folder.
     fs::copy(syntheticData, DataFolder(), fs::copy_options::recursive);
     scratch_.MakeFolder("world");

@@ -56,6 +56,8 @@ public:
     // the same key whatever its case.
     void SetSetting(const std::string& key, const std::string& value);
     std::string DataFolder() const { return scratch_.PathOf("data"); }
+    // The synthetic folder the copy was made from, which the server serves.
+    const std::string& SyntheticData() const { return syntheticData_; }
     // Filled by the test (testserver::WorldStore) before the server starts.
     std::string WorldFolder() const { return scratch_.PathOf("world"); }
 
@@ -119,6 +121,7 @@ private:
 
     FakeHost host_;
     TempFolder scratch_;
+    std::string syntheticData_;
     std::string serverProgram_;
     std::unique_ptr<TestServerProcess> server_;
     std::unique_ptr<CurrentFolder> here_;
