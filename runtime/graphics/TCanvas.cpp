@@ -91,12 +91,16 @@ void TCanvas::DrawGlyphs(PixelBuffer& t, const morvane::text::FontFace& face, in
         // Advances from a damaged face can put the pen billions of pixels
         // away; the column bounds below would wrap as ints without this cut.
         if (gx >= t.width || gx + g.width <= 0) continue;
+        // The row bounds too: a pen row far above the buffer puts -y past
+        // an int, so they are compared before they are narrowed.
+        const std::int64_t top = std::max<std::int64_t>(g.inkTop, -std::int64_t{y});
+        const std::int64_t bottom = std::min<std::int64_t>(std::min(g.height, g.inkBottom), std::int64_t{t.height} - y);
+        if (top >= bottom) continue;
         const int i0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const int i1 = static_cast<int>(std::min<std::int64_t>(g.width, t.width - gx));
-        const int r0 = static_cast<int>(std::max<std::int64_t>(g.inkTop, -std::int64_t{y}));
-        const int r1 =
-            static_cast<int>(std::min<std::int64_t>(std::min(g.height, g.inkBottom), std::int64_t{t.height} - y));
-        if (i0 >= i1 || r0 >= r1) continue;
+        const int r0 = static_cast<int>(top);
+        const int r1 = static_cast<int>(bottom);
+        if (i0 >= i1) continue;
         for (int r = r0; r < r1; ++r) {
             const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
             const int py = y + r;

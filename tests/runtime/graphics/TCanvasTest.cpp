@@ -276,8 +276,8 @@ TEST_F(Canvas, EmptyRowsOfAGlyphLeaveThePixelsAlone) {
 
 // A damaged font file can carry advances near the int limits: the pen then
 // runs billions of pixels off the buffer, and the glyph after it must be cut
-// away rather than written through a wrapped column.
-TEST_F(Canvas, FarAdvancesOfADamagedFaceDrawNothingOffTheBuffer) {
+// away rather than written through a wrapped column or row.
+TEST_F(Canvas, FarPensDrawNothingOffTheBuffer) {
     morvane::test::FontWriter font("Far Pen", 9, false);
     font.Metrics(2, 1, 1, 1, 0)
         .Glyph('a', INT32_MIN, 0, 0, 0, {})
@@ -293,6 +293,13 @@ TEST_F(Canvas, FarAdvancesOfADamagedFaceDrawNothingOffTheBuffer) {
     for (const char* text : {"aab", "zzb", "aaaab", "zzzzb"}) {
         canvas_.TextOut(0, 0, text);
         EXPECT_EQ(Picture()[0], "........") << text;
+    }
+    // A pen row near the int limits is cut the same way: its distance from
+    // the buffer's top does not fit an int.
+    const std::vector<std::string> before = Picture();
+    for (const int y : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+        canvas_.TextOut(0, y, "b");
+        EXPECT_EQ(Picture(), before) << y;
     }
 }
 
