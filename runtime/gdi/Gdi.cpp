@@ -97,9 +97,17 @@ BOOL TransparentBlt(HDC destination, int x, int y, int width, int height, HDC so
         const Rect sourceRect{sourceX, sourceY, Clamp(std::int64_t{sourceX} + sourceWidth),
                               Clamp(std::int64_t{sourceY} + sourceHeight)};
         if (width < 1 || height < 1 || !morvane::gfx::Contains(from, sourceRect)) return FALSE;
-        PixelBuffer scaled(width, height, from.format);
-        morvane::gfx::Stretch(scaled, morvane::gfx::Bounds(scaled), from, sourceRect, {}, morvane::gfx::Bounds(scaled));
-        Transfer(*dst->target, x, y, width, height, scaled, 0, 0, key);
+        // The temporary holds only the part of the scaled picture that lands
+        // on the destination: the whole of it can be far larger than memory.
+        const Rect area{x, y, Clamp(std::int64_t{x} + width), Clamp(std::int64_t{y} + height)};
+        const Rect shown = morvane::gfx::Intersect(area, morvane::gfx::Bounds(*dst->target));
+        if (shown.Width() > 0) {
+            PixelBuffer scaled(shown.Width(), shown.Height(), from.format);
+            const Rect whole{area.left - shown.left, area.top - shown.top, area.right - shown.left,
+                             area.bottom - shown.top};
+            morvane::gfx::Stretch(scaled, whole, from, sourceRect, {}, morvane::gfx::Bounds(scaled));
+            Transfer(*dst->target, shown.left, shown.top, shown.Width(), shown.Height(), scaled, 0, 0, key);
+        }
     }
     morvane::legacy::Display::Instance().SetDirty();
     return TRUE;

@@ -157,7 +157,7 @@ TEST_F(DeviceContexts, TransparentBltSkipsTheKeyColour) {
     EXPECT_EQ(TransparentBlt(dst, 0, 0, 3, 1, nullptr, 0, 0, 3, 1, 0), 0);
 }
 
-TEST_F(DeviceContexts, TransparentBltStretchesThroughATemporary) {
+TEST_F(DeviceContexts, TransparentBltStretchesWhatLandsOnTheDestination) {
     HDC dst = Context(5, 2, kFormatXrgb32, 7);
     HDC src = Context(2, 1, kFormatXrgb32);
     Pixels(src).Set(0, 0, 0x111111);
@@ -170,6 +170,13 @@ TEST_F(DeviceContexts, TransparentBltStretchesThroughATemporary) {
     EXPECT_EQ(TransparentBlt(dst, 0, 0, 0, 2, src, 0, 0, 2, 1, 0), 0);
     EXPECT_EQ(TransparentBlt(dst, 0, 0, 4, 2, src, 1, 0, 2, 1, 0), 0);
     EXPECT_EQ(TransparentBlt(dst, 0, 0, 4, 2, src, -1, 0, 2, 1, 0), 0);
+    // Scaled past the destination, or far beside it: only what lands on it
+    // is drawn, however large the whole picture would be.
+    EXPECT_EQ(TransparentBlt(dst, 9, 0, 4, 2, src, 0, 0, 2, 1, 0x00FF00), 1);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixels(dst).Get(x, 0), row[x]) << x;
+    EXPECT_EQ(TransparentBlt(dst, -1, -1, 1 << 30, 1 << 30, src, 0, 0, 2, 1, 0x00FF00), 1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixels(dst).Get(x, y), 0x111111u) << x << "," << y;
 }
 
 TEST_F(DeviceContexts, StretchBltOnlyCopiesAtTheSameSize) {
