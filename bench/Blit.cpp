@@ -34,6 +34,7 @@
 #include "runtime/gfx/Stretch.h"
 #include "runtime/gfx/SurfaceView.h"
 #include "runtime/host/SdlHost.h"
+#include "tests/support/OffscreenSurface.h"
 
 namespace {
 
@@ -167,27 +168,14 @@ void BM_MirrorVsSdl(benchmark::State& state) {
 // checks and all: BltFast, and Blt mirrored (argument "mirrored" 1, against
 // SDL's plain blit, which cannot mirror), against SDL_BlitSurface on the
 // same pixels.
-std::unique_ptr<TDx_DrawSurface> Offscreen(TDx_Draw& draw, int w, int h) {
-    TDDSurfaceDesc desc(nullptr);
-    TDDSCaps caps(nullptr);
-    caps.caps = kCapsOffscreenPlain | kCapsSystemMemory;
-    desc.caps = &caps;
-    desc.flags = kDescWidth | kDescHeight;
-    desc.width = static_cast<uint32_t>(w);
-    desc.height = static_cast<uint32_t>(h);
-    auto surface = std::make_unique<TDx_DrawSurface>(nullptr);
-    surface->Create(&desc, &draw);
-    return surface;
-}
-
 void BM_SurfaceBltVsSdl(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const bool keyed = state.range(1) != 0;
     const bool mirrored = state.range(2) != 0;
     TDx_Draw draw(nullptr);
     draw.Create();
-    auto frame = Offscreen(draw, kFrameWidth, kFrameHeight);
-    auto sprite = Offscreen(draw, size, size);
+    auto frame = test::OffscreenSurface(draw, kFrameWidth, kFrameHeight);
+    auto sprite = test::OffscreenSurface(draw, size, size);
     *sprite->Buffer = Source(size, size);
     TDDColorKey key(nullptr);
     sprite->SetColorKey(kColorKeySourceBlt, &key);
@@ -219,8 +207,8 @@ void BM_MirroredSheetVsSdl(benchmark::State& state) {
     constexpr int kWidth = 68 * 11, kHeight = 84;
     TDx_Draw draw(nullptr);
     draw.Create();
-    auto sheet = Offscreen(draw, kWidth, kHeight);
-    auto mirror = Offscreen(draw, kWidth, kHeight);
+    auto sheet = test::OffscreenSurface(draw, kWidth, kHeight);
+    auto mirror = test::OffscreenSurface(draw, kWidth, kHeight);
     *sheet->Buffer = Source(kWidth, kHeight);
     SDL_Surface* from = SurfaceOf(*sheet->Buffer);
     SDL_Surface* to = SurfaceOf(*mirror->Buffer);

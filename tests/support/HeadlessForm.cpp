@@ -21,6 +21,7 @@
 #include "runtime/legacy/Keyboard.h"
 #include "runtime/legacy/Scheduler.h"
 #include "tests/support/FreshResumeSession.h"
+#include "tests/support/OffscreenSurface.h"
 #include "tests/support/SettingsWriter.h"
 #include "world/Effects.h"
 #include "world/ExtBlts.h"
@@ -165,16 +166,7 @@ HeadlessForm& HeadlessForm::WithSurfaces(int width, int height) {
 
 std::unique_ptr<TDx_DrawSurface> HeadlessForm::Surface(int width, int height) {
     if (!form_->Dx_Draw1->Created) WithSurfaces();
-    auto surface = std::make_unique<TDx_DrawSurface>(nullptr);
-    TDDSCaps caps(nullptr);
-    caps.caps = kCapsOffscreenPlain | kCapsSystemMemory;
-    TDDSurfaceDesc desc(nullptr);
-    desc.caps = &caps;
-    desc.flags = kDescWidth | kDescHeight;
-    desc.width = static_cast<uint32_t>(width);
-    desc.height = static_cast<uint32_t>(height);
-    surface->Create(&desc, form_->Dx_Draw1);
-    return surface;
+    return OffscreenSurface(*form_->Dx_Draw1, width, height);
 }
 
 // Each member as the create handler makes it, after what it is made from.

@@ -14,6 +14,7 @@
 #include "runtime/dx/TDx_Draw.h"
 #include "runtime/dx/TDx_DrawClipper.h"
 #include "runtime/legacy/Display.h"
+#include "tests/support/OffscreenSurface.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -32,15 +33,8 @@ protected:
     void TearDown() override { Display::Instance().Reset(); }
 
     std::unique_ptr<TDx_DrawSurface> Offscreen(uint32_t width, uint32_t height) {
-        TDDSurfaceDesc desc(nullptr);
-        TDDSCaps caps(nullptr);
-        caps.caps = kCapsOffscreenPlain | kCapsSystemMemory;
-        desc.caps = &caps;
-        desc.flags = kDescWidth | kDescHeight;
-        desc.width = width;
-        desc.height = height;
-        auto surface = std::make_unique<TDx_DrawSurface>(nullptr);
-        EXPECT_TRUE(surface->Create(&desc, &draw));
+        auto surface = morvane::test::OffscreenSurface(draw, static_cast<int>(width), static_cast<int>(height));
+        EXPECT_TRUE(surface->Created);
         return surface;
     }
 
