@@ -1,6 +1,6 @@
 // Rectangles and positions reach the drawing calls from packets and data
 // files, scaled and offset on the way. Whatever they are, a copy, stretch,
-// fill or blit must touch only the pixels of its own buffers. The input is
+// fill, blit or line must touch only the pixels of its own buffers. The input is
 // a few small buffers of the game's pixel formats, then a list of drawing
 // calls between them, through views cut and clipped anyhow.
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/gfx/Stretch.h"
 #include "runtime/gfx/SurfaceView.h"
+#include "runtime/graphics/TCanvas.h"
 #include "tests/support/OffscreenSurface.h"
 
 namespace {
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t op = in.U8();
         gfx::PixelBuffer& to = buffers[(op >> 4) % 3];
         gfx::PixelBuffer& from = buffers[(op >> 6) % 3];
-        switch (op % 8) {
+        switch (op % 9) {
             case 0: {
                 const gfx::SurfaceView dst = AnyView(in, to);
                 const gfx::SurfaceView src = AnyView(in, from);
@@ -171,6 +172,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 } else {
                     BitBlt(dst, x, y, w, h, src, sx, sy, SRCCOPY);
                 }
+                break;
+            }
+            case 7: {
+                // Lines, outlines and fills on a device context. The game
+                // draws lines and rounded boxes only at its own layout's
+                // places, so they get positions around the buffer rather
+                // than any: each walks its whole length, on the buffer or not.
+                const auto Near = [&in] { return static_cast<int>(static_cast<std::int8_t>(in.U8())); };
+                Graphics::TCanvas canvas;
+                canvas.Handle = contexts[(op >> 4) & 1];
+                canvas.Pen->Color = static_cast<Graphics::TColor>(in.U32() & 0xFFFFFF);
+                canvas.Brush->Style = (in.U8() & 1) != 0 ? Graphics::bsClear : Graphics::bsSolid;
+                const std::uint8_t shape = in.U8() % 6;
+                const bool walks = shape <= 1 || shape == 3;
+                const int a = walks ? Near() : Wide(in), b = walks ? Near() : Wide(in);
+                const int c = walks ? Near() : Wide(in), d = walks ? Near() : Wide(in);
+                switch (shape) {
+                    case 0:
+                        canvas.MoveTo(a, b);
+                        canvas.LineTo(c, d);
+                        break;
+                    case 1: {
+                        const Windows::TPoint points[3] = {{a, b}, {c, d}, {Near(), Near()}};
+                        canvas.Polyline(points, 2);
+                        break;
+                    }
+                    case 2: canvas.Rectangle(a, b, c, d); break;
+                    case 3: canvas.RoundRect(a, b, c, d, Near(), Near()); break;
+                    case 4: canvas.FillRect(Windows::TRect{a, b, c, d}); break;
+                    default: canvas.SetPixel(a, b, static_cast<Graphics::TColor>(in.U32() & 0xFFFFFF)); break;
+                }
+                canvas.Handle = nullptr;
                 break;
             }
             default: {
