@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/AnimationController.h"
+#include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
@@ -26,6 +27,20 @@
 
 namespace morvane::fuzz {
 
+// Hands the input's frames to the form's dispatcher, one after another.
+inline void DispatchInput(TMainForm& form, std::string_view input) {
+    std::size_t at = 0;
+    while (at + 3 <= input.size()) {
+        const int action = static_cast<unsigned char>(input[at]);
+        const int family = static_cast<unsigned char>(input[at + 1]);
+        const std::size_t length = static_cast<unsigned char>(input[at + 2]);
+        at += 3;
+        const std::string_view payload = input.substr(at, length);
+        at += payload.size();
+        form.Client->dispatcher->DispatchPacket(action, family, System::AnsiString(payload));
+    }
+}
+
 inline void DispatchFrames(const std::uint8_t* data, std::size_t size, int screenMode) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     morvane::test::HeadlessForm form;
@@ -37,16 +52,7 @@ inline void DispatchFrames(const std::uint8_t* data, std::size_t size, int scree
     form->Client->sendMultiple = 3;
     form->AnimationController->SetScreenMode(screenMode);
 
-    std::size_t at = 0;
-    while (at + 3 <= input.size()) {
-        const int action = static_cast<unsigned char>(input[at]);
-        const int family = static_cast<unsigned char>(input[at + 1]);
-        const std::size_t length = static_cast<unsigned char>(input[at + 2]);
-        at += 3;
-        const std::string_view payload = input.substr(at, length);
-        at += payload.size();
-        form->Client->dispatcher->DispatchPacket(action, family, System::AnsiString(payload));
-    }
+    DispatchInput(form.Form(), input);
     form->ItemValues = nullptr;
 }
 
