@@ -41,8 +41,8 @@ TEST(SkillHits, AHitByPayloadLength) {
         {"another caster facing down keeps the facing", Hit(kOther, 0).substr(0, 14), false, true, true, false, 50, 30,
          0},
         {"the own cast pays", Hit(kOwn, 2).substr(0, 14), false, false, true, false, 22, 10, 0},
-        {"the own cast cut before the mana pays nothing", Hit(kOwn, 2).substr(0, 12), false, false, true, false, 50, 30,
-         0},
+        {"the own cast cut before the mana pays only its stamina", Hit(kOwn, 2).substr(0, 12), false, false, true, false,
+         50, 10, 0},
         {"15 bytes with flag 2 show the notice", Hit(kOther, 2, 2), false, true, true, true, 50, 30, 2},
         {"15 bytes with another flag", Hit(kOther, 2, 1), false, true, true, false, 50, 30, 2},
     };
