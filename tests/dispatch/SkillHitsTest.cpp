@@ -118,6 +118,17 @@ TEST(SkillHits, KillsByPayloadLength) {
     }
 }
 
+TEST(SkillHits, AKillsExperiencePastTheIntRangeIsToldWholeAndHeldAtTheTop) {
+    CombatForm f;
+    f.Status().experience = 1000;
+    f.Send(44, 16,
+           N2(CombatForm::kHeal) + N2(kOwn) + N1(0) + N2(1) + N2(77) + N2(0) + N1(0) + N1(0) + N4(0) + N3(25) + N2(22) +
+               N4(4000000000u));
+    EXPECT_EQ(f.Status().experience, 2147483647);
+    ASSERT_FALSE(f.Chat().added.empty());
+    EXPECT_EQ(f.Chat().added.back().text.str(), f.Text(87) + " 3999999000 EXP");
+}
+
 TEST(SkillHits, WithoutSpellDataTheNpcStillTakesTheHitAndDies) {
     CombatForm f(false);
     f.Send(44, 3, Hit(kOwn, 1));
