@@ -1,5 +1,6 @@
 #include "dispatch/BankReplies.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "app/AnimationController.h"
@@ -71,7 +72,9 @@ void BankReplies::BankTransfer(PacketProcessor&, PacketPair, const AnsiString& p
 void BankReplies::BarberOpen(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
     const int id = fields.Number(4);
-    const int last = fields.Number(2);
+    // The last style is a signed 16-bit number: 40000 stands for a negative
+    // one, which offers the fewest styles.
+    const int last = static_cast<std::int16_t>(fields.Number(2));
     int base = fields.Number(2);
     int perLevel = fields.Number(2);
     if (payload.Length() < kBarberOfferBytes) {

@@ -11,6 +11,7 @@
 #include "dispatch/CharacterSheet.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/PacketProcessor.h"
+#include "dispatch/StatBlock.h"
 #include "interface/HotkeysController.h"
 #include "interface/InventoryController.h"
 #include "interface/PaperdollController.h"
@@ -28,7 +29,6 @@ namespace {
 using PD = PaperdollController;
 
 constexpr int kBadgeType = 30;
-constexpr std::size_t kStatBlockBytes = 26;
 constexpr const char* kRaceWinnerDefault = "First-to-X winner";
 
 // The slot each equipment type fills; the pairs choose their second slot by
@@ -116,25 +116,6 @@ void Wear(int item, int subSlot, int worn) {
     if (doll->ownPaperdoll != 0) doll->SetSlot(slot, worn);
 }
 
-// The block of maxima, stats and the panel's middle column. A cut block
-// would write zeros over the maxima, so only a whole one is applied.
-void ApplyStatBlock(PayloadReader& fields, std::size_t start) {
-    if (fields.Size() < start + kStatBlockBytes - 1) return;
-    int values[13];
-    for (int k = 0; k < 13; ++k) values[k] = fields.NumberAt(start + 2 * static_cast<std::size_t>(k), 2);
-    StatusController* status = Status();
-    if (status == nullptr) return;
-    status->SetMaxHealth(values[0]);
-    status->SetMaxMana(values[1]);
-    for (int s = 0; s < 6; ++s) status->stats[s] = values[2 + s];
-    status->rangeLow = values[8];
-    status->rangeHigh = values[9];
-    status->middleRow4 = values[10];
-    status->middleRow6 = values[11];
-    status->middleRow5 = values[12];
-    status->MarkDirty();
-}
-
 }  // namespace
 
 void PacketProcessor::ParsePaperdoll(System::AnsiString payload) {
@@ -177,7 +158,7 @@ void EquipmentReplies::ItemUnequipped(PacketProcessor& processor, PacketPair, co
     const int subSlot = fields.NumberAt(17, 1);
     Require(fields);
     processor.ApplyAppearanceChange(payload);
-    ApplyStatBlock(fields, 18);
+    StatBlock::Apply(payload.view(), 18);
     Wear(item, subSlot, 0);
     if (InventoryController* inventory = Inventory()) {
         inventory->RestoreLayoutBackup();
@@ -214,7 +195,7 @@ void EquipmentReplies::ItemEquipped(PacketProcessor& processor, PacketPair pair,
             inventory->AddItem(takenOff, takenOffAmount, 1);
         }
     }
-    ApplyStatBlock(fields, exchange ? 26 : 21);
+    StatBlock::Apply(payload.view(), exchange ? 26 : 21);
     Wear(item, subSlot, item);
     if (inventory != nullptr) inventory->MarkItemsDirty();
     Redraw();

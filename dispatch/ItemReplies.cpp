@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,10 @@
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
 #include "dispatch/PacketProcessor.h"
+#include "dispatch/StatBlock.h"
 #include "interface/ChatController.h"
 #include "interface/InventoryController.h"
+#include "interface/PaperdollController.h"
 #include "interface/SkillController.h"
 #include "interface/SpellController.h"
 #include "interface/StatusController.h"
@@ -146,10 +149,10 @@ void UsedPotion(PayloadReader& fields, int item) {
     Players* players = MainForm->Players;
     if (players == nullptr) return;
     // The number shown is what the potion gives, not what was gained.
-    if (record.hp != 0 && health - oldHealth >= 1) {
+    if (record.hp != 0 && std::int64_t{health} - oldHealth >= 1) {
         players->ShowDamage(OwnId(), record.hp, kHealNumbers);
         players->ShowHealthBar(OwnId(), status->GetHealthPercent(), kBarSteps);
-    } else if (record.tp != 0 && mana - oldMana >= 1) {
+    } else if (record.tp != 0 && std::int64_t{mana} - oldMana >= 1) {
         players->ShowDamage(OwnId(), record.tp, kManaNumbers);
         players->ShowManaBar(OwnId(), status->GetManaPercent(), kBarSteps);
     }
@@ -167,7 +170,9 @@ void UsedTeleport(PacketProcessor& processor, const AnsiString& payload) {
 }
 
 void UsedExpReward(PayloadReader& fields) {
-    const int experience = Count(fields.NumberAt(10, 4));
+    // The four bytes as the unsigned number they are: the gain is told in
+    // full, the total is held at the largest int.
+    const std::int64_t experience = static_cast<std::uint32_t>(fields.NumberAt(10, 4));
     const int level = fields.NumberAt(14, 1);
     const int statPoints = fields.NumberAt(15, 2);
     const int skillPoints = fields.NumberAt(17, 2);
@@ -181,7 +186,7 @@ void UsedExpReward(PayloadReader& fields) {
         status->SetLevel(level);
         if (MainForm->Players != nullptr) MainForm->Players->StartLevelUpEffect(OwnId());
     }
-    const std::int64_t gain = static_cast<std::int64_t>(experience) - status->experience;
+    const std::int64_t gain = experience - status->experience;
     if (gain > 0) {
         Announce(kExperienceMessage,
                  Text(kExperienceMessage.text) + " " + AnsiString(static_cast<long>(gain)) + " EXP");
@@ -192,26 +197,51 @@ void UsedExpReward(PayloadReader& fields) {
     status->SetMaxHealth(maxHealth);
     status->SetMaxMana(maxMana);
     status->SetMaxStamina(maxStamina);
-    status->SetExperience(experience);
+    status->SetExperience(static_cast<int>(std::min<std::int64_t>(experience, std::numeric_limits<int>::max())));
     status->MarkDirty();
 }
 
-// The 26-byte block of maxima, stats and the panel's middle column.
-void ApplyStatBlock(PayloadReader& fields, std::size_t start) {
-    int values[13];
-    for (int k = 0; k < 13; ++k) values[k] = fields.NumberAt(start + 2 * static_cast<std::size_t>(k), 2);
-    Require(fields);
-    StatusController* status = Status();
-    if (status == nullptr) return;
-    status->SetMaxHealth(values[0]);
-    status->SetMaxMana(values[1]);
-    for (int s = 0; s < 6; ++s) status->stats[s] = values[2 + s];
-    status->rangeLow = values[8];
-    status->rangeHigh = values[9];
-    status->middleRow4 = values[10];
-    status->middleRow6 = values[11];
-    status->middleRow5 = values[12];
-    status->MarkDirty();
+// The slots drawn on the character, in the order their looks are reset.
+struct DrawnSlot {
+    PaperdollController::OwnSlot slot;
+    void (*clearLook)(Players& players, int id);
+};
+constexpr DrawnSlot kDrawnSlots[] = {
+    {PaperdollController::kWeapon, [](Players& p, int id) { p.SetWeapon(id, 0); }},
+    {PaperdollController::kShield, [](Players& p, int id) { p.SetShield(id, 0); }},
+    {PaperdollController::kArmor, [](Players& p, int id) { p.SetArmor(id, 0); }},
+    {PaperdollController::kBoots, [](Players& p, int id) { p.SetBoots(id, 0); }},
+    {PaperdollController::kHead, [](Players& p, int id) { p.SetHat(id, 0); }},
+};
+constexpr int kCursedSpecial = 5;
+constexpr std::size_t kMedicineBlock = 10;
+
+// The stats, then the cursed equipment comes off the paperdoll and, for the
+// slots drawn on the character, off its sprite.
+void UsedMedicine(const AnsiString& payload) {
+    StatBlock::Apply(payload.view(), kMedicineBlock);
+    AnimationController* flow = MainForm->AnimationController;
+    PaperdollController* doll = flow != nullptr ? flow->paperdoll : nullptr;
+    if (doll == nullptr) return;
+    // Mended: the shown slots may be another player's or never filled, so
+    // the record of what the own character wears, read before the paperdoll
+    // empties it, says which looks come off.
+    bool cursed[std::size(kDrawnSlots)] = {};
+    const ::ItemValues* items = MainForm->ItemValues;
+    for (std::size_t i = 0; i < std::size(kDrawnSlots); ++i) {
+        const int worn = doll->ownEquipment[kDrawnSlots[i].slot];
+        cursed[i] = worn > 0 && items != nullptr && items->GetSpecial(worn) == kCursedSpecial;
+    }
+    doll->RemoveCursedItems();
+    Players* players = MainForm->Players;
+    if (players == nullptr) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < std::size(kDrawnSlots); ++i) {
+        if (!cursed[i]) continue;
+        kDrawnSlots[i].clearLook(*players, OwnId());
+        changed = true;
+    }
+    if (changed) players->ReloadGraphics(OwnId());
 }
 
 }  // namespace
@@ -278,7 +308,7 @@ void ItemReplies::ItemUsed(PacketProcessor& processor, PacketPair, const AnsiStr
             }
             break;
         case kMedicine:
-            ApplyStatBlock(fields, 10);
+            UsedMedicine(payload);
             break;
         case kTitleCertificate:
             PlaySound(kTitleSound);
@@ -393,8 +423,8 @@ void ItemReplies::ItemPickedUp(PacketProcessor&, PacketPair, const AnsiString& p
     Require(fields);
     InventoryController* inventory = Inventory();
     if (item == kGold && inventory != nullptr)
-        SetStatusGold(Count(static_cast<int>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(inventory->GetItemAmount(kGold)) + amount, std::numeric_limits<int>::max()))));
+        SetStatusGold(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{inventory->GetItemAmount(kGold)} + amount, 0,
+                                                                std::numeric_limits<int>::max())));
     AnnounceAmount(kPickedUpMessage, amount, item);
     if (inventory != nullptr) {
         inventory->ReleaseGroundPickup(uid);

@@ -1,6 +1,8 @@
 #include "dispatch/PartyReplies.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -227,7 +229,9 @@ void PartyReplies::PartyExperience(PacketProcessor&, PacketPair, const AnsiStrin
     do {
         PayloadReader fields(all.substr(std::min(at, all.size())));
         const int id = fields.Number(2);
-        const int experience = fields.Number(4);
+        // Four bytes reach past the int range: the gain is read unsigned and
+        // summed in 64 bits, and the total held at the largest int.
+        const std::int64_t experience = static_cast<std::uint32_t>(fields.Number(4));
         const int level = fields.Number(1);
         if (level > 0) {
             if (!extended && party != nullptr) party->SetMemberLevel(id, level);
@@ -237,7 +241,8 @@ void PartyReplies::PartyExperience(PacketProcessor&, PacketPair, const AnsiStrin
             if (experience > 0) {
                 Tell(kNoticeKind, 5, 0, Text(kSharedText) + " " + AnsiString(std::to_string(experience)) + " EXP",
                      true);
-                status->SetExperience(status->experience + experience);
+                status->SetExperience(static_cast<int>(std::clamp<std::int64_t>(
+                    std::int64_t{status->experience} + experience, 0, std::numeric_limits<int>::max())));
             }
             if (level > 0) status->SetLevel(level);
             status->MarkDirty();

@@ -1,6 +1,7 @@
 #include "dispatch/ShopReplies.h"
 
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "audio/SfxController.h"
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
+#include "dispatch/LockerReplies.h"
 #include "interface/ChatController.h"
 #include "interface/InventoryController.h"
 #include "interface/StatusController.h"
@@ -149,9 +151,9 @@ void ShopReplies::ShopOpen(PacketProcessor&, PacketPair, const AnsiString& paylo
 
 void ShopReplies::ItemBought(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
-    const int gold = fields.Number(4);
+    const int gold = LockerReplies::ReadAmount(fields, 4);
     const int item = fields.Number(2);
-    const int amount = fields.Number(4);
+    const int amount = LockerReplies::ReadAmount(fields, 4);
     const int weight = fields.Number(1);
     const int maximum = fields.Number(1);
     RequireWhole(fields);
@@ -169,9 +171,9 @@ void ShopReplies::ItemBought(PacketProcessor&, PacketPair, const AnsiString& pay
 
 void ShopReplies::ItemSold(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
-    const int left = fields.Number(4);
+    const int left = LockerReplies::ReadAmount(fields, 4);
     const int item = fields.Number(2);
-    const int gold = fields.Number(4);
+    const int gold = LockerReplies::ReadAmount(fields, 4);
     const int weight = fields.Number(1);
     const int maximum = fields.Number(1);
     RequireWhole(fields);
@@ -200,16 +202,18 @@ void ShopReplies::ItemCrafted(PacketProcessor&, PacketPair, const AnsiString& pa
         panels->status->MarkDirty();
         // An ingredient record counts only when the payload holds it whole.
         for (std::size_t k = 0; k < 4 && static_cast<std::size_t>(payload.Length()) >= 10 + 6 * k; ++k) {
-            const int id = fields.NumberAt(5 + 6 * k, 2);
-            const int held = fields.NumberAt(7 + 6 * k, 4);
+            PayloadReader record(payload.view().substr(4 + 6 * k, 6));
+            const int id = record.Number(2);
+            const int held = LockerReplies::ReadAmount(record, 4);
             panels->inventory->SetItemAmount(id, held);
             if (id == kGoldItem) panels->status->gold = held;
         }
         panels->inventory->AddItemQuietly(made, 1);
-        if (made == kGoldItem) panels->status->gold += 1;
+        if (made == kGoldItem && panels->status->gold < std::numeric_limits<int>::max()) panels->status->gold += 1;
     }
-    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->crafter->open != 0)
-        MainForm->AnimationController->crafter->Layout();
+    CrafterController* crafter =
+        MainForm->AnimationController != nullptr ? MainForm->AnimationController->crafter : nullptr;
+    if (crafter != nullptr && crafter->open != 0) crafter->Layout();
     if (panels != nullptr) panels->inventory->MarkItemsDirty();
     MainForm->viewportRedraw = 1;
     PlaySound(kCraftSound);

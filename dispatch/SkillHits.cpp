@@ -28,14 +28,14 @@ constexpr int kNoticeFlag = 2;
 constexpr int kNoticeText = 424;
 constexpr int kHitBarSteps = 8;
 constexpr int kPlayerRequestAction = 1, kPlayerRequestFamily = 27;
-// A hit names its caster from this length on, and carries the own mana
-// whole from the next but one.
+// A hit names its caster from this length on; the own mana follows it.
 constexpr std::size_t kHitWithCaster = 12;
-constexpr std::size_t kHitWithMana = 14;
+constexpr std::size_t kHitManaAt = 13;
 constexpr std::size_t kHitWithNotice = 15;
 // A kill carries the own values from this length on; the experience and the
 // level block each apply only when every byte of them came.
 constexpr std::size_t kKillWithOwnValues = 24;
+constexpr std::size_t kKillManaAt = 21;
 constexpr std::size_t kKillWithExperience = 26;
 constexpr std::size_t kKillWithLevel = 37;
 
@@ -50,11 +50,13 @@ InterfaceController* Panels() {
 
 int OwnId() { return MainForm->Client != nullptr ? MainForm->Client->GetPlayerId() : 0; }
 
-// The cast's stamina, then the mana the server says is left.
-void PayCast(const SkillValue* spell, int mana) {
+// The cast's stamina, then the mana the server says is left, when it says.
+void PayCast(const SkillValue* spell, std::string_view payload, std::size_t manaAt) {
     if (spell != nullptr) PlayerCombat::PayStamina(*spell);
+    // Mended: a hit cut before the own mana would set it to 0.
+    if (payload.size() < manaAt + 1) return;
     StatusController* status = Panels() != nullptr ? Panels()->status : nullptr;
-    if (status != nullptr) status->SetMana(mana, 0);
+    if (status != nullptr) status->SetMana(PayloadReader(payload).NumberAt(manaAt, 2), 0);
 }
 
 void StartNpcEffect(int index, const SkillValue* spell) {
@@ -82,9 +84,8 @@ void SkillHits::NpcHitBySpell(PacketProcessor&, PacketPair, const AnsiString& pa
             NpcReplies::Splash(caster);
             if (caster != OwnId()) {
                 players->StartSpellCast(caster, r.NumberAt(5, 1) <= 3 ? r.NumberAt(5, 1) : 0);
-            } else if (r.Size() >= kHitWithMana) {
-                // Mended: a hit cut before the own mana would set it to 0.
-                PayCast(spell, r.NumberAt(13, 2));
+            } else {
+                PayCast(spell, View(payload), kHitManaAt);
             }
             ShowLabel(caster, spell);
         }
@@ -110,7 +111,7 @@ void SkillHits::NpcKilledBySpell(PacketProcessor&, PacketPair pair, const AnsiSt
     const int killer = r.NumberAt(3, 2);
     const int index = r.NumberAt(6, 2);
     if (r.Size() >= kKillWithOwnValues) {
-        PayCast(spell, r.NumberAt(21, 2));
+        PayCast(spell, View(payload), kKillManaAt);
         // Mended: an experience or level block cut short would set the own
         // experience, level and maxima to what its cut fields read.
         if (r.Size() >= kKillWithExperience) NpcReplies::UpdateExperience(static_cast<uint32_t>(r.NumberAt(23, 4)));

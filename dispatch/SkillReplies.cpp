@@ -9,6 +9,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/StringContainer.h"
+#include "dispatch/LockerReplies.h"
 #include "interface/Edits.h"
 #include "interface/InventoryController.h"
 #include "interface/SkillController.h"
@@ -138,7 +139,7 @@ void AddOffer(LearnController& master, std::string_view bytes) {
     const int skill = r.Number(2);
     const int level = r.Number(1);
     const int classId = r.Number(1);
-    const int price = r.Number(4);
+    const int price = LockerReplies::ReadAmount(r, 4);
     int required[4];
     for (int& s : required) s = r.Number(2);
     const int strength = r.Number(2);
@@ -202,13 +203,13 @@ void SkillReplies::StatPointSpent(PacketProcessor&, PacketPair, const AnsiString
 
 void SkillReplies::SkillLearned(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
-    const int skill = fields.NumberAt(1, 2);
+    const int skill = fields.Number(2);
     if (SpellController* spells = Spells()) spells->AddSpell(skill, 0);
     MarkPanelsDirty();
     if (payload.Length() >= kGoldBytes) {
         // The field is five bytes wide, but a number holds four digits: the
         // fifth adds nothing.
-        const int gold = fields.NumberAt(3, 4);
+        const int gold = LockerReplies::ReadAmount(fields, 4);
         InterfaceController* panels = Panels();
         if (panels != nullptr && panels->inventory != nullptr) {
             panels->inventory->SetItemAmount(kGoldItem, gold);

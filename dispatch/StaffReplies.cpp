@@ -28,7 +28,6 @@ using System::AnsiString;
 namespace {
 
 constexpr int kMaxPagePairs = 255;
-constexpr std::size_t kDropRecord = 4;
 constexpr int kHelpIcon = 22, kHelpColour = 4, kHelpSound = 21;
 constexpr int kHideEffect = 24;
 constexpr int kNoticeIcon = 23, kNoticeColour = 2, kNoticeKind = 3;
@@ -61,7 +60,9 @@ int TextSection(MemoController& memo, PayloadReader& reader, const char* label, 
     if (count > 0 && !earlier) Blank(memo);
     for (int i = 0; i < count && reader.Remaining() > 0; ++i) {
         const int length = reader.Number(1);
-        memo.AddText(label, Str(reader.Raw(static_cast<std::size_t>(length))), false);
+        // A length byte of 0 decodes to -1: an empty text, not the rest of
+        // the payload.
+        memo.AddText(label, Str(reader.Raw(length > 0 ? static_cast<std::size_t>(length) : 0)), false);
     }
     return count;
 }
@@ -69,7 +70,7 @@ int TextSection(MemoController& memo, PayloadReader& reader, const char* label, 
 void ItemSections(MemoController& memo, PayloadReader& reader) {
     const int drops = reader.Number(1);
     if (drops > 0) Blank(memo);
-    for (int i = 0; i < drops && reader.Remaining() >= kDropRecord; ++i) {
+    for (int i = 0; i < drops && reader.Remaining() > 0; ++i) {
         const int npcId = reader.Number(2), chance = reader.Number(2);
         // Mended: an id of 0 or less names no NPC, not the first record.
         const NpcValue* npc =
@@ -90,7 +91,7 @@ void ItemSections(MemoController& memo, PayloadReader& reader) {
 void NpcSections(MemoController& memo, PayloadReader& reader) {
     const int drops = reader.Number(1);
     if (drops > 0) Blank(memo);
-    for (int i = 0; i < drops && reader.Remaining() >= kDropRecord; ++i) {
+    for (int i = 0; i < drops && reader.Remaining() > 0; ++i) {
         const int itemId = reader.Number(2), chance = reader.Number(2);
         memo.AddText("Drop " + PacketProcessor::FormatPercent(chance), ItemName(itemId), false);
     }

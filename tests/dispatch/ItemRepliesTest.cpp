@@ -11,6 +11,7 @@
 #include "data/pub/ItemValues.h"
 #include "interface/ChatController.h"
 #include "interface/InventoryController.h"
+#include "interface/PaperdollController.h"
 #include "tests/dispatch/OwnPlayerForm.h"
 #include "tests/support/PubFileWriter.h"
 #include "world/MapItems.h"
@@ -25,19 +26,21 @@ using morvane::test::N3;
 using morvane::test::N4;
 using morvane::test::PubFileWriter;
 
-constexpr int kGold = 1, kHerb = 2, kPotion = 3, kElixir = 4, kAle = 5;
+constexpr int kGold = 1, kHerb = 2, kPotion = 3, kElixir = 4, kAle = 5, kCursedBlade = 6, kShield = 7;
 
-// Gold, a herb, a healing potion, a mana elixir and an ale; the player holds 5
-// herbs and 40 gold and has 50 of 100 health and mana.
+// Gold, a herb, a healing potion, a mana elixir, an ale, a cursed blade and a
+// shield; the player holds 5 herbs and 40 gold and has 50 of 100 health and
+// mana.
 struct ItemForm : morvane::test::OwnPlayerForm {
     ItemForm() {
         const PubFileWriter w = PubFileWriter::Items();
         using F = ItemValue;
         const std::vector<System::AnsiString> parts = {System::AnsiString(
-            w.Part(1, 1, 5,
+            w.Part(1, 1, 7,
                    {w.Record({"Gold"}), w.Record({"Herb"}), w.Record({"Potion"}, {{F::kType, 3}, {F::kHp, 25}}),
                     w.Record({"Elixir"}, {{F::kType, 3}, {F::kHp, 25}, {F::kTp, 30}}),
-                    w.Record({"Ale"}, {{F::kType, 22}, {F::kSpecValue, 3}})}))};
+                    w.Record({"Ale"}, {{F::kType, 22}, {F::kSpecValue, 3}}),
+                    w.Record({"Blade"}, {{F::kType, 10}, {F::kSpecial, 5}}), w.Record({"Shield"}, {{F::kType, 11}})}))};
         itemData = std::make_unique<ItemValues>(System::AnsiString("./"), 0);
         itemData->Load(&parts);
         form->ItemValues = itemData.get();
@@ -171,18 +174,66 @@ TEST(ItemReplies, APotionShowsWhatItGivesOverTheOwnPlayer) {
 }
 
 TEST(ItemReplies, AnExperienceRewardTellsOnlyARealGain) {
-    for (const unsigned experience : {500u, 0u}) {
-        SCOPED_TRACE(experience);
+    struct Row {
+        unsigned experience;
+        int total;
+        std::string said;  // the end of the chat line; "" for none
+    };
+    // The last row's four bytes pass the int range: the whole gain is told
+    // and the total held at the top.
+    for (const Row& r : {Row{500u, 500, " 500 EXP"}, Row{0u, 0, ""}, Row{4000000000u, 2147483647, " 4000000000 EXP"}}) {
+        SCOPED_TRACE(r.experience);
         ItemForm f;
         f.Status().level = 3;
         f.Send(14, 3,
-               N1(6) + N2(kHerb) + N4(4) + N1(7) + N1(90) + N4(experience) + N1(0) + N2(2) + N2(1) + N2(120) + N2(80) +
-                   N2(30));
+               N1(6) + N2(kHerb) + N4(4) + N1(7) + N1(90) + N4(r.experience) + N1(0) + N2(2) + N2(1) + N2(120) +
+                   N2(80) + N2(30));
         EXPECT_EQ(f.Status().level, 3) << "a level byte of 0 keeps the level";
         EXPECT_EQ(f.Status().statPoints, 2);
         EXPECT_EQ(f.Status().maxHealth, 120);
-        EXPECT_EQ(f.Status().experience, static_cast<int>(experience));
-        EXPECT_EQ(f.LastChat().ends_with(" 500 EXP"), experience == 500u) << f.LastChat();
+        EXPECT_EQ(f.Status().experience, r.total);
+        EXPECT_EQ(f.LastChat(), r.said.empty() ? "" : f.Text(87) + r.said);
+    }
+}
+
+TEST(ItemReplies, MedicineTakesCursedEquipmentOffTheDollAndTheSprite) {
+    struct Row {
+        const char* name;
+        bool dollShown;
+        unsigned shownPlayer;
+    };
+    const Row rows[] = {
+        {"the own paperdoll shown", true, kOwnId},
+        {"the paperdoll window never opened", false, 0},
+        {"another player's paperdoll shown, without a shield", true, morvane::test::kOtherId},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ItemForm f;
+        PaperdollController& doll = *f.Flow().paperdoll;
+        doll.ownEquipment[PaperdollController::kWeapon] = kCursedBlade;
+        doll.ownEquipment[PaperdollController::kShield] = kShield;
+        f.World().SetWeapon(kOwnId, 9);
+        f.World().SetShield(kOwnId, 8);
+        if (r.dollShown) {
+            doll.Open(0, "", "", "", "", "", "", "", 0, 0, r.shownPlayer == kOwnId);
+            doll.SetWeaponSlot(kCursedBlade);
+            if (r.shownPlayer == kOwnId) doll.SetShieldSlot(kShield);
+        }
+        for (Players::Player& p : f.World().list) p.sheetsDirty = false;
+        std::string block = N2(130) + N2(140);
+        for (int k = 0; k < 11; ++k) block += N2(10 + k);
+        f.Send(14, 3, N1(25) + N2(kHerb) + N4(4) + N1(7) + N1(90) + block);
+        EXPECT_EQ(f.Status().maxHealth, 130);
+        EXPECT_EQ(f.Status().stats[5], 15) << "charisma";
+        EXPECT_EQ(f.Status().middleRow6, 19) << "the row 6 value comes before the row 5 one";
+        EXPECT_EQ(f.Status().middleRow5, 20);
+        EXPECT_EQ(doll.slotItems[PaperdollController::kWeapon], 0);
+        EXPECT_EQ(doll.ownEquipment[PaperdollController::kWeapon], 0);
+        EXPECT_EQ(doll.ownEquipment[PaperdollController::kShield], kShield);
+        EXPECT_EQ(f.Own().weapon, 0) << "the cursed blade leaves the sprite";
+        EXPECT_EQ(f.Own().shield, 8) << "the shield the character wears stays";
+        EXPECT_TRUE(f.Own().sheetsDirty);
     }
 }
 

@@ -147,6 +147,22 @@ TEST(PartyReplies, SharedExperienceGrowsTheOwnTotalAndLevelsMembers) {
     EXPECT_TRUE(f.Panels().chat->added.back().quiet);
     EXPECT_TRUE(f.World().list.back().levelUpPending);
 
+    // Large gains are summed without wrapping: the text tells the whole
+    // gain, the total stops at the largest int.
+    struct Large {
+        int held;
+        unsigned gain;
+        int total;
+    };
+    for (const Large& l : {Large{2000000000, 200000000u, 2147483647}, Large{1000, 4000000000u, 2147483647},
+                           Large{1000, 2147482647u, 2147483647}}) {
+        SCOPED_TRACE(l.gain);
+        status.experience = l.held;
+        f.Send(24, 33, N2(kOwn) + N4(l.gain) + N1(0));
+        EXPECT_EQ(status.experience, l.total);
+        EXPECT_EQ(f.Panels().chat->added.back().text.str(), f.Text(87) + " " + std::to_string(l.gain) + " EXP");
+    }
+
     // With extended progression the member's level stays; the effect runs.
     PartyForm x;
     x.World().list.emplace_back(1, "Ann", 10, 10, 0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "dispatch/PacketProcessor.h"
@@ -98,6 +99,14 @@ TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
     EXPECT_EQ(s.Panels().status->gold, 440);
     EXPECT_EQ(s.Shop().ShownCount(), 0) << "the sold-out row leaves the page";
     EXPECT_EQ(s.LastChat(), "text 144 3 sword");
+
+    // Four-byte figures past the int range are held at its top, and crafted
+    // gold does not carry the status panel's figure past it.
+    s.Send(13, 11, N4(4000000000u) + N2(ShopForm::kSword) + N4(4000000000u) + N1(50) + N1(120));
+    EXPECT_EQ(s.Panels().status->gold, INT_MAX);
+    EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kSword), INT_MAX);
+    s.Send(13, 6, N2(ShopForm::kGold) + N1(50) + N1(120));
+    EXPECT_EQ(s.Panels().status->gold, INT_MAX);
 }
 
 TEST(ShopReplies, ACutAnswerChangesNothing) {

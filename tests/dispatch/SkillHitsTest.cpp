@@ -41,8 +41,8 @@ TEST(SkillHits, AHitByPayloadLength) {
         {"another caster facing down keeps the facing", Hit(kOther, 0).substr(0, 14), false, true, true, false, 50, 30,
          0},
         {"the own cast pays", Hit(kOwn, 2).substr(0, 14), false, false, true, false, 22, 10, 0},
-        {"the own cast cut before the mana pays nothing", Hit(kOwn, 2).substr(0, 12), false, false, true, false, 50, 30,
-         0},
+        {"the own cast cut before the mana pays only its stamina", Hit(kOwn, 2).substr(0, 12), false, false, true, false,
+         50, 10, 0},
         {"15 bytes with flag 2 show the notice", Hit(kOther, 2, 2), false, true, true, true, 50, 30, 2},
         {"15 bytes with another flag", Hit(kOther, 2, 1), false, true, true, false, 50, 30, 2},
     };
@@ -116,6 +116,17 @@ TEST(SkillHits, KillsByPayloadLength) {
         if (row.dropped) expected.push_back(f.Text(306) + "3 ");
         EXPECT_EQ(lines, expected);
     }
+}
+
+TEST(SkillHits, AKillsExperiencePastTheIntRangeIsToldWholeAndHeldAtTheTop) {
+    CombatForm f;
+    f.Status().experience = 1000;
+    f.Send(44, 16,
+           N2(CombatForm::kHeal) + N2(kOwn) + N1(0) + N2(1) + N2(77) + N2(0) + N1(0) + N1(0) + N4(0) + N3(25) + N2(22) +
+               N4(4000000000u));
+    EXPECT_EQ(f.Status().experience, 2147483647);
+    ASSERT_FALSE(f.Chat().added.empty());
+    EXPECT_EQ(f.Chat().added.back().text.str(), f.Text(87) + " 3999999000 EXP");
 }
 
 TEST(SkillHits, WithoutSpellDataTheNpcStillTakesTheHitAndDies) {

@@ -137,6 +137,7 @@ TEST(SkillReplies, ALearnedSkillJoinsTheSpellsLeavesTheListAndSetsTheGoldWhenSen
         {"without the gold", N2(12) + N2(0), 300},
         {"with the gold", N2(12) + N4(125) + N1(9), 125},
         {"gold spent to 0", N2(12) + N4(0) + N1(1), 0},
+        {"gold past the int range is held at its top", N2(12) + N4(4000000000u) + N1(1), 2147483647},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
