@@ -362,5 +362,4 @@ void PacketProcessor::ParseSpellList(System::AnsiString text) {
     for (std::size_t at = 1; at + kSpellRecord - 1 <= reader.Size(); at += kSpellRecord) {
         spells.AddKnownSpell(reader.NumberAt(at, 2), reader.NumberAt(at + 2, 2));
     }
-    spells.RestoreLayout();
 }
