@@ -4,6 +4,7 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
+#include "dispatch/PacketProcessor.h"
 #include "net/PayloadReader.h"
 #include "windows/CaptchaController.h"
 
@@ -50,7 +51,7 @@ void CaptchaReplies::CaptchaSolved(PacketProcessor&, PacketPair, const AnsiStrin
     CaptchaController* window = Window();
     if (payload.Length() != kSolvedBytes || window == nullptr || window->open == 0) return;
     InterfaceController* panels = MainForm->AnimationController->panelOwner;
-    if (panels != nullptr) panels->status->SetExperience(Number(payload, 1, 4));
+    if (panels != nullptr) panels->status->SetExperience(PacketProcessor::UnsignedField(Number(payload, 1, 4)));
     if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(17);
     if (panels != nullptr) {
         panels->ShowStatusMessage(

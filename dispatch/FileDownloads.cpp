@@ -19,13 +19,21 @@
 #include "data/pub/SkillValues.h"
 #include "dispatch/DownloadWatch.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
+#include "interface/HotkeysController.h"
 #include "interface/InventoryController.h"
+#include "interface/PaperdollController.h"
+#include "interface/PlayerlistController.h"
+#include "interface/SpellController.h"
+#include "interface/StatusController.h"
 #include "net/Client.h"
 #include "windows/BookController.h"
 #include "windows/CrafterController.h"
+#include "windows/LockerController.h"
 #include "windows/ShopController.h"
+#include "windows/TradeController.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -134,39 +142,64 @@ void SaveMenuPart(Set& set, const PartKind& kind, const AnsiString& payload) {
     if (MainForm->Client != nullptr) MainForm->Client->dispatcher->downloadWatch.Progress();
 }
 
+AnimationController* Flow() { return MainForm->AnimationController; }
+
+InterfaceController* Panels() { return Flow() != nullptr ? Flow()->panelOwner : nullptr; }
+
+// The paperdoll keeps its texts in the order Open takes them; the class name
+// is the fifth.
+constexpr std::size_t kPaperdollClassText = 4;
+
 // The crafting window names its slots from the item set it opened with.
-void RenameCrafterSlots() {
-    AnimationController* flow = MainForm->AnimationController;
-    if (flow == nullptr || MainForm->ItemValues == nullptr) return;
-    flow->shop->tooltip.Hide();
-    CrafterController& crafter = *flow->crafter;
-    if (crafter.open == 0) return;
+void RenameCrafterSlots(CrafterController& crafter) {
+    if (crafter.open == 0 || MainForm->ItemValues == nullptr) return;
     crafter.title = MainForm->ItemValues->GetName(crafter.resultId);
     for (CraftIngredient& slot : crafter.slots) slot.name = MainForm->ItemValues->GetName(slot.itemId);
     crafter.ClearHover();
     crafter.tooltip.Hide();
 }
 
+// Whatever holds a record of the old set, or a picture or text made from
+// one, takes it again from the new set before the next pass draws it.
 void RefreshAfterItems() {
     if (Players* players = MainForm->Players) {
         for (int i = 0; i < players->GetCount(); ++i) players->ReloadGraphics(players->GetPlayer(i).id);
     }
     // New sizes may no longer fit the cells the stacks lie on.
-    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->panelOwner != nullptr)
-        MainForm->AnimationController->panelOwner->inventory->RefreshItemLayout();
-    // The paperdoll's graphics, the tooltips and the crafting window's names
-    // follow the new set once those panels hold them.
-    RenameCrafterSlots();
+    if (InterfaceController* panels = Panels(); panels != nullptr && panels->inventory != nullptr)
+        panels->inventory->RefreshItemLayout();
+    AnimationController* flow = Flow();
+    if (flow == nullptr) return;
+    if (flow->paperdoll != nullptr) flow->paperdoll->RefreshItemGraphics();
+    if (flow->hotkeys != nullptr) flow->hotkeys->slotTooltip.Hide();
+    if (flow->shop != nullptr) flow->shop->tooltip.Hide();
+    if (flow->locker != nullptr) flow->locker->tooltip.Hide();
+    if (flow->trade != nullptr) flow->trade->tooltip.Hide();
+    if (flow->crafter != nullptr) RenameCrafterSlots(*flow->crafter);
+}
+
+void RefreshAfterSpells() {
+    InterfaceController* panels = Panels();
+    if (panels != nullptr && panels->spells != nullptr) {
+        panels->spells->MarkDirty();
+        panels->spells->tooltip.Hide();
+    }
+    if (Flow() != nullptr && Flow()->hotkeys != nullptr) Flow()->hotkeys->slotTooltip.Hide();
 }
 
 void RefreshAfterClasses() {
-    // The status panel, the player list and the class texts of the paperdoll
-    // and book windows read the class names when they are drawn.
-    // The open book keeps its class name as text: it is named again.
-    if (MainForm->AnimationController != nullptr && MainForm->AnimationController->book != nullptr &&
-        MainForm->AnimationController->book->open != 0) {
-        BookController& book = *MainForm->AnimationController->book;
-        book.className = FileDownloads::CurrentClassName(book.classId);
+    if (InterfaceController* panels = Panels()) {
+        if (panels->status != nullptr) panels->status->MarkDirty();
+        if (panels->playerlist != nullptr) panels->playerlist->MarkListDirty();
+    }
+    AnimationController* flow = Flow();
+    if (flow == nullptr) return;
+    // The open windows keep their class names as text: they are named again.
+    if (PaperdollController* doll = flow->paperdoll; doll != nullptr && doll->open != 0) {
+        doll->texts[kPaperdollClassText] = FileDownloads::CurrentClassName(doll->classId);
+    }
+    if (BookController* book = flow->book; book != nullptr && book->open != 0) {
+        book->className = FileDownloads::CurrentClassName(book->classId);
     }
 }
 
@@ -185,17 +218,16 @@ void ReceiveLivePart(Set*& slot, const PartKind& kind, PacketProcessor& processo
         case 242:
             FileDownloads::RefreshNpcPub();
             break;
+        case 243:
+            RefreshAfterSpells();
+            break;
         case 244:
             RefreshAfterClasses();
             break;
         default:
-            // The spell panel and its tooltips read the set when drawn.
             break;
     }
-    if (InterfaceController* panels =
-            MainForm->AnimationController != nullptr ? MainForm->AnimationController->panelOwner : nullptr) {
-        panels->RequestFullRedraw(3);
-    }
+    if (InterfaceController* panels = Panels()) panels->RequestFullRedraw(3);
 }
 
 template <class Set>
@@ -349,7 +381,7 @@ void FileDownloads::MapChangedInPlace(PacketProcessor&, PacketPair, const AnsiSt
     SaveReceivedMap(payload, mapId);
     if (MainForm->MapItems != nullptr) MainForm->MapItems->ClearAll();
     if (MainForm->Npcs != nullptr) MainForm->Npcs->Clear();
-    // The boss bars are hidden here once they can be.
+    if (AnimationController* flow = Flow(); flow != nullptr && flow->bossBars != nullptr) flow->bossBars->HideAll();
     map->LoadMap(mapId);
     if (AnimationController* flow = MainForm->AnimationController; flow != nullptr && MainForm->Client != nullptr) {
         flow->game->CenterViewOnPlayer(MainForm->Client->GetPlayerId());

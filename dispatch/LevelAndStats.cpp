@@ -5,6 +5,7 @@
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
+#include "dispatch/PacketProcessor.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
@@ -44,7 +45,7 @@ void LevelAndStats::ExperienceAndLevel(PacketProcessor&, PacketPair, const AnsiS
     StatusController* status = Status();
     if (status == nullptr) return;
     PayloadReader fields(payload.view());
-    status->SetExperience(fields.NumberAt(1, 4));
+    status->SetExperience(PacketProcessor::UnsignedField(fields.NumberAt(1, 4)));
     status->karma = fields.NumberAt(5, 2) - kKarmaBias;
     status->MarkDirty();
     const int level = fields.NumberAt(7, 1);

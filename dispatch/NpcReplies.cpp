@@ -14,6 +14,7 @@
 #include "data/pub/ItemValues.h"
 #include "data/pub/NpcValue.h"
 #include "data/pub/NpcValues.h"
+#include "dispatch/PacketProcessor.h"
 #include "interface/ChatController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
@@ -134,7 +135,8 @@ void ApplyAttacks(std::string_view text, NpcRequests& requests) {
             if (own && MainForm->MapController != nullptr) MainForm->MapController->DelayWarp();
         }
         if (own) {
-            if (StatusController* status = Status()) status->SetHealth(status->health - damage, false);
+            if (StatusController* status = Status())
+                status->SetHealth(PacketProcessor::Saturated(int64_t{status->health} - damage), false);
         }
         if (players != nullptr) {
             players->ShowDamage(target, damage, 0);
@@ -173,14 +175,17 @@ void ApplyOwnPoints(std::string_view text) {
 void NpcReplies::UpdateExperience(int64_t experience) {
     StatusController* status = Status();
     if (status == nullptr) return;
-    // In 64 bits: a four-byte field reaches past what an int holds.
-    const int64_t gain = experience - status->experience;
+    // Held to what the status keeps before the gain is taken: a gain beyond
+    // it would be shown that is never added, and again at the next kill.
+    const int total = static_cast<int>(std::clamp<int64_t>(experience, 0, INT32_MAX));
+    const int64_t gain = int64_t{total} - status->experience;
     if (gain > 0) {
         const AnsiString text = Text(kExperienceText) + " " + AnsiString(std::to_string(gain).c_str()) + " EXP";
         if (InterfaceController* panels = Panels()) panels->ShowStatusMessage(4, text);
         if (ChatController* chat = Chat()) chat->AddSystemMessage(5, 0, text, true);
     }
-    status->SetExperience(static_cast<int>(std::clamp<int64_t>(experience, 0, INT32_MAX)));
+    status->SetExperience(total);
+    status->MarkDirty();
 }
 
 void NpcReplies::UpdateLevel(int level, int statPoints, int skillPoints, int maxHealth, int maxMana, int maxStamina) {
@@ -234,7 +239,7 @@ void NpcReplies::NpcKilledByAttack(PacketProcessor&, PacketPair pair, const Ansi
     const bool levelUp = pair.action == kLevelUpAction;
     const int killer = r.NumberAt(1, 2);
     if (r.Size() >= kExperienceBytes) {
-        UpdateExperience(static_cast<uint32_t>(r.NumberAt(19, 4)));
+        UpdateExperience(PacketProcessor::UnsignedField(r.NumberAt(19, 4)));
         // A level block cut short would set the level and maxima to 0.
         if (levelUp && r.Size() >= kLevelBytes)
             UpdateLevel(r.NumberAt(23, 1), r.NumberAt(24, 2), r.NumberAt(26, 2), r.NumberAt(28, 2), r.NumberAt(30, 2),

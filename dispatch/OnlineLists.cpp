@@ -110,6 +110,8 @@ void OnlineLists::ReadOnlinePlayers(const AnsiString& payload) {
     panels->ShowStatusMessage(2, Text(kListedText));
     panels->Invalidate();
     list->MarkListDirty();
+    // The list the button asked for is in: it may ask again at once.
+    panels->panelInputEnabled = 1;
 }
 
 void OnlineLists::ReadOnlineNames(const AnsiString& payload) {

@@ -1,7 +1,9 @@
 #include "dispatch/PacketProcessor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,6 +124,12 @@ int PacketProcessor::DecodeNumber(System::AnsiString field) {
 System::AnsiString PacketProcessor::EncodeNumber(unsigned int value, int width) {
     return System::AnsiString(morvane::pub::NumberCodec::EncodeNumber(value, width));
 }
+
+int PacketProcessor::Saturated(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int PacketProcessor::UnsignedField(int decoded) { return Saturated(static_cast<uint32_t>(decoded)); }
 
 System::AnsiString PacketProcessor::FormatPercent(int value) {
     const int whole = value / 100;
@@ -294,7 +302,7 @@ void PacketProcessor::ParseWelcomeCharacter(System::AnsiString payload) {
         status.classId = at(1, 1);
         status.guildTag = System::AnsiString(block.substr(block.size() < 1 ? 0 : 1, 3));
         status.SetLevel(at(6, 1));
-        status.SetExperience(at(7, 4));
+        status.SetExperience(UnsignedField(at(7, 4)));
         status.minutesPlayedBefore = at(11, 4);
         status.playStart = Sysutils::Now();
         status.SetHealth(at(15, 2), 0);
@@ -339,7 +347,7 @@ void PacketProcessor::ParseInventory(System::AnsiString text) {
     bool goldSeen = false;
     for (std::size_t at = 3; at + kInventoryRecord - 1 <= reader.Size(); at += kInventoryRecord) {
         const int item = reader.NumberAt(at, 2);
-        const int amount = reader.NumberAt(at + 2, 4);
+        const int amount = UnsignedField(reader.NumberAt(at + 2, 4));
         if (item == kGold) {
             status.gold = amount;
             goldSeen = true;
@@ -362,5 +370,4 @@ void PacketProcessor::ParseSpellList(System::AnsiString text) {
     for (std::size_t at = 1; at + kSpellRecord - 1 <= reader.Size(); at += kSpellRecord) {
         spells.AddKnownSpell(reader.NumberAt(at, 2), reader.NumberAt(at + 2, 2));
     }
-    spells.RestoreLayout();
 }

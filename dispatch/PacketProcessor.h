@@ -33,6 +33,14 @@ public:
     static System::AnsiString FormatPercent(int value);
     static char ByteToChar(unsigned char b) { return static_cast<char>(b); }
 
+    // Sums and differences of payload numbers are worked in 64 bits and kept
+    // as the int the game holds, stopping at its ends instead of wrapping.
+    static int Saturated(int64_t value);
+    // A four-byte count (experience, an amount) as the unsigned number the
+    // server sends: above the largest int it stays at the largest instead of
+    // coming out negative.
+    static int UnsignedField(int decoded);
+
     // Adds the players, NPCs and ground items of a nearby-entities payload
     // to the world; those already known stay as they are.
     void ParseNearbyEntities(System::AnsiString payload);

@@ -14,6 +14,8 @@
 #include "dispatch/PacketProcessor.h"
 #include "interface/BossBars.h"
 #include "interface/ChatController.h"
+#include "interface/InterfaceGraphics.h"
+#include "interface/SpellController.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
 #include "windows/BankController.h"
@@ -23,6 +25,7 @@
 #include "windows/ShopController.h"
 #include "windows/TradeController.h"
 #include "world/Effects.h"
+#include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/MapItems.h"
 #include "world/Npcs.h"
@@ -50,10 +53,12 @@ AnsiString Text(int n) {
     return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n) : AnsiString();
 }
 
-ChatController* Chat() {
+InterfaceController* Panels() {
     AnimationController* flow = MainForm->AnimationController;
-    return flow != nullptr && flow->panelOwner != nullptr ? flow->panelOwner->chat : nullptr;
+    return flow != nullptr ? flow->panelOwner : nullptr;
 }
+
+ChatController* Chat() { return Panels() != nullptr ? Panels()->chat : nullptr; }
 
 int OwnId() { return MainForm->Client != nullptr ? MainForm->Client->GetPlayerId() : 0; }
 
@@ -115,6 +120,7 @@ void ArriveOnOtherMap(const AnsiString& payload, MapController& map) {
     entities.Apply();
     CenterViewOnOwnPlayer();
     map.LoadMap(mapId);
+    WarpReplies::SwitchOffForbiddenMinimap();
     if (arrival == kArrivalSign && MainForm->Players != nullptr) {
         MainForm->Players->StartEffect(OwnId(), kArrivalSpellEffect);
     }
@@ -134,6 +140,8 @@ void WarpReplies::WarpRequest(PacketProcessor& processor, PacketPair, const Ansi
     MapController* map = MainForm->MapController;
     if (map == nullptr) return;
     CloseTradingWindows();
+    if (InterfaceController* panels = Panels(); panels != nullptr && panels->spells != nullptr)
+        panels->spells->CancelCast();
     if (MainForm->Players != nullptr) MainForm->Players->HideTextLabel(OwnId());
     map->pendingData = std::string(payload.view());
     map->StartWarpTimeout();
@@ -147,8 +155,8 @@ void WarpReplies::WarpDone(PacketProcessor& processor, PacketPair, const AnsiStr
     MapController* map = MainForm->MapController;
     if (map == nullptr) return;
     // The kind is a number like every other field: 02 is the same map, 03
-    // another one. An empty payload ends here, before anything changed.
-    const int kind = PacketProcessor::DecodeNumber(AnsiString(std::string(1, payload[1])));
+    // another one. A payload without it is of no kind and only ends the warp.
+    const int kind = morvane::net::PayloadReader(payload.view()).NumberAt(1, 1);
     if (kind == kSameMap) {
         const NearbyEntities entities = ReadWhole(From(payload, kSameMapEntities));
         ClearPlayersAndNpcs();
@@ -171,6 +179,12 @@ void WarpReplies::Refresh(PacketProcessor&, PacketPair, const AnsiString& payloa
     if (MainForm->MapItems != nullptr) MainForm->MapItems->ClearKeepingProtection();
     entities.Apply();
     CenterViewOnOwnPlayer();
+}
+
+void WarpReplies::SwitchOffForbiddenMinimap() {
+    const MapController* map = MainForm->MapController;
+    if (map == nullptr || !map->IsMinimapDisabled() || MainForm->GfxController == nullptr) return;
+    if (InterfaceGraphics* hud = MainForm->GfxController->interfaceGraphics) hud->overlayMode = 0;
 }
 
 void WarpReplies::NearbyRefresh(PacketProcessor& processor, PacketPair, const AnsiString& payload) {

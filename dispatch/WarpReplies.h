@@ -13,4 +13,8 @@ public:
     static void Refresh(PacketProcessor& processor, morvane::net::PacketPair pair, const System::AnsiString& payload);
     static void NearbyRefresh(PacketProcessor& processor, morvane::net::PacketPair pair,
                               const System::AnsiString& payload);
+
+    // After a map is loaded on entering the world or arriving by a warp: the
+    // minimap display goes off when the map forbids it.
+    static void SwitchOffForbiddenMinimap();
 };

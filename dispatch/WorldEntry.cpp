@@ -8,7 +8,6 @@
 #include "app/InterfaceController.h"
 #include "app/MenuController.h"
 #include "app/TMainForm.h"
-#include "windows/SocialController.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/FileThemes.h"
@@ -21,14 +20,17 @@
 #include "dispatch/FileDownloads.h"
 #include "dispatch/NearbyEntities.h"
 #include "dispatch/PacketProcessor.h"
+#include "dispatch/WarpReplies.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
 #include "interface/HotkeysController.h"
 #include "interface/NewslistController.h"
+#include "interface/SpellController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "net/PayloadReader.h"
 #include "runtime/compat/RandomState.h"
+#include "windows/SocialController.h"
 #include "world/Effects.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
@@ -135,7 +137,10 @@ void AcceptCharacter(PacketProcessor& processor, const AnsiString& payload) {
         gfx->LoadGameGraphics();
     }
     if (InterfaceController* panels = Panels()) panels->goldDropConfirm = 1;
-    // The ignore and friend lists are read here once the social window keeps them.
+    if (SocialController* social = Flow().social) {
+        social->LoadIgnoreList();
+        social->LoadFriendList();
+    }
     processor.downloadWatch.Progress();
 }
 
@@ -194,16 +199,19 @@ void LeaveMenus() {
     if (form.MapItems != nullptr) form.MapItems->ClearAll();
 }
 
+bool HasNews() {
+    const InterfaceController* panels = Panels();
+    return panels != nullptr && panels->newslist != nullptr && panels->newslist->GetLineCount() > 0;
+}
+
 void OpenNewsOrChat(const Entry& entry) {
     InterfaceController* panels = Panels();
     NewslistController* news = panels != nullptr ? panels->newslist : nullptr;
     if (news != nullptr) {
         news->Clear();
         for (const AnsiString& item : entry.news) news->AddNewsItem(item);
-        news->StartScrollHint();
-        news->MarkTextDirty();
     }
-    const bool hasNews = news != nullptr && news->GetLineCount() > 0;
+    const bool hasNews = HasNews();
     if (GfxController* gfx = Form().GfxController) {
         if (hasNews) {
             gfx->LoadNewsPanel();
@@ -237,6 +245,18 @@ void GreetInChat(const Entry& entry) {
     chat->AddGlobalMessage(1, 2, Text(119), Text(154), true, false);
 }
 
+// The news panel opens with its scroll hint, the chat panel as it stands.
+void RepaintFirstPanel(InterfaceController& panels) {
+    if (HasNews()) {
+        panels.newslist->StartScrollHint();
+        panels.Invalidate();
+        panels.newslist->MarkTextDirty();
+    } else {
+        panels.Invalidate();
+        if (panels.chat != nullptr) panels.chat->Invalidate();
+    }
+}
+
 void EnterGame(PacketProcessor& processor, const AnsiString& payload) {
     TMainForm& form = Form();
     const Entry entry = ReadEntry(payload);
@@ -244,29 +264,26 @@ void EnterGame(PacketProcessor& processor, const AnsiString& payload) {
     OpenNewsOrChat(entry);
     processor.ParseInventory(entry.inventory);
     processor.ParseSpellList(entry.spells);
-    Flow().SetScreenMode(AnimationController::kGame);
-    if (SocialController* social = Flow().social) {
-        social->LoadFriendList();
-        social->LoadIgnoreList();
-    }
     InterfaceController* panels = Panels();
     // The grid starts empty and takes the loaded stacks back to their saved cells.
     if (panels != nullptr && panels->inventory != nullptr) {
         panels->inventory->Clear();
         panels->inventory->PlaceLoadedItems();
     }
+    if (panels != nullptr && panels->spells != nullptr) panels->spells->RestoreLayout();
+    Flow().SetScreenMode(AnimationController::kGame);
     if (panels != nullptr) panels->RequestFullRedraw(3);
     AddChatInput();
     if (GfxController* gfx = form.GfxController) gfx->FreeMenuGraphics();
     if (form.SfxController != nullptr) form.SfxController->StopMusic();
     MapController* map = form.MapController;
     if (map != nullptr) map->LoadMap(map->mapId);
-    // The minimap is switched off here for maps that forbid it, with the minimap.
+    WarpReplies::SwitchOffForbiddenMinimap();
     entry.nearby.Apply();
     if (form.Client != nullptr) Flow().game->CenterViewOnPlayer(form.Client->GetPlayerId());
     GreetInChat(entry);
     if (panels != nullptr) {
-        panels->Invalidate();
+        RepaintFirstPanel(*panels);
         panels->ShowStatusMessage(3, Dialog(47, true));
         if (panels->welcomeNotice != 0) {
             Flow().game->ShowMessageBox(1, 0, Dialog(62, false), Dialog(62, true));

@@ -8,6 +8,14 @@
 #include <vector>
 
 #include "dispatch/FileDownloads.h"
+#include "interface/BossBar.h"
+#include "interface/BossBars.h"
+#include "interface/HotkeysController.h"
+#include "interface/PlayerlistController.h"
+#include "windows/BookController.h"
+#include "windows/LockerController.h"
+#include "windows/ShopController.h"
+#include "windows/TradeController.h"
 #include "runtime/ProjectValues.h"
 #include "tests/dispatch/EntryForm.h"
 #include "world/GfxController.h"
@@ -16,6 +24,7 @@ namespace {
 
 using morvane::test::Accepted;
 using morvane::test::EntryForm;
+using morvane::test::FF;
 using morvane::test::MapBytes;
 using morvane::test::N1;
 using morvane::test::N2;
@@ -189,6 +198,66 @@ TEST(FileDownloads, InGameNpcFileReplacesTheSetAndRenamesTheNpcs) {
     EXPECT_FALSE(f.Exists("pub/dtn001.mnf")) << "nothing is written in game";
 }
 
+// The head of a paperdoll or book reply: six texts, then the fixed fields
+// with the class at 3 and the boots at 6.
+std::string Sheet(unsigned playerId, unsigned classId, unsigned boots) {
+    return std::string("anna") + FF + "b" + FF + "abc" + FF + "abcd" + FF + "e" + FF + "f" + FF + N2(playerId) +
+           N1(classId) + N1(1) + N1(0) + N2(boots);
+}
+
+// A data file swapped in game reaches everything that shows its records:
+// the open windows' pictures and class texts, the tooltips made from the
+// old records, and the panels that draw names when they are next drawn.
+TEST(FileDownloads, ASetSwappedInGameRefreshesWhatShowsIt) {
+    EntryForm f;
+    f.Flow().SetScreenMode(AnimationController::kGame);
+    f.Connection().SetPlayerId(31);
+    const PubFileWriter items = PubFileWriter::Items();
+    const std::vector<System::AnsiString> before = {
+        System::AnsiString(items.Part(1, 1, 1, {items.Record({"Boots"}, {{ItemValue::kGraphic, 5}})}))};
+    f.form->ItemValues->Load(&before);
+    f.Send(30, 3, Sheet(31, 1, 1));
+    f.Send(51, 3, Sheet(8, 1, 0));
+    PaperdollController& doll = *f.Flow().paperdoll;
+    BookController& book = *f.Flow().book;
+    ASSERT_EQ(doll.open, 1);
+    ASSERT_EQ(book.open, 1);
+    ASSERT_EQ(doll.slotPictures[PaperdollController::kBoots], 4);
+    ASSERT_EQ(doll.texts[4].str(), "") << "no class file yet";
+    const auto showTooltips = [&f] {
+        for (Tooltip* tip : {&f.Flow().hotkeys->slotTooltip, &f.Flow().shop->tooltip, &f.Flow().locker->tooltip,
+                             &f.Flow().trade->tooltip, &f.Panels().spells->tooltip})
+            tip->ShowText("old record");
+    };
+
+    showTooltips();
+    f.Send(5, 241, Part(1, items.Part(2, 2, 1, {items.Record({"Boots"}, {{ItemValue::kGraphic, 9}})})));
+    EXPECT_EQ(doll.slotPictures[PaperdollController::kBoots], 8) << "the picture of the new record";
+    EXPECT_FALSE(f.Flow().hotkeys->slotTooltip.IsVisible());
+    EXPECT_FALSE(f.Flow().shop->tooltip.IsVisible());
+    EXPECT_FALSE(f.Flow().locker->tooltip.IsVisible());
+    EXPECT_FALSE(f.Flow().trade->tooltip.IsVisible());
+    EXPECT_TRUE(f.Panels().spells->tooltip.IsVisible()) << "spells are not items";
+
+    showTooltips();
+    f.Panels().spells->dirty = 0;
+    const PubFileWriter spells = PubFileWriter::Skills();
+    f.Send(5, 243, Part(1, spells.Part(2, 2, 1, {spells.Record({"Heal", "Mend"})})));
+    EXPECT_EQ(f.Panels().spells->dirty, 1);
+    EXPECT_FALSE(f.Panels().spells->tooltip.IsVisible());
+    EXPECT_FALSE(f.Flow().hotkeys->slotTooltip.IsVisible());
+    EXPECT_TRUE(f.Flow().shop->tooltip.IsVisible()) << "the shop shows items";
+
+    f.Status().dirty = 0;
+    f.Panels().playerlist->listDirty = 0;
+    const PubFileWriter classes = PubFileWriter::Classes();
+    f.Send(5, 244, Part(1, classes.Part(2, 2, 1, {classes.Record({"knight"})})));
+    EXPECT_EQ(doll.texts[4].str(), "Knight");
+    EXPECT_EQ(book.className.str(), "Knight");
+    EXPECT_EQ(f.Status().dirty, 1);
+    EXPECT_EQ(f.Panels().playerlist->listDirty, 1);
+}
+
 TEST(FileDownloads, WarpMapFileIsSavedAndAnswered) {
     EntryForm f;
     f.Flow().SetScreenMode(AnimationController::kGame);
@@ -213,7 +282,9 @@ TEST(FileDownloads, MapChangedInPlaceSavesAndReloadsTheLoadedMap) {
     f.Flow().SetScreenMode(AnimationController::kGame);
     f.Map().mapId = 12;
     f.Map().targetMapId = 30;  // a warp's target that was never entered
+    f.Flow().bossBars->ShowHealth(1, 2, 50, 0);
     f.Send(19, 6, MapBytes(8, 8));
+    EXPECT_EQ(f.Flow().bossBars->bars[0]->visible, 0) << "the bosses of the old map are gone";
     EXPECT_EQ(f.File("maps/00012.mmf"), MapBytes(8, 8));
     EXPECT_FALSE(f.Exists("maps/00030.mmf"));
     EXPECT_EQ(f.Map().GetMapId(), 12);

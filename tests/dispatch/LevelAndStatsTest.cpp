@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/ChatController.h"
+#include "tests/dispatch/EntryForm.h"
 #include "tests/dispatch/OwnPlayerForm.h"
 
 namespace {
@@ -15,6 +17,7 @@ using morvane::test::kOtherId;
 using morvane::test::kOwnId;
 using morvane::test::N1;
 using morvane::test::N2;
+using morvane::test::N3;
 using morvane::test::N4;
 using morvane::test::OwnPlayerForm;
 
@@ -73,6 +76,39 @@ TEST(LevelAndStats, ExperienceAndLevelUpAreGuardedByLengthAndLevel) {
         EXPECT_EQ(f.Own().levelUpPending, row.effect);
         EXPECT_FALSE(f.Other().levelUpPending);
         EXPECT_EQ(s.dirty, 1);
+    }
+}
+
+// Four-byte experience past what an int holds: the status would show it
+// negative and take the next kill's total as a gain of billions. It is held
+// at the largest int, whichever packet brings it.
+TEST(LevelAndStats, AnExperiencePastTheIntRangeIsHeldAtTheTop) {
+    struct Row {
+        const char* name;
+        int family, action;
+        std::string payload;
+    };
+    morvane::test::Accepted welcome;
+    welcome.welcome = morvane::test::Welcome("Aria", morvane::test::WelcomeBlock().Set(7, 4, 3000000000u).bytes);
+    const std::vector<Row> rows = {
+        {"the welcome", 5, 3, welcome.Payload()},
+        {"experience and level", 42, 3, N4(3000000000u) + N2(1000)},
+        {"a captcha's reward", 249, 14, N4(3000000000u)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StatsForm f;
+        f.Status().firstReportPending = 0;
+        f.Send(249, 13, N2(1) + N3(50));
+        testing::internal::CaptureStderr();  // the welcome's map has no file here
+        f.Send(row.family, row.action, row.payload);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(f.Status().experience, INT32_MAX);
+        // A kill then reports a total below it: no gain, and the total is kept.
+        f.Panels().chat->added.clear();
+        f.Send(26, 16, N2(0) + N1(0) + N2(1) + N2(0) + N2(0) + N1(0) + N1(0) + N4(0) + N3(5) + N4(2000000000u));
+        EXPECT_EQ(f.Status().experience, 2000000000);
+        EXPECT_TRUE(f.Panels().chat->added.empty());
     }
 }
 

@@ -193,7 +193,9 @@ TEST(NpcSharedSteps, AGainIsToldAndADropLiesOnlyWithAnItemAndAnAmount) {
         {"a gain", 1500, " 500 EXP"},
         {"no gain", 1000, ""},
         {"a loss is no gain", 900, ""},
-        {"past 32 bits", 4000000000LL, " 3999999000 EXP"},
+        // The status holds an int: the total stops at the largest, and the
+        // gain told is the one it holds.
+        {"past 32 bits", 4000000000LL, " 2147482647 EXP"},
     };
     for (const auto& g : gains) {
         SCOPED_TRACE(g.what);
@@ -212,6 +214,15 @@ TEST(NpcSharedSteps, AGainIsToldAndADropLiesOnlyWithAnItemAndAnAmount) {
             EXPECT_EQ(line.icon, 5);
             EXPECT_TRUE(line.quiet);
         }
+    }
+    {
+        // A later report past the top tells no gain the status never got.
+        NpcForm f;
+        NpcReplies::UpdateExperience(4000000000LL);
+        const std::size_t lines = f.Chat().added.size();
+        NpcReplies::UpdateExperience(4000000500LL);
+        EXPECT_EQ(f.Chat().added.size(), lines);
+        EXPECT_EQ(f.Status().experience, INT32_MAX);
     }
     const struct {
         const char* what;

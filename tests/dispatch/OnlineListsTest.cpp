@@ -82,6 +82,16 @@ TEST(OnlineLists, ThePlayerListShowsTheRowsThatCameAndOpens) {
     EXPECT_EQ(f.List().rows[0].number, 6);
 }
 
+// The list the button asked for is in: the button works again at once
+// instead of waiting out its cooldown.
+TEST(OnlineLists, ThePlayerListComingInEnablesItsButton) {
+    ListsForm f;
+    f.Panels().StartPlayerListCooldown();
+    ASSERT_EQ(f.Panels().panelInputEnabled, 0);
+    f.Send(22, 18, N2(0));
+    EXPECT_EQ(f.Panels().panelInputEnabled, 1);
+}
+
 TEST(OnlineLists, OnlineNamesAreReplacedWholeAndStopWithTheirTexts) {
     ListsForm f;
     f.Send(22, 3, N2(3) + FF + "ann" + FF + "bo" + FF + "cy");

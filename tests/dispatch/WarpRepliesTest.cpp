@@ -13,6 +13,8 @@
 #include "interface/BossBars.h"
 #include "interface/ChatController.h"
 #include "runtime/ProjectValues.h"
+#include "interface/SpellController.h"
+#include "tests/dispatch/CombatForm.h"
 #include "tests/dispatch/NearbyEntitiesForm.h"
 #include "windows/ShopController.h"
 #include "windows/TradeController.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using morvane::test::Bytes;
+using morvane::test::CombatForm;
 using morvane::test::FF;
 using morvane::test::Frame;
 using morvane::test::ItemRecord;
@@ -103,7 +106,6 @@ TEST(WarpReplies, ACutPacketLeavesTheWorldAsItWas) {
     };
     const std::vector<Row> rows = {
         {"refresh without its count", 25, 3, ""},
-        {"warp done without a kind", 19, 5, ""},
         {"same-map arrival without its count", 19, 5, N1(1)},
         {"other-map arrival cut in its map id", 19, 5, N1(2) + Bytes({8})},
         {"other-map arrival without its count", 19, 5, N1(2) + N2(7) + N1(2)},
@@ -124,6 +126,20 @@ TEST(WarpReplies, ACutPacketLeavesTheWorldAsItWas) {
         EXPECT_EQ(f.Ground().GetCount(), 1);
         EXPECT_EQ(f.Map().frozen, 1);
     }
+}
+
+// A warp done that names no kind is of none: the world stays, the warp ends.
+TEST(WarpReplies, AnEmptyWarpDoneOnlyEndsTheWarp) {
+    WarpForm f;
+    f.Populate();
+    f.Map().warpInProgress = 1;
+    f.Map().frozen = 1;
+    f.Map().StartWarpTimeout();
+    f.Send(19, 5, "");
+    EXPECT_TRUE(f.World().HasPlayer(7));
+    EXPECT_EQ(f.Ground().GetCount(), 1);
+    EXPECT_EQ(f.Map().frozen, 0);
+    EXPECT_LE(f.Map().warpTimeout, 0);
 }
 
 TEST(WarpReplies, WarpDoneByKind) {
@@ -228,6 +244,18 @@ TEST(WarpReplies, AWarpRequestClosesTheWindowsAndIsAnsweredForAMapAboveZero) {
             EXPECT_EQ(answers[0].payload, row.answer);
         }
     }
+}
+
+// A cast begun before the warp would go out on the map arrived on.
+TEST(WarpReplies, AWarpRequestCancelsAPendingCast) {
+    CombatForm f;
+    SpellController& spells = *f.Panels().spells;
+    spells.BeginCast(CombatForm::kHeal, 3, -1, false);
+    ASSERT_TRUE(spells.IsCasting());
+    f.Send(19, 1, N1(1) + N2(5) + N2(7));
+    EXPECT_FALSE(spells.IsCasting());
+    for (int step = 0; step < 20; ++step) spells.Tick();
+    for (const Frame& frame : f.Sent()) EXPECT_NE(frame.family, 12) << "no cast went out";
 }
 
 TEST(WarpReplies, AWarpThatNeverArrivesIsGivenUpAndALaterOneWorks) {

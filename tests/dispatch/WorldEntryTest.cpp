@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "interface/InterfaceGraphics.h"
 #include "tests/dispatch/EntryForm.h"
+#include "tests/support/MapFileWriter.h"
+#include "world/GfxController.h"
 #include "windows/LockerController.h"
+#include "windows/SocialController.h"
 
 namespace {
 
@@ -17,6 +21,7 @@ using morvane::test::Accepted;
 using morvane::test::EntryForm;
 using morvane::test::FF;
 using morvane::test::MapBytes;
+using morvane::test::MapFileWriter;
 using morvane::test::N1;
 using morvane::test::N2;
 using morvane::test::N4;
@@ -102,6 +107,9 @@ TEST(WorldEntry, AcceptedCharacterStoresTheSessionAndOpensTheLoadingBox) {
     f.Menu().formWindowOpen = 1;
     f.Menu().selectButtonHover[3] = 1;
     f.form->Client->dispatcher->receivers[1].parts.push_back("MNF");
+    f.form.Folder().MakeFolder("config");
+    f.form.Folder().Write("config/friends.ini", "Brennoc\r\n");
+    f.form.Folder().Write("config/ignore.ini", "Caradoc\r\n");
     Accepted reply;
     reply.welcome = Welcome(std::string("Ar\tia\n"), WelcomeBlock().Set(6, 1, 42).bytes);
     f.Send(5, 3, reply.Payload());
@@ -121,6 +129,11 @@ TEST(WorldEntry, AcceptedCharacterStoresTheSessionAndOpensTheLoadingBox) {
     EXPECT_EQ(f.Flow().loadingSteps, 1);
     EXPECT_EQ(f.Panels().goldDropConfirm, 1);
     EXPECT_EQ(f.Flow().locker->stackLimit, 200);
+    // The lists are read while the files are fetched, before the world is entered.
+    ASSERT_EQ(f.Flow().social->friends.names.size(), 1u);
+    EXPECT_EQ(f.Flow().social->friends.names[0].str(), "Brennoc");
+    ASSERT_EQ(f.Flow().social->ignored.names.size(), 1u);
+    EXPECT_EQ(f.Flow().social->ignored.names[0].str(), "Caradoc");
 }
 
 TEST(WorldEntry, MapMarkFollowsTheLocalFile) {
@@ -243,6 +256,14 @@ TEST(WorldEntry, EnteringReadsInventorySpellsAndNews) {
          70,
          {{1, 50}, {1, 70}},
          0},
+        {"an_amount_past_the_int_range_is_held_at_the_top",
+         {},
+         N1(0) + N1(0) + Item(1, 3000000000u),
+         "",
+         11,
+         INT32_MAX,
+         {{1, INT32_MAX}},
+         0},
         {"short_records_are_ignored",
          {},
          N1(0) + N1(0) + Item(7, 1) + "ab",
@@ -306,6 +327,43 @@ TEST(WorldEntry, EnteringAddsNearbyPlayersAndCentresTheView) {
     EXPECT_TRUE(f.form->Players->HasPlayer(31));
     EXPECT_EQ(f.Map().centerX, 40);
     EXPECT_EQ(f.Map().centerY, 50);
+}
+
+// Entering the world or arriving by a warp on a map that forbids the
+// minimap leaves it off; on any other map it stays as the player set it.
+TEST(WorldEntry, AMapThatForbidsTheMinimapSwitchesItOff) {
+    struct Row {
+        const char* name;
+        bool byWarp;
+        int allowed;
+        int shown;
+    };
+    const Row rows[] = {
+        {"entry, forbidden", false, 0, 0},
+        {"entry, allowed", false, 1, 1},
+        {"warp, forbidden", true, 0, 0},
+        {"warp, allowed", true, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EntryForm f;
+        f.form.With<GfxController>();
+        f.form->GfxController->CreateGameGraphics();
+        f.form->GfxController->interfaceGraphics->overlayMode = 1;
+        MapFileWriter map;
+        map.minimapAllowed = row.allowed;
+        f.form.Folder().Write("maps/00012.mmf", map.Bytes());
+        if (row.byWarp) {
+            f.Flow().SetScreenMode(AnimationController::kGame);
+            f.Map().mapId = 3;
+            f.Send(19, 5, N1(2) + N2(12) + N1(1) + N1(0) + FF);
+        } else {
+            f.Map().mapId = 12;
+            f.Send(5, 3, Entered("", {}, N1(0) + N1(0), "", ""));
+        }
+        ASSERT_EQ(f.Map().GetMapId(), 12);
+        EXPECT_EQ(f.form->GfxController->interfaceGraphics->overlayMode, row.shown);
+    }
 }
 
 TEST(WorldEntry, RefusalsShowTheirBoxAndKeepTheMenus) {
