@@ -118,7 +118,7 @@ TEST(SkillHits, KillsByPayloadLength) {
     }
 }
 
-TEST(SkillHits, AKillsExperiencePastTheIntRangeIsToldWholeAndHeldAtTheTop) {
+TEST(SkillHits, AKillsExperiencePastTheIntRangeIsHeldAtTheTopAndTellsTheGainItAdds) {
     CombatForm f;
     f.Status().experience = 1000;
     f.Send(44, 16,
@@ -126,7 +126,8 @@ TEST(SkillHits, AKillsExperiencePastTheIntRangeIsToldWholeAndHeldAtTheTop) {
                N4(4000000000u));
     EXPECT_EQ(f.Status().experience, 2147483647);
     ASSERT_FALSE(f.Chat().added.empty());
-    EXPECT_EQ(f.Chat().added.back().text.str(), f.Text(87) + " 3999999000 EXP");
+    // The packet carries the new total: the gain told is what the held total adds.
+    EXPECT_EQ(f.Chat().added.back().text.str(), f.Text(87) + " 2147482647 EXP");
 }
 
 TEST(SkillHits, WithoutSpellDataTheNpcStillTakesTheHitAndDies) {
