@@ -67,8 +67,11 @@ TEST(GameBarsSegments, PercentOfTheMaximumInFifths) {
         {"just below five percent", 499, 10000, 0},
         {"five percent", 5, 100, 1},
         {"ninety eight percent", 98, 100, 19},
+        {"ninety eight and a half percent", 985, 1000, 19},
+        {"a hair below ninety nine percent", 98999, 100000, 19},
         {"ninety nine percent", 99, 100, 20},
         {"above the maximum", 150, 100, 20},
+        {"far above the maximum", 2000000000LL, 1, 20},
         {"half", 50, 100, 10},
         {"beyond 32 bits", 3000000000LL, 6000000000LL, 10},
     };
