@@ -9,6 +9,7 @@
 #include "audio/SfxController.h"
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
+#include "interface/Blink.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -125,10 +126,7 @@ void SkillController::ClearChosen() {
 
 void SkillController::Tick() {
     if (trainCooldown > 0) --trainCooldown;
-    if (SkillPoints() > 0 && selectedSkill > 0) {
-        if (++blinkPhase >= 10) blinkPhase = 0;
-        if (blinkPhase == 0 || blinkPhase == 6) buttonsDirty = dirty = 1;
-    }
+    if (SkillPoints() > 0 && selectedSkill > 0 && AdvanceBlink(blinkPhase)) buttonsDirty = dirty = 1;
     if (pressCounter < 10) ++pressCounter;
     if (skillDragging != 0 && dragCounter < 10) {
         if (++dragCounter >= 2) dragArmed = 1;

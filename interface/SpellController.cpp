@@ -10,6 +10,7 @@
 #include "data/StringContainer.h"
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
+#include "interface/Blink.h"
 #include "interface/GroupController.h"
 #include "interface/Notification.h"
 #include "interface/StatusController.h"
@@ -338,10 +339,7 @@ void SpellController::Tick() {
     if (trainCooldown > 0) --trainCooldown;
     InterfaceController* panels = Panels();
     const int points = panels != nullptr && panels->status != nullptr ? panels->status->skillPoints : 0;
-    if (points > 0 && selectedSpell > 0) {
-        if (++blinkPhase >= 10) blinkPhase = 0;
-        if (blinkPhase == 0 || blinkPhase == 6) buttonsDirty = dirty = 1;
-    }
+    if (points > 0 && selectedSpell > 0 && AdvanceBlink(blinkPhase)) buttonsDirty = dirty = 1;
     if (useCooldown > 0) --useCooldown;
     if (pressCounter < 10) ++pressCounter;
     if (spellDragging != 0 && dragCounter < 10) {

@@ -9,6 +9,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
+#include "interface/Blink.h"
 #include "interface/GameBars.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -235,14 +236,8 @@ void StatusController::TickRegeneration() {
     dirty = 1;
 }
 
-// The blink runs 11 steps; the panel is redrawn where the buttons change.
 void StatusController::TickBlink() {
-    if (blinkPhase >= 10) {
-        blinkPhase = 0;
-        dirty = 1;
-    } else if (++blinkPhase == 6) {
-        dirty = 1;
-    }
+    if (AdvanceBlink(blinkPhase)) dirty = 1;
 }
 
 void StatusController::TickLowHealth() {
