@@ -10,6 +10,7 @@
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
 #include "interface/Blink.h"
+#include "interface/Edits.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -292,6 +293,8 @@ void SkillController::PressTraining(int x, int y) {
     if (MainForm->AnimationController != nullptr && MainForm->AnimationController->game != nullptr)
         MainForm->AnimationController->game->ShowMessageBox(kTrainBox, kTrainAction, "Skill training",
                                                             "Do you want to train?");
+    // Typing waits for the answer, as with every question box.
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 0;
 }
 
 void SkillController::TrainConfirmed() {

@@ -11,12 +11,14 @@
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
 #include "interface/Blink.h"
+#include "interface/Edits.h"
 #include "interface/GroupController.h"
 #include "interface/Notification.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "windows/MusicianController.h"
+#include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
@@ -81,6 +83,12 @@ int TargetKind(const SkillValue& r) { return r.healTarget; }
 int TargetRule(const SkillValue& r) { return r.byte18; }
 int ManaCost(const SkillValue& r) { return r.tpCost; }
 
+// A placed spell's icon starts loading before the panel first draws it.
+void RequestIcon(const SkillValue* record) {
+    if (record != nullptr && MainForm->GfxController != nullptr)
+        MainForm->GfxController->iconGraphics.RequestGraphic(record->icon);
+}
+
 // The use notice over the view: the spell, with the badge of a refusal.
 constexpr int kNotPlacedBadge = 1, kNoManaBadge = 3;
 void Notice(int spell, int badge) {
@@ -131,11 +139,12 @@ void SpellController::RestoreLayout() {
             item.level = level;
             item.placed = 1;
             grid.push_back(item);
+            RequestIcon(Record(id));
             break;
         }
     }
     for (const auto& [id, level] : knownSpells)
-        if (!HasSpell(id)) AddSpell(id, level);
+        if (!HasSpell(id) && AddSpell(id, level)) RequestIcon(Record(id));
     dirty = 1;
 }
 
@@ -532,6 +541,8 @@ void SpellController::PressTraining(int x, int y) {
     if (MainForm->AnimationController != nullptr && MainForm->AnimationController->game != nullptr)
         MainForm->AnimationController->game->ShowMessageBox(kTrainBox, kTrainAction, "Skill training",
                                                             "Do you want to train?");
+    // Typing waits for the answer, as with every question box.
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 0;
 }
 
 void SpellController::TrainConfirmed() {
