@@ -9,13 +9,11 @@
 #include "app/TMainForm.h"
 #include "data/FFileLog.h"
 #include "interface/Edits.h"
-#include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "runtime/compat/RandomState.h"
 #include "runtime/system/DateTime.h"
 #include "world/Fonts.h"
-#include "world/GfxController.h"
 
 using System::AnsiString;
 
@@ -321,7 +319,7 @@ void ChatController::ResetChat() {
     std::fill(std::begin(unread), std::end(unread), 0);
     upHover = downHover = upHeld = downHeld = thumbDragging = 0;
     textDirty = scrollbarDirty = 0;
-    stampShown = 0;
+    timestampTooltip.Hide();
     added.clear();
 }
 
@@ -507,19 +505,22 @@ void ChatController::UpdateTimestampTooltip(int x, int y) {
             !tab.lines[static_cast<std::size_t>(line)].timestamp.IsEmpty()) {
             const AnsiString& stamp = tab.lines[static_cast<std::size_t>(line)].timestamp;
             const int baseY = kFirstLineY + kLineHeight * (y >= kLastRowTop ? row - 1 : row);
-            if (stampShown != 0 && stampBaseY == baseY && stampText == stamp) return;
-            stampShown = 1;
-            stampBaseY = baseY;
-            stampText = stamp;
+            Tooltip& tip = timestampTooltip;
+            if (tip.IsVisible() && tip.baseY == baseY && tip.lines[0] == stamp) return;
+            tip.baseY = baseY;
+            tip.ShowText(stamp);
             textDirty = 1;
             return;
         }
     }
-    if (stampShown != 0) textDirty = 1;
-    stampShown = 0;
+    if (timestampTooltip.Hide()) textDirty = 1;
 }
 
 void ChatController::DrawTimestampTooltip() {
-    if (MainForm == nullptr || MainForm->GfxController == nullptr) return;
-    if (InterfaceGraphics* hud = MainForm->GfxController->interfaceGraphics) hud->DrawChatTimestamp(*this);
+    if (!timestampTooltip.IsVisible()) return;
+    timestampTooltip.DrawFrame();
+    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
+    if (fonts == nullptr || !fonts->BeginOffscreenIf(1)) return;
+    timestampTooltip.DrawString();
+    fonts->End();
 }

@@ -12,6 +12,7 @@
 
 #include "input/MoveTrace.h"
 #include "interface/DirtyFlag.h"
+#include "interface/Tooltip.h"
 #include "runtime/system/AnsiString.h"
 
 class Fonts;
@@ -31,6 +32,7 @@ public:
     static constexpr int kSpaceBreakSlack = 40;  // a break after a space leaves at most this much unused
     static constexpr int kMessageLines = 6;
     static constexpr int kSystemMessageLines = 100;
+    static constexpr int kTimestampX = 124;
 
     // One display line of a tab. A non-empty timestamp marks a message's
     // first line; continuation lines carry icon -1 and the sender's width as
@@ -104,10 +106,11 @@ public:
 
     // The timestamp of the line icon under (x, y); (-1, -1) hides it.
     void UpdateTimestampTooltip(int x, int y);
+    // The timestamp tooltip's back, then its text in a font pass of its own.
     void DrawTimestampTooltip();
-    bool IsTimestampShown() const { return stampShown != 0; }
-    const AnsiString& GetShownTimestamp() const { return stampText; }
-    int GetTimestampBaseY() const { return stampBaseY; }
+    bool IsTimestampShown() const { return timestampTooltip.IsVisible(); }
+    const AnsiString& GetShownTimestamp() const { return timestampTooltip.lines[0]; }
+    int GetTimestampBaseY() const { return timestampTooltip.baseY; }
 
     // The display lines of a text: the whole text when it is at most 420 px
     // wide, else broken after a space or inside a word, later lines
@@ -123,6 +126,8 @@ public:
     // The last point the bottom panel asked the tooltip about.
     int tooltipX = -1;
     int tooltipY = -1;
+    // The time of the hovered line, beside its icon; its base y follows the row.
+    Tooltip timestampTooltip{kTimestampX, kFirstLineY, 1};
     MoveTrace moves;    // the router's moves the panel heard
     MoveTrace presses;  // and its presses
 
@@ -178,8 +183,4 @@ private:
     int drunkCounter = 0;
     int holdOff = 0;
     unsigned char globalSubscribed = 0;
-    // The timestamp tooltip: shown, its text and the row it stands on.
-    unsigned char stampShown = 0;
-    AnsiString stampText;
-    int stampBaseY = kFirstLineY;
 };

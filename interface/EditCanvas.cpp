@@ -8,8 +8,11 @@
 #include "runtime/dx/TDDSCaps.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
 #include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/system/Exception.h"
+#include "windows/GameGraphics.h"
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
+#include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
 
@@ -87,12 +90,21 @@ bool EditCanvas::IsDrawn(const Edit& box, int screen) {
 void EditCanvas::DrawEditBoxes(int screen) {
     DrawBoxes(screen);
     if (MainForm != nullptr && MainForm->Fonts != nullptr && MainForm->Fonts->BeginOffscreenIf(1)) {
-        // The message board's own text goes first on screen 109, once the
-        // board has a drawer on the form.
-        DrawTexts(screen);
+        // A fault in the board's text or a box's ends this pass's texts only;
+        // the font pass is closed all the same.
+        try {
+            if (screen == kBoardScreen) DrawBoardText();
+            DrawTexts(screen);
+        } catch (const Sysutils::Exception&) {
+        }
         MainForm->Fonts->End();
     }
     if (caretShown) DrawCaret();
+}
+
+void EditCanvas::DrawBoardText() {
+    GfxController* gfx = MainForm->GfxController;
+    if (gfx != nullptr && gfx->gameGraphics != nullptr) gfx->gameGraphics->DrawMsgBoardText();
 }
 
 void EditCanvas::DrawBoxes(int screen) {

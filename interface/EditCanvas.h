@@ -27,6 +27,7 @@ public:
     static constexpr int kSpriteFile = 2;
     static constexpr int kSpriteBitmap = 173;
     static constexpr int kEveryScreen = 240;
+    static constexpr int kBoardScreen = 109;  // its pass draws the message board's text first
     static constexpr int kFrameMaxWidth = 298;
 
     EditCanvas();
@@ -39,6 +40,8 @@ public:
     void DrawBoxes(int screen);
     void DrawTexts(int screen);
     void DrawCaret();
+    // The open message board's own text, under its boxes' texts.
+    void DrawBoardText();
 
     static Rect GetBoxRect(int width);
     static Rect GetFillRect(int strength);

@@ -41,7 +41,9 @@ void RequestViewportRedraw() {
 int GameBars::Segments(std::int64_t value, std::int64_t maximum) {
     if (value <= 0 || maximum <= 0) return 0;
     const double percent = static_cast<double>(value) / static_cast<double>(maximum) * 100;
-    if (percent > 98) return kFullBar;
+    // The whole percent decides: 98.9 % is 98 and so 19 segments. Tested on
+    // the double first, as a value far above its maximum has no int percent.
+    if (percent >= 99) return kFullBar;
     const int p = static_cast<int>(percent);
     return p <= 4 ? 0 : p / 5;
 }

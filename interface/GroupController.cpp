@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kRemoveSound = 3;
 constexpr int kPartyFamily = 24, kRemoveAction = 4;
-// The pointer's y range in which a thumb drag follows.
-constexpr int kDragLow = 365, kDragHigh = 432;
 
 }  // namespace
 
@@ -106,7 +104,7 @@ void GroupController::MouseDown(int x, int y) {
 
 void GroupController::MouseMove(int x, int y) {
     moves.Hear(x, y);
-    scroll.MouseMove(x, y, GetMemberCount(), kDragLow, kDragHigh);
+    scroll.MouseMove(x, y, GetMemberCount());
     const int row = RemovalRowAt(x, y);
     for (int i = 0; i < GetMemberCount(); ++i) {
         const unsigned char hover = i == row ? 1 : 0;

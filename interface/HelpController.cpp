@@ -12,7 +12,6 @@ using System::AnsiString;
 namespace {
 
 constexpr int kLinkSound = 4;
-constexpr int kAnyDragLow = -1000000, kAnyDragHigh = 1000000;
 
 void PlaySound(int n) {
     if (MainForm != nullptr && MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(n);
@@ -113,5 +112,5 @@ void HelpController::MouseDown(int x, int y) {
 
 void HelpController::MouseMove(int x, int y) {
     moves.Hear(x, y);
-    scroll.MouseMove(x, y, GetLineCount(), kAnyDragLow, kAnyDragHigh);
+    scroll.MouseMove(x, y, GetLineCount());
 }

@@ -80,14 +80,14 @@ void HC::HitTest(int x, int y) {
     hitColumn = hitRow = -1;
     const int rx = x - left, ry = y - top;
     if (ry < kFirstY || ry >= kFirstY + kRows * kCellHeight) return;
-    for (int column = 0; column < kColumns; ++column) {
-        const int cellX = CellX(column);
-        if (rx >= cellX && rx < cellX + kCellWidth) {
-            hitColumn = column;
-            hitRow = (ry - kFirstY) / kCellHeight;
-            return;
-        }
-    }
+    constexpr int kBlock = 4 * kCellWidth;
+    if (rx >= kFirstX && rx < kFirstX + kBlock)
+        hitColumn = (rx - kFirstX) / kCellWidth;
+    else if (rx >= kSecondBlockHitX && rx < kSecondBlockHitX + kBlock)
+        hitColumn = (rx - kSecondBlockHitX) / kCellWidth + 4;
+    else
+        return;
+    hitRow = (ry - kFirstY) / kCellHeight;
 }
 
 void HC::ShowSlot(const HotkeyItem& slot, int column, int row) {

@@ -24,8 +24,10 @@ public:
     static constexpr int kWidth = 455, kHeight = 170;
     static constexpr int kCellWidth = 51, kCellHeight = 46;
     static constexpr int kFirstX = 18, kFirstY = 25;
-    // The second block of four columns sits this much further right.
+    // The second block of four columns sits this much further right; it takes
+    // presses and drops from x 232 on, two pixels right of where it is drawn.
     static constexpr int kBlockGap = 8;
+    static constexpr int kSecondBlockHitX = 232;
 
     void Open();
     void Close();

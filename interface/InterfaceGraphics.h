@@ -100,11 +100,10 @@ public:
 
     // The chat panel from its controller: thumb, tab bar and line icons;
     // the tab labels and lines (inside an open Fonts pass); the two arrows;
-    // the timestamp tooltip; and the mode icon left of the chat line.
+    // and the mode icon left of the chat line.
     void DrawChatPanel(const ChatController& chat);
     void DrawChatText(const ChatController& chat);
     void DrawChatScrollButtons(const ChatController& chat);
-    void DrawChatTimestamp(const ChatController& chat);
     void DrawChatModeIcon(const System::AnsiString& input, bool locked);
     int chatMode = -1;  // the mode icon drawn last, 10 while the chat line is locked
 

@@ -8,9 +8,7 @@
 #include "interface/ChatController.h"
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
-#include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDx_DrawSurface.h"
-#include "runtime/gfx/ColorRef.h"
 #include "world/Fonts.h"
 
 using System::AnsiString;
@@ -141,28 +139,6 @@ void InterfaceGraphics::DrawChatScrollButtons(const ChatController& chat) {
     target->BltFast(kUpX, kUpY, scrollIcons, chat.IsUpArrowHovered() ? &kUpHoverCell : &kUpCell, kBltFastWait);
     target->BltFast(kDownX, kDownY, scrollIcons, chat.IsDownArrowHovered() ? &kDownHoverCell : &kDownCell,
                     kBltFastWait);
-}
-
-// A dark plate with the time, right of the line icons, until the shared
-// tooltip box draws it.
-void InterfaceGraphics::DrawChatTimestamp(const ChatController& chat) {
-    if (!chat.IsTimestampShown()) return;
-    TDx_DrawSurface* target = Offscreen();
-    Fonts* fonts = MainForm != nullptr ? MainForm->Fonts : nullptr;
-    if (target == nullptr || fonts == nullptr || !fonts->BeginOffscreen()) return;
-    fonts->face = 1;
-    fonts->size = 8;
-    const int width = fonts->TextWidth(chat.GetShownTimestamp()) + 8;
-    const int x = 124, y = chat.GetTimestampBaseY();
-    const Rect plate{x, y, x + width, y + 16};
-    if (target->Created && target->Buffer != nullptr) {
-        TDDBltFX fill(nullptr);
-        fill.fillColor = morvane::gfx::FromColorRef(kTooltipBackColour, target->Buffer->format);
-        target->Blt(&plate, nullptr, nullptr, kBltColorFill | kBltWait, &fill);
-    }
-    fonts->colour = 0xFFFFFF;
-    fonts->DrawString(static_cast<short>(x + 4), static_cast<short>(y + 1), chat.GetShownTimestamp());
-    fonts->End();
 }
 
 void InterfaceGraphics::DrawChatModeIcon(const AnsiString& input, bool locked) {

@@ -436,7 +436,9 @@ void IC::RemoveItem(int id, int amount) {
                 list.erase(it);
                 return true;
             }
-            it->amount -= amount;
+            // Worked as the unsigned numbers they are compared as: a negative
+            // amount a server set is huge there, and lowering it must not overflow.
+            it->amount = static_cast<int>(static_cast<unsigned>(it->amount) - static_cast<unsigned>(amount));
             if (placed) hoverDirty = itemsDirty = 1;
             return true;
         }
@@ -778,8 +780,9 @@ void IC::UpdateItemHover(int x, int y) {
                 const int weight = WeightOf(found->itemId);
                 AnsiString line = NameOf(found->itemId) + ", " + AnsiString(weight) + " weight, ";
                 if (weight != 0 && found->amount > 1)
-                    line += AnsiString(static_cast<int>(std::min<std::int64_t>(
-                                static_cast<std::int64_t>(found->amount) * weight, std::numeric_limits<int>::max()))) +
+                    line += AnsiString(static_cast<int>(std::clamp<std::int64_t>(
+                                static_cast<std::int64_t>(found->amount) * weight, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max()))) +
                             " total, ";
                 if (const StatusController* status = Status()) line += status->GetWeightText();
                 ShowStatus(kHoverKind, line);

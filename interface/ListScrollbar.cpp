@@ -1,5 +1,7 @@
 #include "interface/ListScrollbar.h"
 
+#include <limits>
+
 namespace {
 
 bool Between(int v, int low, int high) { return v >= low && v <= high; }
@@ -30,6 +32,10 @@ bool ListScrollbar::MouseDown(int x, int y, int lines) {
     (up ? upHeld : downHeld) = 1;
     repeatDelay = kRepeatDelay;
     return true;
+}
+
+void ListScrollbar::MouseMove(int x, int y, int lines) {
+    MouseMove(x, y, lines, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void ListScrollbar::MouseMove(int x, int y, int lines, int dragLow, int dragHigh) {

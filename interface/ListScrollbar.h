@@ -25,7 +25,9 @@ public:
     // A press in the scroll column; true when it hit the thumb or an arrow of
     // a list long enough to scroll.
     bool MouseDown(int x, int y, int lines);
-    // `dragLow`..`dragHigh`: the pointer's y range in which a thumb drag follows.
+    // A thumb drag follows the pointer wherever it is; with `dragLow` and
+    // `dragHigh`, only while its y lies in that range.
+    void MouseMove(int x, int y, int lines);
     void MouseMove(int x, int y, int lines, int dragLow, int dragHigh);
     void MouseUp();
     void Tick(int lines);

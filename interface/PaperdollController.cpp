@@ -11,10 +11,12 @@
 #include "data/StringContainer.h"
 #include "data/pub/ClassValues.h"
 #include "data/pub/ItemValues.h"
+#include "interface/InterfaceGraphics.h"
 #include "interface/InventoryController.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
+#include "world/GfxController.h"
 #include "world/Players.h"
 
 using System::AnsiString;
@@ -427,7 +429,11 @@ bool PD::SetHoveredSlot(int slot) {
     return changed;
 }
 
-bool PD::HasRaceWinnerIcon() const { return open != 0 && !raceWinnerText.IsEmpty() && raceWinnerRow != 0; }
+bool PD::HasRaceWinnerIcon() const {
+    const InterfaceGraphics* hud =
+        MainForm != nullptr && MainForm->GfxController != nullptr ? MainForm->GfxController->interfaceGraphics : nullptr;
+    return open != 0 && !raceWinnerText.IsEmpty() && hud != nullptr && hud->raceWinnerRow != 0;
+}
 
 int PD::RaceWinnerBob(long long monotonicNs) { return kBobs[(monotonicNs / kBobStepNs) % 8]; }
 

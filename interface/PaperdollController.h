@@ -96,6 +96,8 @@ public:
     bool IsBadgeSlot(int x, int y) const;
     bool SetHoveredSlot(int slot);
     bool HasHoveredSlot() const { return hoveredSlot > 0; }
+    // Open, with a race-winner text, and a small-icon sheet that holds the
+    // icon's row (the HUD graphics say whether the loaded one does).
     bool HasRaceWinnerIcon() const;
     bool UpdateRaceWinnerIcon();
     static int RaceWinnerBob(long long monotonicNs);
@@ -130,8 +132,6 @@ public:
     int tooltipX = 0, tooltipY = 0;
     // The box drawn over the window for the hovered slot.
     Tooltip slotTooltip = MakeSlotTooltip();
-    // The race-winner icon needs a small-icon sheet that holds its row.
-    unsigned char raceWinnerRow = 1;
     MoveTrace moves;  // the router's moves the window heard
 
 private:

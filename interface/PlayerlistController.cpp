@@ -20,7 +20,6 @@ constexpr int kFilterLeft = 100, kFilterRight = 115, kFilterTop = 332, kFilterBo
 constexpr int kRowsLeft = 127, kRowsRight = 560, kRowsTop = 347, kRowsBottom = 444;
 constexpr int kClickSound = 3;
 constexpr int kLeftButton = 0;
-constexpr int kDragLow = 365, kDragHigh = 432;
 constexpr const char* kMarkedIcons[] = {"4", "5", "9", "10"};
 
 std::string Lower(std::string text) {
@@ -131,7 +130,7 @@ void PlayerlistController::MouseDown(int x, int y, int button) {
 
 void PlayerlistController::MouseMove(int x, int y) {
     moves.Hear(x, y);
-    scroll.MouseMove(x, y, GetShownCount(), kDragLow, kDragHigh);
+    scroll.MouseMove(x, y, GetShownCount());
 }
 
 void PlayerlistController::Tick() { scroll.Tick(GetShownCount()); }

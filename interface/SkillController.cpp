@@ -9,6 +9,8 @@
 #include "audio/SfxController.h"
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
+#include "interface/Blink.h"
+#include "interface/Edits.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -125,10 +127,7 @@ void SkillController::ClearChosen() {
 
 void SkillController::Tick() {
     if (trainCooldown > 0) --trainCooldown;
-    if (SkillPoints() > 0 && selectedSkill > 0) {
-        if (++blinkPhase >= 10) blinkPhase = 0;
-        if (blinkPhase == 0 || blinkPhase == 6) buttonsDirty = dirty = 1;
-    }
+    if (SkillPoints() > 0 && selectedSkill > 0 && AdvanceBlink(blinkPhase)) buttonsDirty = dirty = 1;
     if (pressCounter < 10) ++pressCounter;
     if (skillDragging != 0 && dragCounter < 10) {
         if (++dragCounter >= 2) dragArmed = 1;
@@ -294,6 +293,8 @@ void SkillController::PressTraining(int x, int y) {
     if (MainForm->AnimationController != nullptr && MainForm->AnimationController->game != nullptr)
         MainForm->AnimationController->game->ShowMessageBox(kTrainBox, kTrainAction, "Skill training",
                                                             "Do you want to train?");
+    // Typing waits for the answer, as with every question box.
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 0;
 }
 
 void SkillController::TrainConfirmed() {

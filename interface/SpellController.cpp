@@ -10,12 +10,15 @@
 #include "data/StringContainer.h"
 #include "data/WinRegister.h"
 #include "data/pub/SkillValues.h"
+#include "interface/Blink.h"
+#include "interface/Edits.h"
 #include "interface/GroupController.h"
 #include "interface/Notification.h"
 #include "interface/StatusController.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "windows/MusicianController.h"
+#include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
@@ -80,6 +83,12 @@ int TargetKind(const SkillValue& r) { return r.healTarget; }
 int TargetRule(const SkillValue& r) { return r.byte18; }
 int ManaCost(const SkillValue& r) { return r.tpCost; }
 
+// A placed spell's icon starts loading before the panel first draws it.
+void RequestIcon(const SkillValue* record) {
+    if (record != nullptr && MainForm->GfxController != nullptr)
+        MainForm->GfxController->iconGraphics.RequestGraphic(record->icon);
+}
+
 // The use notice over the view: the spell, with the badge of a refusal.
 constexpr int kNotPlacedBadge = 1, kNoManaBadge = 3;
 void Notice(int spell, int badge) {
@@ -130,11 +139,12 @@ void SpellController::RestoreLayout() {
             item.level = level;
             item.placed = 1;
             grid.push_back(item);
+            RequestIcon(Record(id));
             break;
         }
     }
     for (const auto& [id, level] : knownSpells)
-        if (!HasSpell(id)) AddSpell(id, level);
+        if (!HasSpell(id) && AddSpell(id, level)) RequestIcon(Record(id));
     dirty = 1;
 }
 
@@ -338,10 +348,7 @@ void SpellController::Tick() {
     if (trainCooldown > 0) --trainCooldown;
     InterfaceController* panels = Panels();
     const int points = panels != nullptr && panels->status != nullptr ? panels->status->skillPoints : 0;
-    if (points > 0 && selectedSpell > 0) {
-        if (++blinkPhase >= 10) blinkPhase = 0;
-        if (blinkPhase == 0 || blinkPhase == 6) buttonsDirty = dirty = 1;
-    }
+    if (points > 0 && selectedSpell > 0 && AdvanceBlink(blinkPhase)) buttonsDirty = dirty = 1;
     if (useCooldown > 0) --useCooldown;
     if (pressCounter < 10) ++pressCounter;
     if (spellDragging != 0 && dragCounter < 10) {
@@ -534,6 +541,8 @@ void SpellController::PressTraining(int x, int y) {
     if (MainForm->AnimationController != nullptr && MainForm->AnimationController->game != nullptr)
         MainForm->AnimationController->game->ShowMessageBox(kTrainBox, kTrainAction, "Skill training",
                                                             "Do you want to train?");
+    // Typing waits for the answer, as with every question box.
+    if (MainForm->Edits != nullptr) MainForm->Edits->inputEnabled = 0;
 }
 
 void SpellController::TrainConfirmed() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
@@ -9,6 +10,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
+#include "interface/Blink.h"
 #include "interface/GameBars.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
@@ -145,17 +147,20 @@ void StatusController::SetLevel(int value) {
     dirty = 1;
 }
 
-void StatusController::RecordGain(int gain) {
-    lastGain = gain;
+void StatusController::RecordGain(std::int64_t gain) {
+    // Two totals a server sends can lie more than the int range apart: the
+    // session counts the gain whole, the last and best gains hold at the largest.
+    const int held = static_cast<int>(std::min<std::int64_t>(gain, std::numeric_limits<int>::max()));
+    lastGain = held;
     sessionTotal += static_cast<std::uint64_t>(gain);
-    bestGain = std::max(bestGain, gain);
+    bestGain = std::max(bestGain, held);
     if (ConfigSays(&Config::GetAutoDropExpBar))
         if (GameBars* bars = Bars()) bars->ToggleExperienceTextFor(true, false, kNotifySteps);
 }
 
 void StatusController::SetExperience(int total) {
     if (ExtendedProgression()) return;
-    if (firstReportPending == 0 && total > experience) RecordGain(total - experience);
+    if (firstReportPending == 0 && total > experience) RecordGain(std::int64_t{total} - experience);
     firstReportPending = 0;
     experience = total;
     // The thresholds are 64-bit: the last one searched is above the 32-bit range.
@@ -230,19 +235,14 @@ void StatusController::TickRegeneration() {
         return;
     regenerationCounter = 0;
     const int rise = maxStamina < 10 ? 1 : maxStamina / 10;
-    stamina = std::min(stamina + rise, maxStamina);
+    // In 64 bits: a stamina near the int limit plus its rise would overflow.
+    stamina = static_cast<int>(std::min<std::int64_t>(std::int64_t{stamina} + rise, maxStamina));
     if (GameBars* bars = Bars()) bars->SetStaminaBar(stamina, maxStamina);
     dirty = 1;
 }
 
-// The blink runs 11 steps; the panel is redrawn where the buttons change.
 void StatusController::TickBlink() {
-    if (blinkPhase >= 10) {
-        blinkPhase = 0;
-        dirty = 1;
-    } else if (++blinkPhase == 6) {
-        dirty = 1;
-    }
+    if (AdvanceBlink(blinkPhase)) dirty = 1;
 }
 
 void StatusController::TickLowHealth() {

@@ -126,5 +126,5 @@ private:
     void TickRegeneration();
     void TickBlink();
     void TickLowHealth();
-    void RecordGain(int gain);
+    void RecordGain(std::int64_t gain);
 };

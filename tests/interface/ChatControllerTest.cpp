@@ -8,12 +8,16 @@
 #include "data/FFileLog.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
+#include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
+#include "runtime/gfx/ColorRef.h"
 #include "runtime/system/DateTime.h"
 #include "runtime/text/FontLibrary.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
+#include "world/ExtBlts.h"
 #include "world/Fonts.h"
+#include "world/GfxController.h"
 
 namespace {
 
@@ -419,6 +423,35 @@ TEST_F(ChatPanel, TimestampShowsOverTheIconOfAMessagesFirstLine) {
         EXPECT_EQ(chat.GetShownTimestamp().str(), "3:05 PM") << r.name;
         EXPECT_EQ(chat.GetTimestampBaseY(), r.baseY) << r.name;
     }
+}
+
+// The time is the panel's tooltip: its dark back is blended over the panel
+// at the tooltip's own size, not painted as a plate of its own.
+TEST_F(ChatPanel, TimestampIsDrawnAsTheTooltipBesideTheIcon) {
+    form.With<ExtBlts>().With<GfxController>();
+    InterfaceGraphics hud;
+    hud.ClearChatPanel();
+    form->GfxController->interfaceGraphics = &hud;
+    constexpr std::uint32_t kGround = 0xC0C0C0;
+    auto& buffer = *form.Offscreen().Buffer;
+    buffer.Fill(0, 0, 640, 480, morvane::gfx::FromColorRef(kGround, buffer.format));
+    const auto at = [&](int x, int y) { return morvane::gfx::ToColorRef(buffer.Get(x, y), buffer.format) & 0xFF; };
+
+    chat.AddLocalMessage(0, 0, "bob", "hi", false);
+    chat.UpdateTimestampTooltip(110, 335);
+    chat.DrawTimestampTooltip();
+    // "3:05 PM" is 42 px of text with 10 px of inset each side, in a box of
+    // one 15-px row and 4 px above and below.
+    constexpr int kRight = ChatController::kTimestampX + 42 + 20, kBottom = 332 + 23;
+    const std::uint32_t back = at(ChatController::kTimestampX, 332);
+    EXPECT_GT(back, 0x0Cu) << "blended, not a solid plate";
+    EXPECT_LT(back, 0x80u);
+    EXPECT_EQ(at(kRight - 1, 333), back);
+    EXPECT_EQ(at(kRight, 333), 0xC0u) << "the box ends with the text's inset";
+    EXPECT_EQ(at(130, kBottom - 1), back);
+    EXPECT_EQ(at(130, kBottom), 0xC0u);
+    EXPECT_EQ(at(ChatController::kTimestampX - 1, 333), 0xC0u);
+    form->GfxController->interfaceGraphics = nullptr;
 }
 
 TEST_F(ChatPanel, DrunkForTenStepsAUnitAndAHundredMore) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/AnimationController.h"
 #include "app/TMainForm.h"
 #include "data/FileController.h"
 #include "fontgen/FontDir.h"
@@ -17,8 +18,11 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/PeWriter.h"
+#include "windows/GameGraphics.h"
+#include "windows/MsgBoardController.h"
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
+#include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
 
@@ -325,6 +329,30 @@ TEST_F(EditCanvasTest, MultiLineWrapsScrollsAndPlacesTheCaret) {
     canvas->DrawEditBoxes(109);
     EXPECT_EQ(edits().GetFirstVisibleLine(21), 0);
     EXPECT_NE(RightmostInk(100, 50, 220, 50 + lineHeight + 3), -1);
+}
+
+// The board's pass writes the open board's own text first, under its boxes;
+// the other passes never do.
+TEST_F(EditCanvasTest, TheBoardsPassWritesTheBoardsTextToo) {
+    form.With<AnimationController>().With<GfxController>();
+    GameGraphics view;
+    form->GfxController->gameGraphics = &view;
+    MsgBoardController& board = *form->AnimationController->msgBoard;
+    board.open = 1;
+    board.mode = MsgBoardController::kReading;
+    board.shownAuthor = "anna";
+    edits().AddEdit(20, 109, board.x + 20, board.y + 200, 200, 20);
+    const int authorX = board.x + 149, authorY = board.y + 15;
+    const std::string none(std::string::size_type(60) * 13, '.');
+    for (const int pass : {3, 105, 240}) {
+        Clear();
+        canvas->DrawEditBoxes(pass);
+        EXPECT_EQ(Ink(authorX, authorY, authorX + 60, authorY + 13), none) << "pass " << pass;
+    }
+    Clear();
+    canvas->DrawEditBoxes(109);
+    EXPECT_NE(Ink(authorX, authorY, authorX + 60, authorY + 13), none) << "the author's name";
+    form->GfxController->gameGraphics = nullptr;
 }
 
 }  // namespace

@@ -391,12 +391,15 @@ TEST_F(InterfaceGraphicsSheets, TheHudBarsFillFourPixelsASegmentAndPlateShownNum
     bars.healthSegments = 3;
     bars.manaSegments = 0;
     bars.textShown[GameBars::kStamina] = 1;
+    bars.SetStaminaBar(985, 1000);  // 98.5 % is a whole 98: 19 segments
     graphics->DrawStatusBars(bars);
     EXPECT_EQ(Screen(125, 4), kFill);
     EXPECT_EQ(Screen(136, 8), kFill) << "the third segment's last pixel";
     EXPECT_EQ(Screen(137, 4), kSheet) << "the frame past the fill";
     EXPECT_EQ(Screen(234, 4), kSheet) << "an empty bar shows the frame";
     EXPECT_EQ(Screen(454 + 79, 8), kFill) << "a full bar";
+    EXPECT_EQ(Screen(345 + 75, 8), kFill) << "the 19th segment at 98.5 %";
+    EXPECT_EQ(Screen(345 + 76, 8), kSheet) << "no 20th segment below 99 %";
     EXPECT_EQ(Screen(321 + 50, 25), kPlate) << "the shown number's plate";
     EXPECT_EQ(Screen(101 + 50, 25), kScreen) << "no plate under a hidden number";
 }

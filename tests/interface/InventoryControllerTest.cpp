@@ -205,6 +205,11 @@ TEST(InventoryAmounts, AddSetAndRemove) {
         {"setting 0 gold keeps it", [](IC& i) { i.AddItem(kGold, 5, 0), i.SetItemAmount(kGold, 0); }, kGold, 0, true},
         {"a huge gain holds at the largest count",
          [](IC& i) { i.AddItem(kGold, 2147483000, 0), i.AddItem(kGold, 2147483000, 0); }, kGold, 2147483647, true},
+        // Compared and lowered as unsigned numbers, where a set -2147483648 is
+        // 2147483648: one less is 2147483647, with no overflow.
+        {"removing from a negative count set by the server",
+         [](IC& i) { i.AddItem(kHerb, 5, 0), i.AddItem(kHerb, -2147483647 - 1, 1), i.RemoveItem(kHerb, 1); }, kHerb,
+         2147483647, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -125,6 +125,31 @@ TEST_F(PanelDrawing, TheSpellGridShowsLoadedIconsWithLevelBarsHoverAndThumb) {
     EXPECT_TRUE(spells.TestAndClearDirty()) << "an icon on its way asks for another pass";
 }
 
+// With skill points and a selection the raise buttons are bright for five
+// steps of every eleven, on both panels.
+TEST_F(PanelDrawing, TheRaiseButtonsBlinkOnAnElevenStepCycle) {
+    constexpr std::uint32_t kDim = 0x602060, kBright = 0x60E060;
+    Paint(graphics->controlSheet, {215, 386, 234, 401}, kDim);
+    Paint(graphics->controlSheet, {234, 386, 253, 401}, kBright);
+    Panels().status->skillPoints = 2;
+    SpellController& spells = *Panels().spells;
+    SkillController& skills = *Panels().skills;
+    spells.selectedSpell = skills.selectedSkill = 1;
+    spells.selectedIcon = skills.selectedIcon = 3;
+    std::string spellButtons, skillButtons;
+    const auto look = [&] { return Screen(175, 410) == kBright ? 'B' : Screen(175, 428) == kDim ? 'd' : '?'; };
+    for (int step = 1; step <= 22; ++step) {
+        spells.Tick();
+        skills.Tick();
+        graphics->DrawSpellPanel(spells);
+        spellButtons += look();
+        graphics->DrawSkillPanel(skills);
+        skillButtons += look();
+    }
+    EXPECT_EQ(spellButtons, "dddddBBBBBddddddBBBBBd");
+    EXPECT_EQ(skillButtons, spellButtons);
+}
+
 TEST_F(PanelDrawing, ArrowsShowTheirHover) {
     SkillController& skills = *Panels().skills;
     const struct {

@@ -12,9 +12,14 @@
 
 #include "data/pub/ItemValues.h"
 #include "dispatch/PacketProcessor.h"
+#include "interface/InterfaceGraphics.h"
 #include "interface/InventoryController.h"
+#include "runtime/dx/TDDColorKey.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "tests/support/GameScreenForm.h"
 #include "tests/support/PubFileWriter.h"
+#include "windows/GameGraphics.h"
+#include "world/GfxController.h"
 
 namespace {
 
@@ -187,6 +192,37 @@ TEST(PaperdollWindow, AnotherPlayersPaperdollOnlyMovesAndStaysInItsBounds) {
     f.Doll().MouseUp();
     f.Doll().MouseMove(x, y);
     EXPECT_EQ(f.Doll().left, 123) << "a released window stays";
+}
+
+// The race-winner icon is a row of the small-icon sheet that not every
+// sheet has: without it there is no icon to draw nor to hover.
+TEST(PaperdollWindow, TheRaceWinnerIconNeedsTheSmallIconSheetsRow) {
+    constexpr std::uint32_t kGround = 0x405060, kIcon = 0xE0C020;
+    for (const unsigned char row : {0, 1}) {
+        SCOPED_TRACE(row != 0 ? "the sheet holds the row" : "a sheet without the row");
+        DollForm f;
+        f.form.WithSurfaces().With<GfxController>();
+        InterfaceGraphics hud;
+        GameGraphics view;
+        hud.raceWinnerRow = row;
+        hud.smallIcons->Buffer->Fill(0, 313, 13, 326, kIcon);
+        TDDColorKey black(nullptr);
+        hud.smallIcons->SetColorKey(kColorKeySourceBlt, &black);
+        view.paperdollBackground->Buffer->Fill(0, 0, 405, 580, kGround);
+        f.form->GfxController->interfaceGraphics = &hud;
+        f.form->GfxController->gameGraphics = &view;
+        PD& doll = f.Doll();
+        doll.raceWinnerText = "First in the race";
+        view.DrawPaperdollWindow();
+        const std::uint32_t shown =
+            f.form.Offscreen().Buffer->Get(doll.left + 246 + 6, doll.top + 259 + doll.raceWinnerBob + 6) & 0xFFFFFF;
+        EXPECT_EQ(shown, row != 0 ? kIcon : kGround);
+        doll.MouseMove(doll.left + 250, doll.top + 265);
+        EXPECT_EQ(doll.hoveredSlot, row != 0 ? PD::kRaceWinnerHover : -1);
+        EXPECT_EQ(doll.slotTooltip.IsVisible(), row != 0);
+        f.form->GfxController->interfaceGraphics = nullptr;
+        f.form->GfxController->gameGraphics = nullptr;
+    }
 }
 
 TEST(PaperdollWindow, SlotOffsetsCentreAnItemInItsBox) {

@@ -9,6 +9,7 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "interface/Edits.h"
+#include "interface/GroupController.h"
 #include "interface/StatusController.h"
 #include "tests/support/HeadlessForm.h"
 #include "windows/SocialController.h"
@@ -94,6 +95,51 @@ TEST(PlayerlistController, ARightClickOnARowStartsAPrivateMessage) {
     boxes.SetMaxLength(Edits::kChatInputId, 4);
     f.List().MouseDown(200, 350, 1);
     EXPECT_EQ(boxes.GetText(Edits::kChatInputId).str(), "!Ann");
+}
+
+// The player list and the party follow a dragged thumb wherever the pointer
+// goes, so that a quick pull past the arrows still reaches the list's ends.
+TEST(PlayerlistController, TheListThumbsFollowADragAnywhere) {
+    struct Panel {
+        const char* name;
+        void (*fill)(InterfaceController&);
+        void (*press)(InterfaceController&, int y);
+        void (*move)(InterfaceController&, int y);
+        int (*top)(InterfaceController&);
+        int (*thumb)(InterfaceController&);
+    };
+    const Panel panels[] = {
+        {"player list",
+         [](InterfaceController& p) {
+             for (int i = 0; i < 57; ++i) p.playerlist->AddPlayer("1", 1, "p" + System::AnsiString(100 + i), "", "", 0);
+             p.playerlist->ApplyFilter();
+         },
+         [](InterfaceController& p, int y) { p.playerlist->MouseDown(575, y, 0); },
+         [](InterfaceController& p, int y) { p.playerlist->MouseMove(575, y); },
+         [](InterfaceController& p) { return p.playerlist->GetTopLine(); },
+         [](InterfaceController& p) { return p.playerlist->GetScrollThumbOffset(); }},
+        {"party",
+         [](InterfaceController& p) {
+             for (int i = 0; i < 57; ++i) p.group->AddMember(i + 1, "m", 1, 0, 100, 0);
+         },
+         [](InterfaceController& p, int y) { p.group->MouseDown(575, y); },
+         [](InterfaceController& p, int y) { p.group->MouseMove(575, y); },
+         [](InterfaceController& p) { return p.group->GetTopRow(); },
+         [](InterfaceController& p) { return p.group->GetScrollThumbOffset(); }},
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.name);
+        ListForm f;
+        InterfaceController& p = *f.form->AnimationController->panelOwner;
+        panel.fill(p);
+        panel.press(p, 370);  // 4 px into the thumb at the top
+        panel.move(p, 470);   // below the down arrow
+        EXPECT_EQ(panel.thumb(p), 50);
+        EXPECT_EQ(panel.top(p), 50);
+        panel.move(p, 300);  // above the up arrow
+        EXPECT_EQ(panel.thumb(p), 0);
+        EXPECT_EQ(panel.top(p), 0);
+    }
 }
 
 }  // namespace

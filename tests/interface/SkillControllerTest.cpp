@@ -146,6 +146,7 @@ TEST(SkillPanel, TrainingAsksOnceThenTrainsWithinTheWaitAndIgnoresQuickPresses) 
     GameController& game = *f.Flow().game;
     EXPECT_EQ(game.messageBoxOpen, 1);
     EXPECT_EQ(game.messageAction, 19);
+    EXPECT_EQ(f.form->Edits->inputEnabled, 0) << "typing waits for the answer";
     EXPECT_EQ(f.Trainings(), 0) << "the first press asks";
     s.TrainConfirmed();
     EXPECT_EQ(f.Trainings(), 1);

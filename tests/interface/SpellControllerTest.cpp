@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameController.h"
 #include "data/RegistryStore.h"
+#include "interface/Edits.h"
 #include "data/WinRegister.h"
 #include "data/pub/ItemValue.h"
 #include "data/pub/ItemValues.h"
@@ -17,6 +19,7 @@
 #include "tests/dispatch/NearbyEntitiesForm.h"
 #include "tests/support/PubFileWriter.h"
 #include "windows/MusicianController.h"
+#include "world/GfxController.h"
 #include "world/MapController.h"
 
 namespace {
@@ -220,12 +223,43 @@ TEST(SpellPendingTarget, AnAimedSpellWaitsForTheTargetThenCastsOnIt) {
     EXPECT_EQ(sent[0].action, 31);
 }
 
+TEST(SpellTraining, AsksOnceThenTrainsWithinTheWaitAndIgnoresQuickPresses) {
+    SpellForm f;
+    SpellController& s = f.Spells();
+    const auto trainings = [&f] {  // all sent so far
+        int n = 0;
+        for (const Frame& frame : f.Sent()) n += frame.family == 16 && frame.action == 7;
+        return n;
+    };
+    f.Know({SpellForm::kMend});
+    s.MouseDown(210, 350, 0);  // selects Mend
+    f.Panels().status->skillPoints = 1;
+    s.MouseDown(180, 410, 0);
+    GameController& game = *f.Flow().game;
+    EXPECT_EQ(game.messageBoxOpen, 1);
+    EXPECT_EQ(game.messageAction, 18);
+    EXPECT_EQ(f.form->Edits->inputEnabled, 0) << "typing waits for the answer";
+    EXPECT_EQ(trainings(), 0) << "the first press asks";
+    s.TrainConfirmed();
+    EXPECT_EQ(trainings(), 1);
+    game.messageBoxOpen = 0;
+    f.Ticks(5);
+    s.MouseDown(180, 430, 0);
+    EXPECT_EQ(trainings(), 1) << "nothing within 6 steps of a training";
+    f.Ticks(1);
+    s.MouseDown(180, 430, 0);
+    EXPECT_EQ(trainings(), 2) << "later at once, without a question";
+    EXPECT_EQ(game.messageBoxOpen, 0);
+}
+
 TEST(SpellLayout, RestoreUsesTheSavedCellsAndPlacesTheRestInOrder) {
     SpellForm f;
     f.StoreSlot(9, SpellForm::kBolt);
     f.StoreSlot(0, SpellForm::kRally);
     f.StoreSlot(12, SpellForm::kBolt);  // a second cell for one spell is ignored
+    f.form.With<GfxController>();
     f.Know({SpellForm::kMend, SpellForm::kBolt, SpellForm::kRally});
+    EXPECT_NE(f.form->GfxController->iconGraphics.FindGraphic(0), nullptr) << "the placed spells' icon is asked for";
     ASSERT_NE(f.Cell(1, 1), nullptr);
     EXPECT_EQ(f.Cell(1, 1)->spell, SpellForm::kBolt);
     ASSERT_NE(f.Cell(0, 0), nullptr);

@@ -67,8 +67,11 @@ TEST(GameBarsSegments, PercentOfTheMaximumInFifths) {
         {"just below five percent", 499, 10000, 0},
         {"five percent", 5, 100, 1},
         {"ninety eight percent", 98, 100, 19},
+        {"ninety eight and a half percent", 985, 1000, 19},
+        {"a hair below ninety nine percent", 98999, 100000, 19},
         {"ninety nine percent", 99, 100, 20},
         {"above the maximum", 150, 100, 20},
+        {"far above the maximum", 2000000000LL, 1, 20},
         {"half", 50, 100, 10},
         {"beyond 32 bits", 3000000000LL, 6000000000LL, 10},
     };
@@ -113,17 +116,19 @@ TEST_F(StatusPanelTest, StaminaRegeneratesByATenthEveryFifteenStepsOrSevenSittin
     const struct {
         const char* name;
         int maxStamina, steps, stamina;
+        int from = 0;
     } rows[] = {
         {"small maximum, one step short", 5, 14, 0},
         {"small maximum rises by one", 5, 15, 1},
         {"large maximum rises by a tenth", 95, 15, 9},
         {"capped at the maximum", 95, 15 * 11, 95},
+        {"capped without overflow at the int limit", INT_MAX, 15, INT_MAX, INT_MAX - 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         status().regenerationCounter = 0;
         status().SetMaxStamina(r.maxStamina);
-        status().SetStamina(0, 0);
+        status().SetStamina(r.from, 0);
         for (int step = 0; step < r.steps; ++step) status().Tick();
         EXPECT_EQ(status().stamina, r.stamina);
     }
@@ -244,6 +249,26 @@ TEST_F(StatusPanelTest, ExperienceRecordsGainsAfterTheFirstReport) {
     status().RecordExperienceSource(2, 10);
     EXPECT_EQ(status().questExperience, 10u);
     EXPECT_EQ(status().sourcesSeen, 1);
+}
+
+// Totals a server may send anywhere in 32 bits: the gain between two of
+// them is taken whole, and what the panel keeps of it saturates.
+TEST_F(StatusPanelTest, GainsBetweenTotalsFarApartAreTakenWithoutOverflow) {
+    form->Client->progressionFlag = 0;
+    status().SetExperience(-722973948);
+    status().SetExperience(1429708142);
+    EXPECT_EQ(status().lastGain, INT_MAX) << "a gain past 32 bits is held at the largest";
+    EXPECT_EQ(status().bestGain, INT_MAX);
+    EXPECT_EQ(status().sessionTotal, 2152682090u) << "the session counts it whole";
+    EXPECT_EQ(status().experience, 1429708142);
+    status().SetExperience(INT_MIN);
+    EXPECT_EQ(status().sessionTotal, 2152682090u) << "a fall is no gain";
+    status().SetExperience(INT_MAX);
+    EXPECT_EQ(status().sessionTotal, 2152682090ULL + 4294967295ULL);
+    EXPECT_EQ(status().experienceToNext, StatusController::Threshold(253) - INT_MAX);
+    status().SetExperience(INT_MAX - 5);
+    status().SetExperience(INT_MAX);
+    EXPECT_EQ(status().lastGain, 5) << "a gain in range is kept as it is";
 }
 
 TEST(StatusNames, AlignmentsGuildsAndStats) {
