@@ -77,7 +77,8 @@ void NpcGlobalGraphics::DrawNpc(int x, int y, const Npcs::Npc& npc, int shift, i
     }
     const int overlayY = uy - (MainForm->Npcs != nullptr ? MainForm->Npcs->GetLabelHeight(npc.graphic) : 0);
     if (npc.damageShown) DrawDamageNumber(ux, overlayY, npc);
-    if (npc.barShown && npc.barKind <= 2) DrawHealthBar(ux, overlayY, npc.barKind, npc.barFill[npc.barKind]);
+    // A bar of a kind without a fill still shows its background and frame.
+    if (npc.barShown) DrawHealthBar(ux, overlayY, npc.barKind, npc.barKind <= 2 ? npc.barFill[npc.barKind] : 0);
 }
 
 void NpcGlobalGraphics::DrawDamageNumber(int x, int y, const Npcs::Npc& npc) {

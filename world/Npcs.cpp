@@ -40,7 +40,6 @@ constexpr int kViewReachLowerRight = 16;
 constexpr int kViewReach = 13;
 constexpr int kWalkLastFrame = 3;
 constexpr int kAttackLastFrame = 3;
-constexpr int kFullBar = 36;
 
 void ShowNameLabel(const AnsiString& text, int colour, int element) {
     if (MainForm != nullptr && MainForm->GfxController != nullptr)
@@ -490,10 +489,7 @@ void Npcs::ShowBar(int index, int kind, int percent, int duration) {
     n->barRequested = true;
     n->barKind = static_cast<unsigned char>(kind);
     n->barTimer = duration;
-    // A percent the server sends outside 0..100 would draw the fill past
-    // the bar's frame, or wrap round to a long one.
-    if (kind >= 0 && kind <= 2)
-        n->barFill[kind] = static_cast<unsigned char>(std::clamp(static_cast<int>(percent * 0.36), 0, kFullBar));
+    if (kind >= 0 && kind <= 2) n->barFill[kind] = Players::BarFill(percent);
 }
 
 void Npcs::ShowBalloon(int index, const AnsiString& text) {

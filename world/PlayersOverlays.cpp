@@ -127,7 +127,12 @@ void Players::ShowBar(int id, int kind, int percent, int duration) {
     p->barRequested = true;
     p->barKind = static_cast<unsigned char>(kind);
     p->barTimer = duration;
+    if (kind >= 0 && kind <= 2) p->barFill[kind] = BarFill(percent);
+}
+
+unsigned char Players::BarFill(int percent) {
     // 0.36 of the percentage, truncated, in whole numbers so no rounding of
-    // 0.36 moves the edge a pixel.
-    if (kind >= 0 && kind <= 2) p->barFill[kind] = static_cast<unsigned char>(percent * 36 / 100);
+    // 0.36 moves the edge a pixel. Mended: a percent the server sends past
+    // 100 would draw the fill beyond the bar's frame, from cells beside it.
+    return static_cast<unsigned char>(std::clamp<std::int64_t>(std::int64_t{percent} * 36 / 100, 0, kFullBar));
 }
