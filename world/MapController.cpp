@@ -180,7 +180,7 @@ SfxController* Sounds() { return MainForm != nullptr ? MainForm->SfxController :
 MapController::MapController() { ClearMap(); }
 
 std::string MapController::MapFileName(int id) {
-    if (id <= 0) return {};
+    if (id < 0) return {};
     char text[32];
     std::snprintf(text, sizeof text, "./maps/%05d.mmf", id);
     return text;

@@ -58,8 +58,8 @@ public:
 
     static int CellIndex(int x, int y) { return x * kGridSize + y; }
     static bool InGrid(int x, int y) { return x >= 0 && y >= 0 && x < kGridSize && y < kGridSize; }
-    // "./maps/" + the id padded to five digits + ".mmf"; empty for an id of
-    // 0 or less, which names no map.
+    // "./maps/" + the id padded to five digits + ".mmf"; empty for a
+    // negative id, which names no map.
     static std::string MapFileName(int id);
 
     // --- loading and saving ------------------------------------------------
