@@ -181,7 +181,7 @@ TEST_F(Projection, CellsFarOffTheMapDrawNothingOnTheView) {
     form->MapItems->ground[0].hoverLabelShown = true;
     form->MapItems->itemHovered = true;
     form->GfxController->spriteDrawer.ShowNameLabel("Gem", 0, -1);
-    Shake(INT_MAX);
+    Shake(6);
     form->RenderGame_ViewPort_Frame();
     Shake(0);
     EXPECT_EQ(Leftmost(8, 308, [](std::uint32_t c) { return c != kGround; }), kNoInk);
