@@ -6,6 +6,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "world/MagicMapper.h"
+#include "world/Saturated.h"
 #include "world/SoundMapper.h"
 
 void Effects::AddEffect(int x, int y, int effect) {
@@ -30,8 +31,8 @@ void Effects::Animate() {
         if (e.finished) continue;
         if (e.starting) {
             if (MainForm != nullptr && MainForm->SfxController != nullptr) {
-                const int volume =
-                    MainForm->SfxController->GetDistanceVolume(static_cast<int16_t>(e.x), static_cast<int16_t>(e.y));
+                const int volume = MainForm->SfxController->GetDistanceVolume(Saturated::To<int16_t>(e.x),
+                                                                              Saturated::To<int16_t>(e.y));
                 SoundMapper::PlayEffectSound(e.effect, volume);
             }
             e.starting = false;

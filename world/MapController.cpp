@@ -1,6 +1,7 @@
 #include "world/MapController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "runtime/forms/TMouse.h"
 #include "world/GfxController.h"
 #include "world/Players.h"
+#include "world/Saturated.h"
+#include "world/ViewProjection.h"
 
 using morvane::pub::NumberCodec;
 
@@ -177,7 +180,7 @@ SfxController* Sounds() { return MainForm != nullptr ? MainForm->SfxController :
 MapController::MapController() { ClearMap(); }
 
 std::string MapController::MapFileName(int id) {
-    if (id <= 0) return {};
+    if (id < 0) return {};
     char text[32];
     std::snprintf(text, sizeof text, "./maps/%05d.mmf", id);
     return text;
@@ -515,14 +518,18 @@ void MapController::ClearMusic() {
 
 // --- screen-point queries -----------------------------------------------------
 
+ViewProjection MapController::Projection() const {
+    ViewProjection view;
+    view.sx = GetScrollOffsetX();
+    view.sy = GetScrollOffsetY();
+    return view;
+}
+
 std::pair<int, int> MapController::FindObjectAt(int px, int py, bool (*wanted)(int kind), const HitBox& box) const {
-    const int sx = GetScrollOffsetX();
-    const int sy = GetScrollOffsetY();
+    const ViewProjection view = Projection();
     for (const MapObject& object : tileObjects) {
         if (!wanted(object.value)) continue;
-        const int ax = sx + 32 * (object.x - object.y);
-        const int ay = sy + 16 * (object.x + object.y);
-        if (box.Holds(px - ax, py - ay)) return {object.x, object.y};
+        if (box.Holds(px - view.X(object.x, object.y), py - view.Y(object.x, object.y))) return {object.x, object.y};
     }
     return {-1, -1};
 }
@@ -552,12 +559,9 @@ std::pair<int, int> MapController::FindJukeboxAt(int px, int py) const {
 }
 
 std::string MapController::FindSignTextAt(int px, int py) const {
-    const int sx = GetScrollOffsetX();
-    const int sy = GetScrollOffsetY();
+    const ViewProjection view = Projection();
     for (const MapSign& sign : signs) {
-        const int ax = sx + 32 * (sign.x - sign.y);
-        const int ay = sy + 16 * (sign.x + sign.y);
-        if (kSignBox.Holds(px - ax, py - ay)) return sign.text;
+        if (kSignBox.Holds(px - view.X(sign.x, sign.y), py - view.Y(sign.x, sign.y))) return sign.text;
     }
     return {};
 }
@@ -576,8 +580,10 @@ int MapController::GetScrollOffsetY() const { return MorvaneDrawnScroll(scrollOf
 
 void MapController::UpdateCursorTile(int x, int y) {
     cursorMoves.Hear(x, y);
-    cursorX = centerX - 39 + (y + 640 + (x + 620) / 2) / 32;
-    cursorY = centerY - 10 + (y + 644 - (x + 620) / 2) / 32;
+    // In 64 bits: the centre is the own character's cell as the server put it.
+    const std::int64_t half = (std::int64_t{x} + 620) / 2;
+    cursorX = Saturated::To<int>(std::int64_t{centerX} - 39 + (std::int64_t{y} + 640 + half) / 32);
+    cursorY = Saturated::To<int>(std::int64_t{centerY} - 10 + (std::int64_t{y} + 644 - half) / 32);
     if (cursorX != lastCursorX || cursorY != lastCursorY) cursorMoved = 1;
     lastCursorX = cursorX;
     lastCursorY = cursorY;
@@ -605,10 +611,15 @@ void MapController::ApplyScrollOffsets() {
     const bool valid = scrollDirection >= 0 && scrollDirection < 4;
     const ScrollRow row = valid ? kScrolls[scrollDirection] : ScrollRow{0, 0, 0, 0};
     const int r = 4 - scrollStep;
-    scrollOffsetX = 32 * (centerY - centerX) + 8 * row.signX * r;
-    scrollOffsetY = -16 * (centerX + centerY) + 4 * row.signY * r;
+    SetOffsetsFromCentre(8 * row.signX * r, 4 * row.signY * r);
     scrollShiftX = 2 * row.signX * r;
     scrollShiftY = row.signY * r;
+}
+
+void MapController::SetOffsetsFromCentre(int glideX, int glideY) {
+    const std::int64_t cx = centerX, cy = centerY;
+    scrollOffsetX = ViewProjection::Clamp(32 * (cy - cx) + glideX);
+    scrollOffsetY = ViewProjection::Clamp(-16 * (cx + cy) + glideY);
 }
 
 void MapController::ScrollStep() {
@@ -617,8 +628,8 @@ void MapController::ScrollStep() {
         scrolling = 1;
         scrollStep = 1;
         if (scrollDirection >= 0 && scrollDirection < 4) {
-            centerX += kScrolls[scrollDirection].dx;
-            centerY += kScrolls[scrollDirection].dy;
+            centerX = Saturated::To<int>(std::int64_t{centerX} + kScrolls[scrollDirection].dx);
+            centerY = Saturated::To<int>(std::int64_t{centerY} + kScrolls[scrollDirection].dy);
         }
     } else if (scrolling == 0) {
         if (cursorUpdatePending != 0) {
@@ -630,8 +641,7 @@ void MapController::ScrollStep() {
             cursorMoves = heard;
             cursorMoved = 1;
         }
-        scrollOffsetX = 32 * (centerY - centerX);
-        scrollOffsetY = -16 * (centerX + centerY);
+        SetOffsetsFromCentre(0, 0);
         scrollShiftX = 0;
         scrollShiftY = 0;
         MorvaneScrollPassed(scrollOffsetX, scrollOffsetY);
@@ -694,9 +704,11 @@ void MapController::AnimateAmbientSound(int slot, int sound, int kind) {
     }
     const auto own = OwnCell();
     const auto [px, py] = own.value_or(std::make_pair(0, 0));
-    int nearest = kAmbientReach + 1;
+    std::int64_t nearest = kAmbientReach + 1;
     for (const MapObject& object : tileObjects) {
-        if (object.value == kind) nearest = std::min(nearest, std::abs(object.x - px) + std::abs(object.y - py));
+        if (object.value == kind)
+            nearest = std::min<std::int64_t>(
+                nearest, std::llabs(object.x - std::int64_t{px}) + std::llabs(object.y - std::int64_t{py}));
     }
     if (nearest > kAmbientReach) {
         sfx->FadeOutAmbientSound(slot);
@@ -780,13 +792,14 @@ void MapController::OpenDoor(int x, int y) {
 }
 
 int MapController::IsNearTrap() const {
-    int loudest = -3000;
+    std::int64_t loudest = -3000;
     for (const MapObject& object : tileObjects) {
         if (object.value != kTrap) continue;
-        const int distance = std::abs(object.x - centerX) + std::abs(object.y - centerY);
-        loudest = std::max(loudest, -1000 - 160 * distance);
+        const std::int64_t distance =
+            std::llabs(object.x - std::int64_t{centerX}) + std::llabs(object.y - std::int64_t{centerY});
+        loudest = std::max<std::int64_t>(loudest, -1000 - 160 * distance);
     }
-    return loudest;
+    return static_cast<int>(loudest);
 }
 
 void MapController::SendWarpAccept() {

@@ -22,6 +22,7 @@
 #include "world/MapSign.h"
 #include "world/MapWarp.h"
 #include "world/PathFinder.h"
+#include "world/ViewProjection.h"
 
 class MapController {
 public:
@@ -57,8 +58,8 @@ public:
 
     static int CellIndex(int x, int y) { return x * kGridSize + y; }
     static bool InGrid(int x, int y) { return x >= 0 && y >= 0 && x < kGridSize && y < kGridSize; }
-    // "./maps/" + the id padded to five digits + ".mmf"; empty for an id of
-    // 0 or less, which names no map.
+    // "./maps/" + the id padded to five digits + ".mmf"; empty for a
+    // negative id, which names no map.
     static std::string MapFileName(int id);
 
     // --- loading and saving ------------------------------------------------
@@ -231,9 +232,13 @@ public:
 
 private:
     int FindTileObjectKind(int x, int y) const;
+    // The projection of the scroll offsets as drawn, without a shake.
+    ViewProjection Projection() const;
     std::pair<int, int> FindObjectAt(int px, int py, bool (*wanted)(int kind), const HitBox& box) const;
     void ScrollStep();
     void ApplyScrollOffsets();
+    // The offsets of the centre, plus the glide of a running scroll.
+    void SetOffsetsFromCentre(int glideX, int glideY);
     void AnimateAmbientSound(int slot, int sound, int kind);
     void AnimateDoors();
     void CloseDoor(MapDoor& door);

@@ -1,6 +1,7 @@
 #include "world/MapItems.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/TMainForm.h"
@@ -81,7 +82,7 @@ void MapItems::RemoveDistantItems(int cx, int cy) {
     while (i < ground.size()) {
         MapItem& item = ground[i];
         if (item.protectionTimer > 0) --item.protectionTimer;
-        if (std::abs(item.x - cx) + std::abs(item.y - cy) < kViewReach) {
+        if (std::llabs(std::int64_t{item.x} - cx) + std::llabs(std::int64_t{item.y} - cy) < kViewReach) {
             item.outOfView = false;
         } else if (!item.outOfView) {
             item.outOfView = true;

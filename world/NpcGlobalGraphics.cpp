@@ -1,6 +1,7 @@
 #include "world/NpcGlobalGraphics.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "app/TMainForm.h"
@@ -13,6 +14,7 @@
 #include "world/GraphicCache.h"
 #include "world/NpcGraphics.h"
 #include "world/NpcResource.h"
+#include "world/ViewProjection.h"
 
 using morvane::gfx::Rect;
 
@@ -50,8 +52,9 @@ void NpcGlobalGraphics::DrawNpc(int x, int y, const Npcs::Npc& npc, int shift, i
     if (entry == nullptr || !entry->resource) return;
     NpcResource& sheets = *entry->resource;
     const int f = npc.GetSpriteFrame();
-    const auto [ax, ay] = npc.GetSpriteAnchor(x + shift, y);
-    const auto [ux, uy] = npc.GetAnimatedPosition(x + shift, y);
+    const int shaken = ViewProjection::Clamp(std::int64_t{x} + shift);
+    const auto [ax, ay] = npc.GetSpriteAnchor(shaken, y);
+    const auto [ux, uy] = npc.GetAnimatedPosition(shaken, y);
     const bool front = npc.IsFrontFacing();
     const bool mirrored = npc.IsMirrored();
     ResourceSurface& sheet =
@@ -74,7 +77,8 @@ void NpcGlobalGraphics::DrawNpc(int x, int y, const Npcs::Npc& npc, int shift, i
     }
     const int overlayY = uy - (MainForm->Npcs != nullptr ? MainForm->Npcs->GetLabelHeight(npc.graphic) : 0);
     if (npc.damageShown) DrawDamageNumber(ux, overlayY, npc);
-    if (npc.barShown && npc.barKind <= 2) DrawHealthBar(ux, overlayY, npc.barKind, npc.barFill[npc.barKind]);
+    // A bar of a kind without a fill still shows its background and frame.
+    if (npc.barShown) DrawHealthBar(ux, overlayY, npc.barKind, npc.barKind <= 2 ? npc.barFill[npc.barKind] : 0);
 }
 
 void NpcGlobalGraphics::DrawDamageNumber(int x, int y, const Npcs::Npc& npc) {

@@ -1,12 +1,14 @@
 #include "world/NpcResource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/TMainForm.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "world/GfxTransfers.h"
+#include "world/Saturated.h"
 
 int NpcResource::CreateSheets(int file, int first) {
     GfxTransfers* transfers = ResourceSurface::Transfers();
@@ -18,9 +20,12 @@ int NpcResource::CreateSheets(int file, int first) {
         cellWidth = std::max(cellWidth, transfers->loadedWidth);
         cellHeight = std::max(cellHeight, transfers->loadedHeight);
     }
-    sheetRect = {0, 0, kFrames * cellWidth, cellHeight};
+    // A bitmap of a damaged file may be wider than nine cells fit in an int;
+    // saturated, its sheets are refused as too large like any other.
+    const int sheetWidth = Saturated::To<int>(std::int64_t{kFrames} * cellWidth);
+    sheetRect = {0, 0, sheetWidth, cellHeight};
     for (ResourceSurface* sheet : {&front, &back, &mirroredFront, &mirroredBack}) {
-        sheet->Make(kFrames * cellWidth, cellHeight);
+        sheet->Make(sheetWidth, cellHeight);
         sheet->rect = sheetRect;
         sheet->KeyBlack();
     }
@@ -57,7 +62,7 @@ bool NpcResource::LoadFrame(ResourceSurface& sheet, int boundsSlot, int frame, i
         if (MainForm != nullptr) MainForm->CountDrawError();
         return false;
     }
-    transfers->DrawAt(sheet.Surface(), frame * cellWidth + dx, dy);
+    transfers->DrawAt(sheet.Surface(), CellLeft(frame) + dx, dy);
     transfers->EndDraw(sheet.Surface());
     return true;
 }
@@ -70,8 +75,8 @@ void NpcResource::MirrorFrame(int frame) {
         const auto& target = to->Surface()->Buffer;
         if (!source || !target || source->format != target->format) continue;
         const int bytes = source->format.BytesPerPixel();
-        const int x0 = frame * cellWidth;
-        if (x0 + cellWidth > source->width || x0 + cellWidth > target->width) continue;
+        const int x0 = CellLeft(frame);
+        if (std::int64_t{x0} + cellWidth > std::min(source->width, target->width)) continue;
         const int rows = std::min({cellHeight, source->height, target->height});
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < cellWidth; ++x)
@@ -79,8 +84,10 @@ void NpcResource::MirrorFrame(int frame) {
     }
 }
 
+int NpcResource::CellLeft(int frame) const { return Saturated::To<int>(std::int64_t{frame} * cellWidth); }
+
 morvane::gfx::Rect NpcResource::GetFrameRect(int frame) const {
-    return {frame * cellWidth, 0, (frame + 1) * cellWidth, cellHeight};
+    return {CellLeft(frame), 0, CellLeft(frame + 1), cellHeight};
 }
 
 morvane::gfx::Rect NpcResource::GetVisibleBounds(int frame, bool frontFacing, bool mirrored) const {

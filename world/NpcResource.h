@@ -37,4 +37,6 @@ public:
 
 private:
     static bool ValidFrame(int frame) { return frame >= 0 && frame < kFrames; }
+    // Where frame's cell starts on a sheet.
+    int CellLeft(int frame) const;
 };

@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/AnimationController.h"
-#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
@@ -24,7 +22,9 @@
 #include "world/NpcPlacementTable.h"
 #include "world/NpcResource.h"
 #include "world/Players.h"
+#include "world/Saturated.h"
 #include "world/SoundMapper.h"
+#include "world/ViewProjection.h"
 
 using System::AnsiString;
 
@@ -40,14 +40,6 @@ constexpr int kViewReachLowerRight = 16;
 constexpr int kViewReach = 13;
 constexpr int kWalkLastFrame = 3;
 constexpr int kAttackLastFrame = 3;
-constexpr int kFullBar = 36;
-
-// The interface controller's horizontal shake while a shake runs.
-int ScreenShake() {
-    if (MainForm == nullptr || MainForm->AnimationController == nullptr) return 0;
-    const InterfaceController* panels = MainForm->AnimationController->panelOwner;
-    return panels != nullptr && panels->shakeActive != 0 ? panels->shakeOffset : 0;
-}
 
 void ShowNameLabel(const AnsiString& text, int colour, int element) {
     if (MainForm != nullptr && MainForm->GfxController != nullptr)
@@ -78,13 +70,6 @@ const NpcResource* LoadedSheets(int graphic) {
     NpcWrapper* entry = MainForm->GfxController->npcGraphics.GetGraphic(graphic);
     if (entry == nullptr || !entry->resource) return nullptr;
     return entry->resource.get();
-}
-
-int ScrollX() {
-    return MainForm != nullptr && MainForm->MapController ? MainForm->MapController->GetScrollOffsetX() : 0;
-}
-int ScrollY() {
-    return MainForm != nullptr && MainForm->MapController ? MainForm->MapController->GetScrollOffsetY() : 0;
 }
 
 bool Before(const Npcs::Npc& a, const Npcs::Npc& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
@@ -206,8 +191,8 @@ void Npcs::Npc::DrawBalloon() const {
     const int labelHeight =
         MainForm != nullptr && MainForm->Npcs != nullptr ? MainForm->Npcs->GetLabelHeight(graphic) : 0;
     const int w = balloon->width, h = balloon->height;
-    const auto [bx, by] = GetAnimatedPosition(ScrollX() + 32 * (x - y) - w / 2 + 302 + ScreenShake(),
-                                              ScrollY() + 16 * (x + y) - h - labelHeight + 112);
+    const ViewProjection view = ViewProjection::Now();
+    const auto [bx, by] = GetAnimatedPosition(view.ShakenX(x, y, -w / 2 + 302), view.Y(x, y, -h - labelHeight + 112));
     balloon->Draw(bx, by);
 }
 
@@ -249,8 +234,9 @@ bool Npcs::Npc::HitTest(int mx, int my) const {
     if (sheets == nullptr) return false;
     const int f = GetSpriteFrame();
     const morvane::gfx::Rect b = sheets->GetVisibleBounds(f, IsFrontFacing(), IsMirrored());
-    const auto [ax, ay] = GetSpriteAnchor(ScrollX() + 32 * (x - y) + 310, ScrollY() + 16 * (x + y) + 173);
-    const int left = ax + ScreenShake() - (sheets->cellWidth + (IsMirrored() ? 1 : 0)) / 2;
+    const ViewProjection view = ViewProjection::Now();
+    const auto [ax, ay] = GetSpriteAnchor(view.X(x, y, 310), view.Y(x, y, 173));
+    const int left = ax + static_cast<int>(view.shake) - (sheets->cellWidth + (IsMirrored() ? 1 : 0)) / 2;
     const int top = ay - sheets->cellHeight;
     return left + b.left <= mx && mx < left + b.right && top + b.top <= my && my < top + b.bottom;
 }
@@ -363,7 +349,7 @@ void Npcs::RemoveExpiredNpcs() {
             expired = n.deathTimer <= 0;
         } else {
             const int reach = n.x > cx && n.y > cy ? kViewReachLowerRight : kViewReach;
-            expired = std::abs(n.x - cx) + std::abs(n.y - cy) >= reach;
+            expired = std::llabs(std::int64_t{n.x} - cx) + std::llabs(std::int64_t{n.y} - cy) >= reach;
         }
         if (expired)
             Erase(i);
@@ -503,10 +489,7 @@ void Npcs::ShowBar(int index, int kind, int percent, int duration) {
     n->barRequested = true;
     n->barKind = static_cast<unsigned char>(kind);
     n->barTimer = duration;
-    // A percent the server sends outside 0..100 would draw the fill past
-    // the bar's frame, or wrap round to a long one.
-    if (kind >= 0 && kind <= 2)
-        n->barFill[kind] = static_cast<unsigned char>(std::clamp(static_cast<int>(percent * 0.36), 0, kFullBar));
+    if (kind >= 0 && kind <= 2) n->barFill[kind] = Players::BarFill(percent);
 }
 
 void Npcs::ShowBalloon(int index, const AnsiString& text) {
@@ -529,7 +512,7 @@ void Npcs::AnimateOne(Npc& n, bool& walked) {
         n.effectFrame = 0;
         const int volume =
             MainForm != nullptr && MainForm->SfxController != nullptr
-                ? MainForm->SfxController->GetDistanceVolume(static_cast<int16_t>(n.x), static_cast<int16_t>(n.y))
+                ? MainForm->SfxController->GetDistanceVolume(Saturated::To<int16_t>(n.x), Saturated::To<int16_t>(n.y))
                 : 0;
         SoundMapper::PlayEffectSound(n.effect, volume);
     }

@@ -1,6 +1,7 @@
 #include "world/PathFinder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
@@ -48,7 +49,7 @@ bool IsOccupied(int x, int y) {
            (MainForm->Npcs != nullptr && MainForm->Npcs->HasNpcAt(x, y));
 }
 
-int DirectionOf(int fromX, int fromY, int toX, int toY) {
+int DirectionOf(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY) {
     if (toY == fromY && toX == fromX + 1) return 3;
     if (toY == fromY && toX == fromX - 1) return 1;
     if (toX == fromX && toY == fromY + 1) return 0;
@@ -149,6 +150,11 @@ bool PathFinder::Search(int fromX, int fromY, int tx, int ty) {
     layerStart = previousLayerStart = olderLayerStart = 1;
     AppendNode(0, -1, fromX, fromY, 0);
     if (fromX == tx && fromY == ty) return false;
+    // Twelve steps from a cell further off the grid reach none of it; the
+    // window round such a cell (one the server put near the int limits)
+    // would not even have corners.
+    const auto offGrid = [](int v) { return v < -kMaxSteps || v >= MapController::kGridSize + kMaxSteps; };
+    if (offGrid(fromX) || offGrid(fromY)) return false;
     PrepareWindow(fromX, fromY);
     const int target = WindowCell(tx, ty);
     if (target < 0) return false;

@@ -1,8 +1,8 @@
 #include "world/Players.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -21,7 +21,9 @@
 #include "world/MagicMapper.h"
 #include "world/MapController.h"
 #include "world/PlayerResources.h"
+#include "world/Saturated.h"
 #include "world/SoundMapper.h"
+#include "world/ViewProjection.h"
 #include "world/WeaponMapper.h"
 
 namespace {
@@ -70,7 +72,6 @@ void Players::SetMousePosition(int x, int y) {
     mouseY = y;
     moves.Hear(x, y);
 }
-
 
 void Players::Clear() {
     RemoveBarberPreview();
@@ -566,7 +567,7 @@ bool IsRanged(int weapon) {
 }
 
 // Cells from two-byte fields reach 64516; the sound calls take 16 bits.
-int16_t SoundCell(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t SoundCell(int v) { return Saturated::To<int16_t>(v); }
 
 int16_t SoundVolume(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 0)); }
 
@@ -945,16 +946,12 @@ System::AnsiString Players::GetHoverText(const Player& p) {
 }
 
 void Players::HoverPass() {
-    int sx = 0, sy = 0;
-    if (MainForm != nullptr && MainForm->MapController != nullptr) {
-        sx = MainForm->MapController->GetScrollOffsetX();
-        sy = MainForm->MapController->GetScrollOffsetY();
-    }
+    // The cell's box, not the animated or shaken sprite's.
+    const ViewProjection view = ViewProjection::Now();
     bool claimed = false;
     for (size_t i = list.size(); i-- > 0;) {
         Player& p = list[i];
-        // 64-bit: a cell from the server may lie far off the map.
-        const int64_t left = sx + 32 * (int64_t{p.x} - p.y) + 309, top = sy + 16 * (int64_t{p.x} + p.y) + 102;
+        const int left = view.X(p.x, p.y, 309), top = view.Y(p.x, p.y, 102);
         const bool under = mouseX >= left && mouseX <= left + 20 && mouseY >= top && mouseY <= top + 58;
         if (!under || claimed) {
             if (p.hoverLabelShown) {

@@ -283,6 +283,9 @@ public:
     void ShowHealthBar(int id, int percent, int duration);
     void ShowManaBar(int id, int percent, int duration);
     void ShowBar(int id, int kind, int percent, int duration);
+    // The fill width 0..36 of a bar at a percent, for players and NPCs alike.
+    static constexpr int kFullBar = 36;
+    static unsigned char BarFill(int percent);
 
     unsigned char preloadGraphics;
     bool playerHovered = false;

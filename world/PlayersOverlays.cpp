@@ -1,6 +1,8 @@
 // The overlays over the players: speech balloons, text labels, damage
 // numbers and bars, and where each is drawn about its character.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -10,10 +12,10 @@
 #include "windows/GameGraphics.h"
 #include "world/Balloon.h"
 #include "world/GfxController.h"
-#include "world/MapController.h"
 #include "world/PlayerNameGraphics.h"
 #include "world/PlayerResources.h"
 #include "world/Players.h"
+#include "world/ViewProjection.h"
 
 namespace {
 
@@ -23,15 +25,12 @@ struct Anchor {
     int x, y;
 };
 
-// The cell's anchor in view coordinates, shaken (offsets added by the
-// caller), then moved with the character's walk, jump, seat or attack.
+// The cell's anchor in view coordinates plus the overlay's offset, shaken
+// as the character's sprite is, then moved with its walk, jump, seat or
+// attack.
 Anchor AnchorOf(const Players::Player& p, int dx, int dy) {
-    MapController* map = MainForm != nullptr ? MainForm->MapController : nullptr;
-    const int sx = map != nullptr ? map->GetScrollOffsetX() : 0;
-    const int sy = map != nullptr ? map->GetScrollOffsetY() : 0;
-    // The interface's screen shake joins here with its screen effects.
-    constexpr int kShake = 0;
-    Anchor a{sx + 32 * (p.x - p.y) + kShake + dx, sy + 16 * (p.x + p.y) + dy};
+    const ViewProjection view = ViewProjection::Now();
+    Anchor a{view.ShakenX(p.x, p.y, dx), view.Y(p.x, p.y, dy)};
     p.GetAnimatedPosition(a.x, a.y);
     return a;
 }
@@ -128,7 +127,12 @@ void Players::ShowBar(int id, int kind, int percent, int duration) {
     p->barRequested = true;
     p->barKind = static_cast<unsigned char>(kind);
     p->barTimer = duration;
+    if (kind >= 0 && kind <= 2) p->barFill[kind] = BarFill(percent);
+}
+
+unsigned char Players::BarFill(int percent) {
     // 0.36 of the percentage, truncated, in whole numbers so no rounding of
-    // 0.36 moves the edge a pixel.
-    if (kind >= 0 && kind <= 2) p->barFill[kind] = static_cast<unsigned char>(percent * 36 / 100);
+    // 0.36 moves the edge a pixel. Mended: a percent the server sends past
+    // 100 would draw the fill beyond the bar's frame, from cells beside it.
+    return static_cast<unsigned char>(std::clamp<std::int64_t>(std::int64_t{percent} * 36 / 100, 0, kFullBar));
 }

@@ -5,6 +5,7 @@
 #include "app/TMainForm.h"
 #include "audio/SfxController.h"
 #include "data/pub/ItemValues.h"
+#include "world/Saturated.h"
 
 namespace {
 
@@ -90,11 +91,11 @@ int SoundMapper::GetEffectSound(int effect) {
 void SoundMapper::PlayWeaponSound(int weaponGraphic, int volume) {
     if (MainForm == nullptr || MainForm->SfxController == nullptr) return;
     MainForm->SfxController->PlayControlSoundAt(GetWeaponSound(MainForm->ItemValues, weaponGraphic),
-                                                static_cast<int16_t>(volume));
+                                                Saturated::To<int16_t>(volume));
 }
 
 void SoundMapper::PlayEffectSound(int effect, int volume) {
     const int sound = GetEffectSound(effect);
     if (sound == 0 || MainForm == nullptr || MainForm->SfxController == nullptr) return;
-    MainForm->SfxController->PlayEffectSoundAt(sound, static_cast<int16_t>(volume));
+    MainForm->SfxController->PlayEffectSoundAt(sound, Saturated::To<int16_t>(volume));
 }

@@ -1,5 +1,6 @@
 #include "world/SpriteGlobalGraphics.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "world/Npcs.h"
 #include "world/PlayerNameGraphics.h"
 #include "world/PlayerResources.h"
+#include "world/ViewProjection.h"
 #include "world/WeaponMapper.h"
 
 namespace {
@@ -265,12 +267,10 @@ void SpriteGlobalGraphics::DrawPlayer(const Player& p, bool translucentFlag, int
     facePass = false;
     seatedFace = false;
     if (p.drawGroup != 0 || p.resources == nullptr) return;
-    MapController* map = MainForm != nullptr ? MainForm->MapController : nullptr;
-    const int sx = map != nullptr ? map->GetScrollOffsetX() : 0;
-    const int sy = map != nullptr ? map->GetScrollOffsetY() : 0;
+    const ViewProjection view = ViewProjection::Now();
     SetFacing(p.direction);
-    const int i = sx + 32 * (p.x - p.y) + 310 + shake;
-    const int h = sy + 16 * (p.x + p.y);
+    const int i = view.X(p.x, p.y, 310 + std::int64_t{shake});
+    const int h = view.Y(p.x, p.y);
     const int f = p.direction;
 
     // The state's frame, sheet selector, top-left corner and anchors.
@@ -413,14 +413,12 @@ void SpriteGlobalGraphics::DrawNameLabel() {
     }
     GfxController* gfx = MainForm->GfxController;
     GameGraphics* view = View();
-    MapController* map = MainForm->MapController;
     // Mended: returning here without a hover label left every NPC's balloon
     // undrawn; only the label's blit needs one.
-    if (gfx == nullptr || view == nullptr || map == nullptr) return;
+    if (gfx == nullptr || view == nullptr || MainForm->MapController == nullptr) return;
     const PlayerNameGraphics* label = gfx->hoverLabel;
-    const int sx = map->GetScrollOffsetX(), sy = map->GetScrollOffsetY();
-    // The interface's screen shake joins here with its screen effects.
-    constexpr int shake = 0;
+    // Shaken as the sprites under the labels are.
+    const ViewProjection at = ViewProjection::Now();
     const int w = label != nullptr ? label->width : 0, h = label != nullptr ? label->height : 0;
     if (::Npcs* npcs = MainForm->Npcs) {
         for (int n = 0; n < npcs->GetCount(); ++n) {
@@ -431,17 +429,17 @@ void SpriteGlobalGraphics::DrawNameLabel() {
                 continue;
             }
             if (label == nullptr || !npc.hoverLabelShown || npc.walking || npc.attacking) continue;
-            view->BlitClipped(sx + 32 * (npc.x - npc.y) - (w - 4) / 2 + shake + 306,
-                              sy + 16 * (npc.x + npc.y) - h - npcs->GetLabelHeight(npc.graphic) + 135,
-                              label->Surface(), label->rect);
+            view->BlitClipped(at.ShakenX(npc.x, npc.y, -(w - 4) / 2 + 306),
+                              at.Y(npc.x, npc.y, -h - npcs->GetLabelHeight(npc.graphic) + 135), label->Surface(),
+                              label->rect);
         }
     }
     if (::MapItems* items = MainForm->MapItems; label != nullptr && items != nullptr && items->itemHovered) {
         for (int n = 0; n < items->GetCount(); ++n) {
             const auto item = items->GetItem(n);
             if (!item.hoverLabelShown) continue;
-            view->BlitClipped(sx + 32 * (item.x - item.y) - (w - 4) / 2 + shake + 306,
-                              sy + 16 * (item.x + item.y) - h + 135, label->Surface(), label->rect);
+            view->BlitClipped(at.ShakenX(item.x, item.y, -(w - 4) / 2 + 306), at.Y(item.x, item.y, -h + 135),
+                              label->Surface(), label->rect);
         }
     }
 }

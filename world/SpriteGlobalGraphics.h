@@ -7,6 +7,7 @@
 // damage numbers; and once a frame the overlays over characters.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "runtime/gfx/Rect.h"
@@ -14,6 +15,7 @@
 #include "runtime/win32/Win32Types.h"
 #include "world/Players.h"
 #include "world/ResourceSurface.h"
+#include "world/Saturated.h"
 
 class EmoteBuffer;
 class TDDBltFX;
@@ -52,31 +54,38 @@ public:
 
     // Cells of the body sheets for gender g, view v (0 and 3 the front
     // cells, 1 and 2 the back ones) and skin s: one row a skin, one block of
-    // columns a gender, front before back inside a block.
+    // columns a gender, front before back inside a block. The server sends
+    // gender and skin unchecked: the sums are taken in 64 bits, and a cell
+    // past a sheet stays past it.
     static constexpr int Back(int view) { return view == 1 || view == 2 ? 1 : 0; }
-    static constexpr Rect Cell(int left, int top, int w, int h) { return {left, top, left + w, top + h}; }
+    static constexpr Rect Cell(std::int64_t left, std::int64_t top, int w, int h) {
+        const int l = Saturated::Coordinate(left), t = Saturated::Coordinate(top);
+        return {l, t, l + w, t + h};
+    }
     static constexpr Rect GetStandFrameRect(int g, int v, int s) {
-        return Cell(36 * g + 18 * Back(v), 58 * std::min(s, 11), 18, 58);
+        return Cell(36 * std::int64_t{g} + 18 * Back(v), 58 * std::int64_t{std::min(s, 11)}, 18, 58);
     }
     static constexpr Rect GetWalkFrameRect(int g, int v, int s, int step) {
-        return Cell(208 * g + 104 * Back(v) + 26 * std::clamp(step, 0, 3), 61 * s, 26, 61);
+        return Cell(208 * std::int64_t{g} + 104 * Back(v) + 26 * std::clamp(step, 0, 3), 61 * std::int64_t{s}, 26, 61);
     }
     static constexpr Rect GetAttackFrameRect(int g, int v, int s, int step) {
-        return Cell(96 * g + 48 * Back(v) + (step > 0 ? 24 : 0), 58 * s, 24, 58);
+        return Cell(96 * std::int64_t{g} + 48 * Back(v) + (step > 0 ? 24 : 0), 58 * std::int64_t{s}, 24, 58);
     }
     static constexpr Rect GetSpellCastCellRect(int g, int v, int s) {
-        return Cell(36 * g + 18 * Back(v), 62 * s, 18, 62);
+        return Cell(36 * std::int64_t{g} + 18 * Back(v), 62 * std::int64_t{s}, 18, 62);
     }
     static constexpr Rect GetChairSitFrameRect(int g, int v, int s) {
-        return Cell(48 * g + 24 * Back(v), 52 * s, 24, 52);
+        return Cell(48 * std::int64_t{g} + 24 * Back(v), 52 * std::int64_t{s}, 24, 52);
     }
     static constexpr Rect GetFloorSitFrameRect(int g, int v, int s) {
-        return Cell(48 * g + 24 * Back(v), 43 * s, 24, 43);
+        return Cell(48 * std::int64_t{g} + 24 * Back(v), 43 * std::int64_t{s}, 24, 43);
     }
     static constexpr Rect GetRangedAttackFrameRect(int g, int v, int s) {
-        return Cell(50 * g + 25 * Back(v), 58 * s, 25, 58);
+        return Cell(50 * std::int64_t{g} + 25 * Back(v), 58 * std::int64_t{s}, 25, 58);
     }
-    static constexpr Rect GetFaceStripRect(int g, int s) { return Cell(0, 168 * g + 14 * s, 143, 14); }
+    static constexpr Rect GetFaceStripRect(int g, int s) {
+        return Cell(0, 168 * std::int64_t{g} + 14 * std::int64_t{s}, 143, 14);
+    }
     // Pose 0 front, 1 back, 2 front attacking, 3 back attacking; rows for
     // the kind skins 8, 9 and 11.
     static constexpr Rect GetKindFrameRect(int /*gender*/, int pose, int skin) {
@@ -85,13 +94,11 @@ public:
     // The head of the front standing cell in the stand sheet, for the
     // screens that show a face alone.
     static constexpr Rect GetHeadRect(int gender, int skin) {
-        const int left = 36 * gender, top = 58 * std::min(skin, 11);
-        return {left, top, left + 15, top + 16};
+        return Cell(36 * std::int64_t{gender}, 58 * std::int64_t{std::min(skin, 11)}, 15, 16);
     }
     // The same with the neck, which reaches lower on gender 0's body.
     static constexpr Rect GetHeadAndNeckRect(int gender, int skin) {
-        const int left = 36 * gender, top = 58 * std::min(skin, 11);
-        return {left, top, left + 15, top + (gender == 1 ? 20 : 22)};
+        return Cell(36 * std::int64_t{gender}, 58 * std::int64_t{std::min(skin, 11)}, 15, gender == 1 ? 20 : 22);
     }
 
     // The scratch face area of the emote-face composition.

@@ -12,5 +12,9 @@ void WallGraphics::LoadGraphicNow(int g) {
     // count for it too and strand a truly waiting wall.
     QueueGraphic(g);
     fileHandle = OpenGraphicsFile(kGraphicsFile);
-    LoadNow(g, [this](WallWrapper& entry) { return LoadEntrySurface(entry, fileHandle, entry.graphic + 100); });
+    // A wall one pixel high does not count here; the loading step takes it
+    // as it takes any other waiting wall.
+    LoadNow(g, [this](WallWrapper& entry) {
+        return LoadEntrySurface(entry, fileHandle, entry.graphic + 100) && entry.height != 1;
+    });
 }

@@ -138,7 +138,7 @@ TEST_F(CachesOnFiles, NpcFramesSitCentredAndBottomAlignedAndMirror) {
 }
 
 TEST_F(CachesOnFiles, AnImmediateWallLoadThatFailsStillWaitsAsPending) {
-    WriteFile(WallGraphics::kGraphicsFile, {{102, Bitmap{}}, {103, Bitmap{}}});
+    WriteFile(WallGraphics::kGraphicsFile, {{102, Bitmap{}}, {103, Bitmap{}}, {104, Bitmap{8, 1}}});
     WallGraphics cache;
     cache.LoadGraphicNow(2);
     EXPECT_TRUE(cache.RequestGraphic(2)) << "loaded at once";
@@ -156,6 +156,12 @@ TEST_F(CachesOnFiles, AnImmediateWallLoadThatFailsStillWaitsAsPending) {
     EXPECT_TRUE(cache.RequestGraphic(3));
     EXPECT_EQ(cache.FindGraphic(9)->failedAttempts, kGivenUpAttempts);
     EXPECT_EQ(cache.PendingCount(), 0);
+
+    cache.LoadGraphicNow(4);
+    EXPECT_FALSE(cache.RequestGraphic(4)) << "a wall one pixel high is not taken at once";
+    EXPECT_EQ(cache.PendingCount(), 1);
+    cache.LoadPendingGraphic();
+    EXPECT_TRUE(cache.RequestGraphic(4)) << "the loading step takes it";
 }
 
 TEST_F(CachesOnFiles, TheImmediateInventoryLoad) {

@@ -75,11 +75,16 @@ protected:
     HeadlessForm form;
 };
 
-TEST(MapFileName, PadsToFiveDigitsAndNamesNoFileForIdsBelowOne) {
+TEST(MapFileName, PadsToFiveDigitsAndNamesNoFileForNegativeIds) {
     const struct {
         int id;
         const char* name;
-    } rows[] = {{7, "./maps/00007.mmf"}, {42, "./maps/00042.mmf"}, {123456, "./maps/123456.mmf"}, {0, ""}, {-3, ""}};
+    } rows[] = {{7, "./maps/00007.mmf"},
+                {42, "./maps/00042.mmf"},
+                {123456, "./maps/123456.mmf"},
+                {0, "./maps/00000.mmf"},
+                {-1, ""},
+                {-3, ""}};
     for (const auto& row : rows) EXPECT_EQ(MapController::MapFileName(row.id), row.name) << row.id;
 }
 
@@ -368,9 +373,9 @@ TEST_F(MapTest, AReceivedFileIsSavedWholeAndInPlace) {
     EXPECT_EQ(map().fileSize, static_cast<int>(received.size()));
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(map().SaveMapFile(0));
+    EXPECT_FALSE(map().SaveMapFile(-1));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Morvane: "), std::string::npos);
-    EXPECT_FALSE(form.Folder().Exists("maps/00000.mmf"));
+    EXPECT_FALSE(form.Folder().Exists("maps/-0001.mmf"));
 }
 
 // --- screen points -----------------------------------------------------------------

@@ -40,7 +40,7 @@ using PixelBuffer = morvane::gfx::PixelBuffer;
 constexpr int kViewX = 9, kViewY = 8;
 constexpr int kGraphic = 5;
 constexpr std::uint32_t kFront = 0xC00000, kBack = 0x0000C0, kWindUp = 0xC0C000, kDot = 0x00FF00,
-                        kBackground = 0x080808;
+                        kBackground = 0x080808, kBarFrame = 0x303030;
 // Where the test draws: the cell's point in view coordinates.
 constexpr int kX = 200, kY = 150;
 
@@ -101,6 +101,7 @@ protected:
         for (int digit = 0; digit < 10; ++digit)
             sheet.Fill(9 * digit + 40, 28, 9 * digit + 49, 38, 0x000010 * (digit + 1));
         sheet.Fill(132, 28, 161, 38, 0x00F000);
+        sheet.Fill(0, 28, 40, 35, kBarFrame);
         hud->ColorKeySet = true;  // black, as the interface keys the sheet
         hud->KeyLow = hud->KeyHigh = 0;
         ownHud = form->GfxController->interfaceGraphics->hudSheet;
@@ -221,6 +222,16 @@ TEST_F(NpcDrawing, DamageNumbersAndBarsOverTheNpc) {
         drawer().DrawHealthBar(200, 130, row.kind, row.fill);
         EXPECT_EQ(At(186, 81), row.colour);
     }
+
+    // Over the NPC, at its label height (20): a bar of a kind without a fill
+    // still shows its frame.
+    Npcs::Npc barred = Standing(0);
+    barred.barShown = true;
+    barred.barKind = 7;
+    form.Offscreen().Buffer->Fill(0, 0, 640, 480, kBackground);
+    drawer().DrawNpc(kX, kY, barred, 0, 255);
+    EXPECT_EQ(At(kX - 17, kY - 20 - 52), kBarFrame);
+    EXPECT_EQ(At(kX - 14, kY - 20 - 49), kBarFrame) << "and no fill over it";
 }
 
 TEST_F(NpcDrawing, AMarkedQuestNpcGetsItsMarkerAboveTheSprite) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <utility>
@@ -176,6 +177,12 @@ TEST(PathFinderSearch, TheLastColumnIsATargetAndAFailedSearchEndsTheRoute) {
     EXPECT_FALSE(w.Click(53, 70));  // 20 steps away
     EXPECT_FALSE(w.finder().IsPathActive());
     EXPECT_EQ(w.map().GetPathMarkerY(), 70);
+
+    // The own character where the server put it, at the int limits.
+    w.own().x = INT_MIN;
+    w.own().y = INT_MAX;
+    EXPECT_FALSE(w.Click(5, 5));
+    EXPECT_EQ(w.map().GetPathMarkerX(), 5);
 }
 
 // The duplicate test as a plain backward scan over the last layers, and the

@@ -95,7 +95,13 @@ TEST_F(PlayerOverlays, DamageAndBarsWaitForTheNextStepWithTheirValues) {
         int kind, percent, fill;
     };
     const Row rows[] = {
-        {"health at half", 0, 50, 18}, {"health full", 0, 100, 36}, {"mana", 1, 75, 27}, {"the third kind", 2, 1, 0}};
+        {"health at half", 0, 50, 18},
+        {"health full", 0, 100, 36},
+        {"mana", 1, 75, 27},
+        {"the third kind", 2, 1, 0},
+        {"a percent past 100 fills the bar and no more", 0, 250, 36},
+        {"a negative percent fills nothing", 1, -50, 0},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.kind == 0)
