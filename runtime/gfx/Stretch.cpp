@@ -208,7 +208,7 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 
 // Mirrored rows of one step, the smallest sprites and the commonest:
 // nothing but the step per row, in a function of its own, as setting up
-// the longer rows' masks and saving their registers cost more than such a
+// the longer rows' loops and saving their registers cost more than such a
 // sprite's pixels. A key of one colour takes an equality test.
 template <bool Keyed, bool Range>
 [[gnu::target("avx2")]] void ReverseRowsOfEight(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
@@ -219,8 +219,7 @@ template <bool Keyed, bool Range>
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
         const __m256i v = LoadReversed(last - 28);
         if constexpr (Keyed) {
-            // A masked store costs more than one step's pixels: the old
-            // pixels are read and blended instead.
+            // The old pixels read and blended, as in the longer rows.
             const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
             if constexpr (Range) {
                 // Shown where v - low > span, unsigned, made signed by the top bit.
