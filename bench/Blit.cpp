@@ -23,6 +23,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "bench/Machine.h"
 #include "bench/Versus.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
@@ -341,4 +342,4 @@ BENCHMARK(BM_FrameVs)->ArgName("against")->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Present);
 BENCHMARK(BM_SdlUpdateTexture);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return morvane::bench::RunBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/Machine.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/host/FrameCopy.h"
 #include "runtime/host/SdlHost.h"
@@ -105,4 +106,4 @@ void BM_PresentAgainstUpdateTexture(benchmark::State& state) {
 
 BENCHMARK(BM_PresentAgainstUpdateTexture)->DenseRange(0, static_cast<int>(std::size(kSources)) - 1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return morvane::bench::RunBenchmarks(argc, argv); }

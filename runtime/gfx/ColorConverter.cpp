@@ -158,7 +158,7 @@ void ColorConverter::Row(std::uint8_t* dst, const std::uint8_t* src, int n, std:
     const std::size_t in = inBytes > 0 ? static_cast<std::size_t>(inBytes) : 0;
     const std::size_t out = static_cast<std::size_t>(outBytes);
     if (same_ && inBytes == 4) {
-        if (!skip) return (void)std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
+        if (!skip) return CopyByteRows(dst, 0, src, 0, 1, static_cast<std::size_t>(n) * 4);
         return CopyKeyedRow32(dst, src, n, ColorKey{*skip, *skip});
     }
     if (shiftsOnly_ && inBytes >= 2 && inBytes <= 4 && outBytes >= 2 && outBytes <= 4)

@@ -1,9 +1,9 @@
 #include "runtime/gfx/ColorRef.h"
 
 #include "runtime/gfx/ColorConverter.h"
+#include "runtime/gfx/Copy.h"
 
 #include <bit>
-#include <cstring>
 
 namespace morvane::gfx {
 
@@ -48,8 +48,7 @@ uint32_t FromColorRef(uint32_t colour, const PixelFormat& f) {
 void ConvertInto(PixelBuffer& dst, const PixelBuffer& src) {
     if (dst.format == src.format) {
         const size_t rowBytes = static_cast<size_t>(src.width) * src.format.BytesPerPixel();
-        for (int y = 0; y < src.height; ++y) std::memcpy(dst.Row(y), src.Row(y), rowBytes);
-        return;
+        return CopyByteRows(dst.pixels.data(), dst.stride, src.pixels.data(), src.stride, src.height, rowBytes);
     }
     const ColorConverter converter(src.format, dst.format);
     for (int y = 0; y < src.height; ++y) converter.Row(dst.Row(y), src.Row(y), src.width);

@@ -11,10 +11,6 @@
 
 namespace morvane::gfx {
 
-#if defined(MORVANE_WIDE_VECTORS)
-bool detail::maskRegisters = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-#endif
-
 namespace {
 
 #if defined(MORVANE_WIDE_VECTORS)
@@ -72,107 +68,79 @@ template <int Vectors>
     }
 }
 
-// Keyed rows of 32-bit pixels, eight at a time: a masked store writes just
-// the pixels the key lets through, so the destination is never read, and
-// a masked load and store take the last few pixels of a row without
-// touching memory past it. For rows of a step or two, reading the old
-// pixels and blending is faster: the masked store's own cost is not spread
-// over enough pixels there.
-template <bool Range, bool Blend>
+// Keyed rows of 32-bit pixels, eight at a time: the destination's pixels
+// are loaded, blended with the source's where the key shows them, and
+// stored whole. A masked store would write only the pixels shown, but it
+// is fast on some processors and many times slower on others; a load, a
+// blend and a plain store cost the same on all of them. A row's last step
+// ends at its end and overlaps the one before, whose pixels come out of a
+// second blend as they went in; a row shorter than a step takes two
+// overlapping halves, or single pixels, and so never touches a pixel
+// beyond its own. No branch on what a block holds, which sprites mix too
+// finely to guess.
+template <bool Range>
 [[gnu::target("avx2")]] void CopyKeyedRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep,
                                                int rows, int n, ColorKey key) {
-    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
     // The unsigned range test v - low <= span made signed by flipping the top bit.
+    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
     const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
-    const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
+    const auto step = [&](uint8_t * o, const uint8_t* from) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+        __m256i put;
         if constexpr (Range)
-            return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+            put = _mm256_blendv_epi8(old, v,
+                                     _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV));
         else
-            return _mm256_xor_si256(_mm256_cmpeq_epi32(v, lowV), _mm256_set1_epi32(-1));
+            put = _mm256_blendv_epi8(v, old, _mm256_cmpeq_epi32(v, lowV));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), put);
     };
-    const int whole = n & ~7;
-    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if constexpr (Blend) {
-        // Rows of one step, the smallest sprites: nothing but the step.
-        if (n == 8) {
-            for (; rows > 0; --rows, d += dstStep, s += srcStep) {
-                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(old, v, shows(v)));
-            }
+    const __m128i lowHalf = _mm256_castsi256_si128(lowV);
+    const __m128i biasHalf = _mm256_castsi256_si128(bias);
+    const __m128i spanHalf = _mm256_castsi256_si128(spanV);
+    const auto half = [&](uint8_t * o, const uint8_t* from) __attribute__((target("avx2"))) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+        __m128i put;
+        if constexpr (Range)
+            put =
+                _mm_blendv_epi8(old, v, _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(v, lowHalf), biasHalf), spanHalf));
+        else
+            put = _mm_blendv_epi8(v, old, _mm_cmpeq_epi32(v, lowHalf));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), put);
+    };
+    // Rows of one step, the smallest sprites: nothing but the step.
+    if (n == 8) {
+        for (; rows > 0; --rows, d += dstStep, s += srcStep) step(d, s);
+        return;
+    }
+    if (n < 8) {
+        if (n < 4) {
+            for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
             return;
         }
-    }
-    for (; rows > 0; --rows, d += dstStep, s += srcStep) {
-        for (int j = 0; j < whole; j += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
-            if constexpr (Blend) {
-                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * j));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), _mm256_blendv_epi8(old, v, shows(v)));
-            } else {
-                // Sprites are mostly key or mostly solid: a block all key
-                // costs no store, a block all shown a plain one.
-                const __m256i mask = shows(v);
-                if (_mm256_testz_si256(mask, mask)) continue;
-                if (_mm256_testc_si256(mask, _mm256_set1_epi32(-1))) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), v);
-                    continue;
-                }
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * j), mask, v);
-            }
-        }
-        if (whole < n) {
-            const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * whole), tail);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + 4 * whole), _mm256_and_si256(shows(v), tail), v);
-        }
-    }
-}
-
-// Keyed rows through the mask registers, 32 bytes at a time so that the
-// processor keeps its clock: the compare gives the store's mask straight,
-// so the destination is never read and no pixel the key hides is written,
-// and a masked load and store take the last pixels of a row without
-// touching memory past it. No branch on what a block holds, which sprites
-// mix too finely to guess.
-template <bool Range>
-[[gnu::target("avx512f,avx512vl")]] void CopyKeyedRowsMasked(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s,
-                                                             ptrdiff_t srcStep, int rows, int n, ColorKey key) {
-    const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
-    const __m256i spanV = _mm256_set1_epi32(static_cast<int>(key.high - key.low));
-    const auto shows = [&](__m256i v) __attribute__((target("avx512f,avx512vl"))) {
-        if constexpr (Range)
-            return _mm256_cmpgt_epu32_mask(_mm256_sub_epi32(v, lowV), spanV);
-        else
-            return _mm256_cmpneq_epi32_mask(v, lowV);
-    };
-    const int whole = n & ~7;
-    const __mmask8 tail = static_cast<__mmask8>((1u << (n - whole)) - 1);
-    // Rows of less than a step, a small sprite cut by the view's edge.
-    if (whole == 0) {
+        const ptrdiff_t last = 4 * static_cast<ptrdiff_t>(n - 4);
         for (; rows > 0; --rows, d += dstStep, s += srcStep) {
-            const __m256i v = _mm256_maskz_loadu_epi32(tail, s);
-            _mm256_mask_storeu_epi32(d, shows(v) & tail, v);
+            half(d, s);
+            half(d + last, s + last);
         }
         return;
     }
+    const ptrdiff_t last = 4 * static_cast<ptrdiff_t>(n - 8);
     for (; rows > 0; --rows, d += dstStep, s += srcStep) {
-        for (int j = 0; j < whole; j += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * j));
-            _mm256_mask_storeu_epi32(d + 4 * j, shows(v), v);
-        }
-        if (whole < n) {
-            const __m256i v = _mm256_maskz_loadu_epi32(tail, s + 4 * whole);
-            _mm256_mask_storeu_epi32(d + 4 * whole, shows(v) & tail, v);
-        }
+        ptrdiff_t j = 0;
+        for (; j < last; j += 32) step(d + j, s + j);
+        step(d + last, s + last);
     }
 }
 
 #endif
 
-// Rows that do not overlap, the width of the moves chosen once for the
-// whole copy.
-void CopyRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
+}  // namespace
+
+// The width of the moves chosen once for the whole copy.
+void CopyByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors && n >= 32) {
         if (n > 128) return CopyRowsAligned(d, dstStep, s, srcStep, rows, n);
@@ -183,8 +151,6 @@ void CopyRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcSt
 #endif
     CopyRowsApart(d, dstStep, s, srcStep, rows, n);
 }
-
-}  // namespace
 
 // Sprites mix keyed and opaque pixels too finely for branches to guess, so
 // the word paths blend by a mask, eight pixels at a time.
@@ -258,8 +224,6 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
     }
 }
 
-constexpr int kBlendUpTo = 16;
-
 namespace {
 
 // The row loop of a keyed 32-bit copy, chosen in place by each of the
@@ -269,18 +233,8 @@ namespace {
                                                int rows, int n, ColorKey key) {
 #if defined(MORVANE_WIDE_VECTORS)
     if (detail::wideVectors) {
-        // Rows of exactly one step blend faster: the masked store's own
-        // cost is not spread over enough pixels there.
-        if (detail::maskRegisters && n != 8) {
-            if (key.low == key.high) return CopyKeyedRowsMasked<false>(d, dstStep, s, srcStep, rows, n, key);
-            return CopyKeyedRowsMasked<true>(d, dstStep, s, srcStep, rows, n, key);
-        }
-        if (key.low == key.high) {
-            if (n <= kBlendUpTo) return CopyKeyedRowsWide<false, true>(d, dstStep, s, srcStep, rows, n, key);
-            return CopyKeyedRowsWide<false, false>(d, dstStep, s, srcStep, rows, n, key);
-        }
-        if (n <= kBlendUpTo) return CopyKeyedRowsWide<true, true>(d, dstStep, s, srcStep, rows, n, key);
-        return CopyKeyedRowsWide<true, false>(d, dstStep, s, srcStep, rows, n, key);
+        if (key.low == key.high) return CopyKeyedRowsWide<false>(d, dstStep, s, srcStep, rows, n, key);
+        return CopyKeyedRowsWide<true>(d, dstStep, s, srcStep, rows, n, key);
     }
 #endif
     for (; rows > 0; --rows, d += dstStep, s += srcStep) CopyKeyedRow32(d, s, n, key);
@@ -329,16 +283,13 @@ void CopyPlanned(const CopyRows& plan, int dstBytes, int srcBytes, int dstStride
         if (plan.staged)
             return ForEachRow(plan, srcBytes,
                               [rowBytes](uint8_t* d, const uint8_t* s, int) { CopyBytes(d, s, rowBytes); });
-        // Whole rows of unpadded memory lie end to end: one block. Whole
-        // frames and more go to the library's copy, the fastest there is at
-        // that size; its slow sizes lie far below.
-        constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
-        if (rowBytes == static_cast<size_t>(dstStride) && rowBytes == static_cast<size_t>(srcStride)) {
-            const size_t bytes = rowBytes * static_cast<size_t>(plan.rows);
-            if (bytes >= kLibraryCopyFrom) return (void)std::memcpy(plan.dst, plan.src, bytes);
-            return CopyRowsOf(plan.dst, 0, plan.src, 0, 1, bytes);
-        }
-        return CopyRowsOf(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, rowBytes);
+        // Whole rows of unpadded memory lie end to end: one block, whatever
+        // its size. (The C library's copy changes its method with the size
+        // and the processor, and some of its methods are many times slower
+        // on some processors for some placements of the two blocks.)
+        if (rowBytes == static_cast<size_t>(dstStride) && rowBytes == static_cast<size_t>(srcStride))
+            return CopyByteRows(plan.dst, 0, plan.src, 0, 1, rowBytes * static_cast<size_t>(plan.rows));
+        return CopyByteRows(plan.dst, plan.dstStep, plan.src, plan.srcStep, plan.rows, rowBytes);
     }
     if (keyed && srcBytes == 4 && dstBytes == 4) {
         const ColorKey k = *key;
@@ -388,8 +339,8 @@ void CopyChecked(PixelBuffer& dst, int x, int y, const PixelBuffer& src, const R
     const size_t rowBytes = static_cast<size_t>(srcRect.Width()) * static_cast<size_t>(bytes);
     if (!key && bytes == src.format.BytesPerPixel() &&
         (rowBytes != static_cast<size_t>(dst.stride) || rowBytes != static_cast<size_t>(src.stride)))
-        return CopyRowsOf(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
-                          rowBytes);
+        return CopyByteRows(dst.At(x, y), dst.stride, src.At(srcRect.left, srcRect.top), src.stride, srcRect.Height(),
+                            rowBytes);
     CopyRows plan;
     plan.rows = srcRect.Height();
     plan.pixels = srcRect.Width();

@@ -45,13 +45,10 @@ void CopyKeyedRows32(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdif
                      ColorKey key);
 void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint16_t high);
 
-#if defined(MORVANE_WIDE_VECTORS)
-namespace detail {
-// Whether the keyed rows take the mask registers, where the 32-byte loops
-// are taken too. Read once at start; not const, so that tests can try the
-// 32-byte loops without them here too.
-extern bool maskRegisters;
-}  // namespace detail
-#endif
+// n bytes of each of rows rows, steps apart, between blocks that do not
+// overlap, with the widest moves this processor has and never the C
+// library's copy, whose speed on rows of a frame's size depends on the
+// processor and on where the two rows lie.
+void CopyByteRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int rows, size_t n);
 
 }  // namespace morvane::gfx

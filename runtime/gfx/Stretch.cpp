@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -196,23 +195,31 @@ void StretchWords(const SurfaceView& dst, const Rect& area, SourceRows src, cons
 }
 
 #if defined(MORVANE_WIDE_VECTORS)
+// Eight pixels from s, last first: the two halves loaded into each other's
+// place, then each reversed within itself. A permute across the halves
+// does it in one instruction, but on some processors it costs more than
+// the in-half shuffle and the load into a half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LoadReversed(const uint8_t* s) {
+    const __m256i swapped =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), 1);
+    return _mm256_shuffle_epi32(swapped, 0x1B);
+}
+
 // Mirrored rows of one step, the smallest sprites and the commonest:
 // nothing but the step per row, in a function of its own, as setting up
-// the longer rows' masks and saving their registers cost more than such a
+// the longer rows' loops and saving their registers cost more than such a
 // sprite's pixels. A key of one colour takes an equality test.
 template <bool Keyed, bool Range>
 [[gnu::target("avx2")]] void ReverseRowsOfEight(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
                                                 ptrdiff_t srcStep, int rows, ColorKey key) {
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
     const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
     for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        const __m256i v =
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(last - 28)), backwards);
+        const __m256i v = LoadReversed(last - 28);
         if constexpr (Keyed) {
-            // A masked store costs more than one step's pixels: the old
-            // pixels are read and blended instead.
+            // The old pixels read and blended, as in the longer rows.
             const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
             if constexpr (Range) {
                 // Shown where v - low > span, unsigned, made signed by the top bit.
@@ -237,7 +244,6 @@ template <bool Keyed, bool Range>
 template <int Steps>
 [[gnu::target("avx2")]] void ReverseShortRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
                                               int rows, int n) {
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 8);  // the last step's place in the row
     const auto place = [tail](int k) { return k < Steps - 1 ? ptrdiff_t{32} * k : tail; };
     struct Row {
@@ -246,9 +252,7 @@ template <int Steps>
     const auto load = [&](const uint8_t* l) __attribute__((target("avx2"))) {
         Row r;
 #pragma GCC unroll 4
-        for (int k = 0; k < Steps; ++k)
-            r.v[k] = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l - place(k) - 28)), backwards);
+        for (int k = 0; k < Steps; ++k) r.v[k] = LoadReversed(l - place(k) - 28);
         return r;
     };
     const auto store = [&](uint8_t* o, const Row& r) __attribute__((target("avx2"))) {
@@ -266,46 +270,55 @@ template <int Steps>
 }
 
 // Mirrored rows of 32-bit pixels eight at a time, keyed or not: n pixels
-// from the one at `last` leftwards. A row of fewer than eight takes one
-// masked step, loaded from the lanes that lie inside the row and stored to
-// the first lanes; a longer one ends with a step that overlaps the one
-// before, rather than a loop of its own: a sprite's row is only a step or
-// two, and a loop per row cost more than its pixels.
+// from the one at `last` leftwards. A keyed step loads the destination's
+// pixels and stores them blended with the source's where the key shows
+// them: a masked store, writing only the pixels shown, is fast on some
+// processors and many times slower on others. A row ends with a step that
+// overlaps the one before, rather than a loop of its own: a sprite's row is
+// only a step or two, and a loop per row cost more than its pixels; the
+// pixels the two share come out of a second blend as they went in. A row
+// of fewer than eight takes two overlapping 4-pixel halves, or single
+// pixels, and so reads and writes nothing outside the row.
 template <bool Keyed>
 [[gnu::target("avx2")]] void ReverseRowsWide(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep,
                                              int rows, int n, ColorKey key) {
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i lowV = _mm256_set1_epi32(static_cast<int>(key.low));
     const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i spanV = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(key.high - key.low)), bias);
-    // Shown where v - low > span, unsigned, made signed by the top bit.
-    const auto shows = [&](__m256i v) __attribute__((target("avx2"))) {
-        return _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
-    };
-    const auto load = [backwards](const uint8_t* s) __attribute__((target("avx2"))) {
-        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
-    };
     const auto store = [&](uint8_t* o, __m256i v) __attribute__((target("avx2"))) {
-        if constexpr (Keyed)
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(o), shows(v), v);
-        else
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+        if constexpr (Keyed) {
+            // Shown where v - low > span, unsigned, made signed by the top bit.
+            const __m256i shows = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, lowV), bias), spanV);
+            v = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(o)), v, shows);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
     };
-    const int whole = n & ~7;
-    const int rest = n - whole;
-    const __m256i restLoaded = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - rest));
-    const __m256i restStored = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lanes);
     if (n < 8) {
-        // One masked step a row: the step whose last lane is the pixel at
-        // `last`, held as an address, since it begins before the row, maybe
-        // before the buffer, in lanes its mask never reads.
+        if (n < 4) {
+            for (; rows > 0; --rows, d += dstStep, last += srcStep)
+                for (int j = 0; j < n; ++j) {
+                    uint32_t v;
+                    std::memcpy(&v, last - 4 * j, 4);
+                    if (!Keyed || v - key.low > key.high - key.low) std::memcpy(d + 4 * j, &v, 4);
+                }
+            return;
+        }
+        const __m128i lowHalf = _mm256_castsi256_si128(lowV);
+        const __m128i biasHalf = _mm256_castsi256_si128(bias);
+        const __m128i spanHalf = _mm256_castsi256_si128(spanV);
+        // Four pixels from the one at `first` rightwards, reversed.
+        const auto half = [&](uint8_t * o, const uint8_t* first) __attribute__((target("avx2"))) {
+            __m128i v = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)), 0x1B);
+            if constexpr (Keyed) {
+                const __m128i shows = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(v, lowHalf), biasHalf), spanHalf);
+                v = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)), v, shows);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+        };
+        const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 4);
         for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-            const __m256i v = _mm256_permutevar8x32_epi32(
-                _mm256_maskload_epi32(reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(last) - 28), restLoaded),
-                backwards);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(d),
-                                   Keyed ? _mm256_and_si256(shows(v), restStored) : restStored, v);
+            half(d, last - 12);
+            half(d + tail, last - 4 * static_cast<ptrdiff_t>(n - 1));
         }
         return;
     }
@@ -321,8 +334,10 @@ template <bool Keyed>
             int j = 0;
             for (; j + 64 <= n; j += 64) {
                 const uint8_t* s = last - 4 * j - 28;
-                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
-                const __m256i v4 = load(s - 128), v5 = load(s - 160), v6 = load(s - 192), v7 = load(s - 224);
+                const __m256i v0 = LoadReversed(s), v1 = LoadReversed(s - 32), v2 = LoadReversed(s - 64),
+                              v3 = LoadReversed(s - 96);
+                const __m256i v4 = LoadReversed(s - 128), v5 = LoadReversed(s - 160), v6 = LoadReversed(s - 192),
+                              v7 = LoadReversed(s - 224);
                 store(d + 4 * j, v0);
                 store(d + 4 * j + 32, v1);
                 store(d + 4 * j + 64, v2);
@@ -334,15 +349,16 @@ template <bool Keyed>
             }
             if (j + 32 <= n) {
                 const uint8_t* s = last - 4 * j - 28;
-                const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+                const __m256i v0 = LoadReversed(s), v1 = LoadReversed(s - 32), v2 = LoadReversed(s - 64),
+                              v3 = LoadReversed(s - 96);
                 store(d + 4 * j, v0);
                 store(d + 4 * j + 32, v1);
                 store(d + 4 * j + 64, v2);
                 store(d + 4 * j + 96, v3);
                 j += 32;
             }
-            for (; j + 8 <= n; j += 8) store(d + 4 * j, load(last - 4 * j - 28));
-            if (j < n) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
+            for (; j + 8 <= n; j += 8) store(d + 4 * j, LoadReversed(last - 4 * j - 28));
+            if (j < n) store(d + 4 * static_cast<ptrdiff_t>(n - 8), LoadReversed(rowStart));
         }
         return;
     }
@@ -354,128 +370,25 @@ template <bool Keyed>
         // which a key hides alike. The loads run backwards, the stores
         // forwards: stores running backwards cost far more.
         const uint8_t* const rowStart = last - 4 * static_cast<ptrdiff_t>(n - 1);
-        store(d, load(last - 28));
+        store(d, LoadReversed(last - 28));
         const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
         uint8_t* o = d + 4 * skip;
         const uint8_t* s = last - 28 - 4 * skip;
         int k = n - skip;
         // Four steps loaded before any is stored.
         for (; k >= 32; k -= 32, o += 128, s -= 128) {
-            const __m256i v0 = load(s), v1 = load(s - 32), v2 = load(s - 64), v3 = load(s - 96);
+            const __m256i v0 = LoadReversed(s), v1 = LoadReversed(s - 32), v2 = LoadReversed(s - 64),
+                          v3 = LoadReversed(s - 96);
             store(o, v0);
             store(o + 32, v1);
             store(o + 64, v2);
             store(o + 96, v3);
         }
-        for (; k >= 8; k -= 8, o += 32, s -= 32) store(o, load(s));
-        if (k > 0) store(d + 4 * static_cast<ptrdiff_t>(n - 8), load(rowStart));
+        for (; k >= 8; k -= 8, o += 32, s -= 32) store(o, LoadReversed(s));
+        if (k > 0) store(d + 4 * static_cast<ptrdiff_t>(n - 8), LoadReversed(rowStart));
     }
 }
 
-// Mirrored rows of 16 to 63 pixels sixteen at a time, for processors with
-// 64-byte vectors: such a row is one to three steps, half the loads and
-// stores of the 32-byte loop, and the masks that take its last pixels, and
-// hide the key, cost no more than a plain step.
-template <bool Keyed>
-[[gnu::target("avx512f")]] void ReverseRowsWidest(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
-                                                  ptrdiff_t srcStep, int rows, int n, ColorKey key) {
-    const __m512i backwards = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    const __m512i lowV = _mm512_set1_epi32(static_cast<int>(key.low));
-    const __m512i spanV = _mm512_set1_epi32(static_cast<int>(key.high - key.low));
-    const int whole = n & ~15;
-    const int rest = n - whole;
-    // The rest lies in the top lanes of its step and goes to the bottom ones.
-    const __mmask16 restStored = static_cast<__mmask16>((1u << rest) - 1u);
-    const __mmask16 restLoaded = static_cast<__mmask16>(restStored << (16 - rest));
-    // The zeroing form: the plain one's undefined register trips the
-    // compiler's uninitialised-use warning.
-    const auto reversed = [&](__m512i v) __attribute__((target("avx512f"))) {
-        return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), backwards, v);
-    };
-    const auto shown = [&](__m512i v, __mmask16 within) __attribute__((target("avx512f"))) {
-        // Shown where v - low > span, unsigned.
-        return Keyed ? _mm512_mask_cmpgt_epu32_mask(within, _mm512_sub_epi32(v, lowV), spanV) : within;
-    };
-    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        // Held as an address for the same reason as in the 32-byte loop.
-        uintptr_t s = reinterpret_cast<uintptr_t>(last) - 60;
-        uint8_t* o = d;
-        for (uint8_t* const end = d + 4 * static_cast<ptrdiff_t>(whole); o != end; o += 64, s -= 64) {
-            const __m512i v = reversed(_mm512_loadu_si512(reinterpret_cast<const void*>(s)));
-            if constexpr (Keyed)
-                _mm512_mask_storeu_epi32(o, shown(v, 0xFFFF), v);
-            else
-                _mm512_storeu_si512(o, v);
-        }
-        if (rest == 0) continue;
-        const __m512i v = reversed(_mm512_maskz_loadu_epi32(restLoaded, reinterpret_cast<const void*>(s)));
-        _mm512_mask_storeu_epi32(o, shown(v, restStored), v);
-    }
-}
-
-// Read once at start, as the 32-byte loops' flag is.
-inline const bool widestVectors = __builtin_cpu_supports("avx512f");
-
-// Unkeyed mirrored rows of 64 to 128 pixels whose destination rows all lie
-// at one offset from a 32-byte bound, as the frame's do: a row is loaded
-// whole, into the 32 registers the mask-register processors have, before
-// any of it is stored, then stored on 32-byte bounds between a first and a
-// last step that overlap them. The sprite and the frame do not fit the
-// first-level cache together, so these rows wait on the second level; a
-// row's loads behind its own stores waited longer still, and stores across
-// two cache lines cost two. Steps is how many whole steps fit after the
-// first.
-template <int Steps, size_t... Step>
-[[gnu::target("avx2,avx512f,avx512vl")]] void ReverseHeldRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last,
-                                                              ptrdiff_t srcStep, int rows, int n,
-                                                              std::index_sequence<Step...>) {
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    const auto load = [backwards](const uint8_t* s) __attribute__((target("avx2,avx512f,avx512vl"))) {
-        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), backwards);
-    };
-    const auto store = [](uint8_t* o, __m256i v) __attribute__((target("avx2,avx512f,avx512vl"))) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
-    };
-    // Pixels up to the first bound, one to eight; the same for every row.
-    const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
-    const ptrdiff_t tail = 4 * static_cast<ptrdiff_t>(n - 8);
-    for (; rows > 0; --rows, d += dstStep, last += srcStep) {
-        const uint8_t* const s = last - 28 - 4 * skip;
-        const __m256i first = load(last - 28);
-        __m256i body[Steps];
-        ((body[Step] = load(s - 32 * static_cast<ptrdiff_t>(Step))), ...);
-        const __m256i end = load(last - tail - 28);
-        store(d, first);
-        ((store(d + 4 * skip + 32 * static_cast<ptrdiff_t>(Step), body[Step])), ...);
-        store(d + tail, end);
-    }
-}
-
-template <int Steps>
-void ReverseHeldRowsOf(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows, int n) {
-    ReverseHeldRows<Steps>(d, dstStep, last, srcStep, rows, n, std::make_index_sequence<Steps>{});
-}
-
-// Takes the rows if they are the held loop's; false leaves them to the
-// caller.
-inline bool ReverseRowsHeld(uint8_t* d, ptrdiff_t dstStep, const uint8_t* last, ptrdiff_t srcStep, int rows,
-                            int n) {
-    if (!detail::maskRegisters || n < 64 || n > 128 || dstStep % 32 != 0) return false;
-    const int skip = static_cast<int>(32 - (reinterpret_cast<uintptr_t>(d) & 31)) / 4;
-    switch ((n - skip) / 8) {
-        case 7: ReverseHeldRowsOf<7>(d, dstStep, last, srcStep, rows, n); return true;
-        case 8: ReverseHeldRowsOf<8>(d, dstStep, last, srcStep, rows, n); return true;
-        case 9: ReverseHeldRowsOf<9>(d, dstStep, last, srcStep, rows, n); return true;
-        case 10: ReverseHeldRowsOf<10>(d, dstStep, last, srcStep, rows, n); return true;
-        case 11: ReverseHeldRowsOf<11>(d, dstStep, last, srcStep, rows, n); return true;
-        case 12: ReverseHeldRowsOf<12>(d, dstStep, last, srcStep, rows, n); return true;
-        case 13: ReverseHeldRowsOf<13>(d, dstStep, last, srcStep, rows, n); return true;
-        case 14: ReverseHeldRowsOf<14>(d, dstStep, last, srcStep, rows, n); return true;
-        case 15: ReverseHeldRowsOf<15>(d, dstStep, last, srcStep, rows, n); return true;
-        case 16: ReverseHeldRowsOf<16>(d, dstStep, last, srcStep, rows, n); return true;
-        default: return false;
-    }
-}
 #endif
 
 // The row loops of processors without 32-byte vectors, and of 16-bit
@@ -503,17 +416,11 @@ template <typename Word>
 #if defined(MORVANE_WIDE_VECTORS)
     if constexpr (sizeof(Word) == 4) {
         if (detail::wideVectors) {
-            // Unkeyed rows of up to four steps run ahead a row; measured
-            // here, that beats the 64-byte steps, which also slow the
-            // processor's clock for a while after.
+            // Unkeyed rows of up to four steps run ahead a row.
             if (!key && n > 8 && n <= 32) {
                 if (n <= 16) return ReverseShortRows<2>(d, dstStep, last, srcStep, rows, n);
                 if (n <= 24) return ReverseShortRows<3>(d, dstStep, last, srcStep, rows, n);
                 return ReverseShortRows<4>(d, dstStep, last, srcStep, rows, n);
-            }
-            if (widestVectors && n >= 16 && n < 64) {
-                if (key) return ReverseRowsWidest<true>(d, dstStep, last, srcStep, rows, n, *key);
-                return ReverseRowsWidest<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
             }
             if (n == 8) {
                 if (!key) return ReverseRowsOfEight<false, false>(d, dstStep, last, srcStep, rows, ColorKey{});
@@ -522,7 +429,6 @@ template <typename Word>
                 return ReverseRowsOfEight<true, true>(d, dstStep, last, srcStep, rows, *key);
             }
             if (key) return ReverseRowsWide<true>(d, dstStep, last, srcStep, rows, n, *key);
-            if (ReverseRowsHeld(d, dstStep, last, srcStep, rows, n)) return;
             return ReverseRowsWide<false>(d, dstStep, last, srcStep, rows, n, ColorKey{});
         }
     }
@@ -782,7 +688,7 @@ constexpr bool Within(const Rect& r, const Rect& clip) {
         const size_t rowBytes = static_cast<size_t>(maxColumn - minColumn + 1) * static_cast<size_t>(srcBytes);
         copy.resize(rowBytes * static_cast<size_t>(maxRow - minRow + 1));
         for (int y = minRow; y <= maxRow; ++y)
-            std::memcpy(copy.data() + static_cast<size_t>(y - minRow) * rowBytes, src.At(minColumn, y), rowBytes);
+            CopyBytes(copy.data() + static_cast<size_t>(y - minRow) * rowBytes, src.At(minColumn, y), rowBytes);
         for (int& c : columns) c -= minColumn;
         for (int& r : rows) r -= minRow;
         from = SourceRows{copy.data(), static_cast<ptrdiff_t>(rowBytes)};

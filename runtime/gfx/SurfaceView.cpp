@@ -76,6 +76,8 @@ template <int Vectors>
 }
 #endif
 
+}  // namespace
+
 // The piece size chosen once for the whole fill. Rows below 4 bytes hold
 // one 2-byte pixel or up to three 1-byte ones.
 void FillWordRows(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word) {
@@ -91,8 +93,6 @@ void FillWordRows(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word)
     if (n >= 4) return FillRowsOfWords<4>(d, step, rows, n, word);
     for (; rows > 0; --rows, d += step) std::memcpy(d, &word, n);
 }
-
-}  // namespace
 
 template <typename Byte>
 uint32_t BasicSurfaceView<Byte>::Get(int x, int y) const {

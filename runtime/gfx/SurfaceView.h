@@ -121,18 +121,20 @@ inline ConstSurfaceView View(const PixelBuffer& b) {
 // Writes value into the part of r (view coordinates) inside dst's clip.
 void Fill(const SurfaceView& dst, const Rect& r, uint32_t value);
 
+// Writes word over n bytes of each of rows rows, step bytes apart: pixels
+// of 1, 2 or 4 bytes whose value repeats in every 4 bytes. The widest
+// moves this processor has, and never the C library's fill, whose method
+// and speed for rows of a frame's size depend on the processor.
+void FillWordRows(uint8_t* d, ptrdiff_t step, int rows, size_t n, uint32_t word);
+
 // Copies n bytes between two blocks that do not overlap, in pieces of sizes
 // known here, which the compiler expands into plain vector moves: a row
-// costs no library call, and no block size falls into a slow path of the C
-// library's copy. (A loop of element copies would be turned back into a
-// call of that copy.)
+// costs no library call, and no block size falls into a method of the C
+// library's copy that is slow on some processors (a row of a frame's size,
+// on some, many times slower for some placements of the two blocks). (A
+// loop of element copies would be turned back into a call of that copy.)
 inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
-    // Whole frames and more: there the library's copy is the fastest there
-    // is, its slow sizes lie far below.
-    constexpr size_t kLibraryCopyFrom = size_t{256} * 1024;
-    if (n >= kLibraryCopyFrom) {
-        std::memcpy(d, s, n);
-    } else if (n >= 32) {
+    if (n >= 32) {
         size_t i = 0;
         for (; i + 64 <= n; i += 64) std::memcpy(d + i, s + i, 64);
         if (i + 32 <= n) {
@@ -299,7 +301,7 @@ void ForEachRow(const CopyRows& plan, int srcBytesPerPixel, RowFn&& row) {
     }
     uint8_t* copy = StagingRow(bytes);
     for (int i = 0; i < plan.rows; ++i, d += plan.dstStep, s += plan.srcStep) {
-        std::memcpy(copy, s, bytes);
+        CopyBytes(copy, s, bytes);
         row(d, static_cast<const uint8_t*>(copy), plan.pixels);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/gfx/Copy.h"
 #include "runtime/gfx/SurfaceView.h"
 #if defined(MORVANE_WIDE_VECTORS)
 #include <immintrin.h>
@@ -116,16 +117,15 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
     const bool replicate = gfx::CurrentExpansion() == gfx::Expansion::Replicate;
     if (!raw && !rgb565 && !rgb24 && columns > 0) PrepareTables(buffer.format);
     const auto& t = tables_;
-    for (int i = 0; i < frame.height; ++i) {
+    // Rows and fills go through the runtime's own loops, never the C
+    // library's: a row of the frame is of a size where its copy, on some
+    // processors, is many times slower for some placements of the rows.
+    const int covered = columns > 0 ? rows : 0;
+    for (int i = 0; i < covered; ++i) {
         uint8_t* out = frame.Row(i);
-        if (i >= rows || columns == 0) {
-            std::memset(out, 0, rowBytes);
-            if (mirror != nullptr) std::memset(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, 0, rowBytes);
-            continue;
-        }
         const uint8_t* in = buffer.At(rect.left, rect.top + i);
         if (raw) {
-            std::memcpy(out, in, copied);
+            gfx::CopyByteRows(out, 0, in, 0, 1, copied);
         } else if (rgb565) {
             if (replicate)
                 Widen565Any<true>(out, in, columns);
@@ -147,13 +147,21 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
                     break;
                 default:
                     // Pixels narrower than a byte read as 0, whose colour is black.
-                    std::memset(out, 0, copied);
+                    gfx::FillWordRows(out, 0, 1, copied, 0);
                     break;
             }
         }
-        if (copied < rowBytes) std::memset(out + copied, 0, rowBytes - copied);
-        if (mirror != nullptr) std::memcpy(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, out, rowBytes);
+        if (copied < rowBytes) gfx::FillWordRows(out + copied, 0, 1, rowBytes - copied, 0);
+        // While the row is still in the cache.
+        if (mirror != nullptr)
+            gfx::CopyByteRows(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, 0, out, 0, 1, rowBytes);
     }
+    // Rows below the rectangle are black.
+    const int below = frame.height - covered;
+    if (below <= 0) return;
+    gfx::FillWordRows(frame.Row(covered), frame.stride, below, rowBytes, 0);
+    if (mirror != nullptr)
+        gfx::FillWordRows(mirror + static_cast<ptrdiff_t>(covered) * mirrorPitch, mirrorPitch, below, rowBytes, 0);
 }
 
 }  // namespace morvane::host

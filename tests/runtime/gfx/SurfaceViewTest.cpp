@@ -10,6 +10,7 @@
 
 #include "runtime/gfx/Copy.h"
 #include "runtime/gfx/Stretch.h"
+#include "tests/runtime/gfx/WithEachLoopWidth.h"
 
 namespace morvane::gfx {
 namespace {
@@ -239,30 +240,6 @@ TEST(SurfaceView, CopyBytesCopiesExactlyTheBlock) {
         }
 }
 
-// Runs body once with the 16-byte row loops and, where the processor has
-// them, once with the 32-byte ones, which would otherwise be the only ones
-// tried here.
-template <typename Body>
-void WithEachLoopWidth(Body body) {
-    const bool wide = detail::wideVectors;
-    for (bool w : {false, wide}) {
-        SCOPED_TRACE(w ? "32-byte loops" : "16-byte loops");
-        detail::wideVectors = w;
-        body();
-    }
-#if defined(MORVANE_WIDE_VECTORS)
-    // The keyed rows' 32-byte loops without the mask registers as well.
-    const bool masks = detail::maskRegisters;
-    if (wide && masks) {
-        SCOPED_TRACE("32-byte loops without mask registers");
-        detail::maskRegisters = false;
-        body();
-        detail::maskRegisters = masks;
-    }
-#endif
-    detail::wideVectors = wide;
-}
-
 // Widths on both sides of every piece size of the row loops (4 to 128
 // bytes) and of the eight pixels of a keyed step, into a frame at an odd
 // place and onto a buffer of the sprite's own size, whose rows lie end to
@@ -282,7 +259,7 @@ TEST(SurfaceView, CopyRowsOfEveryWidthAroundThePieceSizes) {
     };
     WithEachLoopWidth([&] {
         for (const Row& r : rows)
-            for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65, 129}) {
+            for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65, 129}) {
                 SCOPED_TRACE(testing::Message() << r.name << ", " << w << " wide");
                 const PixelBuffer src = Numbered(w, 3, r.format);
                 for (bool intoFrame : {true, false}) {
@@ -433,7 +410,8 @@ TEST(SurfaceView, MirroredAtItsOwnSizeForEveryWidthAroundTheStep) {
     WithEachLoopWidth([] {
         for (const Row& r : rows)
             for (const PixelFormat& f : {kFormatXrgb32, kFormatRgb565})
-                for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 47, 63, 64, 65, 71, 72, 100, 128, 129, 200})
+                for (int w : {1,  2,  3,  4,  5,  6,  7,  8,  9,  15,  16,  17,  31,
+                              32, 33, 40, 47, 63, 64, 65, 71, 72, 100, 128, 129, 200})
                     for (bool clipped : {false, true}) {
                         SCOPED_TRACE(testing::Message() << r.name << ", " << f.bits << " bits, " << w << " wide"
                                                         << (clipped ? ", clipped" : ""));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/gfx/SurfaceView.h"
+#include "tests/runtime/gfx/WithEachLoopWidth.h"
 
 namespace morvane::host {
 namespace {
@@ -142,29 +143,33 @@ TEST(FrameCopy, MirrorsEveryRowAtItsPitch) {
     };
     const Case cases[] = {
         {"raw_part", gfx::kFormatXrgb32, Rect{3, 7, 203, 107}},
+        {"raw_narrow", gfx::kFormatXrgb32, Rect{1, 1, 6, 4}},
+        {"raw_whole", gfx::kFormatXrgb32, Rect{0, 0, 640, 480}},
         {"converted_whole", gfx::kFormatRgb565, Rect{0, 0, 640, 480}},
         {"empty", gfx::kFormatXrgb32, Rect{0, 0, 0, 0}},
     };
-    constexpr int kPitch = 640 * 4 + 64;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PixelBuffer source = Spread(640, 480, c.format);
-        PixelBuffer frame = StaleFrame();
-        std::vector<uint8_t> texture(static_cast<size_t>(kPitch) * 480, 0x5A);
-        FrameCopy().Into(frame, source, c.rect, texture.data(), kPitch);
-        for (int y = 0; y < 480; ++y) {
-            const uint8_t* row = texture.data() + static_cast<size_t>(y) * kPitch;
-            ASSERT_EQ(std::memcmp(row, frame.Row(y), 640 * 4), 0) << "row " << y;
-            for (int x = 640 * 4; x < kPitch; ++x) ASSERT_EQ(row[x], 0x5A) << "row " << y << " padding " << x;
+    constexpr int kPitch = 640 * 4 + 68;
+    gfx::WithEachLoopWidth([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const PixelBuffer source = Spread(640, 480, c.format);
+            PixelBuffer frame = StaleFrame();
+            std::vector<uint8_t> texture(static_cast<size_t>(kPitch) * 480, 0x5A);
+            FrameCopy().Into(frame, source, c.rect, texture.data(), kPitch);
+            for (int y = 0; y < 480; ++y) {
+                const uint8_t* row = texture.data() + static_cast<size_t>(y) * kPitch;
+                ASSERT_EQ(std::memcmp(row, frame.Row(y), 640 * 4), 0) << "row " << y;
+                for (int x = 640 * 4; x < kPitch; ++x) ASSERT_EQ(row[x], 0x5A) << "row " << y << " padding " << x;
+            }
         }
-    }
+    });
 }
 
-// The runtime's 16- and 24-bit rows go many pixels a step where the
-// processor allows, the rest one by one: both give the colour of every
-// pixel, in either expansion, for rectangles of every width and place, the
+// The rows go many pixels a step where the processor allows, the rest one
+// by one: both give the colour of every pixel (the frame's own format raw),
+// in either expansion, for rectangles of every width and place, the
 // source's last row and column included, where a step reading past the row
-// would run off the buffer.
+// would run off the buffer; and black wherever the rectangle does not reach.
 TEST(FrameCopy, WideAndNarrowRowsAgree) {
     struct Case {
         const char* name;
@@ -172,16 +177,18 @@ TEST(FrameCopy, WideAndNarrowRowsAgree) {
         Expansion mode;
     };
     const Case cases[] = {
+        {"xrgb_raw", gfx::kFormatXrgb32, Expansion::Replicate},
         {"bgr24", gfx::kFormatBgr24, Expansion::Replicate},
         {"565_replicated", gfx::kFormatRgb565, Expansion::Replicate},
         {"565_shifted", gfx::kFormatRgb565, Expansion::Shift},
     };
     ExpansionGuard guard;
-    const bool wide = gfx::detail::wideVectors;
+    const std::vector<uint8_t> black(640 * 4, 0);
     std::mt19937 random(24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gfx::SetExpansion(c.mode);
+        const bool raw = c.format == gfx::kFormatXrgb32;
         const PixelBuffer source = Spread(203, 61, c.format);
         for (int round = 0; round < 100; ++round) {
             const int left = static_cast<int>(random() % 203), top = static_cast<int>(random() % 61);
@@ -189,19 +196,22 @@ TEST(FrameCopy, WideAndNarrowRowsAgree) {
                             top + 1 + static_cast<int>(random() % (61 - top))};
             SCOPED_TRACE(testing::Message() << rect.left << "," << rect.top << " to " << rect.right << ","
                                             << rect.bottom);
-            for (const bool w : {false, true}) {
-                gfx::detail::wideVectors = w && wide;
+            gfx::WithEachLoopWidth([&] {
                 PixelBuffer frame = StaleFrame();
                 FrameCopy().Into(frame, source, rect);
-                for (int y = 0; y < rect.Height(); ++y)
-                    for (int x = 0; x < rect.Width(); ++x)
-                        ASSERT_EQ(frame.Get(x, y), Reference(source.Get(rect.left + x, rect.top + y), c.format))
-                            << "wide " << w << " at " << x << "," << y;
-                ASSERT_EQ(frame.Get(rect.Width(), 0), 0u);
-            }
+                for (int y = 0; y < rect.Height(); ++y) {
+                    for (int x = 0; x < rect.Width(); ++x) {
+                        const uint32_t v = source.Get(rect.left + x, rect.top + y);
+                        ASSERT_EQ(frame.Get(x, y), raw ? v : Reference(v, c.format)) << "at " << x << "," << y;
+                    }
+                    const size_t covered = static_cast<size_t>(rect.Width()) * 4;
+                    ASSERT_EQ(std::memcmp(frame.Row(y) + covered, black.data(), black.size() - covered), 0) << y;
+                }
+                for (int y = rect.Height(); y < 480; ++y)
+                    ASSERT_EQ(std::memcmp(frame.Row(y), black.data(), black.size()), 0) << "row " << y;
+            });
         }
     }
-    gfx::detail::wideVectors = wide;
 }
 
 // An expansion switched between two frames of the same format is seen.
