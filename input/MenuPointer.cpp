@@ -477,7 +477,7 @@ void MenuPointer::ExitProgram() {
     Boxes().Clear();
     Previews().Clear();
     form.Effects->Clear();
-    form.MapItems->ClearKeepingProtection();
+    form.MapItems->ClearAll();
     GfxController& gfx = *form.GfxController;
     RunCacheSteps(kReleaseAtExit, gfx);
     gfx.FreeMenuGraphics();
