@@ -279,7 +279,9 @@ void MenuPointer::PressScreens(int x, int y, int button, int pointerX, int point
 
 void MenuPointer::TurnSlot(int slot) {
     const int id = SlotId(slot);
-    int direction = static_cast<unsigned char>(Previews().GetDirection(id) + 1);
+    // Taken as a byte before the step, so a direction from the server
+    // cannot overflow on its way round.
+    int direction = static_cast<unsigned char>(static_cast<unsigned char>(Previews().GetDirection(id)) + 1);
     if (direction >= 4) direction = 0;
     Previews().SetDirection(id, direction);
     PlaySound(kSelectSound);
