@@ -279,7 +279,9 @@ void MenuPointer::PressScreens(int x, int y, int button, int pointerX, int point
 
 void MenuPointer::TurnSlot(int slot) {
     const int id = SlotId(slot);
-    int direction = static_cast<unsigned char>(Previews().GetDirection(id) + 1);
+    // Taken as a byte before the step, so a direction from the server
+    // cannot overflow on its way round.
+    int direction = static_cast<unsigned char>(static_cast<unsigned char>(Previews().GetDirection(id)) + 1);
     if (direction >= 4) direction = 0;
     Previews().SetDirection(id, direction);
     PlaySound(kSelectSound);
@@ -477,7 +479,7 @@ void MenuPointer::ExitProgram() {
     Boxes().Clear();
     Previews().Clear();
     form.Effects->Clear();
-    form.MapItems->ClearKeepingProtection();
+    form.MapItems->ClearAll();
     GfxController& gfx = *form.GfxController;
     RunCacheSteps(kReleaseAtExit, gfx);
     gfx.FreeMenuGraphics();

@@ -331,18 +331,23 @@ void Mouser::HandleMouseDown(int x, int y, int button) {
     if (flow->GetScreenMode() == ScreenModes::kMenus) PressMenus(x, y, button);
 }
 
-// The boxes first; when no box and no window is open, the screen buttons and
-// then the map view. The bottom panel hears every press in the end.
+// The message box, the large box, the modal group with the windows' chains
+// or, with none of them open, the screen buttons and then the map view; the
+// bottom panel hears every press in the end but the status widget's.
 void Mouser::PressGame(int x, int y, int button) {
-    const bool boxTook = PressBoxes(x, y);
     // The game screen is never shown without the world and the connection;
-    // a form made without them hears only the boxes and the screen buttons.
+    // a form made without them hears only the boxes, windows and buttons.
     const bool world =
         MainForm->Client != nullptr && MainForm->Players != nullptr && MainForm->MapController != nullptr;
-    const bool covered = IsMapViewCovered();
-    if (!boxTook && world) PressEquipmentWindows(x, y, button);
-    if (!boxTook && covered) PressWindows(x, y, button);
-    if (!boxTook && !covered && !PressScreenButtons(x, y, button) && world) PressMapView(x, y, button);
+    if (!PressBoxes(x, y)) {
+        if (IsModalGroupOpen()) {
+            PressModalGroup(x, y, button);
+        } else {
+            const ScreenButton hit = PressScreenButtons(x, y, button);
+            if (hit == ScreenButton::kStatusWidget) return;
+            if (hit == ScreenButton::kNone && world) PressMapView(x, y, button);
+        }
+    }
     if (world) PressBottomPanel(x, y, button);
 }
 
@@ -368,15 +373,6 @@ struct OpenArea {
 constexpr OpenArea kTradeDrop{280, 515, 43, 243};
 constexpr OpenArea kHotkeysDrop{0, 398, 0, 122};
 constexpr OpenArea kPaperdollDrop{0, 380, 0, 290};
-// The close buttons, bounds included.
-struct ClosedArea {
-    int left, right, top, bottom;
-    bool Holds(int x, int y, int wx, int wy) const {
-        return x >= wx + left && x <= wx + right && y >= wy + top && y <= wy + bottom;
-    }
-};
-constexpr ClosedArea kHotkeysClose{182, 272, 132, 165};
-constexpr ClosedArea kPaperdollClose{276, 366, 253, 281};
 constexpr OpenArea kBankDrop{17, 252, 50, 170};
 constexpr OpenArea kLockerDrop{17, 252, 17, 217};
 constexpr OpenArea kChestDrop{17, 252, 17, 217};
@@ -443,9 +439,11 @@ System::AnsiString KeyName(int key) {
     return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetKeyName(key) : System::AnsiString();
 }
 
-// Where the player click box of a cell's character begins.
-std::pair<int, int> PlayerAnchor(const MapController& map, const Players::Player& p) {
-    return {map.GetScrollOffsetX() + 32 * (p.x - p.y), map.GetScrollOffsetY() + 16 * (p.x + p.y)};
+// Where the player click box of a cell's character begins. The cell is the
+// server's: in 64 bits, a far one cannot wrap round onto the screen.
+std::pair<long long, long long> PlayerAnchor(const MapController& map, const Players::Player& p) {
+    const long long px = p.x, py = p.y;
+    return {map.GetScrollOffsetX() + 32 * (px - py), map.GetScrollOffsetY() + 16 * (px + py)};
 }
 
 bool InPlayerBox(const MapController& map, const Players::Player& p, int x, int y) {
@@ -490,16 +488,16 @@ constexpr ChairApproach kChairApproaches[7] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1},
 
 }  // namespace
 
-// The boxes and windows that keep a press off the map view, even one that
-// misses them.
-bool Mouser::IsMapViewCovered() const {
+// A carried item or spell leaves the hotkey bar, and a carried item the
+// equipment, trade and storage windows, to the map view, which drops it on
+// them.
+bool Mouser::IsModalGroupOpen() const {
     const AnimationController& flow = Game();
     const GameController& game = *flow.game;
     const InterfaceController& panels = *flow.panelOwner;
     const bool itemDragged = panels.inventory->dragging != 0;
     const bool spellDragged = panels.spells->spellDragging != 0;
-    if (game.messageBoxOpen || game.largeBoxOpen || game.inputBoxOpen || game.inputFormOpen || game.amountBoxOpen)
-        return true;
+    if (game.inputBoxOpen || game.inputFormOpen || game.amountBoxOpen) return true;
     if (flow.barber->open || flow.guild->open || flow.memo->open || flow.dialog->open || flow.report->open ||
         flow.law->open || flow.inn->open || flow.book->open || flow.visualDoc->open || flow.captcha->open ||
         flow.learn->open || flow.stat->open || flow.jukebox->open || flow.musician->open || flow.social->open ||
@@ -530,31 +528,6 @@ void Mouser::PressMapView(int x, int y, int button) {
         PressMapRight(x, y);
 }
 
-// The hotkey bar and the paperdoll hear a press while nothing is carried:
-// a carried item or spell is a drop, which the map view hands them.
-void Mouser::PressEquipmentWindows(int x, int y, int button) {
-    AnimationController& flow = Game();
-    InterfaceController& panels = Panels();
-    if (panels.inventory->dragging != 0 || panels.spells->spellDragging != 0) return;
-    HotkeysController& hotkeys = *flow.hotkeys;
-    if (hotkeys.open) {
-        hotkeys.MouseDown(x, y, button == kLeftButton ? 0 : 1);
-        if (button == kLeftButton && kHotkeysClose.Holds(x, y, hotkeys.left, hotkeys.top)) {
-            Sound(3);
-            hotkeys.Close();
-        }
-    }
-    PaperdollController& doll = *flow.paperdoll;
-    if (doll.open) {
-        if (button == kLeftButton && kPaperdollClose.Holds(x, y, doll.left, doll.top)) {
-            Sound(3);
-            doll.Close();
-            return;
-        }
-        doll.MouseDown(x, y, button == kLeftButton ? 0 : 1);
-    }
-}
-
 // Only a player whose name is the hover label counts: the press acts on
 // the character the player sees named.
 void Mouser::PressMapRight(int x, int y) {
@@ -573,8 +546,9 @@ void Mouser::PressMapRight(int x, int y) {
             Requests().RequestPaperdoll(OwnId());
             continue;
         }
+        // Inside its box, so the anchor lies near the screen.
         const auto [sx, sy] = PlayerAnchor(map, p);
-        game.OpenPlayerMenu(sx + 310, sy + 102, p.id, p.name);
+        game.OpenPlayerMenu(static_cast<int>(sx + 310), static_cast<int>(sy + 102), p.id, p.name);
         Status(kNotice, Text(27) + " " + Client::Capitalize(p.name));
         return;
     }
@@ -764,7 +738,8 @@ bool Mouser::PickUpItem() {
         Status(kItemNotice, Text(64));
         return false;
     }
-    const int weight = MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetWeight(item) : 0;
+    // Both weights come from outside: added in 64 bits, they cannot wrap.
+    const long long weight = MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetWeight(item) : 0;
     if (status.weight + weight > status.maxWeight) {
         Status(kRefusal, Text(86));
         return true;

@@ -68,24 +68,30 @@ private:
     void HoverPanels(int x, int y);
     void HoverMenus(int x, int y);
     void PressGame(int x, int y, int button);
-    // The modal boxes' presses (true when an open box took the press) and the
-    // screen buttons' (true when one was hit).
+    // The message box and the large box: true when one of them is open and
+    // so took the press.
     bool PressBoxes(int x, int y);
+    // True when the restore step is due.
     bool PressMessageBox(int x, int y);
     bool PressLargeBox(int x, int y);
     void PressInputBox(int x, int y);
     void PressInputForm(int x, int y);
     void PressAmountBox(int x, int y);
-    bool PressScreenButtons(int x, int y, int button);
-    // The dialog windows' chains: the first open window takes the press;
-    // true when one did.
-    bool PressWindows(int x, int y, int button);
+    // Which screen button a press hit, when no box and no window is open.
+    enum class ScreenButton { kNone, kStatusWidget, kOther };
+    ScreenButton PressScreenButtons(int x, int y, int button);
+    // The boxes and windows that keep a press from the screen buttons and
+    // the map view, even one that misses them.
+    bool IsModalGroupOpen() const;
+    // The first open of the input box, the input form, the friends window,
+    // the board, the amount box and the captcha takes the press; else the
+    // first open window of the chains.
+    void PressModalGroup(int x, int y, int button);
+    void PressWindows(int x, int y, int button);
     void PressMenus(int x, int y, int button);
 
     // The game screen's press stages.
-    bool IsMapViewCovered() const;
     void PressMapView(int x, int y, int button);
-    void PressEquipmentWindows(int x, int y, int button);
     void PressMapRight(int x, int y);
     void PressMapLeft(int x, int y);
     void PressPlayerMenuEntry(int entry);

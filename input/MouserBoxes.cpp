@@ -30,21 +30,21 @@
 #include "runtime/classes/TStringList.h"
 #include "runtime/system/Sysutils.h"
 #include "windows/BankController.h"
-#include "windows/ChestController.h"
 #include "windows/BarberController.h"
+#include "windows/ChestController.h"
 #include "windows/CrafterController.h"
 #include "windows/GuildController.h"
-#include "windows/LearnController.h"
-#include "windows/JukeboxController.h"
 #include "windows/InnController.h"
+#include "windows/JukeboxController.h"
 #include "windows/LawController.h"
+#include "windows/LearnController.h"
 #include "windows/LockerController.h"
 #include "windows/MsgBoardController.h"
 #include "windows/PriestController.h"
 #include "windows/QuestController.h"
 #include "windows/ShopController.h"
-#include "windows/TradeController.h"
 #include "windows/SocialController.h"
+#include "windows/TradeController.h"
 #include "windows/WindowEdits.h"
 #include "world/MapController.h"
 
@@ -53,6 +53,7 @@ using System::AnsiString;
 namespace {
 
 constexpr int kClickSound = 3;
+constexpr int kStatusNotice = 2;
 constexpr int kStatusWarning = 3;
 
 // A button's rectangle relative to its box's corner, both ends included.
@@ -113,9 +114,7 @@ void Logout() { MainForm->AnimationController->panelOwner->Logout(); }
 
 GuildController& Guild() { return *MainForm->AnimationController->guild; }
 
-AnsiString GoldName() {
-    return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetName(1) : AnsiString();
-}
+AnsiString GoldName() { return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetName(1) : AnsiString(); }
 
 int HeldGold() { return MainForm->AnimationController->panelOwner->inventory->GetItemAmount(1); }
 
@@ -190,6 +189,15 @@ void ReopenMusic() {
     form.Config->SetMusicAvailable(100);
     if (form.SfxController != nullptr) form.SfxController->SetMusicVolume(100);
     form.AnimationController->panelOwner->settings->SaveSetting("Music", 100);
+}
+
+// A name the list took is told on the status line; one it refused, the list
+// tells of itself.
+void AddSocialName(bool friends, const AnsiString& name) {
+    SocialController& social = *MainForm->AnimationController->social;
+    if (!(friends ? social.AddFriend(name) : social.AddIgnore(name))) return;
+    MainForm->AnimationController->panelOwner->ShowStatusMessage(
+        kStatusNotice, Client::Capitalize(name) + " " + Text(friends ? 155 : 20));
 }
 
 // Carrying as much as one may: the trade or the purchase is refused with a
@@ -285,7 +293,9 @@ bool ConfirmMessage(int kind) {
             break;
         case QuestController::kCancelAction:
             flow.quest->ConfirmCancel();
-            break;
+            CloseMessageBox();
+            ClickSound();
+            return true;
         case 26:  // destroying the one item of its stack
             if (requests != nullptr) requests->SendJunkItem(flow.panelOwner->inventory->rememberedItem, 1);
             break;
@@ -416,11 +426,13 @@ void Mouser::PressInputBox(int x, int y) {
             Guild().memberName = Client::Capitalize(text);
             if (requests != nullptr) requests->RemoveGuildMember(Guild().dialogId, text);
             break;
-        case 0:  // a name for the friend list; the list refuses what it cannot keep
-            if (text.Length() > 3) MainForm->AnimationController->social->AddFriend(text);
-            break;
+        case 0:  // a name for the friend list
         case 1:  // a name for the ignore list
-            if (text.Length() > 3) MainForm->AnimationController->social->AddIgnore(text);
+            if (text.Length() <= 3) {
+                ShowNotice(2);
+                return;
+            }
+            AddSocialName(game.inputAction == 0, text);
             break;
         case 6:  // the partner's name for a wedding; a short one sends nothing
             if (text.Length() > 3 && requests != nullptr)
@@ -431,12 +443,11 @@ void Mouser::PressInputBox(int x, int y) {
             const SkillValue* skill =
                 MainForm->SkillValues != nullptr ? MainForm->SkillValues->FindByName(text) : nullptr;
             if (skill == nullptr || !LearnController::Knows(skill->id)) {
-                ClickSound();
-                game.CloseInputBox();
                 ShowNotice(128);
                 return;
             }
-            if (requests != nullptr) requests->SendForgetSkill(MainForm->AnimationController->learn->dialogId, skill->id);
+            if (requests != nullptr)
+                requests->SendForgetSkill(MainForm->AnimationController->learn->dialogId, skill->id);
             break;
         }
         case LawController::kOption1Input:
@@ -483,15 +494,17 @@ void CloseForm() {
 constexpr int kMissingRowNotice = 10;
 constexpr int kLowestGuildRank = 9;
 
-// A member's rank as typed: rank 0 is the lowest, 9. A row that does not
+// A member's rank as typed: rank "0" is the lowest, 9. A row that does not
 // read as a number gives false, where reading it regardless would raise out
 // of the click.
 bool ReadGuildRank(const AnsiString& row, int& rank) {
+    if (row == "0") {
+        rank = kLowestGuildRank;
+        return true;
+    }
     int code = 0;
     rank = Sysutils::ValLong(row, code);
-    if (code != 0) return false;
-    if (rank == 0) rank = kLowestGuildRank;
-    return true;
+    return code == 0;
 }
 
 }  // namespace
@@ -548,7 +561,7 @@ void Mouser::PressInputForm(int x, int y) {
             }
             Guild().memberName = Client::Capitalize(game.rowValues[0]);
             if (requests != nullptr) requests->SetGuildMemberRank(Guild().dialogId, game.rowValues[0], rank);
-            CloseForm();
+            game.CloseInputForm();
             break;
         }
         case GuildController::kCreateForm:
@@ -618,13 +631,12 @@ void Mouser::PressAmountBox(int x, int y) {
                     requests->SendChestAddItem(Windows::TPoint{chest.cellX, chest.cellY}, game.amountSubject, n);
                 }
                 break;
+            // The field holds 1 to the box's maximum: the bank sends what it says.
             case BankController::kDepositAmountAction:
-                if (n > 0 && requests != nullptr)
-                    requests->SendBankDeposit(MainForm->AnimationController->bank->dialogId, n);
+                if (requests != nullptr) requests->SendBankDeposit(MainForm->AnimationController->bank->dialogId, n);
                 break;
             case BankController::kWithdrawAmountAction:
-                if (n > 0 && requests != nullptr)
-                    requests->SendBankWithdraw(MainForm->AnimationController->bank->dialogId, n);
+                if (requests != nullptr) requests->SendBankWithdraw(MainForm->AnimationController->bank->dialogId, n);
                 break;
             case LockerController::kDepositAmountAction:
                 MainForm->AnimationController->locker->SubmitDeposit(game.amountSubject, n);
@@ -685,22 +697,11 @@ void Mouser::PressAmountBox(int x, int y) {
 
 bool Mouser::PressBoxes(int x, int y) {
     GameController& game = Game();
-    AnimationController& flow = *MainForm->AnimationController;
     bool restore = false;
     if (game.messageBoxOpen != 0) {
         restore = PressMessageBox(x, y);
     } else if (game.largeBoxOpen != 0) {
         restore = PressLargeBox(x, y);
-    } else if (game.inputBoxOpen != 0) {
-        PressInputBox(x, y);
-    } else if (game.inputFormOpen != 0) {
-        PressInputForm(x, y);
-    } else if (flow.social->open != 0 || flow.msgBoard->open != 0) {
-        // The friends and board windows stand between the form and the
-        // amount box; their presses come with those windows.
-        return false;
-    } else if (game.amountBoxOpen != 0) {
-        PressAmountBox(x, y);
     } else {
         return false;
     }
@@ -708,15 +709,20 @@ bool Mouser::PressBoxes(int x, int y) {
     return true;
 }
 
-bool Mouser::PressScreenButtons(int x, int y, int button) {
+// Tested on the press itself, in this order.
+Mouser::ScreenButton Mouser::PressScreenButtons(int x, int y, int button) {
+    const InterfaceController& panels = *MainForm->AnimationController->panelOwner;
+    const bool dragging = panels.inventory->dragging != 0 || panels.spells->spellDragging != 0;
     if (button != kLeftButton && kStatusWidget.Holds(x, y)) {
+        // With something on the mouse the press is the map view's.
+        if (dragging) return ScreenButton::kNone;
         Config& config = *MainForm->Config;
         const int widget = (config.GetStatusWidget() + 1) % 4;
         config.SetStatusWidget(widget);
         if (!Config::SaveSetting("StatusWidget", widget))
             MainForm->AnimationController->panelOwner->ShowStatusMessage(kStatusWarning,
                                                                          "Could not save config/setup.ini");
-        return true;
+        return ScreenButton::kStatusWidget;
     }
     if (kExitButton.Holds(x, y)) {
         const MapController* map = MainForm->MapController;
@@ -727,11 +733,11 @@ bool Mouser::PressScreenButtons(int x, int y, int button) {
                                   DialogText(36, true));
             TypingOff();
         }
-        return true;
+        return ScreenButton::kOther;
     }
     if (kTopBars.Holds(x, y) && !kUnderTopBars.Holds(x, y)) {
         MainForm->AnimationController->panelOwner->bars->MouseDown(x, y, button);
-        return true;
+        return ScreenButton::kOther;
     }
-    return false;
+    return ScreenButton::kNone;
 }

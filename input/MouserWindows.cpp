@@ -136,8 +136,9 @@ void PressCrafter(AnimationController& flow, int x, int y, int button, int, int)
     flow.crafter->MouseDown(x, y, button);
 }
 
-// The guild window's own press, then its buttons: the housing view has its
-// own pair, the main menu only the close button.
+// The guild window's own press, then its buttons: the main menu has only
+// the close button; the housing view has its own pair, which answers the
+// press itself rather than the stored pointer.
 void PressGuild(AnimationController& flow, int x, int y, int button, int px, int py) {
     GuildController& guild = *flow.guild;
     guild.MouseDown(x, y, button);
@@ -147,19 +148,49 @@ void PressGuild(AnimationController& flow, int x, int y, int button, int px, int
         guild.Close();
         return;
     }
+    if (guild.mode == GuildController::kHousingView) {
+        if (guild.OnBack(x, y)) {
+            PlaySound(kCloseSound);
+            guild.HousingBack();
+        } else if (guild.OnClose(x, y)) {
+            PlaySound(kCloseSound);
+            guild.ChooseHousingLink(4);
+            guild.Close();
+        }
+        return;
+    }
     if (guild.OnClose(px, py)) {
         PlaySound(kCloseSound);
-        if (guild.mode == GuildController::kHousingView) guild.ChooseHousingLink(4);
         guild.Close();
         return;
     }
     if (!guild.OnBack(px, py)) return;
     PlaySound(kCloseSound);
-    if (guild.mode == GuildController::kHousingView) {
-        guild.HousingBack();
-    } else {
-        guild.GoBack();
-    }
+    guild.GoBack();
+}
+
+// The hotkey bar and the paperdoll take their press, then the router tests
+// their close buttons at the stored pointer position, edges included.
+struct CloseButton {
+    int left, right, top, bottom;
+};
+
+template <class W>
+void PressThenClose(W& window, const CloseButton& close, int x, int y, int button, int px, int py) {
+    window.MouseDown(x, y, button);
+    if (px < window.left + close.left || px > window.left + close.right || py < window.top + close.top ||
+        py > window.top + close.bottom)
+        return;
+    PlaySound(kCloseSound);
+    window.Close();
+}
+
+void PressHotkeys(AnimationController& flow, int x, int y, int button, int px, int py) {
+    PressThenClose(*flow.hotkeys, {182, 272, 132, 165}, x, y, button, px, py);
+}
+
+void PressPaperdoll(AnimationController& flow, int x, int y, int button, int px, int py) {
+    PressThenClose(*flow.paperdoll, {277, 367, 254, 281}, x, y, button, px, py);
 }
 
 // The trade's own press, then its buttons at the stored pointer position.
@@ -193,15 +224,11 @@ void PressMsgBoard(MsgBoardController& board, int x, int y, int button, int px, 
     if (board.OnRightButton(px, py)) board.PressCloseButton();
 }
 
-// One window of the chains: open, and what the press does there. Windows
-// still to come take the press and do nothing with it, so that it reaches
-// no later window and not the map.
+// One window of the chains: open, and what the press does there.
 struct PressWindow {
     bool (*isOpen)(const AnimationController&);
     void (*press)(AnimationController&, int x, int y, int button, int px, int py);
 };
-
-void Nothing(AnimationController&, int, int, int, int, int) {}
 
 void PressBarber(AnimationController& flow, int x, int y, int button, int, int) { flow.barber->MouseDown(x, y, button); }
 
@@ -210,11 +237,9 @@ constexpr PressWindow kPressWindows[] = {
     {[](const AnimationController& a) { return a.trade->open != 0; }, PressTrade},
     {[](const AnimationController& a) { return a.visualDoc->open != 0; },
      PressClosable<VisualDocController, &AnimationController::visualDoc>},
-    // The hotkey bar and the paperdoll take their presses in
-    // Mouser::PressEquipmentWindows, with their close buttons.
-    {[](const AnimationController& a) { return a.hotkeys->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.hotkeys->open != 0; }, PressHotkeys},
     // The second chain.
-    {[](const AnimationController& a) { return a.paperdoll->open != 0; }, Nothing},
+    {[](const AnimationController& a) { return a.paperdoll->open != 0; }, PressPaperdoll},
     {[](const AnimationController& a) { return a.book->open != 0; }, PressBook},
     {[](const AnimationController& a) { return a.bank->open != 0; },
      PressClosable<BankController, &AnimationController::bank>},
@@ -270,7 +295,16 @@ constexpr WheelTaker kWheelTakers[] = {
     {[](AnimationController& a, bool up) { return a.dialog->open != 0 && Scroll(*a.dialog, up); }},
     {[](AnimationController& a, bool up) { return a.memo->open != 0 && Scroll(*a.memo, up); }},
     {[](AnimationController& a, bool up) { return a.report->open != 0 && Scroll(*a.report, up); }},
+    // The inventory draws its cells anew under a tooltip that moved.
+    {[](AnimationController& a, bool up) {
+        InventoryController& inventory = *a.panelOwner->inventory;
+        if (!ScrollTooltip(inventory.tooltip, up)) return false;
+        inventory.MarkItemsDirty();
+        return true;
+    }},
+    {[](AnimationController& a, bool up) { return ScrollTooltip(a.paperdoll->slotTooltip, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.shop->tooltip, up); }},
+    {[](AnimationController& a, bool up) { return ScrollTooltip(a.trade->tooltip, up); }},
     {[](AnimationController& a, bool up) { return ScrollTooltip(a.locker->tooltip, up); }},
     {[](AnimationController& a, bool up) { return a.learn->open != 0 && Scroll(*a.learn, up); }},
     {[](AnimationController& a, bool up) { return a.shop->open != 0 && Scroll(*a.shop, up); }},
@@ -298,26 +332,35 @@ constexpr WheelPanel kWheelPanels[] = {
 
 }  // namespace
 
-bool Mouser::PressWindows(int x, int y, int button) {
+void Mouser::PressModalGroup(int x, int y, int button) {
     AnimationController& flow = *MainForm->AnimationController;
-    if (flow.captcha->open != 0) {
-        flow.captcha->MouseDown(x, y, button);
-        return true;
-    }
-    if (flow.social->open != 0) {
+    const GameController& game = *flow.game;
+    if (game.inputBoxOpen != 0) {
+        PressInputBox(x, y);
+    } else if (game.inputFormOpen != 0) {
+        PressInputForm(x, y);
+    } else if (flow.social->open != 0) {
         PressSocial(*flow.social, x, y, button, pointerX, pointerY);
-        return true;
-    }
-    if (flow.msgBoard->open != 0) {
+    } else if (flow.msgBoard->open != 0) {
         PressMsgBoard(*flow.msgBoard, x, y, button, pointerX, pointerY);
-        return true;
+    } else if (game.amountBoxOpen != 0) {
+        PressAmountBox(x, y);
+    } else if (flow.captcha->open != 0) {
+        flow.captcha->MouseDown(x, y, button);
+    } else {
+        PressWindows(x, y, button);
     }
+}
+
+// The first open window of the chains takes the press, whether or not a
+// button is hit; no later one sees it.
+void Mouser::PressWindows(int x, int y, int button) {
+    AnimationController& flow = *MainForm->AnimationController;
     for (const PressWindow& w : kPressWindows) {
         if (!w.isOpen(flow)) continue;
         w.press(flow, x, y, button, pointerX, pointerY);
-        return true;
+        return;
     }
-    return false;
 }
 
 void Mouser::HandleWheel(int direction) {

@@ -107,6 +107,9 @@ bool ChatLine::HandleEditKeys(KeyBoard& keyboard) {
         HandleTab(keyboard);
         HandleEnter(keyboard);
     } catch (const std::exception&) {
+        // A fault halfway must not leave walking or an attack set for the
+        // polls that follow.
+        keyboard.ReleaseModifierKeys();
         return false;
     }
     return true;

@@ -14,8 +14,11 @@
 #include "net/Client.h"
 #include "net/TClientSocket.h"
 #include "runtime/classes/TStringList.h"
+#include "tests/support/GameScreenForm.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
+#include "windows/ShopController.h"
+#include "windows/SocialController.h"
 #include "windows/StatController.h"
 #include "world/MapController.h"
 
@@ -268,8 +271,6 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
     const Row rows[] = {
         {"agreeing to a trade", Box::kMessage, 8},
         {"cancelling a quest", Box::kMessage, 28},
-        {"adding a friend", Box::kInput, 0},
-        {"ignoring a name", Box::kInput, 1},
         {"offering items in a trade", Box::kAmount, 4},
     };
     for (const Row& r : rows) {
@@ -332,6 +333,85 @@ TEST(MouserBoxes, KindsWaitingForTheirWindowsCloseAlikeAndSendNothing) {
         }
         if (r.box == Box::kAmount) {
             EXPECT_EQ(s.box(GameController::kAmountEdit), nullptr);
+        }
+    }
+}
+
+// A name of four letters or more goes on the list and the status line says
+// so; a shorter one is refused with notice 2 and the box stays for another.
+TEST(MouserBoxes, TheFriendAndIgnoreBoxesTakeNamesOfFourLettersOrMore) {
+    struct Row {
+        const char* name;
+        int kind;
+        const char* typed;
+        bool added;
+        const char* status;
+    };
+    const Row rows[] = {
+        {"a friend", 0, "alan", true, "Alan text 155"},
+        {"a friend of three letters", 0, "ada", false, ""},
+        {"an ignored name", 1, "bert", true, "Bert text 20"},
+        {"an ignored name of three letters", 1, "bob", false, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        morvane::test::GameScreenForm s;
+        s.form.With<Mouser>();
+        GameController& g = s.Game();
+        SocialController& social = *s.Flow().social;
+        g.OpenInputBox(r.kind, "Name?", 4, 14);
+        s.form->Edits->SetText(GameController::kInputEdit, r.typed);
+        s.form->Mouser->SetPosition(g.inputBoxLeft + 41, g.inputBoxTop + 103);
+        s.form->Mouser->HandleMouseDown(g.inputBoxLeft + 41, g.inputBoxTop + 103, Mouser::kLeftButton);
+        EXPECT_EQ(r.kind == 0 ? social.IsFriend(r.typed) : social.IsIgnored(r.typed), r.added);
+        EXPECT_EQ(g.inputBoxOpen, r.added ? 0 : 1);
+        if (r.added) {
+            EXPECT_NE(s.Status().find(r.status), std::string::npos) << s.Status();
+            EXPECT_EQ(s.Panels().statusKind, 2);
+            EXPECT_EQ(g.messageBoxOpen, 0);
+        } else {
+            EXPECT_EQ(g.messageBoxOpen, 1);
+            EXPECT_EQ(g.messageTitle.str(), "title 2");
+        }
+    }
+}
+
+// Confirming a purchase asks again; a refusal takes the confirmation's place
+// and nothing is bought.
+TEST(MouserBoxes, APurchaseRefusedForGoldOrWeightShowsItsBoxInstead) {
+    struct Row {
+        const char* name;
+        int gold, weight;
+        const char* title;  // of the box afterwards; "" when none
+        std::string pairs;
+    };
+    const Row rows[] = {
+        {"too little gold", 29, 0, "title 56", ""},
+        {"too heavy", 100, 50, "text 40", ""},
+        {"bought", 30, 0, "", "13/11"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        morvane::test::GameScreenForm s;
+        s.form.With<Mouser>();
+        StatusController& status = *s.Panels().status;
+        status.gold = r.gold;
+        status.weight = r.weight;
+        status.maxWeight = 50;
+        ShopController& shop = *s.Flow().shop;
+        shop.selectedItem = 2;
+        shop.selectedAmount = 3;
+        shop.selectedPrice = 10;
+        GameController& g = s.Game();
+        g.ShowMessageBox(3, ShopController::kBuyConfirmAction, "Buy?", "Three for 30?");
+        s.Sent();
+        s.form->Mouser->SetPosition(g.messageBoxLeft + 100, g.messageBoxTop + 90);
+        s.form->Mouser->HandleMouseDown(g.messageBoxLeft + 100, g.messageBoxTop + 90, Mouser::kLeftButton);
+        EXPECT_EQ(s.Pairs(), r.pairs);
+        EXPECT_EQ(g.messageBoxOpen, *r.title != 0 ? 1 : 0);
+        if (*r.title != 0) {
+            EXPECT_EQ(g.messageTitle.str(), r.title);
+            EXPECT_EQ(g.messageAction, 0);
         }
     }
 }

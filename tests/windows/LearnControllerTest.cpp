@@ -193,7 +193,8 @@ TEST(LearnController, TheMenuRowsEnterTheListForgetOrReset) {
         f.Sent();
         f.PressInputOk(r.typed);
         const std::vector<Frame> sent = f.Sent();
-        EXPECT_EQ(f.Game().inputBoxOpen, 0);
+        // A name the player does not know keeps the box for another.
+        EXPECT_EQ(f.Game().inputBoxOpen, r.sentSkill == 0 ? 1 : 0);
         if (r.sentSkill == 0) {
             EXPECT_TRUE(sent.empty());
             EXPECT_EQ(f.Game().messageTitle.str(), "title 128");

@@ -100,7 +100,8 @@ TEST(SocialWindow, TheAddBoxPutsAValidNameOnTheShownList) {
         EXPECT_EQ(s.Game().inputPrompt.str(), s.Text(r.wantPrompt));
         s.Boxes().SetText(GameController::kInputEdit, r.typed);
         s.Press(s.Game().inputBoxLeft + 80, s.Game().inputBoxTop + 115);
-        EXPECT_EQ(s.Game().inputBoxOpen, 0);
+        // Three characters or fewer are refused and the box stays for another.
+        EXPECT_EQ(s.Game().inputBoxOpen, std::string(r.typed).size() <= 3 ? 1 : 0);
         EXPECT_EQ(Names(s.Social().friends.names), r.wantFriends);
         EXPECT_EQ(Names(s.Social().ignored.names), r.wantIgnored);
     }
