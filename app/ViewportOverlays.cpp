@@ -75,8 +75,10 @@ constexpr CacheStep kAgeing[] = {
     kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
 };
 
-// The edit boxes of the input form and the captcha window.
+// The edit boxes of the input form and the captcha window, and the message
+// board's post boxes.
 constexpr int kFormEditScreen = 105;
+constexpr int kBoardEditScreen = 109;
 
 // The map types and attributes the status icons tell of.
 constexpr int kArenaMapType = 3;
@@ -113,15 +115,17 @@ void DrawBoxBackground(TMainForm& form, int x, int y, TDx_DrawSurface* backgroun
 }
 
 // One text block: the canvas on the off-screen surface for the texts in
-// between; a framework fault inside ends only this block.
+// between; a framework fault inside ends only this block. False when the
+// canvas could not be had.
 template <class Texts>
-void TextBlock(TMainForm& f, Texts texts) {
-    if (f.Fonts == nullptr || !f.Fonts->BeginOffscreenIf(0)) return;
+bool TextBlock(TMainForm& f, Texts texts) {
+    if (f.Fonts == nullptr || !f.Fonts->BeginOffscreenIf(0)) return false;
     try {
         texts();
     } catch (const Sysutils::Exception&) {
     }
     f.Fonts->End();
+    return true;
 }
 
 // The three boxes with a picture of their own: the background, the texts,
@@ -376,14 +380,17 @@ void DrawMusician(TMainForm& f) {
     view->DrawMusicianButtons();
 }
 
-// The board and the friends window: picture, buttons, then texts.
+// The board: picture and buttons, then its post boxes, whose drawing puts
+// the board's own text under theirs.
 void DrawMsgBoard(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawMsgBoardWindow();
     view->DrawMsgBoardButtons();
-    TextBlock(f, [view] { view->DrawMsgBoardText(); });
+    if (f.EditCanvas != nullptr) f.EditCanvas->DrawEditBoxes(kBoardEditScreen);
 }
+
+// The friends window: picture, buttons, then texts.
 void DrawSocial(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
@@ -423,14 +430,16 @@ void DrawQuestDialog(TMainForm& f) {
     TextBlock(f, [view] { view->DrawDialogText(); });
 }
 
-// The captcha: its frame, its moving letters, its button, then its texts.
+// The captcha: its frame, its moving letters, its button, then its texts
+// and the edit boxes of its screen.
 void DrawCaptcha(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawCaptchaWindow();
     Flow(f).captcha->Draw();
     view->DrawCaptchaButtons();
-    TextBlock(f, [view] { view->DrawCaptchaText(); });
+    if (TextBlock(f, [view] { view->DrawCaptchaText(); }) && f.EditCanvas != nullptr)
+        f.EditCanvas->DrawEditBoxes(kFormEditScreen);
 }
 
 // The picture document: its frame, the picture itself, then its button.

@@ -8,8 +8,11 @@
 #include "runtime/dx/TDDSCaps.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
 #include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/system/Exception.h"
+#include "windows/GameGraphics.h"
 #include "world/ExtBlts.h"
 #include "world/Fonts.h"
+#include "world/GfxController.h"
 #include "world/GfxTransfers.h"
 #include "world/GfxVault.h"
 
@@ -18,6 +21,7 @@ namespace {
 constexpr char kLineBreak = 13;
 constexpr int kStrengthPanelAlpha = 25;
 constexpr int kTextMargin = 18;  // the width a text may use is the box's less this
+constexpr int kBoardScreen = 109;
 
 // Widths come back as 16-bit values, as the text service measures them.
 int Width(Fonts& fonts, const System::AnsiString& text) { return static_cast<int16_t>(fonts.TextWidth(text)); }
@@ -87,9 +91,15 @@ bool EditCanvas::IsDrawn(const Edit& box, int screen) {
 void EditCanvas::DrawEditBoxes(int screen) {
     DrawBoxes(screen);
     if (MainForm != nullptr && MainForm->Fonts != nullptr && MainForm->Fonts->BeginOffscreenIf(1)) {
-        // The message board's own text goes first on screen 109, once the
-        // board has a drawer on the form.
-        DrawTexts(screen);
+        // The message board's own text goes under its post boxes' texts; a
+        // fault in either ends the texts of this pass.
+        try {
+            if (screen == kBoardScreen && MainForm->GfxController != nullptr &&
+                MainForm->GfxController->gameGraphics != nullptr)
+                MainForm->GfxController->gameGraphics->DrawMsgBoardText();
+            DrawTexts(screen);
+        } catch (const Sysutils::Exception&) {
+        }
         MainForm->Fonts->End();
     }
     if (caretShown) DrawCaret();
