@@ -912,7 +912,10 @@ int GameController::GetExperienceForLevel(int level) {
 }
 
 void GameController::Tick() {
-    if (WorldReady() && MainForm->AnimationController->GetScreenMode() == ScreenModes::kGame) {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr ||
+        MainForm->AnimationController->GetScreenMode() != ScreenModes::kGame)
+        return;
+    if (WorldReady()) {
         TickIdle();
         TickSpotCountdown();
         TickPush();

@@ -1,5 +1,8 @@
 #include "app/InterfaceController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "app/AnimationController.h"
@@ -339,8 +342,10 @@ void InterfaceController::ShowTimedText(AnsiString text, int steps) {
 }
 
 void InterfaceController::StartScreenShake(int strength) {
-    shakeSteps = 3 * strength + 10;
-    shakeBound = 4 * strength + 10;
+    // The strength is the server's: held at the int limits.
+    const auto held = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    shakeSteps = held(3 * int64_t{strength} + 10);
+    shakeBound = held(4 * int64_t{strength} + 10);
     shakeOffset = 0;
     shakeActive = 1;
 }

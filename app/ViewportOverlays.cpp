@@ -221,14 +221,26 @@ void DrawTooltip(TMainForm& f, Tooltip& tooltip) {
     TextBlock(f, [&tooltip] { tooltip.DrawString(); });
 }
 
-// The paperdoll: its picture and buttons, then its texts in a font pass.
+// A window's texts with its tooltip: the tooltip's frame after the
+// window's buttons, its lines after the window's texts, in one font pass.
+template <class Texts>
+void DrawWindowTexts(TMainForm& f, Tooltip& tooltip, Texts texts) {
+    const bool shown = tooltip.IsVisible();
+    if (shown) tooltip.DrawFrame();
+    TextBlock(f, [&] {
+        texts();
+        if (shown) tooltip.DrawString();
+    });
+}
+
+// The paperdoll: its picture and buttons, the slot tooltip's frame, then
+// its texts and the tooltip's lines in a font pass.
 void DrawPaperdoll(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawPaperdollWindow();
     view->DrawPaperdollButtons();
-    TextBlock(f, [view] { view->DrawPaperdollText(); });
-    DrawTooltip(f, Flow(f).paperdoll->slotTooltip);
+    DrawWindowTexts(f, Flow(f).paperdoll->slotTooltip, [view] { view->DrawPaperdollText(); });
 }
 
 // The shop, and the crafting window over it: picture and buttons, the
@@ -238,12 +250,7 @@ void DrawShop(TMainForm& f) {
     if (view == nullptr) return;
     view->DrawShopWindow();
     view->DrawShopButtons();
-    ShopController& shop = *f.AnimationController->shop;
-    if (shop.tooltip.IsVisible()) shop.tooltip.DrawFrame();
-    TextBlock(f, [view, &shop] {
-        view->DrawShopText();
-        if (shop.tooltip.IsVisible()) shop.tooltip.DrawString();
-    });
+    DrawWindowTexts(f, f.AnimationController->shop->tooltip, [view] { view->DrawShopText(); });
 }
 
 void DrawCrafter(TMainForm& f) {
@@ -258,15 +265,14 @@ void DrawCrafter(TMainForm& f) {
     TextBlock(f, [&crafter] { crafter.tooltip.DrawString(); });
 }
 
-// The skill master: picture and buttons, the texts, then the spell tooltip
-// over them.
+// The skill master: picture and buttons, the spell tooltip's frame, then
+// the texts and the tooltip's lines.
 void DrawLearn(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawLearnWindow();
     view->DrawLearnButtons();
-    TextBlock(f, [view] { view->DrawLearnText(); });
-    DrawTooltip(f, f.AnimationController->learn->tooltip);
+    DrawWindowTexts(f, f.AnimationController->learn->tooltip, [view] { view->DrawLearnText(); });
 }
 
 void DrawLaw(TMainForm& f) {
@@ -316,12 +322,7 @@ void DrawTrade(TMainForm& f) {
     if (view == nullptr) return;
     view->DrawTradeWindow();
     view->DrawTradeButtons();
-    Tooltip& tip = Flow(f).trade->tooltip;
-    if (tip.IsVisible()) tip.DrawFrame();
-    TextBlock(f, [view, &tip] {
-        view->DrawTradeText();
-        if (tip.IsVisible()) tip.DrawString();
-    });
+    DrawWindowTexts(f, Flow(f).trade->tooltip, [view] { view->DrawTradeText(); });
 }
 
 // The locker, chest and bank: picture, buttons (and the locker's tooltip
@@ -588,12 +589,12 @@ void ViewportOverlays::DrawTints() {
     if (panels == nullptr || panels->status == nullptr || form_.ExtBlts == nullptr) return;
     const StatusController& status = *panels->status;
     constexpr int kLowHealthColour = 0xAA0000;
-    for (uint8_t corner = 1; corner <= 4; ++corner) {
-        if (status.IsLowHealth())
+    if (status.IsLowHealth())
+        for (uint8_t corner = 1; corner <= 4; ++corner)
             form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetLowHealthAlpha(), kLowHealthColour);
-        if (status.GetFlashAlpha() != 0)
+    if (status.GetFlashAlpha() != 0)
+        for (uint8_t corner = 1; corner <= 4; ++corner)
             form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetFlashAlpha(), status.GetFlashColor());
-    }
 }
 
 void ViewportOverlays::AgeCaches() {

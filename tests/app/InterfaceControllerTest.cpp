@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -176,6 +177,11 @@ TEST_F(InterfaceControllerTest, AShakeOfStrengthZeroLastsTenStepsWithinNinePixel
     form->viewportRedraw = 0;
     p.UpdateScreenEffects();
     EXPECT_FALSE(form->viewportRedraw) << "an ended shake asks for nothing";
+
+    // A strength from the server too large for the steps is held at the limit.
+    p.StartScreenShake(INT_MAX);
+    EXPECT_EQ(p.shakeSteps, INT_MAX);
+    EXPECT_EQ(p.shakeBound, INT_MAX);
 }
 
 TEST_F(InterfaceControllerTest, TheTimedTextStaysItsStepsAndThenGivesTheWorldBack) {
