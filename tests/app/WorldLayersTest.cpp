@@ -324,7 +324,8 @@ TEST_F(WorldFrame, TheCursorAndTheWalkTargetMarkTheirCells) {
     // A small NPC sheet, well below the cursor's cell where it stands.
     constexpr int kNpcGraphic = 5;
     std::map<int, Bitmap> sheets;
-    for (int k = 0; k < NpcResource::kBitmaps; ++k) sheets[NpcGraphics::FirstBitmap(kNpcGraphic) + k] = Flat(2, 2, 0x405060);
+    for (int k = 0; k < NpcResource::kBitmaps; ++k)
+        sheets[NpcGraphics::FirstBitmap(kNpcGraphic) + k] = Flat(2, 2, 0x405060);
     files->Write(NpcGraphics::kGraphicsFile, sheets);
     enum Standing { kNobody, kPlayer, kInvisiblePlayer, kNpc, kDyingNpc };
     enum Menu { kNoMenu, kMenuOpen, kMenuRowHovered };
