@@ -1,6 +1,8 @@
 #include "app/AnimationController.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/CreditsController.h"
 #include "app/GameController.h"
@@ -266,6 +268,10 @@ void AnimationController::StepIntro() {
         default:
             break;
     }
+}
+
+void AnimationController::SetCommandDelay(int n) {
+    commandDelay = commandDelayReload = static_cast<int>(std::clamp<int64_t>(int64_t{n} * 15, INT_MIN, INT_MAX));
 }
 
 void AnimationController::StartEmoteDelay(int n) {

@@ -72,7 +72,8 @@ public:
     bool IsTileUseDelayed() const { return tileUseDelay > 0; }
     void BlockWalking() { walkBlock = 14; }
     bool IsWalkingBlocked() const { return walkBlock > 0; }
-    void SetCommandDelay(int n) { commandDelay = commandDelayReload = n * 15; }
+    // n comes from the welcome reply: 15 steps each, held at the int limits.
+    void SetCommandDelay(int n);
     void RestartCommandDelay() { commandDelay = commandDelayReload; }
     bool IsCommandDelayed() const { return commandDelay > 0; }
     void StartChatDelay() { chatDelay = 5; }

@@ -165,7 +165,7 @@ int MorvaneDrawnScroll(int value, int axis) {
     if (!Smoothing() || !s.scrollKnown || value != s.scrollCurrent[i]) return value;
     const int previous = s.scrollPrevious[i];
     // A jump (a warp, a new map) is drawn at once.
-    if (value == previous || std::abs(value - previous) > kLargestSmoothScroll) return value;
+    if (value == previous || std::abs(int64_t{value} - previous) > kLargestSmoothScroll) return value;
     s.interpolated = 1;
     return previous + Nearest(s.alpha * (value - previous));
 }

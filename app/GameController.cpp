@@ -806,7 +806,9 @@ void GameController::Attack(char localOnly, int direction) {
     ++attackCounter;
     CancelSpell();
     players.HideTextLabel(id);
-    if (InterfaceController* panels = Panels()) panels->status->SetStamina(panels->status->stamina - 1, 0);
+    // The stamina is the server's: one lower, but never below the int range.
+    if (InterfaceController* panels = Panels())
+        panels->status->SetStamina(std::max(panels->status->stamina, INT_MIN + 1) - 1, 0);
     players.StartAttack(id, towards, localOnly);
     if (localOnly == 0) Requests().SendAttack(towards);
 }
@@ -912,7 +914,10 @@ int GameController::GetExperienceForLevel(int level) {
 }
 
 void GameController::Tick() {
-    if (WorldReady() && MainForm->AnimationController->GetScreenMode() == ScreenModes::kGame) {
+    if (MainForm == nullptr || MainForm->AnimationController == nullptr ||
+        MainForm->AnimationController->GetScreenMode() != ScreenModes::kGame)
+        return;
+    if (WorldReady()) {
         TickIdle();
         TickSpotCountdown();
         TickPush();

@@ -1,5 +1,8 @@
 #include "app/InterfaceController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "app/AnimationController.h"
@@ -143,6 +146,37 @@ constexpr void (*kWindowsClosedAtLogout[])(AnimationController&) = {
     kCloseWindow<&S::paperdoll>, kCloseWindow<&S::book>,    kCloseWindow<&S::social>,    kCloseWindow<&S::msgBoard>,
     kCloseWindow<&S::dialog>,
 };
+
+// Where logout puts the windows and boxes back, each by its own corner
+// fields. The message box, the large box and the board stand elsewhere when
+// first made.
+template <auto window, auto xField, auto yField, int x, int y>
+constexpr void (*kPlaceAt)(AnimationController&) = [](AnimationController& flow) {
+    if (auto* w = flow.*window) {
+        w->*xField = x;
+        w->*yField = y;
+    }
+};
+// clang-format off
+constexpr void (*kPositionsAtLogout[])(AnimationController&) = {
+    kPlaceAt<&S::paperdoll, &PaperdollController::left, &PaperdollController::top, 120, 16>,
+    kPlaceAt<&S::book, &BookController::left, &BookController::top, 120, 16>,
+    kPlaceAt<&S::hotkeys, &HotkeysController::left, &HotkeysController::top, 97, 135>,
+    kPlaceAt<&S::menu, &MenuController::messageBoxX, &MenuController::messageBoxY, 175, 166>,
+    kPlaceAt<&S::menu, &MenuController::formWindowX, &MenuController::formWindowY, 100, 112>,
+    kPlaceAt<&S::game, &GameController::messageBoxLeft, &GameController::messageBoxTop, 170, 100>,
+    kPlaceAt<&S::game, &GameController::largeBoxLeft, &GameController::largeBoxTop, 170, 68>,
+    kPlaceAt<&S::game, &GameController::inputBoxLeft, &GameController::inputBoxTop, 175, 95>,
+    kPlaceAt<&S::game, &GameController::amountBoxLeft, &GameController::amountBoxTop, 190, 70>,
+    kPlaceAt<&S::shop, &ShopController::x, &ShopController::y, 49, 13>,
+    kPlaceAt<&S::chest, &ChestController::left, &ChestController::top, 35, 23>,
+    kPlaceAt<&S::trade, &TradeController::left, &TradeController::top, 49, 13>,
+    kPlaceAt<&S::barber, &BarberController::left, &BarberController::top, 107, 53>,
+    kPlaceAt<&S::social, &SocialController::x, &SocialController::y, 333, 13>,
+    kPlaceAt<&S::msgBoard, &MsgBoardController::x, &MsgBoardController::y, 79, 16>,
+    kPlaceAt<&S::dialog, &DialogController::x, &DialogController::y, 49, 115>,
+};
+// clang-format on
 
 constexpr int kMainMenu = 1;
 
@@ -308,8 +342,10 @@ void InterfaceController::ShowTimedText(AnsiString text, int steps) {
 }
 
 void InterfaceController::StartScreenShake(int strength) {
-    shakeSteps = 3 * strength + 10;
-    shakeBound = 4 * strength + 10;
+    // The strength is the server's: held at the int limits.
+    const auto held = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    shakeSteps = held(3 * int64_t{strength} + 10);
+    shakeBound = held(4 * int64_t{strength} + 10);
     shakeOffset = 0;
     shakeActive = 1;
 }
@@ -348,7 +384,9 @@ void InterfaceController::Logout() {
         form.SfxController->StopMusic();
         form.SfxController->FadeOutAmbientSound();
     }
-    // 2. The menus' pictures instead of the game's.
+    // 2. The menus' pictures instead of the game's. The menu graphics are
+    // made anew, with no artwork chosen: without a new one the main menu,
+    // the login and the password screens would show none.
     if (GfxController* gfx = form.GfxController) {
         gfx->CreateMenuGraphics();
         gfx->FreeHoverLabel();
@@ -362,7 +400,7 @@ void InterfaceController::Logout() {
         gfx->FreeChestGraphics();
         gfx->FreeSocialGraphics();
         gfx->LoadMenuGraphics(form.Config != nullptr && form.Config->GetSkipSoftpad() ? 1 : 0);
-        gfx->LoadMainMenuScreen(false);
+        gfx->LoadMainMenuScreen(true);
     }
     // 3. The connection.
     if (form.client != nullptr && form.client->GetActive()) form.client->SetActive(false);
@@ -381,11 +419,6 @@ void InterfaceController::Logout() {
     if (form.MapItems != nullptr) form.MapItems->ClearAll();
     if (form.Npcs != nullptr) form.Npcs->Clear();
     // 6. The panels.
-    // A failed save says so on standard error and the logout goes on.
-    if (flow != nullptr && flow->social != nullptr) {
-        flow->social->SaveFriendList();
-        flow->social->SaveIgnoreList();
-    }
     chat->ResetChat();
     group->Clear();
     inventory->Clear();
@@ -393,20 +426,16 @@ void InterfaceController::Logout() {
     spells->Reset();
     // 7. The world's graphics.
     if (form.GfxController != nullptr) RunCacheSteps(kReleaseAtLogout, *form.GfxController);
-    // 8. This login's experience records.
+    // 8. This login's experience records, and the paperdoll's pictures.
     status->ResetExperienceRecords();
     if (flow == nullptr) return;
-    // The board reopens where it first stood, its post boxes gone with the rest.
+    if (flow->paperdoll != nullptr) flow->paperdoll->slotPictures.fill(-1);
+    // The board's list and post boxes go with the rest.
     if (flow->msgBoard != nullptr) flow->msgBoard->Reset();
     // 9. Boxes and windows.
     if (MenuController* menu = flow->menu) {
         menu->messageBoxOpen = 0;
         menu->formWindowOpen = 0;
-        // 10. Back where they start.
-        menu->messageBoxX = 175;
-        menu->messageBoxY = 166;
-        menu->formWindowX = 100;
-        menu->formWindowY = 112;
     }
     if (GameController* game = flow->game) {
         game->messageBoxOpen = 0;
@@ -414,18 +443,20 @@ void InterfaceController::Logout() {
         game->inputBoxOpen = 0;
         game->inputFormOpen = 0;
         game->amountBoxOpen = 0;
-        game->messageBoxLeft = 170;
-        game->messageBoxTop = 100;
-        game->largeBoxLeft = 170;
-        game->largeBoxTop = 68;
-        game->inputBoxLeft = 175;
-        game->inputBoxTop = 95;
-        game->amountBoxLeft = 190;
-        game->amountBoxTop = 70;
     }
     for (auto close : kWindowsClosedAtLogout) close(*flow);
-    // 11. The main menu, with typing allowed again.
+    // 10. Back where they start.
+    for (auto place : kPositionsAtLogout) place(*flow);
+    // 11. A staff character's walk through walls ends with its login: left
+    // on, the next account on this client would walk through walls too.
+    if (flow->game != nullptr) flow->game->SetGhostWalk(0);
     flow->SetScreenMode(AnimationController::kMenus);
     flow->SetSubState(kMainMenu);
     if (form.Edits != nullptr) form.Edits->inputEnabled = 1;
+    // 12. The lists, ignore list first. A failed save says so on standard
+    // error and the logout goes on.
+    if (flow->social != nullptr) {
+        flow->social->SaveIgnoreList();
+        flow->social->SaveFriendList();
+    }
 }

@@ -1,5 +1,7 @@
 #include "app/ReconnectDriver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -140,7 +142,8 @@ void ReconnectDriver::StartTrying() {
     const std::uint64_t now = Now();
     const Session& session = Session::Instance();
     // The window left, rounded up to whole seconds.
-    const int left = deadline > now ? static_cast<int>((deadline - now + 999) / 1000) : 0;
+    const int left =
+        deadline > now ? static_cast<int>(std::min<std::uint64_t>((deadline - now + 999) / 1000, INT_MAX)) : 0;
     const Grant grant{session.compat, session.token, left};
     const Scktcomp::TClientSocket& socket = *form_.client;
     const std::string host = (socket.Address.IsEmpty() ? socket.Host : socket.Address).str();

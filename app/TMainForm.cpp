@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <vector>
@@ -1221,10 +1223,10 @@ void TMainForm::RenderMainLoop_Game() {
         return;
     }
     if (AnimationController->paperdoll->UpdateRaceWinnerIcon()) viewportRedraw = 1;
-    const bool typed = Edits->ConsumeTextChanged();
-    if (typed) DrawChatModeIcon(*this);
+    // Asked in this order and no further once one answers: a change left
+    // unasked is still there for the next step.
     const bool changed = MapController->ConsumeCursorMoved() || Npcs->ConsumeRedraw() || Players->ConsumeRedraw() ||
-                         viewportRedraw != 0 || typed ||
+                         viewportRedraw != 0 || Edits->ConsumeTextChanged() ||
                          GfxController->npcDrawer.QuestMarkersNeedRedraw();
     if (changed) RenderGame_ViewPort_Frame();
     RenderGame_BottomPanel();
@@ -1350,19 +1352,20 @@ void TMainForm::RenderGame_MapLoadScreen() {
                                       kBltFastSourceKey | kBltFastWait);
         }
         hud->DrawCornerButton();
-        if (MapController->mapDownloading) {
-            OffscreenSurface->BltFast(230, 138, hud->mapLoadingBox, &InterfaceGraphics::kWholeMapLoadingBox,
-                                      kBltFastWait);
-        }
     }
     panels.bars->MarkDirty();
     if (panels.loadingScreen != 0 && Fonts != nullptr && Fonts->BeginOffscreen()) {
         Fonts->size = 10;
         Fonts->face = 0;
         Fonts->colour = 0xFFFFFF;
-        Fonts->DrawString(static_cast<short>(320 - Fonts->TextWidth(panels.timedText) / 2), 156, panels.timedText);
+        // The text is the server's: however wide, its left edge stays a
+        // 16-bit coordinate.
+        const int64_t left = 320 - static_cast<int64_t>(Fonts->TextWidth(panels.timedText)) / 2;
+        Fonts->DrawString(static_cast<short>(std::max<int64_t>(left, INT16_MIN)), 156, panels.timedText);
         Fonts->End();
     }
+    if (InterfaceGraphics* hud = GfxController->interfaceGraphics; hud != nullptr && MapController->mapDownloading)
+        OffscreenSurface->BltFast(230, 138, hud->mapLoadingBox, &InterfaceGraphics::kWholeMapLoadingBox, kBltFastWait);
     if (MapController->mapDownloading && Fonts != nullptr && Fonts->BeginOffscreen()) {
         Fonts->size = 7;
         Fonts->face = 0;
@@ -1475,12 +1478,14 @@ void DrawStatusWidget(TMainForm& form) {
 }
 
 // The game screen's text-entry boxes, when one changed or their caret's
-// tick is due; the chat line's strip is wiped first when it changed.
+// tick is due; when the chat line changed, its mode icon follows and its
+// strip is wiped first.
 void DrawPanelEditBoxes(TMainForm& form) {
     ::Edits* edits = form.Edits;
     if (edits == nullptr || edits->GetCount() == 0) return;
     if (!edits->HasDirtyEdit() && !edits->ConsumeTickRedraw()) return;
     if (edits->ConsumeDirty(kChatEditId)) {
+        DrawChatModeIcon(form);
         if (InterfaceGraphics* hud = form.GfxController->interfaceGraphics; hud != nullptr)
             form.OffscreenSurface->BltFast(98, 309, hud->chatInputBackground,
                                            &InterfaceGraphics::kWholeChatInputBackground, kBltFastWait);

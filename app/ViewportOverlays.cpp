@@ -75,8 +75,10 @@ constexpr CacheStep kAgeing[] = {
     kCacheStep<&G::npcGraphics, &NpcGraphics::AgeGraphics>,
 };
 
-// The edit boxes of the input form and the captcha window.
+// The edit boxes of the input form and the captcha window, and the message
+// board's post boxes.
 constexpr int kFormEditScreen = 105;
+constexpr int kBoardEditScreen = 109;
 
 // The map types and attributes the status icons tell of.
 constexpr int kArenaMapType = 3;
@@ -113,15 +115,17 @@ void DrawBoxBackground(TMainForm& form, int x, int y, TDx_DrawSurface* backgroun
 }
 
 // One text block: the canvas on the off-screen surface for the texts in
-// between; a framework fault inside ends only this block.
+// between; a framework fault inside ends only this block. False when the
+// canvas could not be had.
 template <class Texts>
-void TextBlock(TMainForm& f, Texts texts) {
-    if (f.Fonts == nullptr || !f.Fonts->BeginOffscreenIf(0)) return;
+bool TextBlock(TMainForm& f, Texts texts) {
+    if (f.Fonts == nullptr || !f.Fonts->BeginOffscreenIf(0)) return false;
     try {
         texts();
     } catch (const Sysutils::Exception&) {
     }
     f.Fonts->End();
+    return true;
 }
 
 // The three boxes with a picture of their own: the background, the texts,
@@ -217,14 +221,26 @@ void DrawTooltip(TMainForm& f, Tooltip& tooltip) {
     TextBlock(f, [&tooltip] { tooltip.DrawString(); });
 }
 
-// The paperdoll: its picture and buttons, then its texts in a font pass.
+// A window's texts with its tooltip: the tooltip's frame after the
+// window's buttons, its lines after the window's texts, in one font pass.
+template <class Texts>
+void DrawWindowTexts(TMainForm& f, Tooltip& tooltip, Texts texts) {
+    const bool shown = tooltip.IsVisible();
+    if (shown) tooltip.DrawFrame();
+    TextBlock(f, [&] {
+        texts();
+        if (shown) tooltip.DrawString();
+    });
+}
+
+// The paperdoll: its picture and buttons, the slot tooltip's frame, then
+// its texts and the tooltip's lines in a font pass.
 void DrawPaperdoll(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawPaperdollWindow();
     view->DrawPaperdollButtons();
-    TextBlock(f, [view] { view->DrawPaperdollText(); });
-    DrawTooltip(f, Flow(f).paperdoll->slotTooltip);
+    DrawWindowTexts(f, Flow(f).paperdoll->slotTooltip, [view] { view->DrawPaperdollText(); });
 }
 
 // The shop, and the crafting window over it: picture and buttons, the
@@ -234,12 +250,7 @@ void DrawShop(TMainForm& f) {
     if (view == nullptr) return;
     view->DrawShopWindow();
     view->DrawShopButtons();
-    ShopController& shop = *f.AnimationController->shop;
-    if (shop.tooltip.IsVisible()) shop.tooltip.DrawFrame();
-    TextBlock(f, [view, &shop] {
-        view->DrawShopText();
-        if (shop.tooltip.IsVisible()) shop.tooltip.DrawString();
-    });
+    DrawWindowTexts(f, f.AnimationController->shop->tooltip, [view] { view->DrawShopText(); });
 }
 
 void DrawCrafter(TMainForm& f) {
@@ -254,15 +265,14 @@ void DrawCrafter(TMainForm& f) {
     TextBlock(f, [&crafter] { crafter.tooltip.DrawString(); });
 }
 
-// The skill master: picture and buttons, the texts, then the spell tooltip
-// over them.
+// The skill master: picture and buttons, the spell tooltip's frame, then
+// the texts and the tooltip's lines.
 void DrawLearn(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawLearnWindow();
     view->DrawLearnButtons();
-    TextBlock(f, [view] { view->DrawLearnText(); });
-    DrawTooltip(f, f.AnimationController->learn->tooltip);
+    DrawWindowTexts(f, f.AnimationController->learn->tooltip, [view] { view->DrawLearnText(); });
 }
 
 void DrawLaw(TMainForm& f) {
@@ -312,12 +322,7 @@ void DrawTrade(TMainForm& f) {
     if (view == nullptr) return;
     view->DrawTradeWindow();
     view->DrawTradeButtons();
-    Tooltip& tip = Flow(f).trade->tooltip;
-    if (tip.IsVisible()) tip.DrawFrame();
-    TextBlock(f, [view, &tip] {
-        view->DrawTradeText();
-        if (tip.IsVisible()) tip.DrawString();
-    });
+    DrawWindowTexts(f, Flow(f).trade->tooltip, [view] { view->DrawTradeText(); });
 }
 
 // The locker, chest and bank: picture, buttons (and the locker's tooltip
@@ -376,14 +381,17 @@ void DrawMusician(TMainForm& f) {
     view->DrawMusicianButtons();
 }
 
-// The board and the friends window: picture, buttons, then texts.
+// The board: picture and buttons, then its post boxes, whose drawing puts
+// the board's own text under theirs.
 void DrawMsgBoard(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawMsgBoardWindow();
     view->DrawMsgBoardButtons();
-    TextBlock(f, [view] { view->DrawMsgBoardText(); });
+    if (f.EditCanvas != nullptr) f.EditCanvas->DrawEditBoxes(kBoardEditScreen);
 }
+
+// The friends window: picture, buttons, then texts.
 void DrawSocial(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
@@ -423,14 +431,16 @@ void DrawQuestDialog(TMainForm& f) {
     TextBlock(f, [view] { view->DrawDialogText(); });
 }
 
-// The captcha: its frame, its moving letters, its button, then its texts.
+// The captcha: its frame, its moving letters, its button, then its texts
+// and the edit boxes of its screen.
 void DrawCaptcha(TMainForm& f) {
     GameGraphics* view = f.GfxController->gameGraphics;
     if (view == nullptr) return;
     view->DrawCaptchaWindow();
     Flow(f).captcha->Draw();
     view->DrawCaptchaButtons();
-    TextBlock(f, [view] { view->DrawCaptchaText(); });
+    if (TextBlock(f, [view] { view->DrawCaptchaText(); }) && f.EditCanvas != nullptr)
+        f.EditCanvas->DrawEditBoxes(kFormEditScreen);
 }
 
 // The picture document: its frame, the picture itself, then its button.
@@ -579,12 +589,12 @@ void ViewportOverlays::DrawTints() {
     if (panels == nullptr || panels->status == nullptr || form_.ExtBlts == nullptr) return;
     const StatusController& status = *panels->status;
     constexpr int kLowHealthColour = 0xAA0000;
-    for (uint8_t corner = 1; corner <= 4; ++corner) {
-        if (status.IsLowHealth())
+    if (status.IsLowHealth())
+        for (uint8_t corner = 1; corner <= 4; ++corner)
             form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetLowHealthAlpha(), kLowHealthColour);
-        if (status.GetFlashAlpha() != 0)
+    if (status.GetFlashAlpha() != 0)
+        for (uint8_t corner = 1; corner <= 4; ++corner)
             form_.ExtBlts->TintScreen(form_.OffscreenSurface, corner, status.GetFlashAlpha(), status.GetFlashColor());
-    }
 }
 
 void ViewportOverlays::AgeCaches() {

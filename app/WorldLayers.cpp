@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/AnimationController.h"
+#include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
 #include "data/pub/ItemValues.h"
@@ -152,10 +154,17 @@ void WorldLayers::DrawGridCursor(int x, int y) {
     if (form_.Config == nullptr || !form_.Config->GetShowGridCursor() || hud_ == nullptr) return;
     const auto cell = static_cast<size_t>(MapController::CellIndex(x, y));
     if (map_.wall[cell] != 0 || map_.tileSpec[cell] == kVoidSpec) return;
+    // The pointer is on a row of the player menu, not on the map.
+    const AnimationController* flow = form_.AnimationController;
+    if (flow != nullptr && flow->game != nullptr && flow->game->playerMenuOpen != 0 && flow->game->playerMenuRow != -1)
+        return;
     // The highlight says what a click there would meet: a blocked cell or a
-    // character in red, free ground plain.
+    // character in red, free ground plain. An invisible player leaves the
+    // cell plain: a red cell would give its place away.
     const bool item = form_.MapItems != nullptr && form_.MapItems->HasItemAt(x, y);
-    const int kind = item ? 2 : map_.blocking[cell] != 0 || PlayerStandsOn(x, y) ? 1 : 0;
+    const bool standing = (form_.Players != nullptr && form_.Players->HasVisiblePlayerAt(x, y)) ||
+                          (form_.Npcs != nullptr && form_.Npcs->HasNpcAt(x, y));
+    const int kind = item ? 2 : map_.blocking[cell] != 0 || standing ? 1 : 0;
     Blit(X(x, y) + kGroundX, Y(x, y) + kGroundY, hud_->tileCursor, InterfaceGraphics::GetWideCellRect(kind));
 }
 
@@ -459,19 +468,20 @@ void WorldLayers::DrawNpcs(int x, int y) {
     NpcGraphics& cache = gfx_.npcGraphics;
     for (; nextNpc_ < npcs.size() && npcs[nextNpc_].x == x && npcs[nextNpc_].y == y; ++nextNpc_) {
         const Npcs::Npc& npc = npcs[nextNpc_];
-        if (!cache.RequestGraphic(npc.graphic)) {
-            missing_ = true;
-            continue;
-        }
-        int alpha = 255;
-        if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
-        if (form_.Npcs->GetPlacement(npc.graphic).transparent)
-            alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
         const CharacterEffect effect{npc.effect,      npc.effectFrame,   npc.effectLayers,
                                      npc.walking,     npc.walkDirection, npc.walkFrame};
+        // The spell effects show while the NPC's own sheet is still loading.
         if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, false);
-        // The cell's point without the shake, which goes separately.
-        gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+        if (cache.RequestGraphic(npc.graphic)) {
+            int alpha = 255;
+            if (npc.dying) alpha = npc.deathTimer >= 2 && npc.deathTimer <= 9 ? 25 * npc.deathTimer : 10;
+            if (form_.Npcs->GetPlacement(npc.graphic).transparent)
+                alpha = npc.attacking ? 90 : 24 + compat::borland::ThreadState()->Random(40);
+            // The cell's point without the shake, which goes separately.
+            gfx_.npcDrawer.DrawNpc(X(x, y) - shake_ + 310, Y(x, y) + 173, npc, shake_, alpha);
+        } else {
+            missing_ = true;
+        }
         if (npc.effectPlaying) DrawCharacterEffect(x, y, effect, true);
     }
 }

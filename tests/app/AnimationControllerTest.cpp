@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
 #include "app/IntroController.h"
@@ -95,6 +97,9 @@ TEST_F(AnimationControllerTest, FastDelaysRunOutInTimerSteps) {
     EXPECT_TRUE(flow.CanSendChat());
     flow.SetCommandDelay(2);
     EXPECT_EQ(flow.commandDelay, 30);
+    flow.SetCommandDelay(INT_MAX);
+    EXPECT_EQ(flow.commandDelay, INT_MAX) << "a delay too long for an int is held at its limit";
+    EXPECT_EQ(flow.commandDelayReload, INT_MAX);
 }
 
 TEST_F(AnimationControllerTest, SlowDelaysClearAfterTheirSteps) {

@@ -80,7 +80,8 @@ TEST_F(ChatModeIcon, AGlobalLineIsEmptiedWhereGlobalChatIsRefused) {
         f->AnimationController->game->restrictedMapId = r.restrictedMap;
         f->AnimationController->globalCount = r.globalCount;
         f->GfxController->interfaceGraphics->chatMode = -1;
-        f->Edits->SetText(kChatBox, System::AnsiString(r.line));
+        f->Edits->SetText(kChatBox, "");
+        f->Edits->TypeText(System::AnsiString(r.line));
         Frame();
         EXPECT_EQ(f->Edits->GetText(kChatBox).str(), r.kept) << r.name;
         EXPECT_EQ(Icon(), ModeColour(r.mode)) << r.name;

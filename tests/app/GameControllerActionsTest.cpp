@@ -348,6 +348,26 @@ TEST(GameController, GhostWalkIsForAdministratorsAboveLevelTwo) {
     EXPECT_EQ(g.Game().ghostWalk, 1);
 }
 
+// A staff character's walk through walls ends with its login: the next
+// account on the same client walks into walls as anyone does.
+TEST(GameController, GhostWalkEndsAtLogout) {
+    InGame g;
+    g.form->Client->SetAdminLevel(3);
+    g.Game().ToggleGhostWalk();
+    g.Panels().Logout();
+
+    g.form->Client->SetAdminLevel(0);
+    g.form->client->SetActive(true);
+    g.Flow().SetScreenMode(AnimationController::kGame);
+    g.form->Players->list.emplace_back(InGame::kOwn, "own", 10, 10, 0, 0, 0, 0);
+    g.Own().direction = 3;
+    g.Wall(11, 10);
+    g.Sent();
+    g.Game().Walk(3);
+    EXPECT_EQ(g.Pairs(), "") << "neither the no-wall walk nor any other";
+    EXPECT_FALSE(g.Own().walkRequested);
+}
+
 TEST(GameController, ExperienceForALevelHoldsAtTheLargestTotal) {
     const struct {
         int level;

@@ -134,6 +134,7 @@ TEST(GameControllerInputForm, RowsFillInOrderAndTypedTextSurvivesScrolling) {
 
 TEST(GameControllerInputForm, AHeldArrowRepeatsAfterItsDelay) {
     Boxes b;
+    b.f->AnimationController->SetScreenMode(AnimationController::kGame);
     GameController& g = b.game();
     g.OpenInputForm(3, 9, 0, 20, "Ranks", "Names");
     g.inputFormLeft = 100;

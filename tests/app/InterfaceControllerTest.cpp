@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/AnimationController.h"
@@ -17,14 +20,27 @@
 #include "data/StringContainer.h"
 #include "interface/Edits.h"
 #include "interface/HotkeysController.h"
+#include "interface/PaperdollController.h"
+#include "runtime/dx/TDx_DrawSurface.h"
+#include "runtime/gfx/PixelBuffer.h"
+#include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TextDataWriter.h"
+#include "windows/BarberController.h"
+#include "windows/BookController.h"
+#include "windows/ChestController.h"
+#include "windows/DialogController.h"
 #include "windows/LockerController.h"
+#include "windows/MsgBoardController.h"
 #include "windows/ShopController.h"
+#include "windows/SocialController.h"
+#include "windows/TradeController.h"
+#include "world/GfxController.h"
 #include "world/Players.h"
 
 namespace {
 
+using morvane::test::GraphicsFiles;
 using morvane::test::HeadlessForm;
 using morvane::test::TextDataWriter;
 
@@ -161,6 +177,11 @@ TEST_F(InterfaceControllerTest, AShakeOfStrengthZeroLastsTenStepsWithinNinePixel
     form->viewportRedraw = 0;
     p.UpdateScreenEffects();
     EXPECT_FALSE(form->viewportRedraw) << "an ended shake asks for nothing";
+
+    // A strength from the server too large for the steps is held at the limit.
+    p.StartScreenShake(INT_MAX);
+    EXPECT_EQ(p.shakeSteps, INT_MAX);
+    EXPECT_EQ(p.shakeBound, INT_MAX);
 }
 
 TEST_F(InterfaceControllerTest, TheTimedTextStaysItsStepsAndThenGivesTheWorldBack) {
@@ -262,6 +283,76 @@ TEST_F(InterfaceControllerTest, LogoutEmptiesTheGameAndLeavesTheMainMenu) {
     EXPECT_EQ(flow.menu->messageBoxX, 175);
     EXPECT_EQ(flow.menu->loginPending, 0);
     EXPECT_EQ(p.GetStatusMessage().str(), "[ t38 ] stays") << "the status line outlives a logout";
+}
+
+// Every window and box dragged away stands where logout puts it: the
+// places the next login finds them in.
+TEST_F(InterfaceControllerTest, LogoutPutsEveryWindowAndBoxBackInItsPlace) {
+    AnimationController& a = *form->AnimationController;
+    struct Row {
+        const char* what;
+        int* x;
+        int* y;
+        int placeX, placeY;
+    };
+    const Row rows[] = {
+        {"paperdoll", &a.paperdoll->left, &a.paperdoll->top, 120, 16},
+        {"book", &a.book->left, &a.book->top, 120, 16},
+        {"hotkeys", &a.hotkeys->left, &a.hotkeys->top, 97, 135},
+        {"menu message box", &a.menu->messageBoxX, &a.menu->messageBoxY, 175, 166},
+        {"menu form window", &a.menu->formWindowX, &a.menu->formWindowY, 100, 112},
+        {"message box", &a.game->messageBoxLeft, &a.game->messageBoxTop, 170, 100},
+        {"large message box", &a.game->largeBoxLeft, &a.game->largeBoxTop, 170, 68},
+        {"input box", &a.game->inputBoxLeft, &a.game->inputBoxTop, 175, 95},
+        {"amount box", &a.game->amountBoxLeft, &a.game->amountBoxTop, 190, 70},
+        {"shop", &a.shop->x, &a.shop->y, 49, 13},
+        {"chest", &a.chest->left, &a.chest->top, 35, 23},
+        {"trade", &a.trade->left, &a.trade->top, 49, 13},
+        {"barber", &a.barber->left, &a.barber->top, 107, 53},
+        {"friends window", &a.social->x, &a.social->y, 333, 13},
+        {"message board", &a.msgBoard->x, &a.msgBoard->y, 79, 16},
+        {"quest dialog", &a.dialog->x, &a.dialog->y, 49, 115},
+    };
+    for (const Row& r : rows) *r.x = 301, *r.y = 201;
+    a.paperdoll->slotPictures.fill(7);
+    a.SetScreenMode(AnimationController::kGame);
+
+    panels().Logout();
+
+    for (const Row& r : rows) {
+        EXPECT_EQ(*r.x, r.placeX) << r.what;
+        EXPECT_EQ(*r.y, r.placeY) << r.what;
+    }
+    for (int picture : a.paperdoll->slotPictures) EXPECT_EQ(picture, -1) << "the worn pictures are let go";
+}
+
+// The menu pictures are made anew at logout: the main menu they show must
+// have its artwork, as it had at start.
+TEST(Logout, TheMainMenuComesBackWithAnArtwork) {
+    constexpr std::uint32_t kBackground = 0x102030, kArtwork = 0x30C060;
+    HeadlessForm form;
+    form.WithSurfaces().With<AnimationController>().With<GfxController>();
+    GraphicsFiles files(form);
+    std::map<int, GraphicsFiles::Bitmap> menu;
+    for (int id = 130; id <= 136; ++id) menu[id] = GraphicsFiles::Bitmap{640, 480, kBackground};
+    for (int id = 141; id <= 144; ++id) menu[id] = GraphicsFiles::Bitmap{120, 90, kArtwork};
+    files.Write(1, menu);
+    GfxController& gfx = *form->GfxController;
+    gfx.CreateMenuGraphics();
+    gfx.LoadMenuGraphics(1);
+    gfx.LoadMainMenuScreen(true);
+    gfx.FreeMenuGraphics();  // as entering the game does
+    AnimationController& flow = *form->AnimationController;
+    flow.SetScreenMode(AnimationController::kGame);
+    flow.SetSubState(11);
+
+    flow.panelOwner->Logout();
+    form->RenderMainLoop_Menu();
+
+    const morvane::gfx::PixelBuffer& frame = *form.Offscreen().Buffer;
+    EXPECT_EQ(frame.Get(229, 70) & 0xFFFFFF, kArtwork) << "the artwork's corner";
+    EXPECT_EQ(frame.Get(229 + 119, 70 + 89) & 0xFFFFFF, kArtwork) << "and its far corner";
+    EXPECT_EQ(frame.Get(228, 70) & 0xFFFFFF, kBackground) << "the background round it";
 }
 
 }  // namespace

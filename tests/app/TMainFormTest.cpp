@@ -9,10 +9,15 @@
 #include "data/StringContainer.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
+#include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/forms/TScreen.h"
+#include "runtime/gfx/PixelBuffer.h"
 #include "runtime/legacy/Display.h"
 #include "runtime/legacy/Scheduler.h"
+#include "tests/support/GraphicsFiles.h"
 #include "tests/support/HeadlessForm.h"
+#include "world/GfxController.h"
+#include "world/IntroGraphics.h"
 #include "world/MapController.h"
 
 namespace {
@@ -144,6 +149,37 @@ TEST(MainFormDrawPass, MenuFramesArePresentedAndIntroFillsWhite) {
     form.Timer1Timer(&form);
     EXPECT_EQ(form.frameCount, 3);
     EXPECT_EQ(f.Host().Presents(), before) << "the host presents only from the main loop";
+}
+
+// The intro picture is 358 x 187 at (141, 125) on the white screen,
+// whatever the size of its bitmap: a smaller one leaves the rest of the
+// picture black, a larger one is cut.
+TEST(MainFormDrawPass, TheIntroPictureHasItsOwnSize) {
+    constexpr std::uint32_t kPicture = 0x3080C0, kWhite = 0xFFFFFF;
+    struct Row {
+        const char* what;
+        int width, height;
+    };
+    for (const Row& r : {Row{"a smaller bitmap", 100, 50}, Row{"a larger one", 400, 220}}) {
+        SCOPED_TRACE(r.what);
+        HeadlessForm f(Settings{{"SkipIntro", "off"}});
+        f.WithSurfaces().With<AnimationController>().With<GfxController>();
+        morvane::test::GraphicsFiles files(f);
+        files.Write(1, {{101, morvane::test::GraphicsFiles::Bitmap{r.width, r.height, kPicture}}});
+        f->GfxController->LoadMenuGraphics(1);
+        const TDx_DrawSurface& surface = *f->GfxController->introGraphics->surface;
+        EXPECT_EQ(surface.Buffer->width, IntroGraphics::kWidth);
+        EXPECT_EQ(surface.Buffer->height, IntroGraphics::kHeight);
+        f->AnimationController->intro->fillPending = 1;
+        f->RenderMainLoop();
+        f->AnimationController->intro->picturePending = 1;
+        f->RenderMainLoop();
+        const auto at = [&f](int x, int y) { return f.Offscreen().Buffer->Get(x, y) & 0xFFFFFF; };
+        EXPECT_EQ(at(141, 125), kPicture);
+        EXPECT_EQ(at(141 + 357, 125 + 186), r.width > 358 ? kPicture : 0u) << "the picture's last pixel";
+        EXPECT_EQ(at(141 + 358, 125), kWhite) << "right of the picture";
+        EXPECT_EQ(at(141, 125 + 187), kWhite) << "below it";
+    }
 }
 
 TEST(MainFormDrawPass, TheOffscreenPictureReachesThePrimaryBelowTheCaptionWhenAsked) {

@@ -14,6 +14,9 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "app/WorldLayers.h"
+#include "data/FileThemes.h"
+#include "fontgen/FontDir.h"
+#include "interface/EditCanvas.h"
 #include "interface/Edits.h"
 #include "interface/GameBars.h"
 #include "interface/InterfaceGraphics.h"
@@ -23,8 +26,12 @@
 #include "runtime/dx/TDDColorKey.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
+#include "runtime/text/FontLibrary.h"
 #include "tests/support/HeadlessForm.h"
+#include "windows/CaptchaController.h"
 #include "windows/GameGraphics.h"
+#include "windows/MsgBoardController.h"
+#include "world/Fonts.h"
 #include "world/GfxController.h"
 #include "world/MapController.h"
 #include "world/Players.h"
@@ -289,6 +296,69 @@ TEST_F(Overlays, TheHudBarsAreDrawnOverTheViewWhenTheyChanged) {
     EXPECT_EQ(At(125, 4), 0xC02020u) << "the health fill";
     EXPECT_EQ(At(125 + 40, 4), 0x305070u) << "half of it";
     EXPECT_EQ(At(454 + 79, 8), 0xC02020u) << "the full experience bar";
+}
+
+// What is typed into the board's post boxes, and into the edit boxes of the
+// screen the captcha window shares with the input form, shows in the drawn
+// frame, with the board's own author line.
+class OverlayTexts : public Overlays {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(morvane::text::FontLibrary::Instance().LoadFolder(MORVANE_GENERATED_FONT_DIR), 56);
+    }
+    void SetUp() override {
+        Overlays::SetUp();
+        form.With<Edits>().With<FileThemes>();
+        form->Fonts = &fonts;
+        form->EditCanvas = &canvas;
+    }
+    void TearDown() override {
+        form->EditCanvas = nullptr;
+        form->Fonts = nullptr;
+        Overlays::TearDown();
+    }
+    // Light pixels over the dark view, left to right from x to x + width.
+    int InkIn(int x, int y, int width, int height) {
+        int ink = 0;
+        for (int py = y; py < y + height; ++py)
+            for (int px = x; px < x + width; ++px) ink += (At(px, py) & 0xFF) > 0x80 ? 1 : 0;
+        return ink;
+    }
+
+    Fonts fonts{1};
+    EditCanvas canvas;
+};
+
+TEST_F(OverlayTexts, ThePostTypedOnTheBoardIsDrawnInItsBoxes) {
+    MsgBoardController& board = *form->AnimationController->msgBoard;
+    board.open = 1;
+    board.PressActionButton();  // a new post: its subject and body boxes
+    board.shownAuthor = "vesper";
+    form->FileThemes->DIALOG = 0xFFFFFF;
+    for (int id : {GameController::kBoardSubjectEdit, GameController::kBoardBodyEdit})
+        form->Edits->SetTextColor(id, 0xFFFFFF);
+    form->RenderGame_ViewPort_Frame();
+    const int x = board.x, y = board.y;
+    EXPECT_EQ(InkIn(x + 144, y + 43, 302, 20), 0) << "nothing typed yet";
+    EXPECT_GT(InkIn(x + 149, y + 15, 120, 14), 0) << "the author line";
+
+    form->Edits->SetText(GameController::kBoardSubjectEdit, "Harbour tolls");
+    form->Edits->SetText(GameController::kBoardBodyEdit, "Ships pay twice at dawn.");
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_GT(InkIn(x + 144, y + 43, 302, 20), 0) << "the subject";
+    EXPECT_GT(InkIn(x + 14, y + 74, 431, 170), 0) << "the body";
+}
+
+TEST_F(OverlayTexts, TheCaptchaWindowDrawsTheBoxesOfItsScreen) {
+    form->AnimationController->captcha->open = 1;
+    form->Edits->AddEdit(14, 105, 30, 250, 150, 20);
+    form->Edits->SetTextColor(14, 0xFFFFFF);
+    form->Edits->SetText(14, "Answer");
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_GT(InkIn(30, 250, 150, 20), 0);
+    form->AnimationController->captcha->open = 0;
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(InkIn(30, 250, 150, 20), 0) << "not without the window (nor the input form)";
 }
 
 }  // namespace

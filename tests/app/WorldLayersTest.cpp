@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+#include "app/AnimationController.h"
+#include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
 #include "interface/InterfaceGraphics.h"
@@ -318,33 +320,62 @@ TEST_F(WorldFrame, TheCursorAndTheWalkTargetMarkTheirCells) {
     TDDColorKey black(nullptr);  // as the sheet's loader keys it
     sheet.SetColorKey(kColorKeySourceBlt, &black);
     Clear();
+    form.With<Npcs>().With<AnimationController>();
+    // A small NPC sheet, well below the cursor's cell where it stands.
+    constexpr int kNpcGraphic = 5;
+    std::map<int, Bitmap> sheets;
+    for (int k = 0; k < NpcResource::kBitmaps; ++k)
+        sheets[NpcGraphics::FirstBitmap(kNpcGraphic) + k] = Flat(2, 2, 0x405060);
+    files->Write(NpcGraphics::kGraphicsFile, sheets);
+    enum Standing { kNobody, kPlayer, kInvisiblePlayer, kNpc, kDyingNpc };
+    enum Menu { kNoMenu, kMenuOpen, kMenuRowHovered };
     struct Row {
         const char* what;
         bool shown;
-        bool blocking, wall, player;
+        bool blocking, wall;
+        Standing standing;
+        Menu menu;
         std::uint32_t colour;
     };
     const Row rows[] = {
-        {"free ground", true, false, false, false, cells[0]},
-        {"a blocked cell", true, true, false, false, cells[1]},
-        {"a character on it", true, false, false, true, cells[1]},
-        {"never on a wall", true, false, true, false, kBack},
-        {"nor with the grid cursor off", false, false, false, false, kBack},
+        {"free ground", true, false, false, kNobody, kNoMenu, cells[0]},
+        {"a blocked cell", true, true, false, kNobody, kNoMenu, cells[1]},
+        {"a character on it", true, false, false, kPlayer, kNoMenu, cells[1]},
+        {"an invisible one gives nothing away", true, false, false, kInvisiblePlayer, kNoMenu, cells[0]},
+        {"a living NPC on it", true, false, false, kNpc, kNoMenu, cells[1]},
+        {"a dying one no more", true, false, false, kDyingNpc, kNoMenu, cells[0]},
+        {"the player menu open", true, false, false, kNobody, kMenuOpen, cells[0]},
+        {"but not while a row of it is hovered", true, false, false, kNobody, kMenuRowHovered, kBack},
+        {"never on a wall", true, false, true, kNobody, kNoMenu, kBack},
+        {"nor with the grid cursor off", false, false, false, kNobody, kNoMenu, kBack},
     };
     const auto cell = MapController::CellIndex(21, 20);
     map().cursorX = 21;
     map().cursorY = 20;
+    GameController& game = *form->AnimationController->game;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         form->Config->SetShowGridCursor(row.shown);
         map().blocking[cell] = row.blocking;
         map().wall[cell] = row.wall;
         form->Players->list.clear();
-        if (row.player) form->Players->list.emplace_back(5, "Ann", 21, 20, 0, 0, 0, 0);
+        form->Npcs->Clear();
+        if (row.standing == kPlayer || row.standing == kInvisiblePlayer) {
+            form->Players->list.emplace_back(5, "Ann", 21, 20, 0, 0, 0, 0);
+            form->Players->list.back().invisible = row.standing == kInvisiblePlayer;
+        }
+        if (row.standing == kNpc || row.standing == kDyingNpc) {
+            form->Npcs->AddNpc(1, 1, kNpcGraphic, "Guard", 21, 20, 0);
+            form->Npcs->list.back().dying = row.standing == kDyingNpc;
+        }
+        game.playerMenuOpen = row.menu != kNoMenu;
+        game.playerMenuRow = row.menu == kMenuRowHovered ? 2 : -1;
         DrawLoaded();
         EXPECT_EQ(At(310 + 5, 150 + 5), row.colour);
     }
+    game.ClosePlayerMenu();
     form->Players->list.clear();
+    form->Npcs->Clear();
     map().cursorX = map().cursorY = -1;
 
     // Alpha 24 t + 12 of the marker's cell: 3 from timer 5 up, 4 below.
@@ -575,6 +606,18 @@ TEST_F(WorldFrame, AnNpcsEffectStandsBehindAndBeforeIt) {
         EXPECT_EQ(At(299, 80), row.effect == 6 ? kBehind : kOver) << "the effect's top left";
         EXPECT_EQ(At(298, 80), kBack);
     }
+
+    // An NPC whose sheet is still loading shows its effect all the same,
+    // and asks for the frame again.
+    form->Npcs->Clear();
+    form->Npcs->AddNpc(2, 1, kNpcGraphic + 1, "Scout", 20, 20, 0);
+    Npcs::Npc& scout = form->Npcs->list[0];
+    scout.effect = 1;
+    scout.effectPlaying = true;
+    for (int k = 0; k < 3; ++k) scout.effectLayers[k] = MagicMapper::HasLayer(1, k);
+    form->RenderGame_ViewPort_Frame();
+    EXPECT_EQ(At(299, 80), kOver);
+    EXPECT_EQ(form->viewportRedraw, 1);
 }
 
 }  // namespace
