@@ -754,7 +754,11 @@ void TMainForm::MorvaneAfterCreate() {
 }
 
 void TMainForm::FormShow(System::TObject*) {
-    if (!created) Close();
+    if (!created) {
+        Close();
+        return;
+    }
+    UpdateSystemMenu();
 }
 
 void TMainForm::FormClose(System::TObject*, Forms::TCloseAction&) {

@@ -87,6 +87,9 @@ public:
     void FormMouseWheelDown(System::TObject* sender, Classes::TShiftState shift, Windows::TPoint& point, bool& handled);
     void FormMouseWheelUp(System::TObject* sender, Classes::TShiftState shift, Windows::TPoint& point, bool& handled);
     void FormShow(System::TObject* sender);
+    // Keeps the system menu's check marks with the settings; that menu is
+    // never shown in this window, so there is nothing to refresh.
+    void UpdateSystemMenu() {}
     void Dx_Draw1Create(System::TObject* sender);
     void Dx_Draw1Destroy(System::TObject* sender);
     void Dx_Draw1EnumDisplayModes(System::TObject* sender);

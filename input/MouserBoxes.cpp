@@ -719,6 +719,7 @@ Mouser::ScreenButton Mouser::PressScreenButtons(int x, int y, int button) {
         Config& config = *MainForm->Config;
         const int widget = (config.GetStatusWidget() + 1) % 4;
         config.SetStatusWidget(widget);
+        MainForm->UpdateSystemMenu();
         if (!Config::SaveSetting("StatusWidget", widget))
             MainForm->AnimationController->panelOwner->ShowStatusMessage(kStatusWarning,
                                                                          "Could not save config/setup.ini");
