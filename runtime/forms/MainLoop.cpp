@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <memory>
 
 #include "runtime/forms/TApplication.h"
@@ -39,6 +40,17 @@ bool IsKey(const Event& e) {
 bool Reconnecting() {
     const auto* hook = morvane::legacy::CurrentResumeHook();
     return hook != nullptr && hook->Reconnecting();
+}
+
+// While a session is being resumed the player's presses, clicks and wheel
+// are dropped, but not key releases or the window's own events: without
+// those the window could not be closed and a focus change would be lost.
+constexpr EventType kPassDuringReconnection[] = {EventType::KeyUp,    EventType::Activate, EventType::Deactivate,
+                                                 EventType::Minimize, EventType::Restore,  EventType::Close};
+
+bool PassesDuringReconnection(EventType type) {
+    return std::find(std::begin(kPassDuringReconnection), std::end(kPassDuringReconnection), type) !=
+           std::end(kPassDuringReconnection);
 }
 
 void Activation(TApplication& app, bool active) {
@@ -175,7 +187,7 @@ bool MainLoop::HandleEvents() {
             }
         }
 
-        if (Reconnecting() && e.type != EventType::KeyUp) continue;
+        if (Reconnecting() && !PassesDuringReconnection(e.type)) continue;
 
         const bool changed = Changes(e);
         keyboard.Apply(e);

@@ -1,8 +1,9 @@
 #pragma once
 // What the main loop asks of the session-resume state of the network layer,
 // which sits above the runtime: whether a reconnection is running (then the
-// loop drops every event but a key release) and its once-a-pass step. The
-// network layer installs its object here; with none, nothing reconnects.
+// loop drops the player's presses, clicks and wheel, but not key releases or
+// the window's own events) and its once-a-pass step. The network layer
+// installs its object here; with none, nothing reconnects.
 
 namespace morvane::legacy {
 

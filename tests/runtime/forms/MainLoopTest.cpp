@@ -222,24 +222,73 @@ TEST_F(MainLoopTest, ModifiersDoNotHoldTheNextKeyButASingleHeldKeyDoes) {
     EXPECT_TRUE(Keyboard::Instance().Down(48));
 }
 
-TEST_F(MainLoopTest, DuringAReconnectionOnlyKeyReleasesGetThrough) {
+TEST_F(MainLoopTest, DuringAReconnectionThePlayersInputIsDroppedButNotTheWindows) {
     FakeResume resume;
     resume.reconnecting = true;
     morvane::legacy::SetResumeHook(&resume);
     Keyboard::Instance().Apply(Make(EventType::KeyDown, 0, 30));
-    int handled = 0;
-    form->OnKeyDown = [&](System::TObject*, uint16_t&, Classes::TShiftState) { ++handled; };
-    form->OnMouseDown = [&](System::TObject*, Controls::TMouseButton, Classes::TShiftState, int, int) { ++handled; };
-    form->OnClose = [&](System::TObject*, Forms::TCloseAction&) { ++handled; };
+    Keyboard::Instance().Apply(Make(EventType::KeyDown, 32));
+    std::vector<std::string> log;
+    form->OnKeyDown = [&](System::TObject*, uint16_t&, Classes::TShiftState) { log.push_back("key"); };
+    form->OnMouseDown = [&](System::TObject*, Controls::TMouseButton, Classes::TShiftState, int, int) {
+        log.push_back("click");
+    };
+    form->OnMouseMove = [&](System::TObject*, Classes::TShiftState, int, int) { log.push_back("move"); };
+    form->OnMouseWheelUp = [&](System::TObject*, Classes::TShiftState, Windows::TPoint&, bool&) {
+        log.push_back("wheel");
+    };
+    Appevnts::TApplicationEvents events(nullptr);
+    events.OnDeactivate = [&](System::TObject*) { log.push_back("deactivate"); };
+    events.OnActivate = [&](System::TObject*) { log.push_back("activate"); };
+    Forms::Application.OnMinimize = [&](System::TObject*) { log.push_back("minimize"); };
+    Forms::Application.OnRestore = [&](System::TObject*) { log.push_back("restore"); };
+    Event wheel = Mouse(EventType::Wheel, 0, 3, 3);
+    wheel.wheel = 1;
     host.Script(Make(EventType::KeyUp, 0, 30, 'A'));
     host.Script(Make(EventType::KeyDown, 0, 31, 'S'));
+    host.Script(Mouse(EventType::MouseMove, 0, 1, 1));
     host.Script(Mouse(EventType::MouseDown, 0, 1, 1));
-    host.Script(Make(EventType::Close, 0));
+    host.Script(wheel);
+    host.Script(Make(EventType::Deactivate, 0));
+    host.Script(Make(EventType::Minimize, 0));
+    host.Script(Make(EventType::Restore, 0));
+    host.Script(Make(EventType::Activate, 0));
     loop->RunPass();
-    EXPECT_FALSE(Keyboard::Instance().Down(30));
-    EXPECT_FALSE(Keyboard::Instance().Down(31));
-    EXPECT_EQ(handled, 0);
-    EXPECT_FALSE(Forms::Application.Terminated);
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "minimize", "restore", "activate"}));
+    EXPECT_FALSE(Keyboard::Instance().Down(30)) << "released";
+    EXPECT_FALSE(Keyboard::Instance().Down(31)) << "the press was dropped";
+    EXPECT_FALSE(Keyboard::Instance().Down(32)) << "the lost focus let go of every key";
+    EXPECT_TRUE(Forms::Application.GetActive());
+}
+
+TEST(ApplicationRun, TheWindowClosesDuringAReconnection) {
+    ResetRuntime();
+    FakeHost host;
+    // A loop that never sees the close would run on for good; the hook
+    // gives up after a while so that the test fails instead.
+    struct Resume : morvane::legacy::ResumeHook {
+        bool Reconnecting() const override { return true; }
+        void RunPass() override {
+            if (++passes == 10000) {
+                gaveUp = true;
+                Forms::Application.Terminate();
+            }
+        }
+        int passes = 0;
+        bool gaveUp = false;
+    } resume;
+    morvane::legacy::SetResumeHook(&resume);
+    auto* form = new Forms::TForm(&Forms::Application);
+    int closes = 0;
+    form->OnClose = [&](System::TObject*, Forms::TCloseAction&) { ++closes; };
+    Forms::Application.FormLoaded(form);
+    host.Script(Mouse(EventType::MouseDown, 10, 5, 5));
+    host.Script(Make(EventType::Close, 30));
+    Forms::Application.Run();
+    EXPECT_FALSE(resume.gaveUp);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(Forms::Application.MainForm, nullptr) << "the loop ended and destroyed the form";
+    ResetRuntime();
 }
 
 TEST_F(MainLoopTest, AFrameworkExceptionEndsOnlyItsHandler) {
