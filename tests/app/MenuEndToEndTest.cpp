@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AnimationController.h"
+#include "app/MenuController.h"
+#include "app/TMainForm.h"
+#include "data/StringContainer.h"
+#include "input/MenuPointer.h"
+#include "net/TClientSocket.h"
 #include "tests/support/EndToEndRun.h"
+#include "tests/support/InProcessGame.h"
 #include "tools/test-server/WorldStore.h"
 
 namespace {
@@ -266,6 +273,37 @@ TEST_F(MenuEndToEnd, TheMainMenuInARealWindow) {
     ExpectCleanEnd(o);
     ExpectMainMenu(run.ShotOf("window"));
     EXPECT_FALSE(Has(run.ServerLog(), "server connect")) << run.ServerLog();
+}
+
+// With no server listening, each button that dials tells the player that no
+// connection was made, in the box the menus keep for a connection that ended
+// before the server accepted it, and the main menu stays.
+TEST(MenuInProcess, NoServerListeningIsToldThatNoConnectionWasMade) {
+    if (std::getenv("MORVANE_GAME_PORT_TESTS") == nullptr) GTEST_SKIP() << "needs the game port lock";
+    morvane::test::InProcessGame game(MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM);
+    ASSERT_TRUE(game.Start());
+    TMainForm& form = game.Form();
+    MenuController& menu = *form.AnimationController->menu;
+    ASSERT_TRUE(
+        game.RunUntil([&] { return form.AnimationController->GetSubState() == MenuPointer::kMainMenu; }, 10000));
+    game.Run(700);
+    struct Button {
+        const char* what;
+        int x, y;
+    };
+    for (const Button& b : {Button{"login", 120, 340}, Button{"create account", 120, 300}}) {
+        SCOPED_TRACE(b.what);
+        game.Click(b.x, b.y);
+        ASSERT_TRUE(game.RunUntil([&] { return menu.messageBoxOpen != 0; }, 5000));
+        EXPECT_EQ(menu.messageBoxTitle.str(), "No connection");
+        EXPECT_EQ(menu.messageBoxTitle, form.StringContainer->GetDialogText(18, false));
+        // The drawing wraps the text over the box's two lines.
+        EXPECT_EQ(menu.messageBoxText + menu.messageBoxLine2, form.StringContainer->GetDialogText(18, true));
+        EXPECT_EQ(form.AnimationController->GetSubState(), MenuPointer::kMainMenu);
+        EXPECT_FALSE(form.client->GetActive()) << "the socket is given up";
+        game.Click(401, 293);  // the box's OK
+        ASSERT_TRUE(game.RunUntil([&] { return menu.messageBoxOpen == 0; }, 2000));
+    }
 }
 
 }  // namespace

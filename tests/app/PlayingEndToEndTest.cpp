@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,10 +148,17 @@ TEST_F(PlayingEndToEnd, ARightPressOnAPlayerOpensItsMenuAndAnEntrySendsItsReques
     game.Click(255, 100, InProcessGame::kRight);
     ASSERT_TRUE(game.RunUntil([&] { return Game().playerMenuOpen != 0; }, 2000)) << game.ServerLog();
     EXPECT_FALSE(Game().playerMenuName.IsEmpty());
+    const int left = Game().playerMenuX, top = Game().playerMenuY;
+    game.Run(300);
+    const morvane::gfx::PixelBuffer menu = game.Shot();
+    std::set<uint32_t> entries;
+    for (int k = 0; k < 8; ++k) entries.insert(InProcessGame::Pixel(menu, left + 50, top + 7 + 15 * k));
+    EXPECT_EQ(entries.size(), 8u) << "the menu shows its eight entries, not a blank box";
     // The first row, the paperdoll.
-    const int x = Game().playerMenuX + 50, y = Game().playerMenuY + 22;
+    const int x = left + 50, y = top + 22;
     game.Hover(x, y);
     EXPECT_EQ(Game().playerMenuRow, 0);
+    EXPECT_GT(InProcessGame::Differences(menu, game.Shot(), left + 13, top + 9, 60, 15), 0) << "the entry lights up";
     game.Click(x, y);
     ASSERT_TRUE(game.RunUntilLog("name=RequestPaperdoll", 3000)) << game.ServerLog();
     EXPECT_EQ(Game().playerMenuOpen, 0);

@@ -26,6 +26,7 @@ if(TARGET app_tests)
   # Into the demo world, the same way.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  ChatEndToEnd.ALineSaidAloudIsAnsweredInTheChatPanel
+                 MenuInProcess.NoServerListeningIsToldThatNoConnectionWasMade
                  ChatInProcess.ARightPressOnASenderWhispersToItAndTheIconTellsTheTime
                  WorldEndToEnd.TheServerWarpsTheCharacterToTheWood
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn

@@ -67,7 +67,7 @@ TEST_F(SyntheticDataFolder, ItsSettingsTextsAndThemeLoad) {
     StringContainer texts(config.GetLanguage(), "data");
     EXPECT_EQ(texts.GetText(43), "You are chatting too fast");
     EXPECT_EQ(texts.GetText(450), "Text 450");
-    EXPECT_EQ(texts.GetDialogText(18, false), "Connection lost");
+    EXPECT_EQ(texts.GetDialogText(18, false), "No connection");
     EXPECT_EQ(texts.GetSongName(20), "Song 20");
     EXPECT_EQ(texts.SetLanguage(1), 1);
     EXPECT_EQ(texts.GetText(43), "You are chatting too fast");

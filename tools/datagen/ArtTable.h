@@ -260,7 +260,7 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 138, 138, 3000, 50, 50, 50),           // emotes
     Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
     Flat(2, 140, 140, 232, 522, kBlack),            // weapon effects
-    Flat(2, 141, 141, 284, 137, kBlack),            // popup menu
+    Sheet(2, 141, 141, 284, 137, 96, 15, kBlack),   // popup menu: 15-pixel rows, or its entries would not show
     Regions(2, 142, 485, 119, kListPanelRegions),   // party panel background
     Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
     Flat(2, 144, 144, 485, 119),                    // inventory panel background

@@ -213,7 +213,7 @@ constexpr DialogText kDialogs[] = {
     {15, "Login refused", "The server refused the login."},
     {16, "Banned", "This account is banned for good."},
     {17, "Banned", "This account is banned for"},
-    {18, "Connection lost", "The connection to the game server was closed."},
+    {18, "No connection", "The game server could not be reached or did not accept the connection."},
     {19, "Login", "The server asks you to log in again."},
     {20, "Login", "The server could not log you in right now."},
     {21, "Login refused", "The account name or the password is wrong."},
