@@ -233,3 +233,22 @@ TEST(WindowPieces, FramesAndButtonsStandWhereThePressesFindThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowPieces, TheBoardLightsItsHoveredRowAsTheOtherListsDo) {
+    PiecesForm friends;
+    SocialController& social = *friends.Flow().social;
+    social.hoveredRow = 0;
+    friends.View().DrawSocialWindow();
+    const std::uint32_t once = friends.At(social.x + 16, social.y + 47);
+    ASSERT_NE(once, kGround);
+    PiecesForm boardForm;
+    MsgBoardController& board = *boardForm.Flow().msgBoard;
+    board.hoveredRow = 0;
+    boardForm.View().DrawMsgBoardWindow();
+    EXPECT_EQ(boardForm.At(board.x + 16, board.y + 47), once) << "the left half";
+    EXPECT_EQ(boardForm.At(board.x + 231, board.y + 47), once) << "the right half";
+}
+
+}  // namespace
