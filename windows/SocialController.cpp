@@ -146,13 +146,18 @@ void SocialController::Load(List& list, const char* path) {
         list.loaded = !error;
         return;
     }
+    // Read in pieces so that a read that fails after the file opened shows
+    // in the stream's state: taken as the whole file, it would leave a short
+    // list that the next save would write over the file.
     std::ifstream file(path, std::ios::binary);
-    std::stringstream whole;
-    whole << file.rdbuf();
-    if (!file) {
+    std::string text;
+    char piece[4096];
+    while (file.read(piece, sizeof piece) || file.gcount() > 0) text.append(piece, static_cast<std::size_t>(file.gcount()));
+    if (!file.is_open() || file.bad()) {
         std::cerr << "Morvane: could not read " << path << "; it is kept as it is\n";
         return;
     }
+    std::stringstream whole(text);
     std::string line;
     while (std::getline(whole, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -253,7 +258,7 @@ const ScrollNumbers SocialController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = false,
-    .followAnywhere = false,
+    .follow = ThumbFollow::ColumnAndBand,
     .bandTop = 58,
     .bandBottom = 229,
 };
