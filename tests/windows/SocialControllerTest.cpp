@@ -60,6 +60,26 @@ TEST(SocialLists, AListNotLoadedInThisRunIsNeverSavedOver) {
     EXPECT_NE(data.folder.Read("config/friends.ini").find("Alice\r\n"), std::string::npos);
 }
 
+TEST(SocialLists, LinesMayEndInCrOrLfAlone) {
+    struct Row {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"CR alone", "#a note\r\rBobby\ralice\r"},
+        {"LF alone", "#a note\n\nBobby\nalice\n"},
+        {"mixed", "#a note\r\n\nBobby\ralice"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DataFolder data;
+        data.folder.Write("config/ignore.ini", r.file);
+        SocialController social;
+        social.LoadIgnoreList();
+        EXPECT_EQ(Names(social.ignored.names), (std::vector<std::string>{"Bobby", "alice"}));
+    }
+}
+
 TEST(SocialLists, AFileThatOpensButCannotBeReadIsNotTakenAsAnEmptyList) {
     DataFolder data;
     // A folder at the list's path opens for reading, and every read fails.
