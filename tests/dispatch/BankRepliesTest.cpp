@@ -57,7 +57,7 @@ TEST(BankReplies, TheBarberOfferSetsItsPriceAndStyles) {
         {"base and a price per level", N4(9) + N2(33) + N2(100) + N2(5), 12, 33, 160},
         {"a short offer costs 20 a level", N4(9) + N2(33) + N2(100), 10, 33, 200},
         {"fewer than 20 styles offer 20", N4(9) + N2(10) + N2(50) + N2(0), 10, 20, 50},
-        {"a style number past 15 bits is as many styles", N4(9) + N2(40000) + N2(50) + N2(0), 10, 40000, 50},
+        {"a style number past 15 bits is negative: 20", N4(9) + N2(40000) + N2(50) + N2(0), 10, 20, 50},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
