@@ -107,11 +107,12 @@ const AnimationController& Flow(const TMainForm& f) { return *f.AnimationControl
 const GameController& Boxes(const TMainForm& f) { return *f.AnimationController->game; }
 
 // Boxes keep their place in screen coordinates and are cut to the map view,
-// so that one dragged to an edge never draws over the panels.
+// so that one dragged to an edge never draws over the panels. Their sheets
+// carry no colour key: a keyed copy would draw nothing of them.
 void DrawBoxBackground(TMainForm& form, int x, int y, TDx_DrawSurface* background, const Rect& rect) {
     GameGraphics* view = form.GfxController->gameGraphics;
     if (view != nullptr && background != nullptr)
-        view->BlitClipped(x - GameGraphics::kViewRect.left, y - GameGraphics::kViewRect.top, background, rect);
+        view->BlitClippedOpaque(x - GameGraphics::kViewRect.left, y - GameGraphics::kViewRect.top, background, rect);
 }
 
 // One text block: the canvas on the off-screen surface for the texts in

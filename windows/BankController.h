@@ -3,6 +3,9 @@
 // withdraw and the next locker upgrade. The window is dragged by a press
 // anywhere inside it.
 
+#include <algorithm>
+#include <limits>
+
 #include "input/MoveTrace.h"
 #include "runtime/system/AnsiString.h"
 #include "windows/WindowDrag.h"
@@ -19,7 +22,12 @@ public:
     void Open(int dialogId, int bankGold, int upgradeLevel, System::AnsiString title);
     void Close();
     // The next locker upgrade's price at an upgrade level.
-    static int UpgradePrice(int level) { return level * 1000 + 1000; }
+    // In 64 bits, held to the int range: the level comes from the server.
+    static int UpgradePrice(int level) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(level) * 1000 + 1000,
+                                                      std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    }
 
     // button: 0 left, 1 other.
     void MouseDown(int x, int y, int button);

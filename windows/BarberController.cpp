@@ -1,6 +1,7 @@
 #include "windows/BarberController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
@@ -93,7 +94,10 @@ int BarberController::StyleAt(int column, int row) const {
 }
 
 void BarberController::Open(int id, int last, int base, int perLevel) {
-    lastStyle = last > kFewestStyles ? last : kFewestStyles;
+    // The offer's two bytes are a signed 16-bit number: one past 32767 is
+    // negative, and so offers the fewest styles, not thousands of pages.
+    const int signedLast = static_cast<std::int16_t>(static_cast<std::uint16_t>(last));
+    lastStyle = signedLast > kFewestStyles ? signedLast : kFewestStyles;
     Players* players = PlayerList();
     const int own = OwnId();
     if (players != nullptr) {

@@ -4,6 +4,9 @@
 // turns when pressed, a bald button and the price. Buying asks first; only
 // the server's answer closes the window.
 
+#include <algorithm>
+#include <limits>
+
 #include "input/MoveTrace.h"
 
 class BarberController {
@@ -28,7 +31,13 @@ public:
     // The style of a column (0..7) of a row (0 top, 1 bottom) on this page,
     // 0 when the page offers none there.
     int StyleAt(int column, int row) const;
-    static int PriceFor(int base, int perLevel, int level) { return perLevel > 0 ? base + perLevel * level : base; }
+    // In 64 bits, held to the int range: the prices come from the server.
+    static int PriceFor(int base, int perLevel, int level) {
+        const long long price = perLevel > 0 ? static_cast<long long>(base) + static_cast<long long>(perLevel) * level
+                                             : base;
+        return static_cast<int>(std::clamp<long long>(price, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    }
 
     unsigned char buyHover = 0;
     unsigned char closeHover = 0;

@@ -20,7 +20,7 @@ const ScrollNumbers BookController::kScroll{
     .thumbTop = 51,
     .thumbHeight = 15,
     .thumbDividesFirst = true,
-    .followAnywhere = false,
+    .follow = ThumbFollow::ColumnAndBand,
     .bandTop = 51,
     .bandBottom = 270,
 };

@@ -24,7 +24,7 @@ const ScrollNumbers DialogController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = true,
-    .followAnywhere = false,
+    .follow = ThumbFollow::ColumnAndBand,
     .bandTop = 58,
     .bandBottom = 129,
 };

@@ -40,6 +40,9 @@ const BarberController* Barber() {
     return flow != nullptr ? flow->barber : nullptr;
 }
 
+int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
+int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
+
 const BarberGraphics* HairGraphics() {
     return MainForm != nullptr && MainForm->GfxController != nullptr ? MainForm->GfxController->barberGraphics
                                                                      : nullptr;
@@ -53,16 +56,16 @@ void GameGraphics::DrawBarberWindow() {
     if (barber == nullptr || graphics == nullptr) return;
     const int x = barber->left, y = barber->top;
     TDx_DrawSurface* sheet = graphics->surface.Surface();
-    BlitClippedOpaque(x, y, sheet, kWindow);
+    BlitClippedOpaque(ViewX(x), ViewY(y), sheet, kWindow);
     if (barber->hoveredCell >= 0)
-        BlitClippedAlpha(x + 31 + 31 * barber->hoveredCell, y + 32 + 38 * barber->hoveredRow, highlight, kCellHighlight,
-                         kHighlightAlpha);
-    BlitClippedAlpha(x + 392, y + 29, sheet, barber->baldHover != 0 ? kBaldHovered : kBald, kBaldAlpha);
-    if (barber->leftArrowHover != 0) BlitClippedAlpha(x + 16, y + 24, sheet, kArrowPlate, kHighlightAlpha);
-    BlitClippedAlpha(x + 20, y + 65, sheet, kLeftArrow, barber->leftArrowHover != 0 ? kArrowAlpha : kArrowDimAlpha);
-    if (barber->rightArrowHover != 0) BlitClippedAlpha(x + 278, y + 24, sheet, kArrowPlate, kHighlightAlpha);
-    BlitClippedAlpha(x + 284, y + 65, sheet, kRightArrow, barber->rightArrowHover != 0 ? kArrowAlpha : kArrowDimAlpha);
-    BlitClipped(x + 26, y + 32, graphics->styles.Surface(), kStyles);
+        BlitClippedAlpha(ViewX(x + 31 + 31 * barber->hoveredCell), ViewY(y + 32 + 38 * barber->hoveredRow), highlight,
+                         kCellHighlight, kHighlightAlpha);
+    BlitClippedAlpha(ViewX(x + 392), ViewY(y + 29), sheet, barber->baldHover != 0 ? kBaldHovered : kBald, kBaldAlpha);
+    if (barber->leftArrowHover != 0) BlitClippedAlpha(ViewX(x + 16), ViewY(y + 24), sheet, kArrowPlate, kHighlightAlpha);
+    BlitClippedAlpha(ViewX(x + 20), ViewY(y + 65), sheet, kLeftArrow, barber->leftArrowHover != 0 ? kArrowAlpha : kArrowDimAlpha);
+    if (barber->rightArrowHover != 0) BlitClippedAlpha(ViewX(x + 278), ViewY(y + 24), sheet, kArrowPlate, kHighlightAlpha);
+    BlitClippedAlpha(ViewX(x + 284), ViewY(y + 65), sheet, kRightArrow, barber->rightArrowHover != 0 ? kArrowAlpha : kArrowDimAlpha);
+    BlitClipped(ViewX(x + 26), ViewY(y + 32), graphics->styles.Surface(), kStyles);
     const Players* players = MainForm->Players;
     const Players::Player* figure = players != nullptr ? players->GetBarberPreview() : nullptr;
     if (figure != nullptr && MainForm->GfxController != nullptr)
@@ -73,9 +76,9 @@ void GameGraphics::DrawBarberWindow() {
 void GameGraphics::DrawBarberButtons() {
     const BarberController* barber = Barber();
     if (barber == nullptr) return;
-    BlitClipped(barber->left + 215, barber->top + 151, buttonSheet,
+    BlitClipped(ViewX(barber->left + 215), ViewY(barber->top + 151), buttonSheet,
                 barber->buyHover != 0 ? kBuyButtonHovered : kBuyButton);
-    BlitClipped(barber->left + 308, barber->top + 151, buttonSheet,
+    BlitClipped(ViewX(barber->left + 308), ViewY(barber->top + 151), buttonSheet,
                 barber->closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }
 

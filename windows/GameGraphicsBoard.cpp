@@ -55,11 +55,11 @@ std::uint32_t Theme(std::uint32_t FileThemes::*colour) {
 void DrawScrollIcons(GameGraphics& view, int x, int upY, int downY, int thumbY, bool upHover, bool downHover) {
     InterfaceGraphics* hud = Hud();
     if (hud == nullptr || hud->scrollIcons == nullptr) return;
-    view.BlitClipped(ViewX(x), ViewY(upY), hud->scrollIcons,
+    view.BlitClippedOpaque(ViewX(x), ViewY(upY), hud->scrollIcons,
                      InterfaceGraphics::GetScrollIconRect(upHover ? kUpIconHovered : kUpIcon));
-    view.BlitClipped(ViewX(x), ViewY(downY), hud->scrollIcons,
+    view.BlitClippedOpaque(ViewX(x), ViewY(downY), hud->scrollIcons,
                      InterfaceGraphics::GetScrollIconRect(downHover ? kDownIconHovered : kDownIcon));
-    view.BlitClipped(ViewX(x), ViewY(thumbY), hud->scrollIcons, InterfaceGraphics::GetScrollIconRect(kThumbIcon));
+    view.BlitClippedOpaque(ViewX(x), ViewY(thumbY), hud->scrollIcons, InterfaceGraphics::GetScrollIconRect(kThumbIcon));
 }
 
 // A background copied whole: its holder keys no colour, and the keyed copy
@@ -85,11 +85,9 @@ void GameGraphics::DrawMsgBoardWindow() {
         BlitOpaque(x, y, picture->surface.Surface(), MsgBoardGraphics::GetFrameRect(board.mode));
     if (board.mode == MB::kList && board.hoveredRow >= 0) {
         const int rowY = y + 47 + kRowHeight * board.hoveredRow;
-        // Twice over each half, as the row has always been lit.
-        for (int pass = 0; pass < 2; ++pass) {
-            BlitClippedAlpha(ViewX(x + 16), ViewY(rowY), highlight, kHighlightRects[5], kHighlightAlpha);
-            BlitClippedAlpha(ViewX(x + 231), ViewY(rowY), highlight, kHighlightRects[5], kHighlightAlpha);
-        }
+        // The row is lit in two halves, one blend each.
+        BlitClippedAlpha(ViewX(x + 16), ViewY(rowY), highlight, kHighlightRects[5], kHighlightAlpha);
+        BlitClippedAlpha(ViewX(x + 231), ViewY(rowY), highlight, kHighlightRects[5], kHighlightAlpha);
     }
     const int top = board.mode == MB::kList ? 44 : 74;
     const int thumb = board.mode == MB::kList ? 60 : 90;

@@ -61,12 +61,12 @@ void GameGraphics::DrawBookWindow() {
                     InterfaceGraphics::GetListIconRect(0, 0));
         ++k;
     }
-    BlitClipped(ViewX(x + 188), ViewY(y + 33), hud->controlSheet, InterfaceGraphics::kBookStrip);
-    BlitClipped(ViewX(x + 190), ViewY(y + 35), hud->scrollIcons,
+    BlitClippedOpaque(ViewX(x + 188), ViewY(y + 33), hud->controlSheet, InterfaceGraphics::kBookStrip);
+    BlitClippedOpaque(ViewX(x + 190), ViewY(y + 35), hud->scrollIcons,
                 InterfaceGraphics::GetScrollIconRect(book->scroll.upHover != 0 ? kUpHoveredCell : kUpCell));
-    BlitClipped(ViewX(x + 190), ViewY(y + 255), hud->scrollIcons,
+    BlitClippedOpaque(ViewX(x + 190), ViewY(y + 255), hud->scrollIcons,
                 InterfaceGraphics::GetScrollIconRect(book->scroll.downHover != 0 ? kDownHoveredCell : kDownCell));
-    BlitClipped(ViewX(x + 190), ViewY(y + 51 + book->GetScrollThumbOffset()), hud->scrollIcons,
+    BlitClippedOpaque(ViewX(x + 190), ViewY(y + 51 + book->GetScrollThumbOffset()), hud->scrollIcons,
                 InterfaceGraphics::GetScrollIconRect(kThumbCell));
 }
 

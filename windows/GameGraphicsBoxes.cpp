@@ -10,6 +10,7 @@
 #include "data/pub/ItemValues.h"
 #include "interface/Edits.h"
 #include "interface/InterfaceGraphics.h"
+#include "interface/StatusController.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "windows/GameGraphics.h"
 #include "windows/SocialController.h"
@@ -79,13 +80,18 @@ void DrawHiddenEdit(int id, int x, int y) {
 // until it is `limit` wide or the text ends.
 int TwoLineCut(const AnsiString& text, int from, int limit, const GameGraphics::TextWidth& width) {
     const int n = text.Length();
-    int length = 0;
-    do {
-        ++length;
-    } while (from + length - 1 < n && width(text.SubString(from, length)) < limit);
-    if (from + length - 1 >= n) return n - from + 1;
-    for (int k = length; k >= 1; --k)
-        if (text[from + k - 1] == ' ') return k;
+    int length = 0, measured = 0;
+    // The line that reaches the end is measured too: one its last character
+    // pushes past the limit would else stay whole and be cut again each frame.
+    while (from + length <= n && measured < limit) measured = width(text.SubString(from, ++length));
+    if (measured < limit) return length;
+    for (int k = length; k >= 1; --k) {
+        if (text[from + k - 1] != ' ') continue;
+        // A space that takes the line past the limit goes to the next line,
+        // which drops it: kept, it would leave line 1 too wide, and the next
+        // frame's wrap of it would lose line 2.
+        return k == length && k > 1 && measured > limit ? k - 1 : k;
+    }
     // A word wider than the line: it is broken before the character that
     // made it too wide.
     return std::max(1, length - 1);
@@ -234,7 +240,7 @@ void GameGraphics::DrawItemAmountText() {
     if (g == nullptr || fonts == nullptr) return;
     const int x = g->amountBoxLeft, y = g->amountBoxTop;
     if (g->amountAction == 12) {
-        Draw(*fonts, x + 24, y + 13, &FileThemes::POPUPCAPTION, "Train ");
+        Draw(*fonts, x + 24, y + 13, &FileThemes::POPUPCAPTION, "Train " + StatusController::StatName(g->amountDetail));
         Draw(*fonts, x + 20, y + 56, &FileThemes::POPUP, "How many stat points?");
     } else {
         const AnsiString item =

@@ -171,7 +171,7 @@ void GameGraphics::DrawHotkeys() {
     if (flow == nullptr || flow->hotkeys == nullptr) return;
     const HC& keys = *flow->hotkeys;
     const int x = keys.left, y = keys.top;
-    BlitClipped(ViewX(x), ViewY(y), spareSurface, {0, 0, HC::kWidth, HC::kHeight});
+    BlitClippedOpaque(ViewX(x), ViewY(y), spareSurface, {0, 0, HC::kWidth, HC::kHeight});
     InterfaceGraphics* hud = Hud();
     const InterfaceController* panels = flow->panelOwner;
     const bool carrying = panels != nullptr && ((panels->inventory != nullptr && panels->inventory->dragging != 0) ||

@@ -182,11 +182,11 @@ void GameGraphics::DrawGuildWindow() {
         MainForm->ExtBlts->AlphaBlt(x + 16, top, Offscreen(), highlight, part, kHighlightAlpha);
     }
     if (InterfaceGraphics* hud = Hud()) {
-        BlitClipped(ViewX(x + 252), ViewY(y + 44), hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 44), hud->scrollIcons,
                     InterfaceGraphics::GetScrollIconRect(guild->upHover ? 11 : 10));
-        BlitClipped(ViewX(x + 252), ViewY(y + 228), hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 228), hud->scrollIcons,
                     InterfaceGraphics::GetScrollIconRect(guild->downHover ? 9 : 8));
-        BlitClipped(ViewX(x + 252), ViewY(y + 60 + guild->thumbOffset), hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 60 + guild->thumbOffset), hud->scrollIcons,
                     InterfaceGraphics::GetScrollIconRect(7));
     }
     const auto drawRow = [&](int visible, int icon, bool greyed) {
@@ -274,6 +274,7 @@ void GameGraphics::DrawGuildText() {
                                                               : Theme(&FileThemes::DIALOGLINK);
         fonts->underline = link ? 1 : 0;
         Say(*fonts, x + 22, ly, colour, link ? AnsiString(line.view().substr(1)) : line);
+        fonts->underline = 0;
         if (guild->mode == GC::kMemberList && k < guild->secondColumn.size())
             Say(*fonts, x + 142, ly, colour, guild->secondColumn[k]);
     }

@@ -86,13 +86,13 @@ void DrawFrame(GameGraphics& view, const PW& w, const ResourceSurface* backgroun
     }
     InterfaceGraphics* hud = Hud();
     if (hud == nullptr) return;
-    view.BlitClipped(ViewX(w.x + 252), ViewY(w.y + 44), hud->scrollIcons,
+    view.BlitClippedOpaque(ViewX(w.x + 252), ViewY(w.y + 44), hud->scrollIcons,
                      InterfaceGraphics::GetScrollIconRect(w.scroll.upHover ? 11 : 10));
-    view.BlitClipped(ViewX(w.x + 252), ViewY(w.y + 228), hud->scrollIcons,
+    view.BlitClippedOpaque(ViewX(w.x + 252), ViewY(w.y + 228), hud->scrollIcons,
                      InterfaceGraphics::GetScrollIconRect(w.scroll.downHover ? 9 : 8));
     for (const MenuIcon& icon : icons)
         view.BlitClippedOpaque(ViewX(w.x + 22), ViewY(w.y + 50 + 37 * icon.row), hud->controlSheet, icon.cell);
-    view.BlitClipped(ViewX(w.x + 252), ViewY(w.y + 60 + w.scroll.thumbOffset), hud->scrollIcons,
+    view.BlitClippedOpaque(ViewX(w.x + 252), ViewY(w.y + 60 + w.scroll.thumbOffset), hud->scrollIcons,
                      InterfaceGraphics::GetScrollIconRect(7));
 }
 

@@ -36,6 +36,8 @@ constexpr int kPlayingText = 285, kSilentText = 286, kSongRowText = 281, kReques
 
 AnimationController* Flow() { return MainForm != nullptr ? MainForm->AnimationController : nullptr; }
 GfxController* Gfx() { return MainForm != nullptr ? MainForm->GfxController : nullptr; }
+int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
+int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
 InterfaceGraphics* Hud() { return Gfx() != nullptr ? Gfx()->interfaceGraphics : nullptr; }
 
 AnsiString Text(int n) {
@@ -54,12 +56,13 @@ void GameGraphics::DrawJukeboxWindow() {
     if (flow == nullptr || flow->jukebox == nullptr || pictures == nullptr) return;
     const JukeboxController& window = *flow->jukebox;
     const int x = window.left, y = window.top;
-    BlitClippedOpaque(x, y, pictures->surface.Surface(), pictures->surface.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), pictures->surface.Surface(), pictures->surface.rect);
     if (window.hoveredRow >= 0)
-        BlitClippedAlpha(x + 19, y + 58 + kRowHeight * window.hoveredRow, highlight, kRowHighlight, kHighlightAlpha);
+        BlitClippedAlpha(ViewX(x + 19), ViewY(y + 58 + kRowHeight * window.hoveredRow), highlight, kRowHighlight,
+                         kHighlightAlpha);
     if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
-        BlitClippedOpaque(x + 26, y + 61, hud->controlSheet, kSongIcon);
-        BlitClippedOpaque(x + 26, y + 98, hud->controlSheet, kRequestIcon);
+        BlitClippedOpaque(ViewX(x + 26), ViewY(y + 61), hud->controlSheet, kSongIcon);
+        BlitClippedOpaque(ViewX(x + 26), ViewY(y + 98), hud->controlSheet, kRequestIcon);
     }
 }
 
@@ -67,7 +70,7 @@ void GameGraphics::DrawJukeboxButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->jukebox == nullptr) return;
     const JukeboxController& window = *flow->jukebox;
-    BlitClipped(window.left + 92, window.top + 158, buttonSheet,
+    BlitClipped(ViewX(window.left + 92), ViewY(window.top + 158), buttonSheet,
                 window.closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }
 
@@ -103,9 +106,9 @@ void GameGraphics::DrawMusicianWindow() {
     if (flow == nullptr || flow->musician == nullptr || pictures == nullptr) return;
     const MusicianController& window = *flow->musician;
     const int x = window.left, y = window.top;
-    BlitClippedOpaque(x, y, pictures->background.Surface(), pictures->background.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), pictures->background.Surface(), pictures->background.rect);
     if (window.hoveredColumn >= 0 && window.hoveredRow >= 0)
-        BlitClippedOpaque(x + 15 + 20 * window.hoveredColumn, y + 15 + 20 * window.hoveredRow,
+        BlitClippedOpaque(ViewX(x + 15 + 20 * window.hoveredColumn), ViewY(y + 15 + 20 * window.hoveredRow),
                           pictures->cellSheet.Surface(),
                           MusicianGraphics::GetCellRect(window.hoveredColumn, window.hoveredRow));
 }
@@ -114,6 +117,6 @@ void GameGraphics::DrawMusicianButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->musician == nullptr) return;
     const MusicianController& window = *flow->musician;
-    BlitClipped(window.left + 92, window.top + 82, buttonSheet,
+    BlitClipped(ViewX(window.left + 92), ViewY(window.top + 82), buttonSheet,
                 window.closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }

@@ -1,7 +1,8 @@
 // The locker, chest and bank windows, drawn into the off-screen surface at
-// the corners their controllers keep. Their pictures go to the clipped
-// copies at the window's own corner, as they always have, so that they land
-// 9 pixels right of and 8 below the point the mouse tests use.
+// the corners their controllers keep. Their own pieces stand at screen
+// points, as the presses and the texts do; only the item pictures go to the
+// clipped copy with the cell's numbers as view points, and land 9 and 8
+// pixels right of and below them, as they always have.
 
 #include <string>
 
@@ -48,6 +49,8 @@ constexpr GoldPile kGoldPiles[] = {{2, 134}, {100, 135}, {10000, 136}, {100000, 
 constexpr int kLargestGoldPile = 138;
 
 AnimationController* Flow() { return MainForm != nullptr ? MainForm->AnimationController : nullptr; }
+int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
+int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
 GfxController* Gfx() { return MainForm != nullptr ? MainForm->GfxController : nullptr; }
 InterfaceGraphics* Hud() { return Gfx() != nullptr ? Gfx()->interfaceGraphics : nullptr; }
 
@@ -77,25 +80,26 @@ void GameGraphics::DrawLockerWindow() {
     if (flow == nullptr || flow->locker == nullptr || shop == nullptr) return;
     const LockerController& locker = *flow->locker;
     const int x = locker.left, y = locker.top;
-    BlitClippedOpaque(x, y, shop->background.Surface(), shop->background.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), shop->background.Surface(), shop->background.rect);
     if (locker.hoveredIndex >= 0)
-        BlitClippedAlpha(x + 16 + kCellWidth * locker.hoveredColumn, y + 49 + kRowHeight * locker.hoveredRow, highlight,
-                         kLockerCell, kHighlightAlpha);
+        BlitClippedAlpha(ViewX(x + 16 + kCellWidth * locker.hoveredColumn), ViewY(y + 49 + kRowHeight * locker.hoveredRow),
+                         highlight, kLockerCell, kHighlightAlpha);
     const int count = static_cast<int>(locker.items.size());
     const int first = locker.GetTopRow() * LockerController::kColumns;
     for (int k = first; k < count && k < first + LockerController::kColumns * LockerController::kVisibleRows; ++k) {
         const int c = (k - first) % LockerController::kColumns, r = (k - first) / LockerController::kColumns;
-        BlitClipped(x + 16 + kCellWidth * c, y + 50 + kRowHeight * r, shop->itemSlot.Surface(), shop->itemSlot.rect);
+        BlitClipped(ViewX(x + 16 + kCellWidth * c), ViewY(y + 50 + kRowHeight * r), shop->itemSlot.Surface(),
+                    shop->itemSlot.rect);
         const int picture =
             MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetGraphic(locker.items[k].itemId) - 1 : -1;
         DrawItemCentred(x + 37 + kCellWidth * c, y + 58 + kRowHeight * r, picture);
     }
     if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
-        BlitClippedOpaque(x + 252, y + 44, hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 44), hud->scrollIcons,
                           InterfaceGraphics::GetScrollIconRect(locker.scroll.upHover != 0 ? 11 : 10));
-        BlitClippedOpaque(x + 252, y + 228, hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 228), hud->scrollIcons,
                           InterfaceGraphics::GetScrollIconRect(locker.scroll.downHover != 0 ? 9 : 8));
-        BlitClippedOpaque(x + 252, y + 60 + locker.GetScrollThumbOffset(), hud->scrollIcons,
+        BlitClippedOpaque(ViewX(x + 252), ViewY(y + 60 + locker.GetScrollThumbOffset()), hud->scrollIcons,
                           InterfaceGraphics::GetScrollIconRect(7));
     }
 }
@@ -104,7 +108,7 @@ void GameGraphics::DrawLockerButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->locker == nullptr) return;
     const LockerController& locker = *flow->locker;
-    BlitClipped(locker.left + 96, locker.top + 252, buttonSheet,
+    BlitClipped(ViewX(locker.left + 96), ViewY(locker.top + 252), buttonSheet,
                 locker.closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }
 
@@ -136,12 +140,13 @@ void GameGraphics::DrawChestWindow() {
     if (flow == nullptr || flow->chest == nullptr || chest == nullptr) return;
     const ChestController& window = *flow->chest;
     const int x = window.left, y = window.top;
-    BlitClippedOpaque(x, y, chest->background.Surface(), chest->background.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), chest->background.Surface(), chest->background.rect);
     if (window.hoveredRow >= 0)
-        BlitClippedAlpha(x + 18, y + 23 + kRowHeight * window.hoveredRow, highlight, kRowHighlight, kHighlightAlpha);
+        BlitClippedAlpha(ViewX(x + 18), ViewY(y + 23 + kRowHeight * window.hoveredRow), highlight, kRowHighlight,
+                         kHighlightAlpha);
     for (std::size_t k = 0; k < window.items.size() && k < ChestController::kShownItems; ++k) {
         const int dy = kRowHeight * static_cast<int>(k);
-        BlitClipped(x + 18, y + 27 + dy, chest->itemSlot.Surface(), chest->itemSlot.rect);
+        BlitClipped(ViewX(x + 18), ViewY(y + 27 + dy), chest->itemSlot.Surface(), chest->itemSlot.rect);
         DrawItemCentred(x + 40, y + 35 + dy, GroundPicture(window.items[k].itemId, window.items[k].amount));
     }
 }
@@ -150,7 +155,7 @@ void GameGraphics::DrawChestButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->chest == nullptr) return;
     const ChestController& window = *flow->chest;
-    BlitClipped(window.left + 92, window.top + 227, buttonSheet,
+    BlitClipped(ViewX(window.left + 92), ViewY(window.top + 227), buttonSheet,
                 window.closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }
 
@@ -178,18 +183,20 @@ void GameGraphics::DrawBankWindow() {
     if (flow == nullptr || flow->bank == nullptr || bank == nullptr) return;
     const BankController& window = *flow->bank;
     const int x = window.left, y = window.top;
-    BlitClippedOpaque(x, y, bank->surface.Surface(), bank->surface.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), bank->surface.Surface(), bank->surface.rect);
     if (window.hoveredRow >= 0)
-        BlitClippedAlpha(x + 19, y + 55 + kRowHeight * window.hoveredRow, highlight, kRowHighlight, kHighlightAlpha);
+        BlitClippedAlpha(ViewX(x + 19), ViewY(y + 55 + kRowHeight * window.hoveredRow), highlight, kRowHighlight,
+                         kHighlightAlpha);
     if (InterfaceGraphics* hud = Hud(); hud != nullptr)
-        for (int k = 0; k < 3; ++k) BlitClippedOpaque(x + 26, y + kBankIconTops[k], hud->controlSheet, kBankIcons[k]);
+        for (int k = 0; k < 3; ++k)
+            BlitClippedOpaque(ViewX(x + 26), ViewY(y + kBankIconTops[k]), hud->controlSheet, kBankIcons[k]);
 }
 
 void GameGraphics::DrawBankButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->bank == nullptr) return;
     const BankController& window = *flow->bank;
-    BlitClipped(window.left + 92, window.top + 191, buttonSheet,
+    BlitClipped(ViewX(window.left + 92), ViewY(window.top + 191), buttonSheet,
                 window.closeHover != 0 ? kCloseButtonHovered : kCloseButton);
 }
 

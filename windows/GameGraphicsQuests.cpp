@@ -72,10 +72,10 @@ void GameGraphics::DrawScrollColumn(int x, int y, int downTop, unsigned char upH
                                     int thumbOffset) {
     InterfaceGraphics* hud = Hud();
     if (hud == nullptr || hud->scrollIcons == nullptr) return;
-    BlitClipped(ViewX(x), ViewY(y + 44), hud->scrollIcons, InterfaceGraphics::GetScrollIconRect(kUpIcon + upHover));
-    BlitClipped(ViewX(x), ViewY(y + downTop), hud->scrollIcons,
+    BlitClippedOpaque(ViewX(x), ViewY(y + 44), hud->scrollIcons, InterfaceGraphics::GetScrollIconRect(kUpIcon + upHover));
+    BlitClippedOpaque(ViewX(x), ViewY(y + downTop), hud->scrollIcons,
                 InterfaceGraphics::GetScrollIconRect(kDownIcon + downHover));
-    BlitClipped(ViewX(x), ViewY(y + 60 + thumbOffset), hud->scrollIcons,
+    BlitClippedOpaque(ViewX(x), ViewY(y + 60 + thumbOffset), hud->scrollIcons,
                 InterfaceGraphics::GetScrollIconRect(kThumbIcon));
 }
 
@@ -90,7 +90,7 @@ void GameGraphics::DrawDialogWindow() {
         BlitClippedOpaque(ViewX(d.x), ViewY(d.y), picture->surface.Surface(), picture->surface.rect);
     InterfaceGraphics* hud = Hud();
     if (d.moreQuests != 0 && hud != nullptr && hud->controlSheet != nullptr)
-        BlitClipped(ViewX(d.x + 251), ViewY(d.y + 16), hud->controlSheet, kToggleIcon);
+        BlitClippedOpaque(ViewX(d.x + 251), ViewY(d.y + 16), hud->controlSheet, kToggleIcon);
     if (d.hoveredRow >= 0)
         BlitClippedAlpha(ViewX(d.x + 16), ViewY(d.y + 47 + 16 * d.hoveredRow), highlight, kDialogHighlight,
                          kHighlightAlpha);

@@ -56,16 +56,6 @@ void Redraw() { MainForm->viewportRedraw = 1; }
 int ViewX(int x) { return x - GameGraphics::kViewRect.left; }
 int ViewY(int y) { return y - GameGraphics::kViewRect.top; }
 
-// A copy of the whole rectangle, black included, at the view position,
-// cut at the view's edges.
-void CopyOpaque(int x, int y, TDx_DrawSurface* source, const Rect& rect) {
-    TDx_DrawSurface* target = MainForm != nullptr ? MainForm->OffscreenSurface : nullptr;
-    if (target == nullptr || source == nullptr || !GameGraphics::IsInView(x, y, rect)) return;
-    const Rect from = GameGraphics::ClipSourceRect(x, y, rect);
-    if (from.Width() <= 0 || from.Height() <= 0) return;
-    target->BltFast(x + GameGraphics::kViewRect.left, y + GameGraphics::kViewRect.top, source, &from, kBltFastWait);
-}
-
 // Gold shows as one of five heaps, larger with the amount.
 int GroundGraphic(const InventoryItem& item) {
     if (item.itemId == kGold) {
@@ -90,33 +80,37 @@ AnsiString Named(const AnsiString& name, int count) {
 
 }  // namespace
 
-// The window's copies take its offsets as view coordinates, so that they
-// land 9 and 8 pixels right of and below the screen points the presses and
-// the texts use: the window has always been drawn so.
+// The window's own pieces stand at screen points, as the presses and the
+// texts do; only the item pictures go to the clipped copy with the row's
+// numbers as view points, and land 9 and 8 pixels right of and below them,
+// as the window has always drawn them.
 void GameGraphics::DrawTradeWindow() {
     AnimationController* flow = Flow();
     TradeGraphics* pictures = Pictures();
     if (flow == nullptr || flow->trade == nullptr || pictures == nullptr) return;
     const TC& trade = *flow->trade;
     const int x = trade.left, y = trade.top;
-    CopyOpaque(x, y, pictures->background.Surface(), pictures->background.rect);
+    BlitClippedOpaque(ViewX(x), ViewY(y), pictures->background.Surface(), pictures->background.rect);
     if (trade.hoveredOwnRow >= 0)
         BlitClippedAlpha(ViewX(x + 282), ViewY(y + 47 + TC::kRowHeight * trade.hoveredOwnRow), highlight,
                          kHighlightRects[0], kHighlightAlpha);
-    if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
+    InterfaceGraphics* hud = Hud();
+    if (hud != nullptr) {
         for (const ScrollModel* scroll : {&trade.partnerScroll, &trade.ownScroll}) {
-            const int sx = x + scroll->numbers.columnLeft;
-            CopyOpaque(sx, y + 44, hud->scrollIcons,
-                       InterfaceGraphics::GetScrollIconRect(scroll->upHover != 0 ? kUpIconHovered : kUpIcon));
-            CopyOpaque(sx, y + 228, hud->scrollIcons,
-                       InterfaceGraphics::GetScrollIconRect(scroll->downHover != 0 ? kDownIconHovered : kDownIcon));
+            const int sx = ViewX(x + scroll->numbers.columnLeft);
+            BlitClippedOpaque(sx, ViewY(y + 44), hud->scrollIcons,
+                              InterfaceGraphics::GetScrollIconRect(scroll->upHover != 0 ? kUpIconHovered : kUpIcon));
+            BlitClippedOpaque(
+                sx, ViewY(y + 228), hud->scrollIcons,
+                InterfaceGraphics::GetScrollIconRect(scroll->downHover != 0 ? kDownIconHovered : kDownIcon));
         }
     }
     ItemGraphics* items = MainForm->GfxController != nullptr ? &MainForm->GfxController->itemGraphics : nullptr;
     const auto drawRows = [&](const std::vector<InventoryItem>& list, int topRow, const ListPlace& place) {
         for (int k = 0; k < TC::kVisibleRows && topRow + k < static_cast<int>(list.size()); ++k) {
             const int rowY = y + TC::kRowHeight * k;
-            BlitClipped(x + place.slotX, rowY + 50, pictures->itemSlot.Surface(), pictures->itemSlot.rect);
+            BlitClipped(ViewX(x + place.slotX), ViewY(rowY + 50), pictures->itemSlot.Surface(),
+                        pictures->itemSlot.rect);
             const int g = GroundGraphic(list[static_cast<std::size_t>(topRow + k)]);
             if (g < 0 || items == nullptr) continue;
             if (!items->RequestGraphic(g)) {
@@ -132,10 +126,12 @@ void GameGraphics::DrawTradeWindow() {
     };
     drawRows(trade.partnerList, trade.GetPartnerTopRow(), kPartnerPlace);
     drawRows(trade.ownList, trade.GetOwnTopRow(), kOwnPlace);
-    if (InterfaceGraphics* hud = Hud(); hud != nullptr) {
+    if (hud != nullptr) {
         const Rect thumb = InterfaceGraphics::GetScrollIconRect(kThumbIcon);
-        BlitClipped(x + kPartnerPlace.scrollX, y + 60 + trade.GetPartnerScrollThumbOffset(), hud->scrollIcons, thumb);
-        BlitClipped(x + kOwnPlace.scrollX, y + 60 + trade.GetOwnScrollThumbOffset(), hud->scrollIcons, thumb);
+        BlitClippedOpaque(ViewX(x + kPartnerPlace.scrollX), ViewY(y + 60 + trade.GetPartnerScrollThumbOffset()),
+                          hud->scrollIcons, thumb);
+        BlitClippedOpaque(ViewX(x + kOwnPlace.scrollX), ViewY(y + 60 + trade.GetOwnScrollThumbOffset()),
+                          hud->scrollIcons, thumb);
     }
 }
 
@@ -143,9 +139,9 @@ void GameGraphics::DrawTradeButtons() {
     AnimationController* flow = Flow();
     if (flow == nullptr || flow->trade == nullptr) return;
     const TC& trade = *flow->trade;
-    BlitClipped(trade.left + 356, trade.top + 252, buttonSheet,
+    BlitClipped(ViewX(trade.left + 356), ViewY(trade.top + 252), buttonSheet,
                 trade.agreeHover != 0 ? kAgreeButtonHovered : kAgreeButton);
-    BlitClipped(trade.left + 449, trade.top + 252, buttonSheet,
+    BlitClipped(ViewX(trade.left + 449), ViewY(trade.top + 252), buttonSheet,
                 trade.cancelHover != 0 ? kCancelButtonHovered : kCancelButton);
 }
 

@@ -499,7 +499,8 @@ void GuildController::DragScrollThumb(int py) {
     const int pos = std::clamp(raw, 0, kThumbRange);
     // The main menu has one row to hide: the thumb snaps at its middle.
     const int top = mode == kMainMenu ? (raw > kThumbRange / 2 - 1 ? 1 : 0)
-                                      : std::min(limit, (pos * limit + kThumbRange / 2) / kThumbRange);
+                                      : static_cast<int>(std::min<long long>(
+                                            limit, (static_cast<long long>(pos) * limit + kThumbRange / 2) / kThumbRange));
     if (top == topLine && pos == thumbOffset) return;
     if (top != topLine) hoveredRow = -1;
     topLine = top;

@@ -141,7 +141,6 @@ void InnController::PressMarkedRow() {
     PlaySound(kClickSound);
     if (window.page == PagedTextWindow::kSecondTextPage) {
         if (PacketOperator* requests = Requests()) requests->SendGiveUpCitizenship(dialogId);
-        window.ClearText();
         window.page = PagedTextWindow::kFirstMenu;
         Redraw();
         return;

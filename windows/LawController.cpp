@@ -89,7 +89,9 @@ void LawController::MouseDown(int x, int y, int button) {
         } else if (window.page == PagedTextWindow::kSecondMenu && window.MenuRowAt(x, y) >= 0) {
             const int row = window.MenuRowAt(x, y);
             if (row == 0 || row == 1) {
-                window.ClearText();
+                // The second text page finds the store empty: page 1 is
+                // reached only from the opening or the back button.
+                if (row == 0) window.ClearText();
                 for (int k = 0; k < 4; ++k)
                     window.AddText(Text(row == 0 ? kFirstPageTexts[k] : kSecondPageTexts[k]), true);
                 window.page = row == 0 ? PagedTextWindow::kFirstTextPage : PagedTextWindow::kSecondTextPage;

@@ -46,7 +46,7 @@ constexpr ScrollNumbers TextWindowScroll(int visibleRows) {
         .thumbTop = 58,
         .thumbHeight = 15,
         .thumbDividesFirst = true,
-        .followAnywhere = false,
+        .follow = ThumbFollow::ColumnAndBand,
         .bandTop = 58,
         .bandBottom = 229,
     };
@@ -353,7 +353,7 @@ void LearnController::MouseDown(int px, int py, int button) {
 void LearnController::PressOffer(const LearnItem& offer, int px, int py) {
     selectedSkill = offer.skill;
     const bool details =
-        px > x + kDetailsLeft && px < x + kDetailsRight && (py - y - kRowsTop) % kRowHeight > kLowerHalf;
+        px >= x + kDetailsLeft && px <= x + kDetailsRight && (py - y - kRowsTop) % kRowHeight > kLowerHalf;
     if (details) {
         ShowDetails(offer);
     } else {

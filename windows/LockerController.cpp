@@ -36,7 +36,7 @@ const ScrollNumbers LockerController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = false,
-    .followAnywhere = true,
+    .follow = ThumbFollow::Anywhere,
     .bandTop = 0,
     .bandBottom = 0,
 };
@@ -288,8 +288,10 @@ void LockerController::MouseDown(int x, int y, int button) {
         }
     }
     bool changed = false;
-    if (scroll.Press(x, y, left, top, RowCount(), changed) || changed) {
-        tooltip.Hide();
+    const bool thumb = scroll.Press(x, y, left, top, RowCount(), changed);
+    if (changed) {
+        // An arrow's row step takes the tooltip away; a thumb press does not.
+        if (!thumb) tooltip.Hide();
         Redraw();
     }
     if (x >= left && x <= left + kWidth && y >= top && y <= top + kHeight && scroll.thumbDragging == 0)

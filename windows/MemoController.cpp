@@ -46,7 +46,7 @@ const ScrollNumbers MemoController::kScroll{
     .thumbHeight = 15,
     .thumbDividesFirst = true,
     // A dragged thumb follows the pointer within its band whatever the x.
-    .followAnywhere = true,
+    .follow = ThumbFollow::BandAnyX,
     .bandTop = 58,
     .bandBottom = 229,
 };

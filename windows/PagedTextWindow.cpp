@@ -4,8 +4,8 @@
 
 using System::AnsiString;
 
-const ScrollNumbers PagedTextWindow::kScroll{kVisibleLines, kThumbRange, 4,  252,  267,   44, 59, 228,
-                                             243,           58,          15, true, false, 58, 229};
+const ScrollNumbers PagedTextWindow::kScroll{
+    kVisibleLines, kThumbRange, 4, 252, 267, 44, 59, 228, 243, 58, 15, true, ThumbFollow::ColumnAndBand, 58, 229};
 const DragLimits PagedTextWindow::kDrag{10, 346, 8, 19};
 
 namespace {

@@ -31,7 +31,7 @@ const ScrollNumbers QuestController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = true,
-    .followAnywhere = false,
+    .follow = ThumbFollow::ColumnAndBand,
     .bandTop = 58,
     .bandBottom = 229,
 };

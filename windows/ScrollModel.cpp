@@ -33,7 +33,7 @@ void ScrollModel::ThumbToLine(int n) {
     if (numbers.thumbDividesFirst) {
         topRow = static_cast<int>(hidden * (static_cast<double>(thumbOffset) / numbers.thumbRange));
     } else {
-        topRow = hidden * thumbOffset / numbers.thumbRange;
+        topRow = static_cast<int>(static_cast<long long>(hidden) * thumbOffset / numbers.thumbRange);
     }
 }
 
@@ -45,7 +45,7 @@ void ScrollModel::Fit(int n) {
         return;
     }
     topRow = std::min(topRow, hidden);
-    thumbOffset = topRow * numbers.thumbRange / hidden;
+    thumbOffset = static_cast<int>(static_cast<long long>(topRow) * numbers.thumbRange / hidden);
 }
 
 void ScrollModel::Reset() {
@@ -80,8 +80,10 @@ bool ScrollModel::Press(int x, int y, int wx, int wy, int n, bool& changed) {
 bool ScrollModel::Hover(int x, int y, int wx, int wy, int n) {
     bool changed = false;
     const bool column = InColumn(x, wx);
-    if (thumbDragging != 0 &&
-        (numbers.followAnywhere || (column && y >= wy + numbers.bandTop && y <= wy + numbers.bandBottom))) {
+    const bool inBand = y >= wy + numbers.bandTop && y <= wy + numbers.bandBottom;
+    const bool follows = numbers.follow == ThumbFollow::Anywhere ||
+                         (numbers.follow == ThumbFollow::BandAnyX && inBand) || (column && inBand);
+    if (thumbDragging != 0 && follows) {
         thumbOffset = std::clamp(y - wy - thumbGrab, 0, numbers.thumbRange);
         ThumbToLine(n);
         changed = true;

@@ -5,6 +5,13 @@
 // in its own numbers, since the windows differ in rows shown, formulas and
 // where a dragged thumb may follow the pointer.
 
+// Where a dragged thumb follows the pointer.
+enum class ThumbFollow {
+    ColumnAndBand,  // only while the pointer stays in the column and the band
+    BandAnyX,       // within the band, whatever the x
+    Anywhere,       // on every move
+};
+
 struct ScrollNumbers {
     int visibleRows;  // rows shown at once; scrolling needs more than these
     int thumbRange;   // the thumb's travel in pixels below its top
@@ -20,9 +27,7 @@ struct ScrollNumbers {
     // The thumb-to-row rule: rows x (offset / range) in floating point when
     // true, else rows x offset / range in whole numbers.
     bool thumbDividesFirst;
-    // A dragged thumb follows only while the pointer stays in the column and
-    // within this band; with followAnywhere it follows every move.
-    bool followAnywhere;
+    ThumbFollow follow;
     int bandTop;
     int bandBottom;
 };

@@ -1,6 +1,7 @@
 #include "windows/ShopController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
@@ -38,7 +39,7 @@ const ScrollNumbers ShopController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = false,
-    .followAnywhere = true,
+    .follow = ThumbFollow::Anywhere,
     .bandTop = 0,
     .bandBottom = 0,
 };
@@ -92,6 +93,13 @@ void ShowBox(int type, int action, const AnsiString& title, const AnsiString& te
 
 void ShowStatus(int kind, const AnsiString& text) {
     if (InterfaceController* panels = Panels()) panels->ShowStatusMessage(kind, text);
+}
+
+// The amount box for a row; the inventory's layout counts as settled while
+// it is open, as for every amount box the router opens over it.
+void OpenAmountBox(int action, int maximum, int itemId) {
+    if (GameController* game = Game()) game->OpenAmountBox(action, maximum, itemId, 0);
+    if (InventoryController* inventory = Inventory()) inventory->ready = 1;
 }
 
 int HeldAmount(int id) {
@@ -150,7 +158,11 @@ void ShopController::AddTradeItem(int kind, int itemId, int, int price, int amou
     std::vector<ShopItem>& list = kind == 1 ? buyList : sellList;
     for (ShopItem& entry : list) {
         if (entry.itemId != itemId) continue;
-        entry.amount += amount;
+        // Summed in 64 bits and held to the int range: many offers of one
+        // item must not wrap the limit round to a negative one.
+        entry.amount = static_cast<int>(std::clamp<long long>(static_cast<long long>(entry.amount) + amount,
+                                                              std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
         return;
     }
     list.push_back({itemId, price, amount});
@@ -276,7 +288,7 @@ void ShopController::PressBuy(const ShopItem& row) {
     if (row.amount == 1) {
         ShowBox(3, kBuyConfirmAction, Text(kBuyTitle), ConfirmText(kBuyWords, 1, row.itemId, row.price));
     } else if (row.amount > 1) {
-        if (GameController* game = Game()) game->OpenAmountBox(kBuyAmountAction, row.amount, row.itemId, 0);
+        OpenAmountBox(kBuyAmountAction, row.amount, row.itemId);
     }
 }
 
@@ -287,7 +299,7 @@ void ShopController::PressSell(const ShopItem& row) {
     if (row.amount == 1) {
         ShowBox(3, kSellConfirmAction, Text(kSellTitle), ConfirmText(kSellWords, 1, row.itemId, row.price));
     } else if (row.amount > 1) {
-        if (GameController* game = Game()) game->OpenAmountBox(kSellAmountAction, row.amount, row.itemId, 0);
+        OpenAmountBox(kSellAmountAction, row.amount, row.itemId);
     }
 }
 

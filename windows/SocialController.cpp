@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "app/AnimationController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "interface/Edits.h"
+#include "runtime/classes/TStringList.h"
 #include "runtime/ProjectValues.h"
 #include "windows/WindowEdits.h"
 #include "world/GfxController.h"
@@ -146,18 +146,18 @@ void SocialController::Load(List& list, const char* path) {
         list.loaded = !error;
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream whole;
-    whole << file.rdbuf();
-    if (!file) {
+    // Lines end at CR LF, CR or LF alike. A read that fails after the file
+    // opened raises: taken as the whole file, it would leave a short list
+    // that the next save would write over the file.
+    Classes::TStringList lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const std::exception&) {
         std::cerr << "Morvane: could not read " << path << "; it is kept as it is\n";
         return;
     }
-    std::string line;
-    while (std::getline(whole, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (IsValidName(AnsiString(line))) list.names.emplace_back(line);
-    }
+    for (int i = 0; i < lines.Count(); ++i)
+        if (IsValidName(lines.Get(i))) list.names.push_back(lines.Get(i));
     list.loaded = true;
 }
 
@@ -253,7 +253,7 @@ const ScrollNumbers SocialController::kScroll{
     .thumbTop = 58,
     .thumbHeight = 15,
     .thumbDividesFirst = false,
-    .followAnywhere = false,
+    .follow = ThumbFollow::ColumnAndBand,
     .bandTop = 58,
     .bandBottom = 229,
 };

@@ -29,7 +29,7 @@ constexpr ScrollNumbers ListScroll(int columnLeft) {
         .thumbTop = 58,
         .thumbHeight = 15,
         .thumbDividesFirst = false,
-        .followAnywhere = false,
+        .follow = ThumbFollow::ColumnAndBand,
         .bandTop = 58,
         .bandBottom = 229,
     };

@@ -51,9 +51,9 @@ protected:
         game.Click(x, y);
     }
     // The middle of the front hair of a style cell of the page, on the
-    // screen: the window's pictures land 9 right of and 8 below its corner.
+    // screen, where the window's corner puts it.
     std::uint32_t HairPixel(const morvane::gfx::PixelBuffer& shot, int column) {
-        return InProcessGame::Pixel(shot, Barber().left + 9 + 26 + 31 * column + 19, Barber().top + 8 + 32 + 7);
+        return InProcessGame::Pixel(shot, Barber().left + 26 + 31 * column + 19, Barber().top + 32 + 7);
     }
     static std::uint32_t HairColour(int style, int colour) {
         return ArtWriter::BaseColour(kHairFile, 40 * style + 4 * colour + 62);
@@ -93,7 +93,7 @@ TEST_F(BarberEndToEnd, AHaircutBoughtFromTheBarberShowsOnTheCharacter) {
     EXPECT_EQ(Barber().price, ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel);
     game.Run(300);
     const auto opened = game.Shot();
-    EXPECT_GT(InProcessGame::Differences(before, opened, Barber().left + 9, Barber().top + 8, 425, 193), 425 * 193 / 4)
+    EXPECT_GT(InProcessGame::Differences(before, opened, Barber().left, Barber().top, 425, 193), 425 * 193 / 4)
         << "the window is drawn";
     for (int column : {0, 4, 7})
         EXPECT_EQ(HairPixel(opened, column), HairColour(column + 1, kHairColour)) << "style " << column + 1;

@@ -131,7 +131,11 @@ protected:
         fx.fillColor = colour;
         const morvane::gfx::Rect whole{0, 0, surface->Buffer->width, surface->Buffer->height};
         surface->Blt(part.Width() > 0 ? &part : &whole, nullptr, nullptr, kBltColorFill | kBltWait, &fx);
-        TDDColorKey black(nullptr);  // as the boxes' loaders key them
+    }
+    // Keys a sheet on black, as the loaders of the keyed sheets do; the box
+    // pictures get no key.
+    static void KeyBlack(TDx_DrawSurface* surface) {
+        TDDColorKey black(nullptr);
         surface->SetColorKey(kColorKeySourceBlt, &black);
     }
     std::uint32_t At(int x, int y) { return form.Offscreen().Buffer->Get(x, y) & 0xFFFFFF; }
@@ -207,6 +211,7 @@ TEST_F(Overlays, ThePlayerMenuShowsItsShadowItsPictureAndTheHoveredRow) {
     GameGraphics& view = *form->GfxController->gameGraphics;
     Fill(view.popupMenu, 0x8040C0);
     Fill(view.popupMenu, 0x20C0C0, GameGraphics::GetPopupItemRect(2));
+    KeyBlack(view.popupMenu);
     GameController& g = boxes();
     g.OpenPlayerMenu(200, 100, 7, "Ostrel");
     const int x = g.playerMenuX, y = g.playerMenuY;
@@ -290,6 +295,7 @@ TEST_F(Overlays, TheHudBarsAreDrawnOverTheViewWhenTheyChanged) {
     InterfaceGraphics& hud = *form->GfxController->interfaceGraphics;
     Fill(hud.hudSheet, 0x305070);
     Fill(hud.hudSheet, 0xC02020, {0, 18, 439, 23});
+    KeyBlack(hud.hudSheet);
     GameBars& bars = *form->AnimationController->panelOwner->bars;
     bars.SetHealthBar(50, 100);
     form->RenderGame_ViewPort_Frame();

@@ -51,7 +51,8 @@ TEST(BarberController, PagesEndAtThePageOfTheLastStyle) {
         {"a small offer shows 20", 5, 20, 1, 4},
         {"32 styles fill two pages", 32, 32, 1, 16},
         {"style 33 is alone on a third page", 33, 33, 2, 1},
-        {"a number past 15 bits is as many styles", 40000, 40000, 2499, 16},
+        {"the most a signed 16-bit number holds", 32767, 32767, 2047, 15},
+        {"past it the number is negative: the fewest", 40000, 20, 1, 4},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

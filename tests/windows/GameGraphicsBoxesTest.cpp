@@ -48,6 +48,38 @@ TEST(GameGraphicsWrap, TwoLinesBreakAtTheLastSpaceAndAlwaysAdvance) {
     }
 }
 
+// Letters of 10 pixels, a wide W of 20, a narrow i of 8, spaces of 12.
+int UnevenWidth(const AnsiString& s) {
+    int w = 0;
+    for (const char c : s.view()) w += c == 'W' ? 20 : c == 'i' ? 8 : c == ' ' ? 12 : 10;
+    return w;
+}
+
+TEST(GameGraphicsWrap, TheLineThatReachesTheEndIsMeasuredAndAWideSpaceMovesOn) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string line1, line2;
+    };
+    const Row rows[] = {
+        {"the last letter takes the whole past the limit", "aaaaaaaaaa bbbbbbbbbbbbW", "aaaaaaaaaa ",
+         "bbbbbbbbbbbbW"},
+        {"short of the limit at the end it stays whole", "aaaaaaaaaa bbbbbbbbbbbb", "aaaaaaaaaa bbbbbbbbbbbb", ""},
+        {"a space that takes the line past the limit starts the next", std::string(24, 'x') + " yyyy",
+         std::string(24, 'x'), "yyyy"},
+        {"a space that only reaches the limit stays", "i" + std::string(23, 'x') + " yyyy",
+         "i" + std::string(23, 'x') + " ", "yyyy"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        AnsiString line1 = r.text.c_str(), line2 = "old";
+        GameGraphics::WrapTwoLines(line1, line2, 250, UnevenWidth);
+        EXPECT_EQ(line1.str(), r.line1);
+        EXPECT_EQ(line2.str(), r.line2);
+        EXPECT_LE(UnevenWidth(line1), 250) << "no later frame wraps line 1 again";
+    }
+}
+
 TEST(GameGraphicsWrap, SixLinesFillInOrderAndNeverLoop) {
     struct Row {
         const char* name;

@@ -1,5 +1,5 @@
-// The locker, chest and bank windows' pictures: where their backgrounds,
-// slots and close buttons land on the screen.
+// The locker, chest and bank windows' pictures: their backgrounds, slots
+// and close buttons land at the screen points their presses use.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ struct WindowPictures {
     morvane::test::HeadlessForm form;
 };
 
-TEST(GameGraphicsLocker, PicturesLandAtTheCornerTakenAsAViewPoint) {
+TEST(GameGraphicsLocker, PiecesLandWhereThePressesAre) {
     WindowPictures p;
     LockerController& locker = *p.Flow().locker;
     locker.left = 100;
@@ -68,14 +68,15 @@ TEST(GameGraphicsLocker, PicturesLandAtTheCornerTakenAsAViewPoint) {
     locker.closeHover = 1;
     p.Graphics().DrawLockerWindow();
     p.Graphics().DrawLockerButtons();
-    // The window corner is handed over as a view point, so it shows 9 right
-    // and 8 below where the mouse tests put it.
-    EXPECT_EQ(p.At(109, 18), kBackground);
-    EXPECT_EQ(p.At(108, 18), kGround);
-    EXPECT_EQ(p.At(109, 17), kGround);
-    EXPECT_EQ(p.At(109 + 16 + 1, 18 + 50 + 1), kSlot) << "the first cell's slot";
-    EXPECT_EQ(p.At(109 + 16 + 57 + 1, 18 + 50 + 1), kBackground) << "no second stack, no slot";
-    EXPECT_EQ(p.At(109 + 96 + 45, 18 + 252 + 14), kCloseLit);
+    // Drawn at the view point the corner names, the picture stood 9 right and
+    // 8 below the close button the press finds.
+    EXPECT_EQ(p.At(100, 10), kBackground);
+    EXPECT_EQ(p.At(99, 10), kGround);
+    EXPECT_EQ(p.At(100, 9), kGround);
+    EXPECT_EQ(p.At(100 + 16, 10 + 50), kSlot) << "the first cell's slot";
+    EXPECT_EQ(p.At(100 + 16 + 57 + 1, 10 + 50 + 1), kBackground) << "no second stack, no slot";
+    EXPECT_EQ(p.At(100 + 96, 10 + 252), kCloseLit);
+    EXPECT_EQ(p.At(100 + 96 + 89, 10 + 252 + 27), kCloseLit) << "the button's far corner";
 }
 
 TEST(GameGraphicsLocker, TheChestShowsFiveSlotsAndTheBankItsButton) {
@@ -83,15 +84,20 @@ TEST(GameGraphicsLocker, TheChestShowsFiveSlotsAndTheBankItsButton) {
     ChestController& chest = *p.Flow().chest;
     for (int k = 0; k < 7; ++k) chest.AddItem(2, 1);
     p.Graphics().DrawChestWindow();
-    const int x = chest.left + 9, y = chest.top + 8;
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(p.At(x + 18 + 1, y + 27 + 37 * k + 1), kSlot) << "slot " << k;
+    p.Graphics().DrawChestButtons();
+    const int x = chest.left, y = chest.top;
+    EXPECT_EQ(p.At(x, y), kBackground);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(p.At(x + 18, y + 27 + 37 * k), kSlot) << "slot " << k;
     EXPECT_EQ(p.At(x + 18 + 1, y + 27 + 37 * 5 + 1), kBackground) << "no sixth slot";
+    EXPECT_EQ(p.At(x + 92, y + 227), kClose);
 
+    p.form.Offscreen().Buffer->Fill(0, 0, 640, 480, kGround);
     BankController& bank = *p.Flow().bank;
     p.Graphics().DrawBankWindow();
     p.Graphics().DrawBankButtons();
-    EXPECT_EQ(p.At(bank.left + 9, bank.top + 8), kBackground);
-    EXPECT_EQ(p.At(bank.left + 9 + 92 + 45, bank.top + 8 + 191 + 14), kClose);
+    EXPECT_EQ(p.At(bank.left, bank.top), kBackground);
+    EXPECT_EQ(p.At(bank.left - 1, bank.top), kGround);
+    EXPECT_EQ(p.At(bank.left + 92, bank.top + 191), kClose);
 }
 
 }  // namespace

@@ -293,3 +293,29 @@ TEST(LearnController, DetailsOpenFromTheLowerHalfOfTheLinkAndBackLeadsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LearnController, TheDetailsLinkTakesBothItsEdges) {
+    struct Row {
+        const char* name;
+        int dx;
+        bool details;
+    };
+    const Row rows[] = {
+        {"left of the link: learn", 75, false},
+        {"its left edge", 76, true},
+        {"its right edge", 139, true},
+        {"right of it: learn", 140, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LearnForm f;
+        f.Offer(Plain(3, 2));
+        f.EnterList();
+        f.Press(f.Learn().x + r.dx, f.Learn().y + 75);
+        EXPECT_EQ(f.Learn().page == LearnController::kDetails, r.details);
+    }
+}
+
+}  // namespace

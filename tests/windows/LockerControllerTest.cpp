@@ -191,6 +191,26 @@ TEST(LockerController, AnswersKeepTheListAndItsScroll) {
     EXPECT_EQ(locker.anyItemChanged, 0);
 }
 
+TEST(LockerController, AnArrowsRowStepHidesTheTooltipAndAThumbPressKeepsIt) {
+    LockerForm s;
+    LockerController& locker = s.Locker();
+    for (int k = 0; k < 30; ++k) locker.AddItem(ShopForm::kPotion, 5);
+    const auto hoverFirst = [&] {
+        locker.MouseMove(locker.left + 40, locker.top + 65);
+        ASSERT_TRUE(locker.tooltip.IsVisible());
+    };
+    hoverFirst();
+    locker.MouseDown(locker.left + 260, locker.top + 65, 0);  // on the thumb
+    locker.MouseUp();
+    EXPECT_TRUE(locker.tooltip.IsVisible());
+    locker.hoveredIndex = -1;
+    hoverFirst();
+    locker.MouseDown(locker.left + 260, locker.top + 235, 0);  // the down arrow
+    locker.MouseUp();
+    EXPECT_EQ(locker.GetTopRow(), 1);
+    EXPECT_FALSE(locker.tooltip.IsVisible());
+}
+
 TEST(LockerController, TheRouterClosesScrollsAndHandsInventoryPressesOver) {
     LockerForm s;
     LockerController& locker = s.Locker();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "windows/MemoController.h"
 #include "windows/ShopController.h"
 #include "windows/WindowDrag.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // A text window of twelve rows whose dragged thumb follows only inside its
 // column and band.
-constexpr ScrollNumbers kTextWindow{12, 152, 4, 252, 267, 44, 59, 228, 243, 58, 15, true, false, 58, 229};
+constexpr ScrollNumbers kTextWindow{12, 152, 4, 252, 267, 44, 59, 228, 243, 58, 15, true, ThumbFollow::ColumnAndBand, 58, 229};
 
 enum class Step { kDown, kUp, kThumb };
 
@@ -89,6 +90,8 @@ TEST(ScrollModel, ADraggedThumbFollowsWithinItsBandOrEverywhere) {
         {"and below its band", kTextWindow, 260, 240, 0},
         {"the shop thumb follows off the column", ShopController::kScroll, 300, 120, 60},
         {"held at the end of its travel", ShopController::kScroll, 300, 400, 152},
+        {"the information thumb follows off the column", MemoController::kScroll, 300, 120, 60},
+        {"but not below its band", MemoController::kScroll, 300, 240, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "app/GameController.h"
@@ -33,6 +34,8 @@ TEST(ShopController, ListsMergeRepeatedItemsAndKeepTheFirstRecipe) {
     ASSERT_EQ(shop.buyList.size(), 1u);
     EXPECT_EQ(shop.buyList[0].price, 40) << "the first price stays";
     EXPECT_EQ(shop.buyList[0].amount, 5) << "the limits add up";
+    shop.AddTradeItem(1, ShopForm::kSword, ShopForm::kSword, 40, std::numeric_limits<int>::max());
+    EXPECT_EQ(shop.buyList[0].amount, std::numeric_limits<int>::max()) << "held at the most, not wrapped round";
     ASSERT_EQ(shop.sellList.size(), 1u);
     ASSERT_EQ(shop.craftList.size(), 1u);
     EXPECT_EQ(shop.craftList[0].ingredients[0], ShopForm::kGold);
@@ -97,6 +100,7 @@ TEST(ShopController, ABuyRowAsksByItsLimitAfterTheWeightAndGoldTests) {
         SCOPED_TRACE(r.name);
         ShopForm s;
         s.Panels().status->weight = r.weight;
+        s.Panels().inventory->ready = 0;  // as a lifted stack's amount box leaves it
         s.Shop().Open("Smith", ShopForm::kDialog);
         s.Shop().AddTradeItem(1, ShopForm::kSword, 0, r.price, r.limit);
         s.PressRow(0);
@@ -107,6 +111,7 @@ TEST(ShopController, ABuyRowAsksByItsLimitAfterTheWeightAndGoldTests) {
         EXPECT_EQ(s.Game().amountBoxOpen, r.wantAmountMaximum > 0);
         if (r.wantAmountMaximum > 0) {
             EXPECT_EQ(s.Game().amountMaximum, r.wantAmountMaximum);
+            EXPECT_EQ(s.Panels().inventory->ready, 1) << "the inventory's layout counts as settled";
         }
         EXPECT_EQ(s.Shop().selectedItem, ShopForm::kSword);
         EXPECT_TRUE(s.Sent().empty());

@@ -60,6 +60,39 @@ TEST(SocialLists, AListNotLoadedInThisRunIsNeverSavedOver) {
     EXPECT_NE(data.folder.Read("config/friends.ini").find("Alice\r\n"), std::string::npos);
 }
 
+TEST(SocialLists, LinesMayEndInCrOrLfAlone) {
+    struct Row {
+        const char* name;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"CR alone", "#a note\r\rBobby\ralice\r"},
+        {"LF alone", "#a note\n\nBobby\nalice\n"},
+        {"mixed", "#a note\r\n\nBobby\ralice"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DataFolder data;
+        data.folder.Write("config/ignore.ini", r.file);
+        SocialController social;
+        social.LoadIgnoreList();
+        EXPECT_EQ(Names(social.ignored.names), (std::vector<std::string>{"Bobby", "alice"}));
+    }
+}
+
+TEST(SocialLists, AFileThatOpensButCannotBeReadIsNotTakenAsAnEmptyList) {
+    DataFolder data;
+    // A folder at the list's path opens for reading, and every read fails.
+    data.folder.MakeFolder("config/friends.ini/x");
+    SocialController social;
+    testing::internal::CaptureStderr();
+    social.LoadFriendList();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Morvane: could not read ./config/friends.ini"),
+              std::string::npos);
+    EXPECT_FALSE(social.friends.loaded) << "so the logout does not write a short list over it";
+    EXPECT_TRUE(social.friends.names.empty());
+}
+
 TEST(SocialLists, AFailedSaveReportsAndKeepsTheOldFile) {
     DataFolder data;
     data.folder.Write("config/friends.ini", "Alice\r\n");
