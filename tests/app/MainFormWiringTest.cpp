@@ -36,6 +36,7 @@
 #include "net/resume/Session.h"
 #include "runtime/legacy/Hooks.h"
 #include "runtime/legacy/ResumeHook.h"
+#include "runtime/legacy/Scheduler.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/PubFileWriter.h"
@@ -462,13 +463,23 @@ TEST_F(StartedForm, TheRuntimesHooksTheDispatcherAndTheMarkerPollAreTheGames) {
     Forms::Application.OnDeactivate(nullptr);
     EXPECT_EQ(form.active, 0);
 
+    // The 6 ms logic timer runs the form's tick, and the drawing timer runs.
+    morvane::legacy::Scheduler::Timer* logic = morvane::legacy::Scheduler::Instance().Find(form.mmTimerId);
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->interval, 6);
+    const int ticks = form.tickCount;
+    logic->callback();
+    EXPECT_EQ(form.tickCount, ticks + 1);
+    EXPECT_TRUE(form.Timer1->GetEnabled());
+
     // The drawing pass's interpolation runs around the idle handler, and the
     // session-resume state is the main loop's hook.
     const auto& before = morvane::legacy::Hooks::Instance().BeforeIdle();
     ASSERT_FALSE(before.empty());
     ASSERT_NE(before.front().target<void (*)()>(), nullptr);
     EXPECT_EQ(*before.front().target<void (*)()>(), &morvane::drawrate::BeforeIdle);
-    EXPECT_EQ(morvane::legacy::CurrentResumeHook(), &morvane::net::resume::Session::Instance());
+    const morvane::net::resume::Session& session = morvane::net::resume::Session::Instance();
+    EXPECT_EQ(morvane::legacy::CurrentResumeHook(), &session);
 
     // A frame on the form's socket reaches the game's dispatcher: the
     // connection ping is answered.
