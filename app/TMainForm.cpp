@@ -604,8 +604,18 @@ void TMainForm::CreateSfxController() {
     surroundings.bufferDesc = SoundDesc1;
     surroundings.isMinimised = [this] { return minimized != 0; };
     surroundings.screenMode = [this] { return GameMode(); };
-    // The own character's cell and the map's music come with the world.
-    surroundings.playerCell = [] { return std::pair<int, int>(0, 0); };
+    // Positional sounds are measured from the own character; the members are
+    // read when a sound plays, since the world is made after the controller.
+    surroundings.playerCell = [this] {
+        if (Client == nullptr || Players == nullptr) return std::pair<int, int>(0, 0);
+        const int own = Client->GetPlayerId();
+        return std::pair<int, int>(Players->GetX(own), Players->GetY(own));
+    };
+    // Without it a stopped map song is queued again by the music step, in
+    // the menus too.
+    surroundings.clearMapMusic = [this] {
+        if (MapController != nullptr) MapController->ClearMusic();
+    };
     SfxController = new ::SfxController(Config->GetSoundVolume(), Config->GetMusicVolume(), std::move(surroundings));
 }
 
@@ -705,6 +715,10 @@ void TMainForm::WireClient() {
         AnimationController->game->ShowMessageBox(type, action, title, text);
     };
     requests.requestViewportRedraw = [this] { viewportRedraw = 1; };
+    // Unset, a large gold drop went out without the box that asks first.
+    requests.goldDropWarning = [this] { return AnimationController->panelOwner->goldDropConfirm != 0; };
+    requests.clearGoldDropWarning = [this] { AnimationController->panelOwner->goldDropConfirm = 0; };
+    requests.characterLevel = [this] { return AnimationController->panelOwner->status->level; };
     requests.refreshQuestMarkers = [this] { Client->questMarkers.RefreshAfterDialogue(); };
     requests.setGuildNpc = [this](int npc) { AnimationController->guild->npcIndex = npc; };
     requests.interfaceText = [this](int n) { return StringContainer->GetText(n); };

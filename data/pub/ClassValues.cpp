@@ -14,9 +14,11 @@ bool ClassValues::IsDescendantOf(int classId, int ancestorId) const {
     // records, so the walk takes at most one step per record and ends at any
     // id the set does not hold.
     for (int steps = 0; steps <= Count(); ++steps) {
+        if (classId <= 0) return false;
+        // A class is its own descendant, whether or not the set holds it.
+        if (classId == ancestorId) return true;
         const ClassValue* record = ById(classId);
         if (record == nullptr) return false;
-        if (classId == ancestorId) return true;
         classId = record->parent;
     }
     return false;

@@ -73,6 +73,9 @@ if(TARGET app_tests)
                  DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
                  InnEndToEnd.ANightIsPaidForAtTheInnAndTheLawOfficeOpensAndCloses
                  BarberEndToEnd.AHaircutBoughtFromTheBarberShowsOnTheCharacter
+                 SurroundingsInProcess.TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCell
+                 SurroundingsInProcess.TheFirstLargeGoldDropAsksAndTheNextGoesOut
+                 SurroundingsInProcess.AfterALogoutTheMapsSongDoesNotComeBackInTheMenus
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -167,7 +167,8 @@ TEST_F(ClassTreeTest, BadChainsFromTheServerEndTheWalk) {
         {"cycle_never_meets_outsider", 1, 4, false},
         {"self_loop", 5, 2, false},
         {"parent_outside_the_set", 4, 1, false},
-        {"id_outside_the_set", 200, 200, false},
+        {"id_outside_the_set", 200, 1, false},
+        {"id_outside_the_set_is_still_itself", 200, 200, true},
         {"via_outside_parent", 5, 4, true},
     };
     for (const auto& r : rows) {
