@@ -667,8 +667,7 @@ void Mouser::PressAmountBox(int x, int y) {
                 if (requests != nullptr) requests->SendGuildDeposit(MainForm->AnimationController->guild->dialogId, n);
                 break;
             default:
-                // The trade, chest, bank, shop and locker amounts go to
-                // windows that come later; until then the box only closes.
+                // An amount no window asked for only closes the box.
                 break;
         }
     } else if (kAmountCancel.Holds(dx, dy)) {
