@@ -54,12 +54,18 @@ constexpr const char* kLargeBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 // all, weighs most), dense ones, and styles between.
 #define OPENMSX "/usr/share/games/openttd/baseset/openmsx/"
 constexpr const char* kDefaultSongs[] = {
-    "/usr/share/planetblupi/music/music004.mid", "/usr/share/planetblupi/music/music009.mid",
-    OPENMSX "train_filled_with_cash.mid",        OPENMSX "ultimate_run.mid",
-    OPENMSX "coconut_run2.mid",                  OPENMSX "harp_harmony.mid",
-    OPENMSX "city_blues_redfarn.mid",            OPENMSX "boogi_marabi_redfarn.mid",
-    OPENMSX "wood_whistles.mid",                 OPENMSX "keep_on_rolling.mid",
-    OPENMSX "slow_neasy_redfarn.mid",            OPENMSX "the_fast_route.mid",
+    "/usr/share/planetblupi/music/music004.mid",
+    "/usr/share/planetblupi/music/music009.mid",
+    OPENMSX "train_filled_with_cash.mid",
+    OPENMSX "ultimate_run.mid",
+    OPENMSX "coconut_run2.mid",
+    OPENMSX "harp_harmony.mid",
+    OPENMSX "city_blues_redfarn.mid",
+    OPENMSX "boogi_marabi_redfarn.mid",
+    OPENMSX "wood_whistles.mid",
+    OPENMSX "keep_on_rolling.mid",
+    OPENMSX "slow_neasy_redfarn.mid",
+    OPENMSX "the_fast_route.mid",
 };
 #undef OPENMSX
 constexpr int kRenderRate = 22050;
@@ -369,8 +375,7 @@ void PrintMachine() {
     std::ifstream loadavg("/proc/loadavg");
     std::string one, five, fifteen;
     loadavg >> one >> five >> fifteen;
-    std::printf("processor: %s; load average %s %s %s\n", model.c_str(), one.c_str(), five.c_str(),
-                fifteen.c_str());
+    std::printf("processor: %s; load average %s %s %s\n", model.c_str(), one.c_str(), five.c_str(), fifteen.c_str());
 }
 
 void PrintOutcomes() {
