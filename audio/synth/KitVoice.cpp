@@ -437,10 +437,11 @@ __attribute__((MORVANE_VOICE_BUILDS)) void KitVoice::RenderBlock(std::span<KitVo
                 filled = 0;
             }
         }
-        if (filled == 1) {
-            lanes[0]->Filter(monos[0], kMaxFrames);
-        } else if (filled > 1) {
+        // Turning a few voices about costs more than filtering them one by one.
+        if (filled >= kFewestLanes) {
             FilterLanes(lanes, monos, filled);
+        } else {
+            for (int j = 0; j < filled; ++j) lanes[j]->Filter(monos[j], kMaxFrames);
         }
         for (std::size_t i = first; i < last; ++i) {
             KitVoice& v = voices[i];

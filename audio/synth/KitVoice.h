@@ -86,6 +86,7 @@ public:
 private:
     static constexpr int kMaxFrames = kBlockFrames;
     static constexpr int kLanes = 8;
+    static constexpr int kFewestLanes = 6;
     static constexpr std::size_t kMaxVoicesABlock = 64;  // a block's plans at a time, on the stack
 
     // What a block plays with, worked out from the voice's state before its samples.
