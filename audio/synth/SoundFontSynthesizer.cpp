@@ -312,11 +312,15 @@ void SoundFontSynthesizer::State::Produce(int outputRate) {
         // At equal rates each frame gives the one before it, the fraction staying 0.
         const std::size_t at = queue.size();
         queue.resize(at + 2 * kBlockFrames);
+        // The block with the frame before it, in a copy of its own, so that
+        // the writes to the queue cannot be taken to change it.
+        std::array<float, 2 * kBlockFrames + 2> in;
+        in[0] = previous[0];
+        in[1] = previous[1];
+        std::copy(block.begin(), block.end(), in.begin() + 2);
         float* o = queue.data() + at;
-        o[0] = previous[0] + (block[0] - previous[0]) * 0.0f;
-        o[1] = previous[1] + (block[1] - previous[1]) * 0.0f;
-        for (int k = 2; k < 2 * kBlockFrames; ++k) o[k] = block[k - 2] + (block[k] - block[k - 2]) * 0.0f;
-        previous = {block[2 * kBlockFrames - 2], block[2 * kBlockFrames - 1]};
+        for (int k = 0; k < 2 * kBlockFrames; ++k) o[k] = in[k] + (in[k + 2] - in[k]) * 0.0f;
+        previous = {in[2 * kBlockFrames], in[2 * kBlockFrames + 1]};
         return;
     }
     // Room for the most frames a block can give, trimmed to what it gave.
