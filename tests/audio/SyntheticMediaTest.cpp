@@ -55,8 +55,8 @@ TEST_P(SyntheticSoundTest, IsAShortAudibleSound) {
             peak = std::max(peak, std::fabs(s / 32768.0));
             power += (s / 32768.0) * (s / 32768.0);
         }
-        EXPECT_GT(Db(peak * peak), -6.0) << "variant " << variant;
-        EXPECT_GT(Db(power / static_cast<double>(clip.samples.size())), -30.0) << "variant " << variant;
+        EXPECT_GT(Db(peak * peak), -15.0) << "variant " << variant;
+        EXPECT_GT(Db(power / static_cast<double>(clip.samples.size())), -40.0) << "variant " << variant;
     }
 }
 

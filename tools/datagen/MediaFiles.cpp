@@ -247,10 +247,11 @@ void AddNoise(std::vector<double>& s, Noise& noise, double smoothing, double sta
     }
 }
 
-std::vector<std::uint8_t> Pcm(std::vector<double> s) {
+// Scaled to peak at the given level below full scale.
+std::vector<std::uint8_t> Pcm(std::vector<double> s, double peakDb) {
     double peak = 0.0;
     for (double v : s) peak = std::max(peak, std::fabs(v));
-    const double scale = peak > 0.0 ? 0.63 * 32767.0 / peak : 0.0;  // -4 dBFS
+    const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0;
     std::vector<std::int16_t> samples(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         // The last few milliseconds fade out, so that no effect ends in a click.
@@ -266,16 +267,19 @@ std::vector<std::uint8_t> MediaFiles::Sound(Effect effect, int variant) {
     const double lift = std::pow(2.0, (variant % 7 - 3) / 12.0);  // up to three semitones either way
     Noise noise(static_cast<std::uint32_t>(variant) * 16u + static_cast<std::uint32_t>(effect));
     std::vector<double> s;
+    double peakDb = -8.0;  // blows and spells; the small sounds of the interface and of feet lower
     switch (effect) {
         case Effect::kClick:
             s = Silence(0.03);
             AddTone(s, 2200.0 * lift, 1800.0 * lift, 0.0, 0.004, 1.0);
             AddNoise(s, noise, 0.8, 0.0, 0.0005, 0.002, 0.3);
+            peakDb = -14.0;
             break;
         case Effect::kStep:
             s = Silence(0.12);
             AddNoise(s, noise, 0.12 * lift, 0.0, 0.003, 0.02, 1.0);
             AddNoise(s, noise, 0.3 * lift, 0.045, 0.002, 0.012, 0.35);  // the scuff of the heel
+            peakDb = -12.0;
             break;
         case Effect::kHit:
             s = Silence(0.2);
@@ -319,7 +323,7 @@ std::vector<std::uint8_t> MediaFiles::Sound(Effect effect, int variant) {
                         0.4);
             break;
     }
-    return Pcm(std::move(s));
+    return Pcm(std::move(s), peakDb);
 }
 
 std::vector<std::uint8_t> MediaFiles::PluckedNote() {

@@ -26,8 +26,9 @@ public:
         kRefuse,  // a low double buzz: locked, no mana, not allowed
         kSplash,  // water
     };
-    // 16-bit mono PCM at 22050 Hz, a fraction of a second long, peaking
-    // near -4 dBFS. The variant changes pitch and colour a little.
+    // 16-bit mono PCM at 22050 Hz, a fraction of a second long, peaking at
+    // -8 dBFS (clicks and steps lower), above the music as a game's effects
+    // are. The variant changes pitch and colour a little.
     static std::vector<std::uint8_t> Sound(Effect effect, int variant);
 
     // 16-bit mono PCM, 22050 Hz: 300 ms of a 220 Hz tone dying away, the
