@@ -12,6 +12,11 @@
 // (file read and synthesiser) and once by FluidSynth (fluid_synth_sfload), and
 // the child reports its resident memory growth and the CPU time of the load.
 //
+// Every song is compared on every bank given (by default the embedded one
+// and the large Debian one). The songs are of several styles and densities:
+// two long pieces of planetblupi-music-midi and a choice of the General MIDI
+// set of openttd-openmsx, from a few voices to the full 64.
+//
 // bench_Music [--bank=FILE]... [song.mid]...
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -44,9 +49,25 @@ std::atomic<long> gAllocations{0};
 // The bank the program embeds, and the large Debian bank when it is installed.
 constexpr const char* kEmbeddedBank = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr const char* kLargeBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-// The lightest and the busiest of the Debian songs.
-constexpr const char* kDefaultSongs[] = {"/usr/share/planetblupi/music/music004.mid",
-                                         "/usr/share/planetblupi/music/music009.mid"};
+// The lightest and the busiest of one game's songs, then short pieces of
+// another's: sparse ones (where the fixed work of a block, the reverb above
+// all, weighs most), dense ones, and styles between.
+#define OPENMSX "/usr/share/games/openttd/baseset/openmsx/"
+constexpr const char* kDefaultSongs[] = {
+    "/usr/share/planetblupi/music/music004.mid",
+    "/usr/share/planetblupi/music/music009.mid",
+    OPENMSX "train_filled_with_cash.mid",
+    OPENMSX "ultimate_run.mid",
+    OPENMSX "coconut_run2.mid",
+    OPENMSX "harp_harmony.mid",
+    OPENMSX "city_blues_redfarn.mid",
+    OPENMSX "boogi_marabi_redfarn.mid",
+    OPENMSX "wood_whistles.mid",
+    OPENMSX "keep_on_rolling.mid",
+    OPENMSX "slow_neasy_redfarn.mid",
+    OPENMSX "the_fast_route.mid",
+};
+#undef OPENMSX
 constexpr int kRenderRate = 22050;
 constexpr int kPlayerRate = 44100;
 constexpr int kPullFrames = 1024;
@@ -197,6 +218,13 @@ private:
 };
 #endif
 
+// One line of the closing table: a song on a bank, both sides' real-time factors.
+struct Outcome {
+    std::string song, bank;
+    double ours = 0.0, fluid = 0.0;
+};
+std::vector<Outcome> gOutcomes;
+
 void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& bank, const std::string& songPath) {
     std::vector<std::uint8_t> song = ReadAll(songPath);
     double seconds = morvane::audio::MidiDurationSeconds(song);
@@ -236,6 +264,7 @@ void CompareSong(const std::string& bankPath, const std::vector<std::uint8_t>& b
                 fluid.cpu, fluid.Rtf(), fluid.meanVoices, fluid.maxVoices);
     std::printf("  ours / FluidSynth: %.2f at equal work, %.2f as the player hears it\n", equal.Rtf() / fluid.Rtf(),
                 player.Rtf() / fluid.Rtf());
+    gOutcomes.push_back({name, std::filesystem::path(bankPath).filename().string(), equal.Rtf(), fluid.Rtf()});
 #else
     (void)bankPath;
 #endif
@@ -332,6 +361,36 @@ void CompareBankLoad(const std::string& path) {
 
 std::string gBank = kEmbeddedBank;
 
+// The processor and how busy the machine was: ratios measured on a loaded
+// machine or another processor read differently.
+void PrintMachine() {
+    std::ifstream cpu("/proc/cpuinfo");
+    std::string line, model = "unknown";
+    while (std::getline(cpu, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    }
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    loadavg >> one >> five >> fifteen;
+    std::printf("processor: %s; load average %s %s %s\n", model.c_str(), one.c_str(), five.c_str(), fifteen.c_str());
+}
+
+void PrintOutcomes() {
+    if (gOutcomes.empty()) return;
+    std::printf("%-28s %-16s %9s %11s %7s\n", "song", "bank", "ours RTF", "FluidSynth", "ratio");
+    double worst = 0.0;
+    for (const Outcome& o : gOutcomes) {
+        double ratio = o.ours / o.fluid;
+        worst = worst == 0.0 ? ratio : std::min(worst, ratio);
+        std::printf("%-28s %-16s %9.1f %11.1f %7.2f\n", o.song.c_str(), o.bank.c_str(), o.ours, o.fluid, ratio);
+    }
+    std::printf("lowest ratio at equal work: %.2f\n", worst);
+    std::fflush(stdout);
+}
+
 void PullAtFullLoad(benchmark::State& state) {
     static std::vector<std::uint8_t> bank = ReadAll(gBank), song = ReadAll(kDefaultSongs[1]);
     auto synth = morvane::audio::SoundFontSynthesizer::Create(bank, {});
@@ -377,6 +436,7 @@ int main(int argc, char** argv) {
     if (songs.empty()) songs.assign(std::begin(kDefaultSongs), std::end(kDefaultSongs));
     gBank = banks.front();
 
+    PrintMachine();
     for (const std::string& bank : banks) CompareBankLoad(bank);
 
     std::vector<std::uint8_t> bank = ReadAll(gBank);
@@ -395,7 +455,13 @@ int main(int argc, char** argv) {
             "catch-up) %.2f ms\n",
             gBank.c_str(), kVoices, (t1 - t0) * 1e3, (t2 - t1) * 1e3, (t3 - t2) * 1e3);
     }
-    for (const std::string& song : songs) CompareSong(gBank, bank, song);
+    for (const std::string& bankPath : banks) {
+        if (!std::filesystem::exists(bankPath)) continue;
+        std::vector<std::uint8_t> bytes = bankPath == gBank ? bank : ReadAll(bankPath);
+        std::printf("songs on %s\n", bankPath.c_str());
+        for (const std::string& song : songs) CompareSong(bankPath, bytes, song);
+    }
+    PrintOutcomes();
 
     int benchArgc = static_cast<int>(rest.size());
     benchmark::Initialize(&benchArgc, rest.data());

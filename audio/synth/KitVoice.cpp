@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/synth/WideFloats.h"
+
 namespace morvane::audio::synth {
 namespace {
 
@@ -100,7 +102,7 @@ int KitVoice::Fetch(float* mono, int n, const std::int16_t* data, std::uint64_t 
     const int made = i;
     // Eight frames a step, each worked out alike at any width: the build
     // for 256-bit vectors takes them in one.
-    for (; i % 8 != 0; ++i) pairs[i] = 0;
+    for (; i % 8 != 0 && i < kMaxFrames; ++i) pairs[i] = 0;
 
     using Ints = std::int32_t __attribute__((vector_size(32)));
     using Words = std::uint32_t __attribute__((vector_size(32)));
@@ -250,8 +252,7 @@ bool KitVoice::Play(float* out, int n, const std::int16_t* data, std::uint64_t s
 #else
 #define MORVANE_VOICE_BUILDS target_clones("avx2", "default"), flatten
 #endif
-__attribute__((MORVANE_VOICE_BUILDS)) bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
-    if (preset < 0) return false;
+KitVoice::Plan KitVoice::Begin(int n) {
     float modLfoValue = modLfo.Value();
     float vibLfoValue = vibLfo.Value();
     modLfo.Advance(n);
@@ -282,7 +283,20 @@ __attribute__((MORVANE_VOICE_BUILDS)) bool KitVoice::Render(float* out, int n, c
     const float gain = lastGain_;
     float amp = gain * envStart;
     float ampStep = (gain * envEnd - amp) / static_cast<float>(n);
+    return {step, amp, ampStep};
+}
 
+bool KitVoice::Finish(bool alive) {
+    if (!alive || volEnv.segment == KitEnvelope::kDone) {
+        preset = -1;
+        return false;
+    }
+    return true;
+}
+
+__attribute__((MORVANE_VOICE_BUILDS)) bool KitVoice::Render(float* out, int n, const std::int16_t* data) {
+    if (preset < 0) return false;
+    const auto [step, amp, ampStep] = Begin(n);
     bool alive;
     if (filterOn_) {
         alive = looping ? Play<true, true>(out, n, data, step, amp, ampStep)
@@ -291,11 +305,153 @@ __attribute__((MORVANE_VOICE_BUILDS)) bool KitVoice::Render(float* out, int n, c
         alive = looping ? Play<false, true>(out, n, data, step, amp, ampStep)
                         : Play<false, false>(out, n, data, step, amp, ampStep);
     }
-    if (!alive || volEnv.segment == KitEnvelope::kDone) {
-        preset = -1;
-        return false;
+    return Finish(alive);
+}
+
+namespace {
+
+using Wide = WideFloats;
+
+// Eight rows of eight floats, each read at its own place, written as
+// columns: from[r][at + c] goes to to[c * 8 + r].
+void TurnIn(const float* const* from, int at, float* to) {
+    Wide r[8];
+    for (int i = 0; i < 8; ++i) LoadWide(r[i], from[i] + at);
+    TurnEight(r);
+    for (int i = 0; i < 8; ++i) StoreWide(to + 8 * i, r[i]);
+}
+
+// And back: from[c * 8 + r] goes to to[r][at + c].
+void TurnOut(const float* from, float* const* to, int at) {
+    Wide r[8];
+    for (int i = 0; i < 8; ++i) LoadWide(r[i], from + 8 * i);
+    TurnEight(r);
+    for (int i = 0; i < 8; ++i) StoreWide(to[i] + at, r[i]);
+}
+
+}  // namespace
+
+void KitVoice::FilterLanes(KitVoice* const* voices, float* const* monos, int count) {
+    // Lane by lane the very steps of Filter over a whole block: the
+    // feed-forward part, then the feedback four outputs a step from the two
+    // outputs before them, with the same coefficients in the same order.
+    alignas(32) static const float kSilent[kMaxFrames] = {};
+    alignas(32) float spare[kLanes - 1][kMaxFrames];
+    const float* in[kLanes];
+    float* back[kLanes];
+    Wide b0{}, b1{}, b2{}, a1{}, a2{}, p[4]{}, q[4]{}, x1{}, x2{}, y1{}, y2{};
+    for (int j = 0; j < kLanes; ++j) {
+        if (j >= count) {
+            in[j] = kSilent;
+            back[j] = spare[j - 1];
+            continue;
+        }
+        const KitVoice& v = *voices[j];
+        in[j] = back[j] = monos[j];
+        b0[j] = v.b0_;
+        b1[j] = v.b1_;
+        b2[j] = v.b2_;
+        a1[j] = v.a1_;
+        a2[j] = v.a2_;
+        x1[j] = v.x1_;
+        x2[j] = v.x2_;
+        y1[j] = v.y1_;
+        y2[j] = v.y2_;
+        const float va1 = v.a1_, va2 = v.a2_;
+        const float p0 = -va1, q0 = -va2;
+        const float p1 = -va1 * p0 - va2, q1 = -va1 * q0;
+        const float p2 = -va1 * p1 - va2 * p0, q2 = -va1 * q1 - va2 * q0;
+        const float p3 = -va1 * p2 - va2 * p1, q3 = -va1 * q2 - va2 * q1;
+        p[0][j] = p0, p[1][j] = p1, p[2][j] = p2, p[3][j] = p3;
+        q[0][j] = q0, q[1][j] = q1, q[2][j] = q2, q[3][j] = q3;
     }
-    return true;
+    // The block's samples with the two before them, a frame a row.
+    alignas(32) float x[(kMaxFrames + 2) * kLanes];
+    StoreWide(x, x2);
+    StoreWide(x + kLanes, x1);
+    for (int at = 0; at < kMaxFrames; at += 8) TurnIn(in, at, x + (at + 2) * kLanes);
+    alignas(32) float y[kMaxFrames * kLanes];
+    for (int f = 0; f < kMaxFrames; f += 4) {
+        Wide u[4];
+        for (int k = 0; k < 4; ++k) {
+            Wide s0, s1, s2;
+            LoadWide(s0, x + (f + k + 2) * kLanes);
+            LoadWide(s1, x + (f + k + 1) * kLanes);
+            LoadWide(s2, x + (f + k) * kLanes);
+            u[k] = b0 * s0 + b1 * s1 + b2 * s2;
+        }
+        Wide w0 = u[0];
+        Wide w1 = u[1] - a1 * w0;
+        Wide w2 = (u[2] - a2 * w0) - a1 * w1;
+        Wide w3 = (u[3] - a2 * w1) - a1 * w2;
+        Wide r0 = (w0 + q[0] * y2) + p[0] * y1;
+        Wide r1 = (w1 + q[1] * y2) + p[1] * y1;
+        Wide r2 = (w2 + q[2] * y2) + p[2] * y1;
+        Wide r3 = (w3 + q[3] * y2) + p[3] * y1;
+        StoreWide(y + f * kLanes, r0);
+        StoreWide(y + (f + 1) * kLanes, r1);
+        StoreWide(y + (f + 2) * kLanes, r2);
+        StoreWide(y + (f + 3) * kLanes, r3);
+        y2 = r2;
+        y1 = r3;
+    }
+    for (int at = 0; at < kMaxFrames; at += 8) TurnOut(y + at * kLanes, back, at);
+    for (int j = 0; j < count; ++j) {
+        KitVoice& v = *voices[j];
+        v.x1_ = x[(kMaxFrames + 1) * kLanes + j];
+        v.x2_ = x[kMaxFrames * kLanes + j];
+        v.y1_ = y1[j];
+        v.y2_ = y2[j];
+    }
+}
+
+__attribute__((MORVANE_VOICE_BUILDS)) void KitVoice::RenderBlock(std::span<KitVoice> voices, float* out,
+                                                                 const std::int16_t* data, float* scratch) {
+    // Every voice's samples first, each into its own row of scratch; then
+    // the filters, eight voices at a time; then the mix in the voices' order,
+    // so that the sum rounds as one voice after another would.
+    constexpr float kScale = 1.0f / 32768.0f;
+    Plan plans[kMaxVoicesABlock];
+    int made[kMaxVoicesABlock];
+    const std::size_t count = voices.size();
+    for (std::size_t first = 0; first < count; first += kMaxVoicesABlock) {
+        const std::size_t last = std::min(count, first + kMaxVoicesABlock);
+        KitVoice* lanes[kLanes];
+        float* monos[kLanes];
+        int filled = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            KitVoice& v = voices[i];
+            if (v.preset < 0) continue;
+            float* mono = scratch + i * kMaxFrames;
+            plans[i - first] = v.Begin(kMaxFrames);
+            made[i - first] = v.FetchAny(mono, kMaxFrames, data, plans[i - first].step);
+            if (!v.filterOn_) continue;
+            if (made[i - first] < kMaxFrames) {
+                v.Filter(mono, made[i - first]);
+                continue;
+            }
+            lanes[filled] = &v;
+            monos[filled] = mono;
+            if (++filled == kLanes) {
+                FilterLanes(lanes, monos, filled);
+                filled = 0;
+            }
+        }
+        // Turning a few voices about costs more than filtering them one by one.
+        if (filled >= kFewestLanes) {
+            FilterLanes(lanes, monos, filled);
+        } else {
+            for (int j = 0; j < filled; ++j) lanes[j]->Filter(monos[j], kMaxFrames);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            KitVoice& v = voices[i];
+            if (v.preset < 0) continue;
+            const Plan& plan = plans[i - first];
+            v.Mix(out, scratch + i * kMaxFrames, made[i - first], (plan.amp + 0.0f * plan.ampStep) * kScale,
+                  plan.ampStep * kScale);
+            v.Finish(made[i - first] == kMaxFrames);
+        }
+    }
 }
 
 }  // namespace morvane::audio::synth

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "audio/synth/KitEnvelope.h"
 
@@ -38,6 +39,12 @@ public:
     // data, adding into out; envelopes and LFOs move once for the n.
     // Answers false when the voice has finished and is free again.
     bool Render(float* out, int n, const std::int16_t* data);
+    // One block of kBlockFrames of every voice in use, added into out in the
+    // order of the voices, each sounding exactly as Render would make it.
+    // The filters of voices that play the whole block run side by side, one
+    // voice a vector lane. scratch holds kBlockFrames floats a voice.
+    static void RenderBlock(std::span<KitVoice> voices, float* out, const std::int16_t* data, float* scratch);
+    static constexpr int kBlockFrames = 64;
     // Updates the step from the channel's pitch, in cents above the key's.
     void SetChannelPitch(float cents) { channelCents = cents; }
     void SetPan(float channelPan);
@@ -77,7 +84,23 @@ public:
     KitLfo modLfo, vibLfo;
 
 private:
-    static constexpr int kMaxFrames = 64;
+    static constexpr int kMaxFrames = kBlockFrames;
+    static constexpr int kLanes = 8;
+    static constexpr int kFewestLanes = 6;
+    static constexpr std::size_t kMaxVoicesABlock = 64;  // a block's plans at a time, on the stack
+
+    // What a block plays with, worked out from the voice's state before its samples.
+    struct Plan {
+        std::uint64_t step;
+        float amp, ampStep;
+    };
+    Plan Begin(int n);
+    bool Finish(bool alive);
+    int FetchAny(float* mono, int n, const std::int16_t* data, std::uint64_t step) {
+        return looping ? Fetch<true>(mono, n, data, step) : Fetch<false>(mono, n, data, step);
+    }
+    // The filter of up to kLanes voices over a whole block each, one a lane.
+    static void FilterLanes(KitVoice* const* voices, float* const* monos, int count);
 
     template <bool kFiltered, bool kLooping>
     bool Play(float* out, int n, const std::int16_t* data, std::uint64_t step, float amp, float ampStep);

@@ -36,7 +36,10 @@ void SoundFontKit::SetOutput(int rate, float globalGainDb) {
     globalGainDb_ = globalGainDb;
 }
 
-void SoundFontKit::SetMaxVoices(int count) { voices_.assign(static_cast<std::size_t>(std::max(count, 1)), KitVoice{}); }
+void SoundFontKit::SetMaxVoices(int count) {
+    voices_.assign(static_cast<std::size_t>(std::max(count, 1)), KitVoice{});
+    scratch_.assign(voices_.size() * KitVoice::kBlockFrames, 0.0f);
+}
 
 int SoundFontKit::ActiveVoices() const {
     int n = 0;
@@ -384,6 +387,10 @@ void SoundFontKit::Render(float* out, int frames, bool mix) {
     const std::int16_t* data = bank_->Data().data();
     for (int at = 0; at < frames; at += kBlock) {
         int n = std::min(kBlock, frames - at);
+        if (n == KitVoice::kBlockFrames) {
+            KitVoice::RenderBlock(voices_, out + 2 * at, data, scratch_.data());
+            continue;
+        }
         for (KitVoice& v : voices_) {
             if (v.preset >= 0) v.Render(out + 2 * at, n, data);
         }

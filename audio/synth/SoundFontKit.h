@@ -75,6 +75,7 @@ private:
     std::unique_ptr<SoundFontBank> bank_;
     std::array<KitChannel, kChannels> channels_{};
     std::vector<KitVoice> voices_;
+    std::vector<float> scratch_;  // a block of samples a voice, made with the pool
     int rate_ = 44100;
     float globalGainDb_ = 0.0f;
     std::uint32_t playCounter_ = 0;

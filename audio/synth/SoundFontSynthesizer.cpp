@@ -279,7 +279,10 @@ void SoundFontSynthesizer::State::ApplyVibrato(double stepMs) {
             rate = extras[static_cast<std::size_t>(preset)]->vibratoRate;
             depth = extras[static_cast<std::size_t>(preset)]->vibratoDepth;
         }
-        vibratoPhase[ch] = std::fmod(vibratoPhase[ch] + rate * kTwoPi * stepMs / 1000.0, kTwoPi);
+        // fmod gives back any phase inside one turn as it is: only a phase
+        // past a turn needs the division.
+        double phase = vibratoPhase[ch] + rate * kTwoPi * stepMs / 1000.0;
+        vibratoPhase[ch] = std::fabs(phase) < kTwoPi ? phase : std::fmod(phase, kTwoPi);
         if (modulation[ch] == 0 && vibratoOffset[ch] == 0.0f) continue;
         auto offset = static_cast<float>(modulation[ch] * (depth / 100.0) / 127.0 * std::sin(vibratoPhase[ch]));
         float tuning = kit->Channel(ch).tuning - vibratoOffset[ch] + offset;
@@ -305,6 +308,21 @@ void SoundFontSynthesizer::State::Produce(int outputRate) {
         return;
     }
     double step = static_cast<double>(renderRate) / outputRate;
+    if (step == 1.0 && fraction == 0.0) {
+        // At equal rates each frame gives the one before it, the fraction staying 0.
+        const std::size_t at = queue.size();
+        queue.resize(at + 2 * kBlockFrames);
+        // The block with the frame before it, in a copy of its own, so that
+        // the writes to the queue cannot be taken to change it.
+        std::array<float, 2 * kBlockFrames + 2> in;
+        in[0] = previous[0];
+        in[1] = previous[1];
+        std::copy(block.begin(), block.end(), in.begin() + 2);
+        float* o = queue.data() + at;
+        for (int k = 0; k < 2 * kBlockFrames; ++k) o[k] = in[k] + (in[k + 2] - in[k]) * 0.0f;
+        previous = {in[2 * kBlockFrames], in[2 * kBlockFrames + 1]};
+        return;
+    }
     // Room for the most frames a block can give, trimmed to what it gave.
     const std::size_t at = queue.size();
     queue.resize(at + 2 * (static_cast<std::size_t>(kBlockFrames / step) + 2));

@@ -71,7 +71,15 @@ void SynthReverb::Setup(int rate, float decaySeconds, float damping) {
     }
 }
 
-void SynthReverb::Process(float* stereo, int frames, float wet) {
+// Every block comes through here: built a second time for processors with
+// 256-bit vectors (whose encoding spares the copies between registers that
+// the damping chains otherwise spill), with all it calls taken in.
+#if defined(__clang__)
+#define MORVANE_REVERB_BUILDS flatten
+#else
+#define MORVANE_REVERB_BUILDS target_clones("avx2", "default"), flatten
+#endif
+__attribute__((MORVANE_REVERB_BUILDS)) void SynthReverb::Process(float* stereo, int frames, float wet) {
     // No filter feeds back into another, and within a stretch no longer than
     // the shortest delay line no filter reads what it writes there; so each
     // filter takes a whole stretch at a time, reading its line first and
@@ -80,7 +88,7 @@ void SynthReverb::Process(float* stereo, int frames, float wet) {
     for (int at = 0; at < frames; at += stretch_) {
         int n = std::min(stretch_, frames - at);
         float* block = stereo + 2 * at;
-        for (int f = 0; f < n; ++f) input[f] = (block[2 * f] + block[2 * f + 1]) * 0.5f;
+        MonoInput(block, n, input);
         // Each comb works on its line where it lies, or on a copy when the
         // stretch wraps round the line's end.
         float* rows[16];
@@ -93,60 +101,80 @@ void SynthReverb::Process(float* stereo, int frames, float wet) {
                 rows[k] = lines[k];
             }
         }
-        for (int s = 0; s < 2; ++s) SumCombs(rows + 8 * s, n, sum[s]);
-        DampAndFeed(rows, n, input);
+        DampAndFeed(rows, n, input, sum);
         for (int k = 0; k < 16; ++k) {
             Comb& c = sides[k / 8].combs[k % 8];
             if (rows[k] == lines[k]) WriteRing(c.line, c.pos, n, lines[k]);
             c.pos = Advance(c.pos, n, c.line.size());
         }
-        for (int s = 0; s < 2; ++s) {
-            for (AllPass& p : sides[s].allPasses) AllPassStretch(p, sum[s], n);
-            for (int f = 0; f < n; ++f) block[2 * f + s] += wet * sum[s][f];
-        }
+        for (int s = 0; s < 2; ++s) AllPassChain(sides[s].allPasses, sum[s], n);
+        AddWet(block, sum[0], sum[1], n, wet);
     }
 }
 
-void SynthReverb::SumCombs(float* const* lines, int n, float* sum) {
-    // Four frames at a time, the combs added in their order.
+void SynthReverb::MonoInput(const float* stereo, int n, float* input) {
+    // Four frames at a time: lefts and rights sorted apart, then added.
     int f = 0;
     for (; f + 4 <= n; f += 4) {
-        Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int k = 0; k < 8; ++k) total += Load(lines[k] + f);
-        Store(sum + f, total);
+        Lanes a = Load(stereo + 2 * f), b = Load(stereo + 2 * f + 4);
+        Lanes left = __builtin_shufflevector(a, b, 0, 2, 4, 6), right = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        Store(input + f, (left + right) * 0.5f);
+    }
+    for (; f < n; ++f) input[f] = (stereo[2 * f] + stereo[2 * f + 1]) * 0.5f;
+}
+
+void SynthReverb::AddWet(float* stereo, const float* left, const float* right, int n, float wet) {
+    // Four frames at a time, the two sides woven back into frames.
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+        Lanes l = Load(left + f) * wet, r = Load(right + f) * wet;
+        Store(stereo + 2 * f, Load(stereo + 2 * f) + __builtin_shufflevector(l, r, 0, 4, 1, 5));
+        Store(stereo + 2 * f + 4, Load(stereo + 2 * f + 4) + __builtin_shufflevector(l, r, 2, 6, 3, 7));
     }
     for (; f < n; ++f) {
-        float total = 0.0f;
-        for (int k = 0; k < 8; ++k) total += lines[k][f];
-        sum[f] = total;
+        stereo[2 * f] += wet * left[f];
+        stereo[2 * f + 1] += wet * right[f];
     }
 }
 
-void SynthReverb::AllPassStretch(AllPass& p, float* signal, int n) {
-    // In place on the line, in at most two runs (it may wrap once), four
-    // frames at a time where it can.
+void SynthReverb::AllPassChain(std::array<AllPass, 4>& passes, float* signal, int n) {
+    // The four in series, a frame passing through all of them before the
+    // next; within a stretch no line is read where it was written, so each
+    // frame meets the same values as one all-pass after another would give.
+    // Runs end wherever a line wraps round.
     int done = 0;
     while (done < n) {
-        float* line = p.line.data() + p.pos;
-        int run = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n - done), p.line.size() - p.pos));
-        float* x = signal + done;
+        int run = n - done;
+        for (const AllPass& p : passes) run = std::min(run, static_cast<int>(p.line.size() - p.pos));
+        // The four lines in locals, not an array: the stores could otherwise be
+        // taken to change where the array points.
+        float* const l0 = passes[0].line.data() + passes[0].pos;
+        float* const l1 = passes[1].line.data() + passes[1].pos;
+        float* const l2 = passes[2].line.data() + passes[2].pos;
+        float* const l3 = passes[3].line.data() + passes[3].pos;
+        float* const x = signal + done;
+        auto pass = [](float* l, Lanes a) {
+            Lanes b = Load(l);
+            Store(l, a + b * 0.5f);
+            return b - a;
+        };
         int f = 0;
-        for (; f + 4 <= run; f += 4) {
-            Lanes a = Load(x + f), b = Load(line + f);
-            Store(line + f, a + b * 0.5f);
-            Store(x + f, b - a);
-        }
+        for (; f + 4 <= run; f += 4) Store(x + f, pass(l3 + f, pass(l2 + f, pass(l1 + f, pass(l0 + f, Load(x + f))))));
         for (; f < run; ++f) {
-            float a = x[f], b = line[f];
-            line[f] = a + b * 0.5f;
-            x[f] = b - a;
+            float a = x[f];
+            for (float* l : {l0, l1, l2, l3}) {
+                float b = l[f];
+                l[f] = a + b * 0.5f;
+                a = b - a;
+            }
+            x[f] = a;
         }
+        for (AllPass& p : passes) p.pos = Advance(p.pos, run, p.line.size());
         done += run;
-        p.pos = Advance(p.pos, run, p.line.size());
     }
 }
 
-void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
+void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input, float (*sum)[kMaxStretch]) {
     // Sixteen damping stores, each a chain from frame to frame, run four
     // combs to a vector so that the chains overlap in registers. Four frames
     // of four combs are turned about (frames to combs) on the way in, and
@@ -170,14 +198,26 @@ void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
             fb[g][j] = c.feedback;
         }
     }
+    // The rows in an array of the function's own: a store through the
+    // caller's could be taken to change where the rows lie.
+    float* row[16];
+    std::copy_n(rows, 16, row);
     int f = 0;
     for (; f + 4 <= n; f += 4) {
         Lanes in[4];
         for (int i = 0; i < 4; ++i) in[i] = Lanes{input[f + i], input[f + i], input[f + i], input[f + i]};
+        Lanes total[2] = {};
 #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
-            float* const* r = rows + 4 * g;
+            float* const* r = row + 4 * g;
             Lanes y0 = Load(r[0] + f), y1 = Load(r[1] + f), y2 = Load(r[2] + f), y3 = Load(r[3] + f);
+            // Each side's eight comb outputs added up in the combs' order.
+            Lanes& t = total[g / 2];
+            t += y0;
+            t += y1;
+            t += y2;
+            t += y3;
+            if (g % 2 == 1) Store(sum[g / 2] + f, t);
             turn(y0, y1, y2, y3);
             st[g] = y0 * kp[g] + st[g] * dm[g];
             y0 = in[0] + st[g] * fb[g];
@@ -192,6 +232,13 @@ void SynthReverb::DampAndFeed(float* const* rows, int n, const float* input) {
             Store(r[1] + f, y1);
             Store(r[2] + f, y2);
             Store(r[3] + f, y3);
+        }
+    }
+    for (int t = f; t < n; ++t) {
+        for (int side = 0; side < 2; ++side) {
+            float total = 0.0f;
+            for (int k = 0; k < 8; ++k) total += rows[8 * side + k][t];
+            sum[side][t] = total;
         }
     }
     for (int g = 0; g < 4; ++g) {

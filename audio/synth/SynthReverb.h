@@ -33,9 +33,12 @@ public:
 
 private:
     static constexpr int kMaxStretch = 64;
-    void DampAndFeed(float* const* rows, int n, const float* input);
-    static void AllPassStretch(AllPass& p, float* signal, int n);
-    static void SumCombs(float* const* lines, int n, float* sum);
+    // Damps and feeds every comb's stretch of its line, and adds up each
+    // side's comb outputs (the line as it was) into sum.
+    void DampAndFeed(float* const* rows, int n, const float* input, float (*sum)[kMaxStretch]);
+    static void AllPassChain(std::array<AllPass, 4>& passes, float* signal, int n);
+    static void MonoInput(const float* stereo, int n, float* input);
+    static void AddWet(float* stereo, const float* left, const float* right, int n, float wet);
 
     int stretch_ = 1;  // frames taken at a time: at most the shortest delay line
 };

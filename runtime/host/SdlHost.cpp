@@ -124,9 +124,20 @@ void SdlHost::CreateDesktopWindow() {
                                SDL_WINDOWPOS_UNDEFINED, n * kGameWidth, n * kGameHeight, SDL_WINDOW_RESIZABLE);
 }
 
+namespace {
+
+void SayNoSound() {
+    std::fprintf(stderr, "Morvane: no sound device (%s); the game runs without sound\n", SDL_GetError());
+}
+
+}  // namespace
+
 void SdlHost::OpenAudio() {
-    // Without a device the game simply runs silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    // Without a device the game runs silent, and says so once.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoSound();
+        return;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16LSB;
@@ -143,7 +154,11 @@ void SdlHost::OpenAudio() {
     }
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     openAudioDevice = audioDevice_;
-    if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
+    if (audioDevice_ != 0) {
+        SDL_PauseAudioDevice(audioDevice_, 0);
+    } else {
+        SayNoSound();
+    }
 }
 
 uint64_t SdlHost::NowMs() {

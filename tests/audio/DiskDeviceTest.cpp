@@ -2,10 +2,12 @@
 // writes the mixed stream to a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,25 @@ TEST(DiskDevice, ClipComesOutAtItsLengthAndLevel) {
         ASSERT_EQ(left, expected) << "frame " << frame;
         ASSERT_EQ(right, -expected) << "frame " << frame;
     }
+}
+
+// With no device to be had the host still comes up, and one line on
+// standard error tells the player why there is no sound.
+TEST(DiskDevice, NoDeviceIsSaidOnceAndTheHostRunsOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    {
+        host::SdlHost::Options options;
+        options.audioPull = [](std::span<int16_t> samples) { Mixer::Instance().Render(samples); };
+        host::SdlHost host(options);
+        EXPECT_TRUE(host.Ok()) << host.Error();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(err.rfind("Morvane: no sound device (", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("; the game runs without sound\n"), std::string::npos) << err;
 }
 
 }  // namespace

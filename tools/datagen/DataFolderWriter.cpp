@@ -35,6 +35,38 @@ constexpr char kNpcPlacements[] =
     "2,2,12,-4,-2,1,60,0\n"
     "3,-6,4,-10,0,0,40,0\n";
 
+using Effect = MediaFiles::Effect;
+
+// The interface sounds the game names, by kind; every other one is a click.
+struct SoundKind {
+    int number;
+    Effect effect;
+};
+constexpr SoundKind kClientSounds[] = {
+    {10, Effect::kHit},     // an attack
+    {23, Effect::kHit},     // a door shutting
+    {25, Effect::kRefuse},  // locked
+    {30, Effect::kStep},    // a ghost's step
+    {32, Effect::kStep},    // a jump
+    {33, Effect::kSplash},  // into water
+    {37, Effect::kRefuse},  // no ammunition
+    {55, Effect::kRefuse},  // refused
+    {60, Effect::kChime},   // a level gained
+    {61, Effect::kRefuse},  // a warning
+    {65, Effect::kRefuse},  // no mana
+};
+constexpr int kClientSoundCount = 70;
+constexpr int kGameSoundCount = 30;    // the other players' emotes and steps: steps and hits in turn
+constexpr int kEffectSoundCount = 60;  // spells and their hits
+constexpr int kWeaponSoundCount = 10;  // four variants each
+
+Effect ClientSound(int n) {
+    for (const SoundKind& k : kClientSounds) {
+        if (k.number == n) return k.effect;
+    }
+    return Effect::kClick;
+}
+
 }  // namespace
 
 DataFolderWriter::DataFolderWriter(std::string root, std::string bank)
@@ -127,20 +159,26 @@ void DataFolderWriter::WriteGraphics() {
 }
 
 void DataFolderWriter::WriteMusic() {
-    for (int n = 1; n <= 41; ++n) Put(FileController::GetMusicPath(n).view(), MediaFiles::MidiSong(48 + n));
-    for (int n = 1; n <= 20; ++n) Put(FileController::GetJukeboxPath(n).view(), MediaFiles::MidiSong(60 + n));
+    for (int n = 1; n <= 41; ++n) Put(FileController::GetMusicPath(n).view(), MediaFiles::Tune(n));
+    for (int n = 1; n <= 20; ++n) Put(FileController::GetJukeboxPath(n).view(), MediaFiles::Tune(41 + n));
 }
 
 void DataFolderWriter::WriteSounds() {
-    const std::vector<std::uint8_t> silence = MediaFiles::SilentSound();
-    Put(FileController::GetClientSoundPath(1).view(), silence);
+    for (int n = 1; n <= kClientSoundCount; ++n)
+        Put(FileController::GetClientSoundPath(n).view(), MediaFiles::Sound(ClientSound(n), n));
+    for (int n = 1; n <= kGameSoundCount; ++n)
+        Put(FileController::GetSoundPath(n).view(), MediaFiles::Sound(n % 2 ? Effect::kStep : Effect::kHit, n));
+    for (int n = 1; n <= kEffectSoundCount; ++n)
+        Put(FileController::GetEffectSoundPath(n).view(), MediaFiles::Sound(n % 3 ? Effect::kSpell : Effect::kHit, n));
     Put(FileController::GetInstrumentSoundPath(1).view(), MediaFiles::PluckedNote());
-    // The catalogue draws one of the four variants at random.
-    std::string control = FileController::GetControlSoundPath(1).str();
-    std::size_t variant = control.rfind('-') + 1;
-    for (char v = '1'; v <= '4'; ++v) {
-        control[variant] = v;
-        Put(control, silence);
+    // The catalogue draws one of the four variants of a weapon's sound at random.
+    for (int n = 1; n <= kWeaponSoundCount; ++n) {
+        std::string control = FileController::GetControlSoundPath(n).str();
+        std::size_t variant = control.rfind('-') + 1;
+        for (char v = '1'; v <= '4'; ++v) {
+            control[variant] = v;
+            Put(control, MediaFiles::Sound(Effect::kSwing, 4 * n + (v - '1')));
+        }
     }
 }
 

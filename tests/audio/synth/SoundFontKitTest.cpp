@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "tests/support/SignalAnalysis.h"
@@ -304,6 +306,37 @@ TEST_P(KitFilterPiecesTest, PiecesJoinIntoTheWholeRender) {
 
 INSTANTIATE_TEST_SUITE_P(Kit, KitFilterPiecesTest, testing::ValuesIn(kFilterPieces),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A block of the whole pool, whose filters run side by side, sounds to the
+// bit as each voice rendered alone in the pool's order: eleven filtered notes
+// (a full set of eight filters and a part set) whose cut-off the modulation
+// envelope moves, one voice silent, two unfiltered.
+TEST(KitVoiceTest, ABlockOfThePoolSoundsAsItsVoicesOneByOne) {
+    SoundFontKit kit =
+        MakeKit({SfAmount(kInitialFilterFc, 5000), SfAmount(kInitialFilterQ, 120), SfAmount(kModEnvToFilterFc, 3000),
+                 SfAmount(kDecayModEnv, -2400), SfAmount(kSustainModEnv, 500)},
+                16);
+    for (int key = 40; key < 51; ++key) kit.NoteOn(0, key, 0.3f + 0.05f * static_cast<float>(key - 40));
+    kit.Voices()[4].preset = -1;
+    for (int v : {12, 14}) {
+        kit.Voices()[static_cast<std::size_t>(v)] = kit.Voices()[0];
+        kit.Voices()[static_cast<std::size_t>(v)].filterCents = 13500.0f;
+    }
+    std::vector<KitVoice> together(kit.Voices().begin(), kit.Voices().end()), alone = together;
+    const std::int16_t* data = kit.Bank().Data().data();
+    std::vector<float> scratch(together.size() * KitVoice::kBlockFrames);
+    std::vector<float> a(2 * KitVoice::kBlockFrames), b(a.size());
+    for (int block = 0; block < 60; ++block) {
+        std::fill(a.begin(), a.end(), 0.0f);
+        std::fill(b.begin(), b.end(), 0.0f);
+        KitVoice::RenderBlock(together, a.data(), data, scratch.data());
+        for (KitVoice& v : alone) {
+            if (v.preset >= 0) v.Render(b.data(), KitVoice::kBlockFrames, data);
+        }
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0) << "block " << block;
+    }
+    EXPECT_NE(*std::max_element(a.begin(), a.end()), 0.0f);
+}
 
 struct FilterLevel {
     const char* name;
