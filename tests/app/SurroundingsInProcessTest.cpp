@@ -46,11 +46,13 @@ protected:
 
     TMainForm& Form() { return game.Form(); }
     GameController& Game() { return *Form().AnimationController->game; }
+    std::vector<TDx_SoundBuffer*> EffectBuffers() {
+        return {Form().SoundBuffer2, Form().SoundBuffer3, Form().SoundBuffer4,
+                Form().SoundBuffer5, Form().SoundBuffer6, Form().SoundBuffer7};
+    }
     std::vector<int> EffectVolumes() {
         std::vector<int> volumes;
-        for (TDx_SoundBuffer* b : {Form().SoundBuffer2, Form().SoundBuffer3, Form().SoundBuffer4, Form().SoundBuffer5,
-                                   Form().SoundBuffer6, Form().SoundBuffer7})
-            volumes.push_back(b->GetVolume());
+        for (TDx_SoundBuffer* b : EffectBuffers()) volumes.push_back(b->GetVolume());
         return volumes;
     }
     static bool Has(const std::vector<int>& values, int v) {
@@ -69,7 +71,7 @@ std::string Presses(const char* key, int count) {
 }
 
 TEST_F(SurroundingsInProcess, TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCell) {
-    // The synthetic folder has no door sound of its own.
+    // A closing sound of our own, so that the test knows what it waits for.
     const auto wave = morvane::test::WaveWriter::Pcm16(22050, 1, std::vector<int16_t>(22050, 0));
     ASSERT_TRUE(morvane::test::FileBytes::Write(
         game.DataFolder() + "/" +
@@ -84,7 +86,14 @@ TEST_F(SurroundingsInProcess, TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCel
     MapController& map = *Form().MapController;
     ASSERT_EQ(map.GetCenterX(), 1);
     ASSERT_EQ(map.GetCenterY(), 10);
-    ASSERT_FALSE(Has(EffectVolumes(), -200));
+    // The door opened one cell away too, at the same volume: only the
+    // closing sound counts from here. Nothing pulls sound from the fake
+    // host, so a buffer plays until it is stopped and the steps' sounds
+    // would leave none free.
+    for (TDx_SoundBuffer* b : EffectBuffers()) {
+        b->Stop();
+        b->SetVolume(0);
+    }
     // The door shuts after its 24 game steps.
     ASSERT_TRUE(game.RunUntil([&] { return Has(EffectVolumes(), -200); }, 6000))
         << "one cell away: -200; measured from the map's corner it would be -2000";
