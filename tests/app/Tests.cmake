@@ -56,7 +56,7 @@ if(TARGET app_tests)
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
                  CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
                  TradeEndToEnd.ASwordIsTradedForTheScriptedPlayersGold
-                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished
+                 QuestEndToEnd.TheRingIsFetchedFromTheWoodBeforeTheQuestEnds
                  BoardEndToEnd.APostIsReadAndANewOneSent
                  BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
