@@ -72,6 +72,7 @@ if(TARGET app_tests)
                  DocsEndToEnd.TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresThePing
                  InnEndToEnd.ANightIsPaidForAtTheInnAndTheLawOfficeOpensAndCloses
                  BarberEndToEnd.AHaircutBoughtFromTheBarberShowsOnTheCharacter
+                 TourTextsEndToEnd.TheTownsFirstScreensShowNoFillerOfAnUnwordedText
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
