@@ -61,14 +61,13 @@ protected:
         ClickAt(Dialog().x + 60, Dialog().y + 50 + 16 * row);
     }
     int Held(int item) { return game.Form().AnimationController->panelOwner->inventory->GetItemAmount(item); }
-    // Presses of the arrow key until the server logs the text; the first
-    // press may only turn the character.
-    bool WalkUntilLog(int key, const std::string& text) {
-        for (int i = 0; i < 14 && game.ServerLog().find(text) == std::string::npos; ++i) {
-            game.Key(key);
-            game.Run(350);
-        }
-        return game.RunUntilLog(text, 5000);
+    // Presses of the arrow key until a step starts a warp to the map, which
+    // is then waited for; the first press may only turn the character.
+    bool WalkOntoWarp(int key, int map) {
+        const std::string warp = "world warp map=" + std::to_string(map);
+        for (int i = 0; i < 14 && !game.RunUntilLog(warp, 350); ++i) game.Key(key);
+        return game.RunUntilLog("world warp-done map=" + std::to_string(map), 5000) &&
+               game.RunUntil([&] { return !game.Form().MapController->IsLoading(); }, 5000);
     }
     int Changed(const morvane::gfx::PixelBuffer& before, int x, int y, int w, int h) {
         return InProcessGame::Differences(before, game.Shot(), x, y, w, h);
@@ -121,15 +120,13 @@ TEST_F(QuestEndToEnd, TheRingIsFetchedFromTheWoodBeforeTheQuestEnds) {
     EXPECT_EQ(game.ServerLog().find("quest finished"), std::string::npos);
 
     // To the wood and back with the ring.
-    ASSERT_TRUE(WalkUntilLog(kUpKey, "world warp-done map=2")) << game.ServerLog();
-    ASSERT_TRUE(game.RunUntil([&] { return !game.Form().MapController->IsLoading(); }, 5000));
+    ASSERT_TRUE(WalkOntoWarp(kUpKey, ServerWorld::kWarpMap)) << game.ServerLog();
     game.Run(1000);
     const int dx = ServerWorld::kRingCell.x - ServerWorld::kWarpX, dy = ServerWorld::kRingCell.y - ServerWorld::kWarpY;
     ClickAt(32 * (dx - dy) + 319, 16 * (dx + dy) + 158);
     ASSERT_TRUE(game.RunUntilLog("world pickup uid=3 item=12", 5000)) << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Held(ServerWorld::kRingItem) == 1; }, 3000));
-    ASSERT_TRUE(WalkUntilLog(kDownKey, "world warp-done map=1")) << game.ServerLog();
-    ASSERT_TRUE(game.RunUntil([&] { return !game.Form().MapController->IsLoading(); }, 5000));
+    ASSERT_TRUE(WalkOntoWarp(kDownKey, ServerWorld::kEntryMap)) << game.ServerLog();
     game.Run(1000);
 
     const int gold = Held(1);
