@@ -1,8 +1,11 @@
 // The quest giver end to end, in process: the real main form against the
 // local test server. A click on the old woman opens her dialog, the second
 // page's first answer takes the quest, the quest key shows it in the quest
-// list, and talking to her again finishes it; the server's log holds the
-// requests it took.
+// list; talked to without the ring she says where it is and offers no end.
+// North up the road onto the warp, the ring is picked up beside the wood's
+// arrival, the wood's way back leads to the town, and talking to her with
+// the ring finishes the quest: she takes the ring and pays. The server's log
+// holds the requests it took.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +13,16 @@
 #include <string>
 
 #include "app/AnimationController.h"
+#include "app/InterfaceController.h"
 #include "app/TMainForm.h"
+#include "interface/InventoryController.h"
 #include "runtime/host/Event.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
 #include "windows/DialogController.h"
 #include "windows/QuestController.h"
+#include "world/MapController.h"
 
 namespace {
 
@@ -26,6 +32,7 @@ using testserver::ServerWorld;
 constexpr char kAccount[] = "seeker";
 constexpr char kPassword[] = "Secret12";
 constexpr int kQuestKey = 20;  // Q, with Alt the quest list
+constexpr int kUpKey = 82, kDownKey = 81;
 
 class QuestEndToEnd : public ::testing::Test {
 protected:
@@ -53,6 +60,15 @@ protected:
         ASSERT_LT(row, DialogController::kVisibleRows);
         ClickAt(Dialog().x + 60, Dialog().y + 50 + 16 * row);
     }
+    int Held(int item) { return game.Form().AnimationController->panelOwner->inventory->GetItemAmount(item); }
+    // Presses of the arrow key until a step starts a warp to the map, which
+    // is then waited for; the first press may only turn the character.
+    bool WalkOntoWarp(int key, int map) {
+        const std::string warp = "world warp map=" + std::to_string(map);
+        for (int i = 0; i < 14 && !game.RunUntilLog(warp, 350); ++i) game.Key(key);
+        return game.RunUntilLog("world warp-done map=" + std::to_string(map), 5000) &&
+               game.RunUntil([&] { return !game.Form().MapController->IsLoading(); }, 5000);
+    }
     int Changed(const morvane::gfx::PixelBuffer& before, int x, int y, int w, int h) {
         return InProcessGame::Differences(before, game.Shot(), x, y, w, h);
     }
@@ -60,7 +76,7 @@ protected:
     InProcessGame game{MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
 };
 
-TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
+TEST_F(QuestEndToEnd, TheRingIsFetchedFromTheWoodBeforeTheQuestEnds) {
     game.Run(200);
     const auto bare = game.Shot();
     ClickQuestGiver();
@@ -97,8 +113,32 @@ TEST_F(QuestEndToEnd, TheQuestGiversRingIsTakenListedAndFinished) {
     ClickQuestGiver();
     ASSERT_TRUE(game.RunUntil([&] { return Dialog().open != 0 && Dialog().answers.Count() == 1; }, 5000))
         << game.ServerLog();
+    EXPECT_NE(Dialog().pages.Get(0).str().find("not found my ring"), std::string::npos) << Dialog().pages.Get(0).str();
+    EXPECT_EQ(Dialog().answers.Get(0).str(), "I will keep looking.");
+    ClickAnswer(0);
+    ASSERT_TRUE(game.RunUntilLog("kind=2 link=2", 5000)) << game.ServerLog();
+    EXPECT_EQ(game.ServerLog().find("quest finished"), std::string::npos);
+
+    // To the wood and back with the ring.
+    ASSERT_TRUE(WalkOntoWarp(kUpKey, ServerWorld::kWarpMap)) << game.ServerLog();
+    game.Run(1000);
+    const int dx = ServerWorld::kRingCell.x - ServerWorld::kWarpX, dy = ServerWorld::kRingCell.y - ServerWorld::kWarpY;
+    ClickAt(32 * (dx - dy) + 319, 16 * (dx + dy) + 158);
+    ASSERT_TRUE(game.RunUntilLog("world pickup uid=3 item=12", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntil([&] { return Held(ServerWorld::kRingItem) == 1; }, 3000));
+    ASSERT_TRUE(WalkOntoWarp(kDownKey, ServerWorld::kEntryMap)) << game.ServerLog();
+    game.Run(1000);
+
+    const int gold = Held(1);
+    ClickQuestGiver();
+    ASSERT_TRUE(game.RunUntil([&] { return Dialog().open != 0 && Dialog().answers.Count() == 1; }, 5000))
+        << game.ServerLog();
+    EXPECT_EQ(Dialog().answers.Get(0).str(), "Here it is.");
     ClickAnswer(0);
     ASSERT_TRUE(game.RunUntilLog("world quest finished quest=1", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntil([&] { return Held(ServerWorld::kRingItem) == 0; }, 3000)) << "she takes the ring";
+    EXPECT_TRUE(game.RunUntil([&] { return Held(1) == gold + ServerWorld::kRingQuestReward; }, 3000))
+        << "and pays for it";
     const std::string log = game.ServerLog();
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     EXPECT_EQ(log.find(kPassword), std::string::npos);

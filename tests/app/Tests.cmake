@@ -57,7 +57,7 @@ if(TARGET app_tests)
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
                  CraftEndToEnd.AManaPotionIsCraftedFromTwoBreadsAndAHealingPotion
                  TradeEndToEnd.ASwordIsTradedForTheScriptedPlayersGold
-                 QuestEndToEnd.TheQuestGiversRingIsTakenListedAndFinished
+                 QuestEndToEnd.TheRingIsFetchedFromTheWoodBeforeTheQuestEnds
                  BoardEndToEnd.APostIsReadAndANewOneSent
                  BoardEndToEnd.AFriendAddedInTheListWindowIsInTheFileAfterLogout
                  BankEndToEnd.GoldIsPaidInAndTakenOutAtTheBanker
@@ -76,6 +76,7 @@ if(TARGET app_tests)
                  SurroundingsInProcess.TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCell
                  SurroundingsInProcess.TheFirstLargeGoldDropAsksAndTheNextGoesOut
                  SurroundingsInProcess.AfterALogoutTheMapsSongDoesNotComeBackInTheMenus
+                 TourTextsEndToEnd.TheTownsFirstScreensShowNoFillerOfAnUnwordedText
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

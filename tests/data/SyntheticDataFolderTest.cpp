@@ -332,7 +332,8 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     DataSets sets;
     auto& [items, npcs, skills, classes] = sets;
     ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
-    EXPECT_EQ(items.Count(), 11) << "both parts";
+    EXPECT_EQ(items.Count(), 12) << "both parts";
+    EXPECT_EQ(items.GetName(12), "Silver Ring") << "the lost ring of the demo world's quest";
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 13);

@@ -120,6 +120,12 @@ std::string MailedCode(const WorldAnswer& answer) {
 class WorldTest : public ::testing::Test {
 protected:
     WorldAnswer Ask(PacketPair pair, const std::string& payload) { return world->Handle(pair, payload); }
+    // The payload of the answer's reply of the pair, empty when none.
+    static std::string ReplyOf(const WorldAnswer& answer, PacketPair pair) {
+        for (const auto& reply : answer.replies)
+            if (reply.pair == pair) return reply.payload;
+        return "";
+    }
     // The one reply of the answer, which must be of the pair.
     std::string Only(const WorldAnswer& answer, PacketPair pair) {
         EXPECT_EQ(answer.replies.size(), 1u);
@@ -400,6 +406,14 @@ protected:
     std::string Enter() {
         const std::string entry = Select();
         return Only(Ask({5, 15}, Num(unsigned(Read(entry, 2, 2)), 3) + entry.substr(4, 4)), {5, 3});
+    }
+    // Into the wood by the warp that comes on its own, answered as the
+    // client answers it; the town stands still meanwhile.
+    void WarpToTheWood() {
+        world->SetDemoStepMs(0);
+        world->SetWarpAfterMs(1);
+        const std::string warp = Only(world->Tick(1000000), {19, 1});
+        Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5});
     }
     std::string Download(int kind, int number) {
         const std::string session = Num(unsigned(Read(Select(), 2, 2)), 2);
@@ -722,7 +736,7 @@ TEST_F(FightTest, AttacksHitTheDummyItHitsBackAndItsDeathBringsALevel) {
     const WorldAnswer kill = Attack(ServerWorld::kTowardsDummy);
     const std::string p = Only(kill, {26, 2});
     ASSERT_EQ(p.size(), 33u) << "the kill with the whole new level";
-    EXPECT_EQ(Read(p, 5, 2), 3) << "a bread drop";
+    EXPECT_EQ(Read(p, 5, 2), ServerWorld::kRingUid + 1) << "a bread drop, after the world's own ground items";
     EXPECT_EQ(Read(p, 18, 4), ServerWorld::kDummyExp);
     EXPECT_EQ(Read(p, 22, 1), 2) << "level";
     EXPECT_EQ(Read(p, 23, 2), ServerWorld::kStatPointsPerLevel);
@@ -743,7 +757,7 @@ TEST_F(FightTest, AttacksHitTheDummyItHitsBackAndItsDeathBringsALevel) {
     EXPECT_EQ(Attack(ServerWorld::kTowardsDummy).replies.size(), 2u);
     std::string second;
     for (int i = 0; i < 4; ++i) second = Attack(ServerWorld::kTowardsDummy).replies.at(0).payload;
-    EXPECT_EQ(Read(second, 5, 2), 4) << "the next kill's bread has a uid of its own";
+    EXPECT_EQ(Read(second, 5, 2), ServerWorld::kRingUid + 2) << "the next kill's bread has a uid of its own";
 }
 
 TEST_F(FightTest, FireBoltsCostManaAndAKillWithoutANewLevelSaysSo) {
@@ -887,6 +901,27 @@ TEST_F(WalkTest, ObjectsBlockTheDoorOpensFromBesideItAndTheWarpCellWarps) {
     const std::string warp = Only(onto, {19, 1});
     EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kWarpMap);
     EXPECT_TRUE(Step(0, 10, 3).replies.empty()) << "no steps while the warp is under way";
+}
+
+TEST_F(WalkTest, TheWoodsWarpCellLeadsBackToTheTownsStart) {
+    Enter();
+    WarpToTheWood();
+    int x = ServerWorld::kWarpX, y = ServerWorld::kWarpY;
+    Walk(x, y, {0});
+    const std::string warp = Only(Step(0, x, y + 1), {19, 1});
+    EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kEntryMap);
+    EXPECT_EQ(Read(warp, 7, 3), static_cast<int>(town.size()));
+    EXPECT_TRUE(Ask({19, 9}, Num(ServerWorld::kWarpMap, 2) + warp.substr(10, 2)).replies.empty())
+        << "the warp names its own map";
+    EXPECT_EQ(Only(Ask({19, 9}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 8}), town);
+    const std::vector<std::string> done = TextsOf(Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5}));
+    ASSERT_GE(done.size(), 3u);
+    EXPECT_EQ(Read(done[0], 1, 2), ServerWorld::kEntryMap);
+    EXPECT_EQ(Read(done[2], 4, 2), ServerWorld::kEntryX);
+    EXPECT_EQ(Read(done[2], 6, 2), ServerWorld::kEntryY);
+    // Steps are judged by the town's cells again.
+    x = ServerWorld::kEntryX, y = ServerWorld::kEntryY;
+    Walk(x, y, {2});
 }
 
 TEST_F(WalkTest, AGroundItemWithinReachIsPickedUpOnceAndLeavesTheGround) {
@@ -1145,7 +1180,7 @@ TEST_F(EntryTest, TheOnlineListNamesTheTownAndThePartyIsListedAndLeft) {
     EXPECT_EQ(Only(Ask({24, 4}, Num(1000, 2)), {24, 4}), Num(1000, 2)) << "but a member leaves";
 }
 
-TEST_F(EntryTest, TheQuestGiverOffersTheRingTakesItAndIsThankedForIt) {
+TEST_F(EntryTest, TheQuestGiverOffersTheRingAndTakesItBackOnlyWhenItWasFound) {
     Enter();
     auto talk = [this] { return TextsOf(Only(Ask({50, 10}, Num(ServerWorld::kQuestGiverIndex, 2) + Num(0, 2)), {50, 34})); };
     // The answer as the client sends it: session, first reply id, quest,
@@ -1155,6 +1190,7 @@ TEST_F(EntryTest, TheQuestGiverOffersTheRingTakesItAndIsThankedForIt) {
         return Ask({50, 2}, h.substr(5, 2) + h.substr(7, 2) + h.substr(3, 2) + h.substr(1, 2) + Num(unsigned(kind), 1) +
                                 Num(unsigned(link), 1));
     };
+    auto progress = [this] { return TextsOf(Only(Ask({50, 18}, Num(1, 1) + Num(1, 1)), {50, 18})).at(2); };
     const std::vector<std::string> offer = talk();
     ASSERT_EQ(offer.size(), 7u) << "header, title, two pages, two answers and the end";
     EXPECT_EQ(Read(offer[0], 0, 1), 1) << "one quest";
@@ -1165,10 +1201,30 @@ TEST_F(EntryTest, TheQuestGiverOffersTheRingTakesItAndIsThankedForIt) {
     const std::vector<std::string> list = TextsOf(Only(Ask({50, 18}, Num(1, 1) + Num(1, 1)), {50, 18}));
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].substr(3), "The lost ring");
-    EXPECT_EQ(list[2].size(), 8u) << "kind, counts and a cancel id";
+    ASSERT_EQ(list[2].size(), 8u) << "kind, counts and a cancel id";
+    EXPECT_EQ(Read(list[2], 2, 2), 0) << "no ring found yet";
+
+    // Without the ring she says where it is, and a finishing answer is refused.
+    const std::vector<std::string> empty = talk();
+    ASSERT_EQ(empty.size(), 5u) << "header, title, a page, one answer and the end";
+    EXPECT_NE(empty[2].find("not found my ring"), std::string::npos) << empty[2];
+    EXPECT_EQ(Read(empty[3], 2, 2), ServerWorld::kQuestLaterLink);
+    const WorldAnswer early = say(empty, 2, ServerWorld::kQuestFinishLink);
+    EXPECT_EQ(early.notes.back(), "quest finish refused: no ring");
+    EXPECT_NE(TextsOf(Only(early, {50, 34})).at(2).find("not found my ring"), std::string::npos);
+
+    // The ring lies in the wood, within reach of the arrival.
+    WarpToTheWood();
+    EXPECT_EQ(Only(Ask({14, 27}, Num(ServerWorld::kRingUid, 2)), {14, 27}).substr(0, 7),
+              Num(ServerWorld::kRingUid, 2) + Num(ServerWorld::kRingItem, 2) + Num(1, 3));
+    EXPECT_EQ(Read(progress(), 2, 2), 1) << "the ring is found";
     const std::vector<std::string> back = talk();
     EXPECT_EQ(back[2].substr(2), "You are back! Did you find my ring?");
-    EXPECT_EQ(say(back, 2, ServerWorld::kQuestFinishLink).notes.back(), "quest finished quest=1");
+    const WorldAnswer finished = say(back, 2, ServerWorld::kQuestFinishLink);
+    EXPECT_EQ(finished.notes.back(), "quest finished quest=1");
+    EXPECT_EQ(ReplyOf(finished, {14, 5}), Num(ServerWorld::kRingItem, 2)) << "she takes the ring";
+    EXPECT_EQ(ReplyOf(finished, {14, 28}).substr(0, 6), Num(1, 2) + Num(25 + ServerWorld::kRingQuestReward, 4))
+        << "and pays for it";
     EXPECT_EQ(Only(Ask({50, 18}, Num(2, 1)), {50, 18}).substr(3), "The lost ring" + FF);
     EXPECT_EQ(Ask({50, 4}, Num(1, 2)).notes.back(), "quest cancel refused") << "a finished quest is kept";
     EXPECT_EQ(Ask({50, 10}, Num(2, 2) + Num(0, 2)).notes.back(), "quest dialog refused") << "the merchant has no quest";

@@ -183,6 +183,10 @@ bool InProcessGame::Start() {
 }
 
 bool InProcessGame::EnterWorld(const std::string& account, const std::string& password) {
+    return PlayFirstCharacter(account, password) && WaitForWorld();
+}
+
+bool InProcessGame::PlayFirstCharacter(const std::string& account, const std::string& password) {
     if (!Start()) return false;
     auto subState = [this] {
         const AnimationController* flow = Form().AnimationController;
@@ -202,6 +206,10 @@ bool InProcessGame::EnterWorld(const std::string& account, const std::string& pa
     // The character select screen takes its time to come in.
     Run(2000);
     Click(kPlayX, kPlayY);
+    return true;
+}
+
+bool InProcessGame::WaitForWorld() {
     if (!RunUntilLog("world enter-game character=", 20000)) return false;
     const bool shown = RunUntil(
         [this] {

@@ -73,6 +73,10 @@ public:
     // Start, then the menus: login, account and password, OK, the first
     // character slot's play; true once the world is entered and shown.
     bool EnterWorld(const std::string& account, const std::string& password);
+    // Its two halves: up to the press on the first slot's play, which opens
+    // the loading box; then the wait until the world is shown.
+    bool PlayFirstCharacter(const std::string& account, const std::string& password);
+    bool WaitForWorld();
 
     // Input. Each call hands its events to the loop at the current time and
     // runs the loop until they have been taken in.

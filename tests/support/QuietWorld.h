@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/InProcessGame.h"
+#include "tools/test-server/ServerWorld.h"
 #include "tools/test-server/WorldStore.h"
 
 namespace morvane::test {
@@ -19,7 +20,8 @@ struct QuietWorldLogin {
     std::string email;
 };
 
-inline ::testing::AssertionResult EnterQuietWorld(InProcessGame& game, const QuietWorldLogin& login,
+// The account and its character in the world folder, and the server on it.
+inline ::testing::AssertionResult StartQuietWorld(InProcessGame& game, const QuietWorldLogin& login,
                                                   const testserver::WorldCharacter& character) {
     testserver::WorldStore store(game.WorldFolder());
     store.AddCharacter(store.AddAccount(login.account, login.password, login.email), character);
@@ -27,9 +29,24 @@ inline ::testing::AssertionResult EnterQuietWorld(InProcessGame& game, const Qui
     if (!store.Save(error)) return ::testing::AssertionFailure() << "the world folder was not written: " << error;
     if (!game.StartWorldServer({"--game-files", game.SyntheticData(), "--warp-after-ms", "0", "--demo-step-ms", "0"}))
         return ::testing::AssertionFailure() << "the server did not start\n" << game.ServerLog();
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult EnterQuietWorld(InProcessGame& game, const QuietWorldLogin& login,
+                                                  const testserver::WorldCharacter& character) {
+    if (::testing::AssertionResult started = StartQuietWorld(game, login, character); !started) return started;
     if (!game.EnterWorld(login.account, login.password))
         return ::testing::AssertionFailure() << "the world was not entered\n" << game.ServerLog();
     return ::testing::AssertionSuccess();
+}
+
+// A press on the body of whoever stands on the cell, as the screen shows it
+// while the view is centred on the entry cell.
+inline void ClickBodyOnCell(InProcessGame& game, testserver::ServerWorld::Cell cell) {
+    const int dx = cell.x - testserver::ServerWorld::kEntryX, dy = cell.y - testserver::ServerWorld::kEntryY;
+    const int x = 32 * (dx - dy) + 319, y = 16 * (dx + dy) + 158 - 24;
+    game.Hover(x, y);
+    game.Click(x, y);
 }
 
 }  // namespace morvane::test

@@ -1,8 +1,9 @@
 #pragma once
 // The English wording of the synthetic data folder's texts: interface texts
-// by number and dialog texts (title and body) by number. Where the game says
-// what a text is for, the wording says that; other numbers get a short
-// neutral text, so that every number the client asks for has one.
+// by number and dialog texts (title and body) by number, each worded for
+// where the client shows it. A number the client never asks for holds a
+// filler naming its number, so that a text missing from the tables shows up
+// as such on the screen rather than as nothing.
 
 #include <string>
 #include <vector>

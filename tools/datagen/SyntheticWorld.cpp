@@ -171,6 +171,8 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                       // whose gender field names the instrument's sound file.
                       items.Record({"Lute"}, {{F::kGraphic, 10}, {F::kType, 10}, {F::kSubType, 6}, {F::kGender, 1},
                                               {F::kSize, 1}, {F::kWeight, 2}}),
+                      // The old woman's lost ring, which lies in the wood; drawn as the key is.
+                      items.Record({"Silver Ring"}, {{F::kGraphic, 5}}),
                   }});
 }
 

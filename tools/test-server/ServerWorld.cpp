@@ -670,7 +670,7 @@ WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
     WorldAnswer answer;
     if (session_.inGame && !session_.warpSent && warpAfterMs_ > 0 && session_.mapId == kEntryMap &&
         nowMs_ - session_.enteredAtMs >= warpAfterMs_) {
-        StartWarp(answer);
+        StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
     }
     // One step at a time: a clock that jumped ahead does not send a burst.
     if (session_.inGame && demoStepMs_ > 0 && nowMs_ >= session_.nextDemoAtMs) {
@@ -681,27 +681,29 @@ WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
 }
 
 // Kind 2, the map, its checksums and size, then the warp's id, which the
-// client's answers must repeat.
-void ServerWorld::StartWarp(WorldAnswer& answer) {
+// client's answers must repeat. A warp taken stands for the automatic one.
+void ServerWorld::StartWarp(WorldAnswer& answer, const Place& to) {
     session_.warpSent = true;
     std::string problem;
-    const std::optional<ServedMap> map = files_.Map(kWarpMap, problem);
+    const std::optional<ServedMap> map = files_.Map(to.mapId, problem);
     if (!map) {
         answer.notes.push_back("warp not sent: " + problem);
         return;
     }
     lastWarpId_ = lastWarpId_ >= 250 ? 1 : lastWarpId_ + 1;
     session_.warpId = lastWarpId_;
-    answer.notes.push_back("warp map=" + std::to_string(kWarpMap) + " warp=" + std::to_string(session_.warpId));
-    answer.replies.push_back({kWarpRequest, N(kOtherMapWarp, 1) + N(kWarpMap, 2) + N(map->checksum1, 2) +
+    session_.warpMap = to.mapId;
+    session_.warpTo = {to.x, to.y};
+    answer.notes.push_back("warp map=" + std::to_string(to.mapId) + " warp=" + std::to_string(session_.warpId));
+    answer.replies.push_back({kWarpRequest, N(kOtherMapWarp, 1) + N(to.mapId, 2) + N(map->checksum1, 2) +
                                                 N(map->checksum2, 2) + N(static_cast<int>(map->bytes.size()), 3) +
                                                 N(session_.warpId, 2)});
 }
 
 // Map id and warp id: they must be those of the warp in progress.
 bool ServerWorld::IsPendingWarp(std::string_view payload) const {
-    return payload.size() == 4 && session_.inGame && session_.warpId != 0 && NumberAt(payload, 0, 2) == kWarpMap &&
-           NumberAt(payload, 2, 2) == session_.warpId;
+    return payload.size() == 4 && session_.inGame && session_.warpId != 0 &&
+           NumberAt(payload, 0, 2) == session_.warpMap && NumberAt(payload, 2, 2) == session_.warpId;
 }
 
 void ServerWorld::SendWarpMap(std::string_view payload, WorldAnswer& answer) {
@@ -710,12 +712,13 @@ void ServerWorld::SendWarpMap(std::string_view payload, WorldAnswer& answer) {
         return;
     }
     std::string problem;
-    const std::optional<ServedMap> map = files_.Map(kWarpMap, problem);
+    const std::optional<ServedMap> map = files_.Map(session_.warpMap, problem);
     if (!map) {
         answer.notes.push_back("warp-map refused: " + problem);
         return;
     }
-    answer.notes.push_back("warp-map map=" + std::to_string(kWarpMap) + " bytes=" + std::to_string(map->bytes.size()));
+    answer.notes.push_back("warp-map map=" + std::to_string(session_.warpMap) +
+                           " bytes=" + std::to_string(map->bytes.size()));
     answer.replies.push_back({kWarpMapFile, map->bytes});
 }
 
@@ -725,14 +728,15 @@ void ServerWorld::FinishWarp(std::string_view payload, WorldAnswer& answer) {
         answer.notes.push_back("warp-done refused: not the warp in progress");
         return;
     }
+    const Place arrival{session_.warpMap, session_.warpTo.x, session_.warpTo.y};
     session_.warpId = 0;
-    session_.mapId = kWarpMap;
-    session_.at = {kWarpX, kWarpY};
-    answer.notes.push_back("warp-done map=" + std::to_string(kWarpMap) + " x=" + std::to_string(kWarpX) +
-                           " y=" + std::to_string(kWarpY));
+    session_.mapId = arrival.mapId;
+    session_.at = session_.warpTo;
+    answer.notes.push_back("warp-done map=" + std::to_string(arrival.mapId) + " x=" + std::to_string(arrival.x) +
+                           " y=" + std::to_string(arrival.y));
     // No arrival effect: the synthetic folder draws none for it.
-    answer.replies.push_back({kWarpDone, N(kOtherMapWarp, 1) + N(kWarpMap, 2) + N(0, 1) +
-                                             NearbyEntities(*character, {kWarpMap, kWarpX, kWarpY})});
+    answer.replies.push_back(
+        {kWarpDone, N(kOtherMapWarp, 1) + N(arrival.mapId, 2) + N(0, 1) + NearbyEntities(*character, arrival)});
 }
 
 std::string ServerWorld::CharacterList(const WorldAccount& account) const {
@@ -900,6 +904,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
         const Cell wolf = kWolfCells[session_.wolfAt];
         p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
         p += kSeparator;
+        if (!session_.ringTaken) p += ItemRecord(kRingUid, kRingItem, kRingCell.x, kRingCell.y, 1);
     }
     return p;
 }
@@ -1037,7 +1042,7 @@ std::string ServerWorld::LevelFields() const {
 
 // Uid, item, cell and amount of the bread a kill leaves.
 std::string ServerWorld::DummyDrop() {
-    session_.lastDropUid = session_.lastDropUid >= 60000 ? 3 : session_.lastDropUid + 1;
+    session_.lastDropUid = session_.lastDropUid >= 60000 ? kRingUid + 1 : session_.lastDropUid + 1;
     return N(session_.lastDropUid, 2) + N(kBreadItem, 2) + N(kDummyCell.x, 1) + N(kDummyCell.y, 1) + N(1, 4);
 }
 
@@ -1309,7 +1314,8 @@ void ServerWorld::Walk(std::string_view payload, WorldAnswer& answer) {
     }
     session_.at = to;
     answer.notes.push_back("walk " + asked);
-    if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer);
+    if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
+    if (session_.mapId == kWarpMap && Same(to, kWoodWarpCell)) StartWarp(answer, {kEntryMap, kEntryX, kEntryY});
 }
 
 // The door's cell; only the town's door, and only from beside it.
@@ -1330,26 +1336,31 @@ void ServerWorld::OpenDoor(std::string_view payload, WorldAnswer& answer) {
 void ServerWorld::PickUp(std::string_view payload, WorldAnswer& answer) {
     const int uid = NumberAt(payload, 0, 2);
     if (PickUpDropped(uid, answer)) return;
-    const bool bread = uid == kBreadUid && !session_.breadTaken;
-    const bool gold = uid == kGoldUid && !session_.goldTaken;
-    const Cell cell = bread ? kBreadCell : kGoldCell;
-    const int reach = std::max(std::abs(cell.x - session_.at.x), std::abs(cell.y - session_.at.y));
-    if (payload.size() != 2 || !session_.inGame || session_.warpId != 0 || session_.mapId != kEntryMap ||
-        !(bread || gold) || reach > kPickupReach) {
+    // The world's own ground items: where each lies, and whether it still does.
+    struct Lying {
+        int uid, item, amount, mapId;
+        Cell cell;
+        bool* taken;
+    };
+    const Lying lying[] = {
+        {kBreadUid, kBreadItem, kBreadAmount, kEntryMap, kBreadCell, &session_.breadTaken},
+        {kGoldUid, kGoldItem, kGoldAmount, kEntryMap, kGoldCell, &session_.goldTaken},
+        {kRingUid, kRingItem, 1, kWarpMap, kRingCell, &session_.ringTaken},
+    };
+    const Lying* found = nullptr;
+    for (const Lying& l : lying)
+        if (l.uid == uid && !*l.taken) found = &l;
+    const int reach = found != nullptr ? std::max(std::abs(found->cell.x - session_.at.x),
+                                                  std::abs(found->cell.y - session_.at.y))
+                                       : 0;
+    if (payload.size() != 2 || !session_.inGame || session_.warpId != 0 || found == nullptr ||
+        session_.mapId != found->mapId || reach > kPickupReach) {
         answer.notes.push_back("pickup refused uid=" + std::to_string(uid));
         return;
     }
-    int amount = 0;
-    int item = 0;
-    if (bread) {
-        session_.breadTaken = true;
-        amount = kBreadAmount;
-        item = kBreadItem;
-    } else {
-        session_.goldTaken = true;
-        amount = kGoldAmount;
-        item = kGoldItem;
-    }
+    *found->taken = true;
+    const int amount = found->amount;
+    const int item = found->item;
     session_.carried[item] += amount;
     // Gold weighs nothing; each bread one.
     const int weight = CarriedWeight();
@@ -1387,6 +1398,11 @@ int ServerWorld::CarriedWeight() const {
             if (id == item && amount > 0) sum += static_cast<long long>(weight) * amount;
     // One byte carries it, and the client counts no further either.
     return static_cast<int>(std::min<long long>(sum, 250));
+}
+
+bool ServerWorld::CarriesRing() const {
+    const auto ring = session_.carried.find(kRingItem);
+    return ring != session_.carried.end() && ring->second > 0;
 }
 
 std::string ServerWorld::DroppedRecords() const {
@@ -2133,6 +2149,8 @@ namespace {
 
 constexpr int kQuestFirstReply = 31, kQuestSecondReply = 32;
 
+constexpr const char kRingMissing[] = "You have not found my ring yet? It must lie in the wood, north of the town.";
+
 std::string QuestPage(const std::string& text) { return N(1, 2) + text + kSeparator; }
 std::string QuestLink(int link, const std::string& text) { return N(2, 2) + N(link, 2) + text + kSeparator; }
 
@@ -2146,15 +2164,21 @@ void ServerWorld::OpenQuestDialog(std::string_view payload, WorldAnswer& answer)
     std::string records;
     if (session_.ringQuest == 0) {
         records = QuestPage("Welcome, traveller.\nThese are hard days in town.") +
-                  QuestPage("I lost my ring by the old well. Will you look for it?") +
+                  QuestPage("I lost my ring in the wood, north of the town. Will you look for it?") +
                   QuestLink(kQuestTakeLink, "I will find it.") + QuestLink(kQuestLaterLink, "Not now.");
-    } else if (session_.ringQuest == 1) {
+    } else if (session_.ringQuest == 1 && CarriesRing()) {
         records = QuestPage("You are back! Did you find my ring?") + QuestLink(kQuestFinishLink, "Here it is.");
+    } else if (session_.ringQuest == 1) {
+        records = QuestPage(kRingMissing) + QuestLink(kQuestLaterLink, "I will keep looking.");
     } else {
         records = QuestPage("Thank you again for my ring.");
     }
     answer.notes.push_back("quest dialog npc=" + std::to_string(kQuestGiverIndex) +
                            " quest=" + std::to_string(NumberAt(payload, 2, 2)));
+    SendQuestDialog(answer, records);
+}
+
+void ServerWorld::SendQuestDialog(WorldAnswer& answer, const std::string& records) const {
     answer.replies.push_back({{50, 34}, N(1, 1) + N(kQuestSecondReply, 2) + N(kRingQuest, 2) + N(session_.id, 2) +
                                             N(kQuestFirstReply, 2) + kSeparator + N(kRingQuest, 2) +
                                             "The lost ring" + kSeparator + records});
@@ -2173,18 +2197,25 @@ void ServerWorld::AnswerQuestDialog(std::string_view payload, WorldAnswer& answe
     if (link == kQuestTakeLink && session_.ringQuest == 0) {
         session_.ringQuest = 1;
         answer.notes.push_back("quest taken quest=" + std::to_string(kRingQuest));
+    } else if (link == kQuestFinishLink && session_.ringQuest == 1 && !CarriesRing()) {
+        // A dialog opened with the ring that was dropped since.
+        answer.notes.push_back("quest finish refused: no ring");
+        SendQuestDialog(answer, QuestPage(kRingMissing) + QuestLink(kQuestLaterLink, "I will keep looking."));
     } else if (link == kQuestFinishLink && session_.ringQuest == 1) {
         session_.ringQuest = 2;
-        session_.carried[1] += kRingQuestReward;
+        session_.carried.erase(kRingItem);
+        session_.carried[kGoldItem] += kRingQuestReward;
         answer.notes.push_back("quest finished quest=" + std::to_string(kRingQuest));
+        answer.replies.push_back({{14, 5}, N(kRingItem, 2)});
+        answer.replies.push_back({{14, 28}, N(kGoldItem, 2) + N(session_.carried[kGoldItem], 4) + N(CarriedWeight(), 1)});
     }
 }
 
 std::string ServerWorld::QuestList() const {
     if (session_.ringQuest != 1) return {};
-    // Kind 1, none of one ring found yet, given up with cancel id 1.
-    return std::string("The lost ring") + kSeparator + "Find the ring by the old well" + kSeparator + N(1, 2) +
-           N(0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
+    // Kind 1, one ring to find, given up with cancel id 1.
+    return std::string("The lost ring") + kSeparator + "Find the ring in the wood north of the town" + kSeparator +
+           N(1, 2) + N(CarriesRing() ? 1 : 0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
 }
 
 void ServerWorld::SendQuestProgress(std::string_view payload, WorldAnswer& answer) {

@@ -53,7 +53,9 @@ public:
     static constexpr int kWarpMap = 2;
     static constexpr int kWarpX = 7;
     static constexpr int kWarpY = 11;
-    static constexpr int kDefaultWarpAfterMs = 20000;
+    // The automatic warp to the wood is off unless asked for: it would end
+    // a newcomer's walk through the town.
+    static constexpr int kDefaultWarpAfterMs = 0;
     // The living world's pace: one step of its script this often, the first
     // one a step after entering.
     static constexpr int kDefaultDemoStepMs = 1500;
@@ -140,6 +142,8 @@ public:
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
     static constexpr Cell kTownWarpCell{10, 2};
+    // The wood's way back, south of the arrival, leads to the town's start.
+    static constexpr Cell kWoodWarpCell{7, 13};
     // How far from a ground item the character may stand to pick it up.
     static constexpr int kPickupReach = 2;
     // Items the character drops get uids from here on, apart from the kills' drops.
@@ -159,12 +163,16 @@ public:
     static constexpr const char* kScriptedBookEntries[] = {"Crossed the river ford", "Traded at every stall",
                                                            "Danced at the harvest fair"};
     // The quest giver south-east of the entry: a two-page dialog offers the lost
-    // ring, taken with the first answer and finished with the next talk.
+    // ring, taken with the first answer; the ring lies in the wood, beside
+    // the arrival, and the next talk with it in the bag finishes the quest.
     static constexpr int kQuestGiverIndex = 9;
     static constexpr Cell kQuestGiverCell{13, 12};
     static constexpr int kRingQuest = 1;
     static constexpr int kRingQuestReward = 20;  // gold
     static constexpr int kQuestTakeLink = 1, kQuestLaterLink = 2, kQuestFinishLink = 3;
+    static constexpr int kRingItem = 12;
+    static constexpr int kRingUid = 3;
+    static constexpr Cell kRingCell{8, 12};
     // The guild master north-west of the entry, off every walk, and the one
     // guild a character can look up there by its tag.
     static constexpr int kGuildMasterIndex = 10;
@@ -286,9 +294,12 @@ private:
         bool inGame = false;
         std::int64_t enteredAtMs = 0;
         int mapId = 0;
-        // The warp sent and not yet done; each connection gets one.
+        // The automatic warp, sent once a connection; the warp sent and not
+        // yet done, and the map and cell it leads to.
         bool warpSent = false;
         int warpId = 0;
+        int warpMap = 0;
+        Cell warpTo{0, 0};
         // The living world's script: the steps taken since entering, when
         // the next is due, and where its movers stand now.
         int demoStep = 0;
@@ -307,15 +318,16 @@ private:
         int skillPoints = 0;
         int stats[6] = {1, 1, 1, 1, 1, 1};
         int spellLevels[2] = {1, 1};  // the heal and the fire bolt
-        // Each kill drops its bread under a uid of its own, after the two
-        // items the town starts with, so that an earlier drop not picked up
+        // Each kill drops its bread under a uid of its own, after the three
+        // items the world starts with, so that an earlier drop not picked up
         // is not overwritten.
-        int lastDropUid = 2;
+        int lastDropUid = kRingUid;
         // The own character, as the server last accepted it.
         Cell at{0, 0};
         bool doorOpen = false;
         bool breadTaken = false;
         bool goldTaken = false;
+        bool ringTaken = false;
         // What the character carries (item id to amount), and what it has
         // dropped on the town's ground, by uid, to pick up again.
         std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
@@ -375,7 +387,7 @@ private:
     void EnterGame(std::string_view payload, WorldAnswer& answer);
     void SendWarpMap(std::string_view payload, WorldAnswer& answer);
     void FinishWarp(std::string_view payload, WorldAnswer& answer);
-    void StartWarp(WorldAnswer& answer);
+    void StartWarp(WorldAnswer& answer, const Place& to);
     bool IsPendingWarp(std::string_view payload) const;
     void DemoStep(WorldAnswer& answer);
     void DemoTownStep(int k, WorldAnswer& answer);
@@ -496,6 +508,7 @@ private:
     void SendQuestProgress(std::string_view payload, WorldAnswer& answer);
     void CancelQuest(std::string_view payload, WorldAnswer& answer);
     std::string QuestList() const;
+    void SendQuestDialog(WorldAnswer& answer, const std::string& records) const;
     // The town's notice board (board 0): two posts to start with, and each
     // one the character writes after them.
     void OpenBoard(std::string_view payload, WorldAnswer& answer);
@@ -518,6 +531,7 @@ private:
     std::string DroppedRecords() const;
     // What the carried items weigh together, as the item data gives each.
     int CarriedWeight() const;
+    bool CarriesRing() const;
     void Refresh(std::string_view payload, WorldAnswer& answer);
     void SendRefresh(WorldAnswer& answer);
     bool Walkable(Cell cell) const;

@@ -11,7 +11,8 @@
 // --fixed-code every such code is CODE (seven digits), for scripted runs.
 // The world's maps and data files are served from the maps/ and pub/ of the
 // --game-files folder (a data folder such as the synthetic one); N ms after
-// entering the game the character is warped to the wood (0: never). The
+// entering the game the character is warped to the wood (0, the default:
+// never). The
 // players and NPCs around it take a step of their script every
 // --demo-step-ms (0: they stand still).
 
