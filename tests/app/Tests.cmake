@@ -77,6 +77,7 @@ if(TARGET app_tests)
                  SurroundingsInProcess.TheFirstLargeGoldDropAsksAndTheNextGoesOut
                  SurroundingsInProcess.AfterALogoutTheMapsSongDoesNotComeBackInTheMenus
                  TourTextsEndToEnd.TheTownsFirstScreensShowNoFillerOfAnUnwordedText
+                 BoxesInProcess.LeavingTheGameAsksOnTheBoxsOwnPicture
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
