@@ -12,7 +12,10 @@ if(MORVANE_SANITIZE)
 endif()
 if(MORVANE_FUZZ)
   # Everything is instrumented for coverage; only the fuzz programs get libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run as an address fault does: a report that
+  # only printed would let the target go on and the run pass.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -189,9 +189,9 @@ const std::vector<std::string>& StringContainer::ReadEdf(int n) {
     return lines;
 }
 
-AnsiString StringContainer::LineOf(int file, int line) {
+AnsiString StringContainer::LineOf(int file, std::int64_t line) {
     const std::vector<std::string>& lines = ReadEdf(file);
-    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return AnsiString();
+    if (line < 0 || static_cast<std::uint64_t>(line) >= lines.size()) return AnsiString();
     return AnsiString(lines[static_cast<std::size_t>(line)]);
 }
 
@@ -202,7 +202,7 @@ AnsiString StringContainer::Lookup(int language, const std::string& key) const {
     return found == byLanguage->second.end() ? AnsiString() : found->second;
 }
 
-AnsiString StringContainer::TextLine(int fileA, int fileB, int line, const std::string& key) {
+AnsiString StringContainer::TextLine(int fileA, int fileB, std::int64_t line, const std::string& key) {
     if (line < 0) return AnsiString();
     if (!key.empty()) {
         AnsiString text = Lookup(current, key);
@@ -220,15 +220,16 @@ AnsiString StringContainer::TextLine(int fileA, int fileB, int line, const std::
 }
 
 AnsiString StringContainer::GetText(int n) {
-    return TextLine(languages[current].interfaceFile, languages[0].interfaceFile, n - 1, "ui." + std::to_string(n));
+    return TextLine(languages[current].interfaceFile, languages[0].interfaceFile, std::int64_t{n} - 1,
+                    "ui." + std::to_string(n));
 }
 
 AnsiString StringContainer::GetDialogText(int n, bool body) {
     std::string key = "dialog." + std::to_string(n) + (body ? ".body" : ".title");
-    return TextLine(languages[current].dialogFile, languages[0].dialogFile, 2 * n - (body ? 1 : 2), key);
+    return TextLine(languages[current].dialogFile, languages[0].dialogFile, 2 * std::int64_t{n} - (body ? 1 : 2), key);
 }
 
-AnsiString StringContainer::GetSongName(int n) { return LineOf(4, n - 1); }
+AnsiString StringContainer::GetSongName(int n) { return LineOf(4, std::int64_t{n} - 1); }
 
 AnsiString StringContainer::Message(const AnsiString& key, const AnsiString& fallback) const {
     std::string k(key.view());

@@ -4,6 +4,7 @@
 // languages and credits from localization.data, and the file-defined
 // keyboard layout from keyboards.data.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +60,9 @@ public:
 private:
     void ReadLocalization(const System::AnsiString& path);
     void ReadKeyboards(const System::AnsiString& path);
-    System::AnsiString TextLine(int fileA, int fileB, int line, const std::string& key);
-    System::AnsiString LineOf(int file, int line);
+    // Line numbers are worked in 64 bits: the numbers asked for come from
+    // the server, and any int must give a line or nothing.
+    System::AnsiString TextLine(int fileA, int fileB, std::int64_t line, const std::string& key);
+    System::AnsiString LineOf(int file, std::int64_t line);
     System::AnsiString Lookup(int language, const std::string& key) const;
 };

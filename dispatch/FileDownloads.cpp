@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/AnimationController.h"
@@ -83,11 +84,12 @@ bool HeaderMatches(std::string_view header, const morvane::pub::Format& format, 
 // empty or garbled payload would replace a good map with one that never
 // loads. Either way the download goes on as for a received file, so the
 // next version check asks for the map again.
-void SaveReceivedMap(const AnsiString& payload, int mapId) {
+void SaveReceivedMap(PacketProcessor& processor, const AnsiString& payload, int mapId) {
     MapController* map = MainForm->MapController;
     if (map == nullptr) return;
     if (!FileDownloads::IsMapFile(payload)) {
-        std::fprintf(stderr, "Morvane: refused map file for map %d (%d bytes)\n", mapId, payload.Length());
+        processor.ReportDropped("refused map file for map " + std::to_string(mapId) + " (" +
+                                std::to_string(payload.Length()) + " bytes)");
         return;
     }
     map->pendingData = payload.str();
@@ -303,7 +305,7 @@ template bool FileDownloads::ReceiveLivePub(ClassValues*&, const morvane::pub::F
                                             morvane::pub::Receiver&, char);
 
 void FileDownloads::MapFile(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
-    if (MapController* map = MainForm->MapController) SaveReceivedMap(payload, map->targetMapId);
+    if (MapController* map = MainForm->MapController) SaveReceivedMap(processor, payload, map->targetMapId);
     if (MenuController* menu = Menu()) {
         menu->SetMapNeeded(0);
         menu->StartRequestDelay();
@@ -353,7 +355,7 @@ AnsiString FileDownloads::CurrentClassName(int classId) {
 void FileDownloads::WarpMapFile(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
     MapController* map = MainForm->MapController;
     if (map == nullptr) return;
-    SaveReceivedMap(payload, map->targetMapId);
+    SaveReceivedMap(processor, payload, map->targetMapId);
     if (Client* client = MainForm->Client) {
         client->SendPacket(2, 19,
                            PacketProcessor::EncodeNumber(static_cast<unsigned>(map->targetMapId), 2) +
@@ -366,7 +368,7 @@ void FileDownloads::WarpMapFile(PacketProcessor& processor, PacketPair, const An
     processor.downloadWatch.Progress();
 }
 
-void FileDownloads::MapChangedInPlace(PacketProcessor&, PacketPair, const AnsiString& payload) {
+void FileDownloads::MapChangedInPlace(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
     MapController* map = MainForm->MapController;
     if (map == nullptr) return;
     // Mended: saving under the target map id and reading the loaded map's
@@ -378,7 +380,7 @@ void FileDownloads::MapChangedInPlace(PacketProcessor&, PacketPair, const AnsiSt
         chat->AddLocalMessage(6, 2, Text(119), Text(120), false);
         chat->AddSystemMessage(6, 2, Text(120), false);
     }
-    SaveReceivedMap(payload, mapId);
+    SaveReceivedMap(processor, payload, mapId);
     if (MainForm->MapItems != nullptr) MainForm->MapItems->ClearAll();
     if (MainForm->Npcs != nullptr) MainForm->Npcs->Clear();
     if (AnimationController* flow = Flow(); flow != nullptr && flow->bossBars != nullptr) flow->bossBars->HideAll();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -280,12 +279,13 @@ void GuildReplies::GuildDescriptionPage(PacketProcessor&, PacketPair, const Ansi
     guild->AddText(Text(236), false);
 }
 
-void GuildReplies::GuildDepositDone(PacketProcessor&, PacketPair, const AnsiString& payload) {
+void GuildReplies::GuildDepositDone(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
     const long long gold = WideNumber(fields.Raw(4));
     // Mended: a cut answer read as no gold at all and emptied the purse.
     if (fields.Failed()) {
-        std::fprintf(stderr, "Morvane: dropped a guild deposit answer of %zu bytes\n", payload.view().size());
+        processor.ReportDropped("dropped a guild deposit answer of " + std::to_string(payload.view().size()) +
+                                " bytes");
         return;
     }
     GuildController* guild = Guild();

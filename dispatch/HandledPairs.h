@@ -22,6 +22,7 @@
 #include "dispatch/EquipmentReplies.h"
 #include "dispatch/FileDownloads.h"
 #include "dispatch/GuildReplies.h"
+#include "dispatch/HandledPairList.h"
 #include "dispatch/ItemReplies.h"
 #include "dispatch/LevelAndStats.h"
 #include "dispatch/InnReplies.h"
@@ -46,9 +47,6 @@
 #include "dispatch/TradeReplies.h"
 #include "dispatch/WarpReplies.h"
 #include "dispatch/WorldEntry.h"
-
-// The action of a row that takes every action of its family.
-inline constexpr int kEveryAction = -1;
 
 struct HandledPair {
     morvane::net::PacketPair pair;

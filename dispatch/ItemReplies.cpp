@@ -115,10 +115,6 @@ void Require(const PayloadReader& fields) {
     if (fields.Failed()) throw std::out_of_range("packet shorter than its fields");
 }
 
-// Four-byte counts reach past the int range; read as the unsigned numbers
-// they are, they are held at the largest count rather than wrapping negative.
-int Count(int raw) { return raw < 0 ? std::numeric_limits<int>::max() : raw; }
-
 void StoreWeights(int weight, int maxWeight) {
     if (StatusController* status = Status()) {
         status->weight = weight;
@@ -197,7 +193,7 @@ void UsedExpReward(PayloadReader& fields) {
     status->SetMaxHealth(maxHealth);
     status->SetMaxMana(maxMana);
     status->SetMaxStamina(maxStamina);
-    status->SetExperience(static_cast<int>(std::min<std::int64_t>(experience, std::numeric_limits<int>::max())));
+    status->SetExperience(PacketProcessor::Saturated(experience));
     status->MarkDirty();
 }
 
@@ -257,7 +253,7 @@ void ItemReplies::ItemUsed(PacketProcessor& processor, PacketPair, const AnsiStr
     PayloadReader fields(payload.view());
     const int type = fields.NumberAt(1, 1);
     const int item = fields.NumberAt(2, 2);
-    const int amount = Count(fields.NumberAt(4, 4));
+    const int amount = PacketProcessor::UnsignedField(fields.NumberAt(4, 4));
     const int weight = fields.NumberAt(8, 1);
     const int maxWeight = fields.NumberAt(9, 1);
     int needed = kUsedHeaderBytes;
@@ -360,7 +356,7 @@ namespace {
 // less what it holds now, whatever the packet says was dropped.
 void TakeAmount(PayloadReader& fields, AmountMessage message) {
     const int item = fields.NumberAt(1, 2);
-    const int amount = Count(fields.NumberAt(6, 4));
+    const int amount = PacketProcessor::UnsignedField(fields.NumberAt(6, 4));
     InventoryController* inventory = Inventory();
     if (item == kGold) SetStatusGold(amount);
     const std::int64_t held = inventory != nullptr ? inventory->GetItemAmount(item) : 0;
@@ -439,7 +435,7 @@ void ItemReplies::ItemPickedUp(PacketProcessor&, PacketPair, const AnsiString& p
 void ItemReplies::ItemAmountChanged(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
     const int item = fields.NumberAt(1, 2);
-    const int amount = Count(fields.NumberAt(3, 4));
+    const int amount = PacketProcessor::UnsignedField(fields.NumberAt(3, 4));
     const int weight = fields.NumberAt(7, 1);
     Require(fields);
     if (InventoryController* inventory = Inventory()) inventory->SetItemAmount(item, amount);

@@ -1,6 +1,5 @@
 #include "dispatch/LockerReplies.h"
 
-#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 #include "audio/SfxController.h"
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
+#include "dispatch/PacketProcessor.h"
 #include "interface/ChatController.h"
 #include "interface/InventoryController.h"
 #include "interface/StatusController.h"
@@ -65,10 +65,6 @@ void ShowBox(const AnsiString& title, const AnsiString& text) {
     if (Flow() != nullptr && Flow()->game != nullptr) Flow()->game->ShowMessageBox(1, 0, title, text);
 }
 
-int ClampToInt(long long value) {
-    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
-}
-
 // Every whole 5-byte record from 1-based position `start` on; a cut last
 // record is left out.
 template <class Add>
@@ -108,7 +104,7 @@ MoveHead ApplyMoveHead(const AnsiString& payload, int width) {
     } else {
         if (item == kGoldItem)
             panels->status->gold =
-                ClampToInt(static_cast<long long>(panels->inventory->GetItemAmount(kGoldItem)) + amount);
+                PacketProcessor::Saturated(std::int64_t{panels->inventory->GetItemAmount(kGoldItem)} + amount);
         panels->inventory->AddItemQuietly(item, amount);
     }
     panels->status->weight = weight;
@@ -133,8 +129,7 @@ void ChestMoved(const AnsiString& payload, int width) {
 }  // namespace
 
 int LockerReplies::ReadAmount(PayloadReader& fields, int width) {
-    const auto value = static_cast<std::uint32_t>(fields.Number(width));
-    return value > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+    return PacketProcessor::UnsignedField(fields.Number(width));
 }
 
 void LockerReplies::ChestItemPut(PacketProcessor&, PacketPair, const AnsiString& payload) {

@@ -107,6 +107,10 @@ void PacketProcessor::DispatchPacket(int action, int family, System::AnsiString 
 }
 
 void PacketProcessor::ReportMalformed(morvane::net::PacketPair pair, std::size_t length) {
+    ReportDropped("dropped malformed packet " + pair.Text() + " (" + std::to_string(length) + " bytes)");
+}
+
+void PacketProcessor::ReportDropped(const std::string& line) {
     const uint64_t now = morvane::host::Current().NowMs();
     if (malformedLines_ > 0 && now - lastMalformedLineMs_ < morvane::values::kMalformedPacketLineMs) {
         ++malformedSilenced_;
@@ -114,7 +118,7 @@ void PacketProcessor::ReportMalformed(morvane::net::PacketPair pair, std::size_t
     }
     lastMalformedLineMs_ = now;
     ++malformedLines_;
-    std::fprintf(stderr, "Morvane: dropped malformed packet %d/%d (%zu bytes)\n", pair.family, pair.action, length);
+    std::fprintf(stderr, "Morvane: %s\n", line.c_str());
 }
 
 int PacketProcessor::DecodeNumber(System::AnsiString field) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "data/pub/Receiver.h"
 #include "dispatch/DownloadWatch.h"
@@ -76,7 +77,12 @@ public:
     // Gives up a warp the server never completes.
     WarpWatch warpWatch;
 
-    // Lines written about malformed packets, and those left out because the
+    // One line on standard error about a packet dropped or refused, unless
+    // the last such line is less than a second old: a server that sends
+    // garbage cannot flood it.
+    void ReportDropped(const std::string& line);
+
+    // Lines written about dropped packets, and those left out because the
     // last line was too recent.
     int MalformedLines() const { return malformedLines_; }
     int MalformedSilenced() const { return malformedSilenced_; }

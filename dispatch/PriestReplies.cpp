@@ -1,11 +1,12 @@
 #include "dispatch/PriestReplies.h"
 
-#include <cstdio>
+#include <string>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/TMainForm.h"
 #include "data/StringContainer.h"
+#include "dispatch/PacketProcessor.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/PayloadReader.h"
@@ -53,28 +54,28 @@ void TypingOff() {
 
 // Mended: a request that came while a box answering another stood open
 // would change whom that box answers; it is dropped instead.
-bool RefusedWhileAnswering(const char* what) {
+bool RefusedWhileAnswering(PacketProcessor& processor, const char* what) {
     if (!PriestController::AnswerBoxOpen()) return false;
-    std::fprintf(stderr, "Morvane: %s dropped while a wedding box is open\n", what);
+    processor.ReportDropped(std::string(what) + " dropped while a wedding box is open");
     return true;
 }
 
 }  // namespace
 
-void PriestReplies::PriestOpen(PacketProcessor&, PacketPair, const AnsiString& payload) {
+void PriestReplies::PriestOpen(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
     PriestController* priest = Priest();
     GameController* game = Game();
-    if (priest == nullptr || game == nullptr || RefusedWhileAnswering("a priest's offer")) return;
+    if (priest == nullptr || game == nullptr || RefusedWhileAnswering(processor, "a priest's offer")) return;
     PayloadReader fields(payload.view());
     priest->SetRequestId(fields.Number(4));
     game->ShowLargeMessageBox(kTwoButtonBox, kOfferAction, DialogText(kOfferDialog, false),
                               DialogText(kOfferDialog, true));
 }
 
-void PriestReplies::WeddingRequest(PacketProcessor&, PacketPair, const AnsiString& payload) {
+void PriestReplies::WeddingRequest(PacketProcessor& processor, PacketPair, const AnsiString& payload) {
     PriestController* priest = Priest();
     GameController* game = Game();
-    if (priest == nullptr || game == nullptr || RefusedWhileAnswering("a wedding request")) return;
+    if (priest == nullptr || game == nullptr || RefusedWhileAnswering(processor, "a wedding request")) return;
     PayloadReader fields(payload.view());
     const int request = fields.Number(2);
     const AnsiString name = Client::Capitalize(AnsiString(fields.Rest()));

@@ -12,6 +12,7 @@
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/StringContainer.h"
+#include "dispatch/PacketProcessor.h"
 #include "interface/Edits.h"
 #include "interface/InventoryController.h"
 #include "interface/StatusController.h"
@@ -122,8 +123,7 @@ std::vector<TradeReplies::Offered> TradeReplies::ReadOffers(std::string_view rec
         const int item = fields.Number(2);
         // Mended: four bytes reach about four billion, which a signed read
         // turns negative; read unsigned, the amount is held at the int top.
-        const auto amount = static_cast<std::uint32_t>(fields.Number(4));
-        offers.push_back({item, static_cast<int>(std::min<std::uint32_t>(amount, INT_MAX))});
+        offers.push_back({item, PacketProcessor::UnsignedField(fields.Number(4))});
     }
     return offers;
 }

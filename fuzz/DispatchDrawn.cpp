@@ -3,7 +3,8 @@
 // names and effects from the wire all reach the world frame and the panel.
 //
 // Input: as DispatchGame's, frames of an action byte, a family byte, a
-// length byte and that many payload bytes.
+// length byte and that many payload bytes; its seeds too start with the
+// world entry's two replies.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "data/pub/NpcValue.h"
 #include "data/pub/NpcValues.h"
 #include "fuzz/DispatchFrames.h"
+#include "fuzz/EntryFrames.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
@@ -57,7 +59,8 @@ using morvane::test::TempFolder;
 using Bitmap = GraphicsFiles::Bitmap;
 using L = WorldLayers;
 
-constexpr int kOwn = 5;
+// The character the entry replies of the seeds name.
+constexpr int kOwn = morvane::fuzz::kOwnPlayer;
 constexpr int kSide = 30;
 constexpr int kCentre = 10;
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     StringContainer texts(data[0] % 5, "data");
-    for (int n = -1; n < 8; ++n) {
+    // Text numbers come from the server too: the ends of the int range.
+    for (const int n : {-1, 0, 1, 2, 3, 4, 5, 6, 7, INT_MIN, INT_MIN + 1, INT_MAX}) {
         (void)texts.GetText(n);
         (void)texts.GetDialogText(n, n % 2 == 0);
+        (void)texts.GetSongName(n);
     }
     (void)texts.Credits();
     (void)texts.Compose("dead:~", "a");

@@ -11,7 +11,9 @@ NpcValues::NpcValues(const System::AnsiString& folder, char keepParts)
 
 NpcValue* NpcValues::GetNpc(int index) const {
     if (index < 0) index = 0;
-    return ById(index + 1);
+    // Mended: the index comes from the server; the one past the largest int
+    // overflowed before it was found to be no record.
+    return index < Count() ? ById(index + 1) : nullptr;
 }
 
 NpcValue* NpcValues::FindByName(const System::AnsiString& text) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "data/StringContainer.h"
@@ -40,6 +41,19 @@ TEST_F(Texts, InterfaceAndDialogTextsByNumber) {
     EXPECT_EQ(texts.GetDialogText(3, false), "");
     EXPECT_EQ(texts.GetSongName(2), "Song two");
     EXPECT_EQ(texts.GetSongName(0), "");
+}
+
+// Numbers a server names: worked in 32 bits, 2 * n - 2 for the lowest ints
+// wrapped round onto the first lines.
+TEST_F(Texts, NumbersAtTheIntEndsNameNoText) {
+    StringContainer texts = Make();
+    for (const int n : {INT_MIN, INT_MIN + 1, INT_MAX}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(texts.GetText(n), "");
+        EXPECT_EQ(texts.GetDialogText(n, false), "");
+        EXPECT_EQ(texts.GetDialogText(n, true), "");
+        EXPECT_EQ(texts.GetSongName(n), "");
+    }
 }
 
 TEST_F(Texts, TextZeroIsEmptyEvenWithAMessage) {

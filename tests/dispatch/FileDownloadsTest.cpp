@@ -117,6 +117,22 @@ TEST(FileDownloads, AMapPayloadThatIsNoMapFileKeepsTheOldFile) {
     }
 }
 
+// A server sending garbage at a high rate gets one line a second about it,
+// as dropped packets do, whichever pair carried it.
+TEST(FileDownloads, RefusedMapFilesShareTheOneLineASecondOfDroppedPackets) {
+    EntryForm f;
+    f.Map().targetMapId = 12;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) f.Send(5, 240, "garbage");
+    f.Send(19, 8, "also garbage");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Morvane: refused map file for map 12 (7 bytes)\n");
+    testing::internal::CaptureStderr();
+    f.form.Host().Advance(morvane::values::kMalformedPacketLineMs);
+    f.Send(5, 240, "MM");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Morvane: refused map file for map 12 (2 bytes)\n");
+    EXPECT_EQ(f.Connection().dispatcher->MalformedSilenced(), 3);
+}
+
 TEST(FileDownloads, MenuPartsAreCheckedWholeBeforeTheyAreSaved) {
     const PubFileWriter items = PubFileWriter::Items();
     const PubFileWriter spells = PubFileWriter::Skills();

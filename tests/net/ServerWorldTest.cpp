@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -1256,45 +1258,85 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     EXPECT_NE(store.FindAccount("ann"), nullptr);
 }
 
-// The server with a world, a real client over loopback: the log shows what
-// the world did, and the password shows nowhere in it.
-TEST(WorldOverLoopback, ALoginIsAnsweredWithTheCharacterList) {
-    TempFolder folder;
-    {
+// The server program over loopback with a world of one character, and a
+// real client that logs in and enters the town with it.
+class LoopbackEntry {
+public:
+    LoopbackEntry() {
         WorldStore store(folder.PathOf("world"));
         testserver::WorldAccount& account = store.AddAccount("iris", "hunter22", "i@r.is");
         store.AddCharacter(account, {0, "Vesper", 1, 2, 3, 0});
         std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
+        EXPECT_TRUE(store.Save(error)) << error;
     }
-    morvane::test::TestServerProcess server(MORVANE_TEST_SERVER_PROGRAM, folder.PathOf("server.log"),
-                                            {"--once", "--port", "0", "--world", folder.PathOf("world")});
-    ASSERT_TRUE(server.Started());
-    const int port = server.ListeningPort(3000);
-    ASSERT_NE(port, 0) << server.Log();
-    morvane::test::ClientHarness h{new morvane::net::TcpTransport()};
-    h.BindLikeTheMainForm();
-    h.socket.Address = "127.0.0.1";
-    h.socket.Port = port;
-    h.socket.SetActive(true);
-    ASSERT_TRUE(h.PumpUntil([&] { return h.client.accepted != 0; }, 3000)) << server.Log();
-    h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
-    auto login = [&] {
+
+    // The server with the world and the options, and the client connected
+    // and accepted.
+    testing::AssertionResult Start(const std::vector<std::string>& options) {
+        std::vector<std::string> args{"--once", "--port", "0", "--world", folder.PathOf("world")};
+        args.insert(args.end(), options.begin(), options.end());
+        server = std::make_unique<morvane::test::TestServerProcess>(MORVANE_TEST_SERVER_PROGRAM,
+                                                                    folder.PathOf("server.log"), args);
+        const int port = server->Started() ? server->ListeningPort(3000) : 0;
+        if (port == 0) return testing::AssertionFailure() << "no server: " << server->Log();
+        h.BindLikeTheMainForm();
+        h.socket.Address = "127.0.0.1";
+        h.socket.Port = port;
+        h.socket.SetActive(true);
+        if (!h.PumpUntil([&] { return h.client.accepted != 0; }, 3000))
+            return testing::AssertionFailure() << "not accepted: " << server->Log();
+        return testing::AssertionSuccess();
+    }
+
+    // Logs in, chooses the character and enters the game with it.
+    testing::AssertionResult Enter() {
+        h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
+        if (!h.PumpUntil([&] { return Received(4, 3) != nullptr; }, 3000))
+            return testing::AssertionFailure() << "no login reply: " << server->Log();
+        h.client.SendPacket(1, 5, System::AnsiString(Num(1, 4) + "MVT-OG-PUB-RELOAD"));
+        if (!h.PumpUntil([&] { return Received(5, 3) != nullptr; }, 3000))
+            return testing::AssertionFailure() << "no entry reply: " << server->Log();
+        const std::string entry = *Received(5, 3);
+        h.packets.clear();
+        h.client.SendPacket(15, 5, System::AnsiString(Num(unsigned(Read(entry, 2, 2)), 3) + entry.substr(4, 4)));
+        if (!h.PumpUntil([&] { return Received(5, 3) != nullptr; }, 3000))
+            return testing::AssertionFailure() << "not entered: " << server->Log();
+        return testing::AssertionSuccess();
+    }
+
+    // The payload of the first packet of that pair received, null for none.
+    const std::string* Received(int family, int action) const {
         for (const auto& p : h.packets)
-            if (p.family == 4 && p.action == 3) return true;
-        return false;
-    };
-    ASSERT_TRUE(h.PumpUntil(login, 3000)) << server.Log();
-    for (const auto& p : h.packets) {
+            if (p.family == family && p.action == action) return &p.payload;
+        return nullptr;
+    }
+
+    void Leave() {
+        h.socket.SetActive(false);
+        EXPECT_TRUE(server->WaitFor("server disconnect", 3000));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<morvane::test::TestServerProcess> server;
+    morvane::test::ClientHarness h{new morvane::net::TcpTransport()};
+};
+
+// The server with a world, a real client over loopback: the log shows what
+// the world did, and the password shows nowhere in it.
+TEST(WorldOverLoopback, ALoginIsAnsweredWithTheCharacterList) {
+    LoopbackEntry run;
+    ASSERT_TRUE(run.Start({}));
+    run.h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
+    ASSERT_TRUE(run.h.PumpUntil([&] { return run.Received(4, 3) != nullptr; }, 3000)) << run.server->Log();
+    for (const auto& p : run.h.packets) {
         if (p.family != 4 || p.action != 3) continue;
         EXPECT_EQ(Code(p.payload), 3);
         const std::vector<Listed> list = ListOf(p.payload);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].name, "Vesper");
     }
-    h.socket.SetActive(false);
-    ASSERT_TRUE(server.WaitFor("server disconnect", 3000));
-    const std::string log = server.Log();
+    run.Leave();
+    const std::string log = run.server->Log();
     EXPECT_NE(log.find("world login account=iris characters=1\n"), std::string::npos) << log;
     EXPECT_NE(log.find("server 2/220 name=AccountFormSettings"), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter22"), std::string::npos) << log;
@@ -1304,47 +1346,37 @@ TEST(WorldOverLoopback, ALoginIsAnsweredWithTheCharacterList) {
 // The server's own clock: a client that entered the game and sends nothing
 // more is warped all the same.
 TEST(WorldOverLoopback, TheWarpArrivesOnItsOwnAfterEnteringTheGame) {
-    TempFolder folder;
-    {
-        WorldStore store(folder.PathOf("world"));
-        testserver::WorldAccount& account = store.AddAccount("iris", "hunter22", "i@r.is");
-        store.AddCharacter(account, {0, "Vesper", 1, 2, 3, 0});
-        std::string error;
-        ASSERT_TRUE(store.Save(error)) << error;
-    }
-    folder.Write("files/maps/00001.mmf", "MMF" + Num(1, 2) + Num(2, 2) + std::string(50, '\x02'));
-    folder.Write("files/maps/00002.mmf", "MMF" + Num(3, 2) + Num(4, 2) + std::string(60, '\x03'));
-    morvane::test::TestServerProcess server(MORVANE_TEST_SERVER_PROGRAM, folder.PathOf("server.log"),
-                                            {"--once", "--port", "0", "--world", folder.PathOf("world"),
-                                             "--game-files", folder.PathOf("files"), "--warp-after-ms", "300"});
-    ASSERT_TRUE(server.Started());
-    const int port = server.ListeningPort(3000);
-    ASSERT_NE(port, 0) << server.Log();
-    morvane::test::ClientHarness h{new morvane::net::TcpTransport()};
-    h.BindLikeTheMainForm();
-    h.socket.Address = "127.0.0.1";
-    h.socket.Port = port;
-    h.socket.SetActive(true);
-    ASSERT_TRUE(h.PumpUntil([&] { return h.client.accepted != 0; }, 3000)) << server.Log();
-    auto received = [&](int family, int action) -> const std::string* {
-        for (const auto& p : h.packets)
-            if (p.family == family && p.action == action) return &p.payload;
-        return nullptr;
-    };
-    h.client.SendPacket(1, 4, System::AnsiString(std::string("iris\xFFhunter22\xFF")));
-    ASSERT_TRUE(h.PumpUntil([&] { return received(4, 3) != nullptr; }, 3000)) << server.Log();
-    h.client.SendPacket(1, 5, System::AnsiString(Num(1, 4) + "MVT-OG-PUB-RELOAD"));
-    ASSERT_TRUE(h.PumpUntil([&] { return received(5, 3) != nullptr; }, 3000)) << server.Log();
-    const std::string entry = *received(5, 3);
-    h.packets.clear();
-    h.client.SendPacket(15, 5, System::AnsiString(Num(unsigned(Read(entry, 2, 2)), 3) + entry.substr(4, 4)));
-    ASSERT_TRUE(h.PumpUntil([&] { return received(5, 3) != nullptr; }, 3000)) << server.Log();
-    ASSERT_TRUE(h.PumpUntil([&] { return received(19, 1) != nullptr; }, 3000)) << server.Log();
-    EXPECT_EQ(Read(*received(19, 1), 1, 2), ServerWorld::kWarpMap);
-    EXPECT_EQ(Read(*received(19, 1), 7, 3), 67) << "the wood's size";
-    h.socket.SetActive(false);
-    ASSERT_TRUE(server.WaitFor("server disconnect", 3000));
-    EXPECT_NE(server.Log().find("server 19/1 name=WarpRequest"), std::string::npos) << server.Log();
+    LoopbackEntry run;
+    run.folder.Write("files/maps/00001.mmf", "MMF" + Num(1, 2) + Num(2, 2) + std::string(50, '\x02'));
+    run.folder.Write("files/maps/00002.mmf", "MMF" + Num(3, 2) + Num(4, 2) + std::string(60, '\x03'));
+    ASSERT_TRUE(run.Start({"--game-files", run.folder.PathOf("files"), "--warp-after-ms", "300"}));
+    ASSERT_TRUE(run.Enter());
+    ASSERT_TRUE(run.h.PumpUntil([&] { return run.Received(19, 1) != nullptr; }, 3000)) << run.server->Log();
+    EXPECT_EQ(Read(*run.Received(19, 1), 1, 2), ServerWorld::kWarpMap);
+    EXPECT_EQ(Read(*run.Received(19, 1), 7, 3), 67) << "the wood's size";
+    run.Leave();
+    EXPECT_NE(run.server->Log().find("server 19/1 name=WarpRequest"), std::string::npos) << run.server->Log();
+}
+
+// The hostile mode: once the character is in, a second of hostile packets at
+// 50 a second, one log line each, then a ping whose answer is logged.
+TEST(WorldOverLoopback, TheHostileModeFloodsTheEnteredClientAtItsPaceThenPings) {
+    LoopbackEntry run;
+    ASSERT_TRUE(run.Start({"--warp-after-ms", "0", "--demo-step-ms", "0", "--hostile", "1", "--seed", "5"}));
+    const auto entered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run.Enter());
+    auto answered = [&] { return run.server->Log().find("server hostile ping-answered") != std::string::npos; };
+    ASSERT_TRUE(run.h.PumpUntil(answered, 10000)) << run.server->Log();
+    // A second after the entry settles, then 50 packets 20 ms apart.
+    EXPECT_GE(std::chrono::steady_clock::now() - entered, std::chrono::milliseconds(1900));
+    run.Leave();
+    const std::string log = run.server->Log();
+    EXPECT_NE(log.find("server hostile start seed=5 seconds=1 rate=50 pairs=223\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("server hostile end packets=50 pairs=50/223\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("server hostile ping-answered packets=50 pairs=50/223 seed=5\n"), std::string::npos) << log;
+    const std::regex packet(R"(server hostile \d+/\d+ kind=[a-z-]+ bytes=\d+ raw=\d+\n)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), packet), std::sregex_iterator()), 50) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(server 1/8 name=ConnectionPing start=\d+ payload=)")));
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void EndToEndRun::StopServer() {
 }
 
 EndToEndRun::Outcome EndToEndRun::Run(const std::string& steps, int exitAfterMs, const Environment& extra,
-                                      const std::vector<std::string>& wrapper) {
+                                      const std::vector<std::string>& wrapper, const Watch& watch) {
     Environment environment{{"MORVANE_STEPS", scratch_.Write("steps.txt", steps)},
                             {"MORVANE_SHOTS", scratch_.PathOf("shots")},
                             {"MORVANE_EXIT_AFTER_MS", std::to_string(exitAfterMs)}};
@@ -163,13 +163,13 @@ EndToEndRun::Outcome EndToEndRun::Run(const std::string& steps, int exitAfterMs,
     argv.push_back(executable_);
     argv.push_back(DataFolder());
     // The timed exit ends the run; the rest is for a slow start under load.
-    return RunProgram(argv, environment, exitAfterMs + 20000, scratch_.Path());
+    return RunProgram(argv, environment, exitAfterMs + 20000, scratch_.Path(), watch);
 }
 
 Shot EndToEndRun::ShotOf(const std::string& name) const { return Shot(scratch_.PathOf("shots/" + name + ".bmp")); }
 
 EndToEndRun::Outcome EndToEndRun::RunProgram(const std::vector<std::string>& argv, const Environment& environment,
-                                             int timeoutMs, const std::string& folder) {
+                                             int timeoutMs, const std::string& folder, const Watch& watch) {
     TempFolder capture;
     const std::string errPath = capture.PathOf("err");
     std::vector<std::string> args = argv;
@@ -193,7 +193,16 @@ EndToEndRun::Outcome EndToEndRun::RunProgram(const std::vector<std::string>& arg
     Outcome outcome;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto nextLook = std::chrono::steady_clock::now();
+    bool closeAsked = false;
     while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (watch && !closeAsked && std::chrono::steady_clock::now() >= nextLook) {
+            nextLook += std::chrono::milliseconds(100);
+            if (!watch(static_cast<int>(pid))) {
+                kill(pid, SIGTERM);
+                closeAsked = true;
+            }
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

@@ -10,6 +10,7 @@
 // server hold the game port's lock (ctest RESOURCE_LOCK) and never overlap.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +52,11 @@ public:
         std::string err;
     };
     using Environment = std::vector<std::pair<std::string, std::string>>;
+    // Looks at the running client every 100 ms or so, given its process id;
+    // once it answers false the client is asked to close (a SIGTERM, which
+    // the display layer turns into the window's close), as the timed exit
+    // would close it.
+    using Watch = std::function<bool(int pid)>;
 
     EndToEndRun(std::string executable, const std::string& syntheticData, std::string serverProgram);
     ~EndToEndRun();
@@ -77,7 +83,7 @@ public:
     // Runs the client on the copy with the steps and the timed exit as a
     // net; `wrapper` goes before the client's command line.
     Outcome Run(const std::string& steps, int exitAfterMs, const Environment& extra = {},
-                const std::vector<std::string>& wrapper = {});
+                const std::vector<std::string>& wrapper = {}, const Watch& watch = {});
     Shot ShotOf(const std::string& name) const;
     std::string DataFolder() const { return scratch_.PathOf("data"); }
     const TempFolder& Scratch() const { return scratch_; }
@@ -86,7 +92,7 @@ public:
     // (the variables of scripted runs cleared first, then `environment` set),
     // standard output dropped and standard error kept; killed after the time.
     static Outcome RunProgram(const std::vector<std::string>& argv, const Environment& environment, int timeoutMs,
-                              const std::string& folder = "");
+                              const std::string& folder = "", const Watch& watch = {});
 
 private:
     bool StartServer(const std::vector<std::string>& args);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/NumberCodec.h"
+#include "fuzz/EntryFrames.h"
 #include "tests/support/CaptchaDataWriter.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/DlsWriter.h"
@@ -38,8 +40,11 @@ public:
     SeedFolder(const fs::path& root, std::string_view target) : folder_(root / target) {
         fs::create_directories(folder_);
     }
+    // Every seed added from now on starts with these bytes.
+    void StartEachWith(std::string prefix) { prefix_ = std::move(prefix); }
     void Add(std::string_view name, const Bytes& bytes) { Add(name, std::string(bytes.begin(), bytes.end())); }
-    void Add(std::string_view name, std::string_view bytes) {
+    void Add(std::string_view name, std::string_view body) {
+        const std::string bytes = prefix_ + std::string(body);
         std::FILE* file = std::fopen((folder_ / name).string().c_str(), "wb");
         if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ok_ = false;
         if (file != nullptr && std::fclose(file) != 0) ok_ = false;
@@ -48,6 +53,7 @@ public:
 
 private:
     fs::path folder_;
+    std::string prefix_;
     bool ok_ = true;
 };
 
@@ -268,9 +274,11 @@ void DispatchMenusSeeds(SeedFolder& out) {
                            MenuFrame(52, 240, std::string(9, '\x02')) + MenuFrame(200, 18, std::string(11, '\x03')));
 }
 
-// In game: warps, refreshes and the world entry, with a nearby list of one
-// player, one NPC and one ground item.
+// In game, each seed after the two replies of the world entry: warps,
+// refreshes and the entry again, with a nearby list of one player, one NPC
+// and one ground item, and the rest of the game's replies theme by theme.
 void DispatchGameSeeds(SeedFolder& out) {
+    out.StartEachWith(morvane::fuzz::EntryFrames());
     const std::string sep = "\xFF";
     const std::string nearby = Number(1, 1) + sep + "rook" + sep + Number(1002, 2) + Number(5, 2) + Number(6, 2) +
                                std::string(41, '\x02') + sep + Number(3, 1) + Number(2, 2) + Number(7, 1) +
@@ -645,6 +653,7 @@ int main(int argc, char** argv) {
     seeds("SettingsReader", SettingsSeeds);
     seeds("DispatchMenus", DispatchMenusSeeds);
     seeds("DispatchGame", DispatchGameSeeds);
+    seeds("DispatchDrawn", DispatchGameSeeds);
     seeds("ThemeReader", ThemeSeeds);
     seeds("RegistryReader", RegistrySeeds);
     seeds("MapFile", MapSeeds);

@@ -279,6 +279,8 @@ public:
     WorldAnswer Handle(morvane::net::PacketPair pair, std::string_view payload);
     // The clock moved on to `nowMs`: whatever falls due is answered now.
     WorldAnswer Tick(std::int64_t nowMs);
+    // The character of this connection has entered the game.
+    bool InGame() const { return session_.inGame; }
 
 private:
     struct Session {

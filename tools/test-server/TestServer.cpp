@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -61,6 +62,14 @@ constexpr PacketName kServerPacketNames[] = {
 
 // Families whose payloads carry passwords: their bytes never reach the log.
 constexpr int kRedactedFamilies[] = {2, 4};
+
+constexpr PacketPair kConnectionPing{1, 8};
+constexpr PacketPair kConnectionPong{1, 240};
+// The hostile flood starts this long after the character enters, when its
+// entry has been drawn; the last ping's two numbers.
+constexpr std::chrono::milliseconds kHostileSettle{1000};
+constexpr int kHostilePingFirst = 7;
+constexpr int kHostilePingSecond = 3;
 
 const char* NameOf(const PacketName* first, const PacketName* last, PacketPair pair) {
     for (const PacketName* p = first; p != last; ++p) {
@@ -142,13 +151,23 @@ void TestServer::Serve(int client, const volatile int& stop) {
     buffer_.clear();
     counter_ = 0;
     start_ = 0;
+    pingsSent_ = 0;
+    pongsReceived_ = 0;
+    hostile_ = options_.hostileSeconds > 0 && world_ != nullptr ? Hostile::Waiting : Hostile::Off;
     if (world_ != nullptr) world_->Connect();
     Log("server", "connect", {});
     char chunk[4096];
     while (!stop && !closing_) {
         pollfd p{client_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 100);
+        int waitMs = 100;
+        if (hostile_ == Hostile::Flooding) {
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(nextHostileAt_ -
+                                                                                   std::chrono::steady_clock::now());
+            waitMs = static_cast<int>(std::clamp<std::int64_t>(due.count(), 0, 100));
+        }
+        const int ready = ::poll(&p, 1, waitMs);
         TickWorld();
+        if (!closing_) TickHostile();
         if (closing_) break;
         if (ready <= 0) continue;
         const ssize_t n = ::recv(client_, chunk, sizeof chunk, 0);
@@ -226,6 +245,14 @@ void TestServer::HandleFrame(std::string_view body) {
         fields.push_back({"payload", ServerWire::Hex(payload)});
     }
     Log("client", pair.Text(), fields);
+    if (pair == kConnectionPong) ++pongsReceived_;
+    if (hostile_ == Hostile::Pinged && pongsReceived_ >= pingsSent_) {
+        hostile_ = Hostile::Answered;
+        Log("server", "hostile ping-answered",
+            {{"packets", std::to_string(flood_->Sent())},
+             {"pairs", std::to_string(flood_->PairsCovered()) + "/" + std::to_string(HostileFlood::Pairs().size())},
+             {"seed", std::to_string(flood_->Seed())}});
+    }
     for (const ScriptReply* reply : script_.RepliesTo(pair)) {
         if (!Reply(*reply, payload, Redacted(pair.family))) return;
     }
@@ -239,6 +266,66 @@ void TestServer::TickWorld() {
     if (world_ == nullptr) return;
     const auto elapsed = std::chrono::steady_clock::now() - started_;
     SendAnswer(world_->Tick(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+}
+
+void TestServer::TickHostile() {
+    const auto now = std::chrono::steady_clock::now();
+    if (hostile_ == Hostile::Waiting && world_->InGame()) {
+        flood_ = std::make_unique<HostileFlood>(
+            options_.hostileSeed, std::vector<int>{options_.playerId, ServerWorld::kWalkerId, ServerWorld::kEmoterId,
+                                                   ServerWorld::kTravellerId, ServerWorld::kScriptedPlayerId});
+        nextHostileAt_ = now + kHostileSettle;
+        floodEnds_ = nextHostileAt_ + std::chrono::seconds(options_.hostileSeconds);
+        hostile_ = Hostile::Flooding;
+        Log("server", "hostile start",
+            {{"seed", std::to_string(options_.hostileSeed)},
+             {"seconds", std::to_string(options_.hostileSeconds)},
+             {"rate", std::to_string(HostileFlood::kPacketsPerSecond)},
+             {"pairs", std::to_string(HostileFlood::Pairs().size())}});
+        return;
+    }
+    if (hostile_ != Hostile::Flooding) return;
+    constexpr auto kStep = std::chrono::microseconds(1000000 / HostileFlood::kPacketsPerSecond);
+    // A server held up for long (a slow machine) does not make up for the
+    // lost time in one burst; a short delay is made up.
+    if (now - nextHostileAt_ > 25 * kStep) nextHostileAt_ = now;
+    while (now >= nextHostileAt_ && nextHostileAt_ < floodEnds_ && !closing_) {
+        SendHostile(flood_->Next());
+        nextHostileAt_ += kStep;
+    }
+    if (nextHostileAt_ >= floodEnds_ && !closing_) {
+        hostile_ = Hostile::Pinged;
+        Log("server", "hostile end",
+            {{"packets", std::to_string(flood_->Sent())},
+             {"pairs", std::to_string(flood_->PairsCovered()) + "/" + std::to_string(HostileFlood::Pairs().size())}});
+        SendPing(kHostilePingFirst, kHostilePingSecond);
+    }
+}
+
+void TestServer::SendHostile(const HostilePacket& packet) {
+    // One short line a packet: the seed makes the payloads again.
+    Log("server", "hostile " + packet.pair.Text(),
+        {{"kind", packet.kind},
+         {"bytes", std::to_string(packet.payload.size())},
+         {"raw", std::to_string(packet.rawCode)}});
+    if (packet.pair == kConnectionPing) ++pingsSent_;
+    if (packet.rawCode != 0) {
+        SendBytes(ServerWire::Frame(std::string("\xFF\xFF") + static_cast<char>(packet.rawCode) + packet.payload));
+    } else {
+        SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, packet.pair.family, packet.pair.action,
+                                          packet.payload));
+    }
+}
+
+void TestServer::SendPing(int first, int second) {
+    const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(first), 2) +
+                                ServerWire::Number(static_cast<std::uint32_t>(second), 1);
+    // Frames after this one count from the new start.
+    start_ = values::PingSequenceStart(first, second);
+    ++pingsSent_;
+    Log("server", "1/8",
+        {{"name", "ConnectionPing"}, {"start", std::to_string(start_)}, {"payload", ServerWire::Hex(payload)}});
+    SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, 1, 8, payload));
 }
 
 void TestServer::SendAnswer(const WorldAnswer& answer) {
@@ -269,6 +356,7 @@ void TestServer::SendFrame(PacketPair pair, std::string_view payload, bool redac
     fields.push_back(
         {"payload", redacted ? "redacted(" + std::to_string(payload.size()) + ")" : ServerWire::Hex(payload)});
     Log("server", pair.Text(), fields);
+    if (pair == kConnectionPing) ++pingsSent_;
     SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, pair.family, pair.action, payload));
 }
 
@@ -306,16 +394,9 @@ bool TestServer::Reply(const ScriptReply& reply, std::string_view requestPayload
             // Without this, echoing a login would write its password to the log.
             SendFrame(reply.pair, requestPayload, requestRedacted);
             break;
-        case ScriptReply::Ping: {
-            const std::string payload = ServerWire::Number(static_cast<std::uint32_t>(reply.first), 2) +
-                                        ServerWire::Number(static_cast<std::uint32_t>(reply.second), 1);
-            // Frames after this one count from the new start.
-            start_ = values::PingSequenceStart(reply.first, reply.second);
-            Log("server", "1/8",
-                {{"name", "ConnectionPing"}, {"start", std::to_string(start_)}, {"payload", ServerWire::Hex(payload)}});
-            SendBytes(ServerWire::ServerFrame(options_.clientReceiveMultiple, 1, 8, payload));
+        case ScriptReply::Ping:
+            SendPing(reply.first, reply.second);
             break;
-        }
         case ScriptReply::Close:
             Log("server", "close", {});
             closing_ = true;

@@ -4,11 +4,14 @@
 // every client frame and writes one log line for everything that passes.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "HostileFlood.h"
 #include "ServerScript.h"
 #include "ServerWorld.h"
 #include "net/PacketPair.h"
@@ -25,6 +28,10 @@ struct ServerOptions {
     int startByte4 = 3;
     int startByte5 = 1;
     int playerId = 1000;
+    // With a world: once the character is in the game, this many seconds of
+    // hostile packets (0: none), drawn from the seed, then a ping.
+    int hostileSeconds = 0;
+    std::uint32_t hostileSeed = 0;
 };
 
 class TestServer {
@@ -58,6 +65,11 @@ private:
     bool Reply(const ScriptReply& reply, std::string_view requestPayload, bool requestRedacted);
     void SendFrame(morvane::net::PacketPair pair, std::string_view payload, bool redacted = false);
     void SendBytes(const std::string& bytes);
+    // The hostile mode's steps: the flood once the character is in the game,
+    // then the ping, whose answer is logged.
+    void TickHostile();
+    void SendHostile(const HostilePacket& packet);
+    void SendPing(int first, int second);
     void Log(std::string_view who, std::string_view what, const std::vector<Field>& fields);
 
     ServerOptions options_;
@@ -73,6 +85,15 @@ private:
     int challenge_ = 0;
     int start_ = 0;
     int counter_ = 0;
+    // Connection pings sent and their answers received on this connection.
+    int pingsSent_ = 0;
+    int pongsReceived_ = 0;
+
+    enum class Hostile { Off, Waiting, Flooding, Pinged, Answered };
+    Hostile hostile_ = Hostile::Off;
+    std::unique_ptr<HostileFlood> flood_;
+    std::chrono::steady_clock::time_point floodEnds_;
+    std::chrono::steady_clock::time_point nextHostileAt_;
 };
 
 }  // namespace testserver

@@ -4,6 +4,7 @@
 //   morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]
 //                       [--game-files FOLDER] [--warp-after-ms N] [--demo-step-ms N] [--log FILE] [--once]
 //                       [--client-receive-multiple N] [--client-send-multiple N]
+//                       [--hostile SECONDS [--seed N]]
 //
 // Port 0 takes a free port; the first log line names the one in use. With
 // --world the accounts and characters of FOLDER answer the menus' requests;
@@ -15,12 +16,22 @@
 // never). The
 // players and NPCs around it take a step of their script every
 // --demo-step-ms (0: they stand still).
+//
+// With --hostile (and a world), once the character is in the game the
+// server sends, for SECONDS, 50 packets a second of every pair the client
+// handles with random payloads drawn from --seed (0 to 4294967295; without
+// one a random seed, which the log's "hostile start" line names), then a
+// ping: "hostile ping-answered" in the log says the client still replies.
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -42,7 +53,8 @@ int Usage(const char* problem) {
                  "usage: morvane-test-server [--port N] [--script FILE] [--world FOLDER] [--fixed-code CODE]\n"
                  "                           [--game-files FOLDER] [--warp-after-ms N] [--demo-step-ms N]\n"
                  "                           [--log FILE] [--once]\n"
-                 "                           [--client-receive-multiple N] [--client-send-multiple N]\n");
+                 "                           [--client-receive-multiple N] [--client-send-multiple N]\n"
+                 "                           [--hostile SECONDS [--seed N]]\n");
     return 2;
 }
 
@@ -51,6 +63,15 @@ bool ReadNumber(const char* text, int low, int high, int& value) {
     const long v = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || v < low || v > high) return false;
     value = static_cast<int>(v);
+    return true;
+}
+
+bool ReadSeed(const char* text, std::uint32_t& seed) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || text[0] == '-' || v > 0xFFFFFFFFull) return false;
+    seed = static_cast<std::uint32_t>(v);
     return true;
 }
 
@@ -66,6 +87,7 @@ int main(int argc, char** argv) {
     std::string gameFilesPath;
     int warpAfterMs = testserver::ServerWorld::kDefaultWarpAfterMs;
     int demoStepMs = testserver::ServerWorld::kDefaultDemoStepMs;
+    bool seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -106,10 +128,20 @@ int main(int argc, char** argv) {
         } else if (arg == "--client-send-multiple") {
             if (!ReadNumber(next, 1, 255, options.clientSendMultiple)) return Usage("a multiple must be 1 to 255");
             ++i;
+        } else if (arg == "--hostile") {
+            if (!ReadNumber(next, 1, 86400, options.hostileSeconds)) return Usage("the hostile time is 1 to 86400 s");
+            ++i;
+        } else if (arg == "--seed") {
+            if (!ReadSeed(next, options.hostileSeed)) return Usage("a seed is 0 to 4294967295");
+            seedGiven = true;
+            ++i;
         } else {
             return Usage(("unknown option: " + arg).c_str());
         }
     }
+
+    if (options.hostileSeconds > 0 && worldPath.empty()) return Usage("--hostile needs a --world to enter");
+    if (!seedGiven) options.hostileSeed = std::random_device()();
 
     testserver::ServerScript script = testserver::ServerScript::Default();
     if (!scriptPath.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ TEST(NpcValuesTest, RecordsRoundTripAndLookups) {
     EXPECT_STREQ(spider->BehaviourLabel(), "quest npc");
     EXPECT_EQ(npcs.GetNpc(-1), npcs.GetNpc(0));
     EXPECT_EQ(npcs.GetNpc(2), nullptr);
+    // Ids from the server: the index after the largest int is no record
+    // (the sanitised build stops at the overflow that took it there).
+    EXPECT_EQ(npcs.GetNpc(INT_MAX), nullptr);
+    EXPECT_EQ(npcs.GetNpc(INT_MIN), npcs.GetNpc(0));
     EXPECT_EQ(npcs.FindByName("spider"), spider);
     EXPECT_EQ(npcs.FindByName("00001"), npcs.GetNpc(0));
 }
