@@ -152,6 +152,20 @@ void CopyByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t src
     CopyRowsApart(d, dstStep, s, srcStep, rows, n);
 }
 
+void MoveByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
+    if (rows <= 0 || n == 0) return;
+    // Each block from its lowest byte, whichever way its rows run.
+    const auto lowest = [rows](const uint8_t* p, ptrdiff_t step) {
+        return step < 0 ? p + static_cast<ptrdiff_t>(rows - 1) * step : p;
+    };
+    const auto span = [rows, n](ptrdiff_t step) {
+        return static_cast<size_t>(rows - 1) * static_cast<size_t>(step < 0 ? -step : step) + n;
+    };
+    if (!detail::Overlap(lowest(d, dstStep), span(dstStep), lowest(s, srcStep), span(srcStep)))
+        return CopyByteRows(d, dstStep, s, srcStep, rows, n);
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) std::memmove(d, s, n);
+}
+
 // Sprites mix keyed and opaque pixels too finely for branches to guess, so
 // the word paths blend by a mask, eight pixels at a time.
 
