@@ -35,7 +35,9 @@ struct Source {
 };
 
 // The game's 640 by 500 primary surface, shown from row 20, in the format it
-// draws in and in two it may be given; and a part of it, which the present
+// draws in; the same in the two other formats the present converts, which
+// the game's surfaces never have (its display is always 32-bit) but a
+// buffer handed to the host may; and a part of it, which the present
 // surrounds with black.
 constexpr Source kSources[] = {
     {"xrgb_primary", 640, 500, gfx::kFormatXrgb32, {0, 20, 640, 500}},
