@@ -58,4 +58,9 @@ void CopyByteRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t
 // row reads.
 void MoveByteRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int rows, size_t n);
 
+// n bytes of one row to two, none of the three sharing a byte: each piece
+// is loaded once and stored to both, which costs less than a second copy
+// reading the first back.
+void CopyByteRowTwice(uint8_t* first, uint8_t* second, const uint8_t* src, size_t n);
+
 }  // namespace morvane::gfx

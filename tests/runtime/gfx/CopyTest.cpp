@@ -192,5 +192,29 @@ TEST(Copy, MovedRowsAsTheLibrarysMoveTakesEachInTurn) {
     });
 }
 
+// A row to two places, for every size up to past the widest loop's step
+// and a frame's row, at offsets that misalign all three: both get exactly
+// the row's bytes and nothing around them changes.
+TEST(Copy, RowTwiceWritesTheRowToBothAndNothingElse) {
+    std::vector<size_t> sizes;
+    for (size_t n = 0; n <= 300; ++n) sizes.push_back(n);
+    sizes.push_back(2560);
+    WithEachLoopWidth([&] {
+        for (size_t n : sizes)
+            for (size_t offset : {0u, 5u, 16u}) {
+                SCOPED_TRACE(testing::Message() << n << " bytes, offset " << offset);
+                std::vector<uint8_t> src(n + 40), first(n + 40, 0xA1), second(n + 40, 0xB2);
+                for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 29 + 3);
+                CopyByteRowTwice(first.data() + offset, second.data() + 2 * offset + 1, src.data() + 7, n);
+                for (size_t i = 0; i < first.size(); ++i) {
+                    const bool inFirst = i >= offset && i < offset + n;
+                    ASSERT_EQ(first[i], inFirst ? src[i - offset + 7] : 0xA1) << "first, byte " << i;
+                    const bool inSecond = i >= 2 * offset + 1 && i < 2 * offset + 1 + n;
+                    ASSERT_EQ(second[i], inSecond ? src[i - 2 * offset - 1 + 7] : 0xB2) << "second, byte " << i;
+                }
+            }
+    });
+}
+
 }  // namespace
 }  // namespace morvane::gfx
