@@ -68,11 +68,6 @@ SDL_Surface* SurfaceOf(gfx::PixelBuffer& b) {
     return s;
 }
 
-void SetPixelsProcessed(benchmark::State& state, int w, int h) {
-    state.SetItemsProcessed(state.iterations() * w * h);
-    state.SetBytesProcessed(state.iterations() * w * h * 4);
-}
-
 // A sprite copy: source, destination and where it lands.
 struct Scene {
     explicit Scene(const benchmark::State& state)
@@ -268,9 +263,12 @@ void BM_FrameVs(benchmark::State& state) {
     SDL_FreeSurface(to);
 }
 
-// The whole present under the dummy driver: the copy into the frame, the
-// texture upload and the software renderer's draw.
-void BM_Present(benchmark::State& state) {
+// The whole present under the dummy driver (the pass into the kept frame
+// and the texture, and the software renderer's draw of the texture onto
+// the window) against SDL presenting the same frame: SDL_UpdateTexture,
+// SDL_RenderCopy and SDL_RenderPresent on a window, renderer and texture
+// like the host's. bench/Present.cpp splits off the present's own pass.
+void BM_PresentVsSdl(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::SdlHost host(host::SdlHost::Options{});
@@ -278,29 +276,33 @@ void BM_Present(benchmark::State& state) {
         state.SkipWithError(host.Error().c_str());
         return;
     }
-    // The game's 640 by 500 primary surface, shown from row 20.
-    const gfx::PixelBuffer primary = Source(640, 500);
-    for (auto _ : state) host.Present(primary, gfx::Rect{0, 20, 640, 500});
-    SetPixelsProcessed(state, 640, 480);
-}
-
-// The upload alone, as the present does it.
-void BM_SdlUpdateTexture(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Texture* texture =
+        renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                            : nullptr;
+    if (texture == nullptr) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-    const gfx::PixelBuffer frame = Source(640, 480);
-    for (auto _ : state) SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.stride);
+    // The game's 640 by 500 primary surface, shown from row 20, and the
+    // frame it makes.
+    const gfx::PixelBuffer primary = Source(640, 500);
+    gfx::PixelBuffer frame(640, 480, gfx::kFormatXrgb32);
+    gfx::Copy(frame, 0, 0, primary, gfx::Rect{0, 20, 640, 500});
+    Versus(
+        state, 640 * 480,
+        [&] {
+            host.Present(primary, gfx::Rect{0, 20, 640, 500});
+        },
+        [&] {
+            SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.stride);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        });
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_Quit();
-    SetPixelsProcessed(state, 640, 480);
 }
 
 // Sprite sides, keyed or not, into the frame or onto their own size.
@@ -339,7 +341,6 @@ BENCHMARK(BM_StretchVsSdl)->Apply(IntoFrameArgs);
 BENCHMARK(BM_MirrorVsSdl)->Apply(KeyedIntoFrameArgs);
 // Against memcpy (0), a plain vector loop (1) and SDL_BlitSurface (2).
 BENCHMARK(BM_FrameVs)->ArgName("against")->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_Present);
-BENCHMARK(BM_SdlUpdateTexture);
+BENCHMARK(BM_PresentVsSdl);
 
 int main(int argc, char** argv) { return morvane::bench::RunBenchmarks(argc, argv); }

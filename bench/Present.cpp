@@ -1,13 +1,19 @@
-// Presenting a frame against SDL_UpdateTexture of the same frame, timed side
-// by side in every iteration so that a busy machine slows both alike. The
-// present's own work is the pass into the kept frame and the texture; the
-// software renderer's draw of the texture onto the window is SDL's, paid by
-// any present through it, and is timed on a window of the bench's own so
-// that it can be told apart.
+// Presenting a frame against SDL presenting the same frame, timed side by
+// side in every iteration so that a busy machine slows both alike, each
+// figure the best of the run. Two comparisons of equal work:
+// - own: the present's own pass (the texture locked, the kept frame and
+//   the texture filled, unlocked, as the host does it) against
+//   SDL_UpdateTexture of the same 640 by 480 frame into a texture of the
+//   same kind;
+// - whole: the host's present against SDL_UpdateTexture, SDL_RenderCopy and
+//   SDL_RenderPresent of that frame. The dummy driver's software renderer
+//   draws the texture onto the window on the CPU, which a GPU renderer
+//   does not, so both sides carry that draw.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -29,7 +35,9 @@ struct Source {
 };
 
 // The game's 640 by 500 primary surface, shown from row 20, in the format it
-// draws in and in two it may be given; and a part of it, which the present
+// draws in; the same in the two other formats the present converts, which
+// the game's surfaces never have (its display is always 32-bit) but a
+// buffer handed to the host may; and a part of it, which the present
 // surrounds with black.
 constexpr Source kSources[] = {
     {"xrgb_primary", 640, 500, gfx::kFormatXrgb32, {0, 20, 640, 500}},
@@ -61,13 +69,18 @@ void BM_PresentAgainstUpdateTexture(benchmark::State& state) {
         state.SkipWithError(host.Error().c_str());
         return;
     }
-    // SDL's side: a window, renderer and streaming texture like the host's.
+    // SDL's side: a window, renderer and streaming texture like the host's,
+    // and a second texture for the present's own pass.
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
-                            : nullptr;
-    if (texture == nullptr) {
+    const auto streaming = [renderer] {
+        return renderer != nullptr
+                   ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                   : nullptr;
+    };
+    SDL_Texture* texture = streaming();
+    SDL_Texture* ownTexture = streaming();
+    if (texture == nullptr || ownTexture == nullptr) {
         state.SkipWithError(SDL_GetError());
         return;
     }
@@ -75,28 +88,41 @@ void BM_PresentAgainstUpdateTexture(benchmark::State& state) {
     gfx::PixelBuffer frame(640, 480, gfx::kFormatXrgb32);
     host::FrameCopy copy;
     copy.Into(frame, primary, source.rect);
+    gfx::PixelBuffer kept(640, 480, gfx::kFormatXrgb32);
+    host::FrameCopy ownCopy;
 
-    Clock::duration present{}, update{}, draw{};
+    Clock::duration present = Clock::duration::max(), own = present, update = present, sdlPresent = present;
+    Clock::duration draw = present;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         host.Present(primary, source.rect);
         const auto t1 = Clock::now();
-        SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.stride);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(ownTexture, nullptr, &pixels, &pitch) == 0) {
+            ownCopy.Into(kept, primary, source.rect, static_cast<uint8_t*>(pixels), pitch);
+            SDL_UnlockTexture(ownTexture);
+        }
         const auto t2 = Clock::now();
+        SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.stride);
+        const auto t3 = Clock::now();
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-        const auto t3 = Clock::now();
-        present += t1 - t0;
-        update += t2 - t1;
-        draw += t3 - t2;
+        const auto t4 = Clock::now();
+        present = std::min(present, t1 - t0);
+        own = std::min(own, t2 - t1);
+        update = std::min(update, t3 - t2);
+        draw = std::min(draw, t4 - t3);
+        sdlPresent = std::min(sdlPresent, t4 - t2);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["present_us"] = Micros(present) / n;
-    state.counters["update_us"] = Micros(update) / n;
-    state.counters["sdl_draw_us"] = Micros(draw) / n;
-    // The present against the upload alone: whole, and without SDL's draw.
-    state.counters["ratio"] = Micros(present) / Micros(update);
-    state.counters["ratio_own"] = (Micros(present) - Micros(draw)) / Micros(update);
+    state.counters["own_us"] = Micros(own);
+    state.counters["update_us"] = Micros(update);
+    state.counters["own/update"] = Micros(own) / Micros(update);
+    state.counters["present_us"] = Micros(present);
+    state.counters["sdl_present_us"] = Micros(sdlPresent);
+    state.counters["present/sdl"] = Micros(present) / Micros(sdlPresent);
+    state.counters["sdl_draw_us"] = Micros(draw);
+    SDL_DestroyTexture(ownTexture);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "runtime/gdi/DeviceContexts.h"
 #include "runtime/gdi/GdiBitmap.h"
 #include "runtime/gfx/ColorConverter.h"
 #include "runtime/gfx/ColorRef.h"
+#include "runtime/gfx/Copy.h"
 #include "runtime/gfx/Stretch.h"
 #include "runtime/graphics/TCanvas.h"
 #include "runtime/legacy/Display.h"
@@ -38,15 +38,14 @@ void Transfer(PixelBuffer& dst, std::int64_t x, std::int64_t y, std::int64_t wid
     const int offX = static_cast<int>(sx - x), offY = static_cast<int>(sy - y);
     const bool same = dst.format == src.format;
     const std::size_t bpp = static_cast<std::size_t>(dst.format.BytesPerPixel());
-    const morvane::gfx::ColorConverter converter(src.format, dst.format);
-    for (int dy = static_cast<int>(top); dy < static_cast<int>(bottom); ++dy) {
-        const int row = dy + offY;
-        if (same && !key && bpp > 0) {
-            std::memmove(dst.At(dx0, dy), src.At(dx0 + offX, row), (dx1 - dx0) * bpp);
-            continue;
-        }
-        converter.Row(dst.At(dx0, dy), src.At(dx0 + offX, row), dx1 - dx0, key);
+    if (same && !key && bpp > 0) {
+        const int dy = static_cast<int>(top);
+        return morvane::gfx::MoveByteRows(dst.At(dx0, dy), dst.stride, src.At(dx0 + offX, dy + offY), src.stride,
+                                          static_cast<int>(bottom - top), (dx1 - dx0) * bpp);
     }
+    const morvane::gfx::ColorConverter converter(src.format, dst.format);
+    for (int dy = static_cast<int>(top); dy < static_cast<int>(bottom); ++dy)
+        converter.Row(dst.At(dx0, dy), src.At(dx0 + offX, dy + offY), dx1 - dx0, key);
 }
 
 DeviceContext* WithTarget(HDC handle) {

@@ -135,9 +135,65 @@ template <bool Range>
     }
 }
 
+// As CopyByteRowTwice, 32 bytes a move; rows of at least a move. Four
+// loads go before their eight stores, and the last move ends at the row's
+// end, over bytes already written with the same values.
+[[gnu::target("avx")]] void CopyRowTwiceWide(uint8_t* a, uint8_t* b, const uint8_t* s, size_t n) {
+    const auto load = [s](size_t i) __attribute__((target("avx"))) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    };
+    const auto store = [ a, b ](size_t i, __m256i v) __attribute__((target("avx"))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + i), v);
+    };
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        const __m256i v0 = load(i), v1 = load(i + 32), v2 = load(i + 64), v3 = load(i + 96);
+        store(i, v0);
+        store(i + 32, v1);
+        store(i + 64, v2);
+        store(i + 96, v3);
+    }
+    for (; i + 32 <= n; i += 32) store(i, load(i));
+    if (i < n) store(n - 32, load(n - 32));
+}
+
 #endif
 
+// The same 16 bytes a move; rows of at least a move.
+void CopyRowTwiceNarrow(uint8_t* a, uint8_t* b, const uint8_t* s, size_t n) {
+#if defined(__SSE2__)
+    const auto load = [s](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)); };
+    const auto store = [a, b](size_t i, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), v);
+    };
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i v0 = load(i), v1 = load(i + 16), v2 = load(i + 32), v3 = load(i + 48);
+        store(i, v0);
+        store(i + 16, v1);
+        store(i + 32, v2);
+        store(i + 48, v3);
+    }
+    for (; i + 16 <= n; i += 16) store(i, load(i));
+    if (i < n) store(n - 16, load(n - 16));
+#else
+    CopyBytes(a, s, n);
+    CopyBytes(b, s, n);
+#endif
+}
+
 }  // namespace
+
+void CopyByteRowTwice(uint8_t* first, uint8_t* second, const uint8_t* src, size_t n) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (detail::wideVectors && n >= 32) return CopyRowTwiceWide(first, second, src, n);
+#endif
+    if (n >= 16) return CopyRowTwiceNarrow(first, second, src, n);
+    CopyBytes(first, src, n);
+    CopyBytes(second, src, n);
+}
 
 // The width of the moves chosen once for the whole copy.
 void CopyByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
@@ -150,6 +206,20 @@ void CopyByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t src
     }
 #endif
     CopyRowsApart(d, dstStep, s, srcStep, rows, n);
+}
+
+void MoveByteRows(uint8_t* d, ptrdiff_t dstStep, const uint8_t* s, ptrdiff_t srcStep, int rows, size_t n) {
+    if (rows <= 0 || n == 0) return;
+    // Each block from its lowest byte, whichever way its rows run.
+    const auto lowest = [rows](const uint8_t* p, ptrdiff_t step) {
+        return step < 0 ? p + static_cast<ptrdiff_t>(rows - 1) * step : p;
+    };
+    const auto span = [rows, n](ptrdiff_t step) {
+        return static_cast<size_t>(rows - 1) * static_cast<size_t>(step < 0 ? -step : step) + n;
+    };
+    if (!detail::Overlap(lowest(d, dstStep), span(dstStep), lowest(s, srcStep), span(srcStep)))
+        return CopyByteRows(d, dstStep, s, srcStep, rows, n);
+    for (; rows > 0; --rows, d += dstStep, s += srcStep) std::memmove(d, s, n);
 }
 
 // Sprites mix keyed and opaque pixels too finely for branches to guess, so

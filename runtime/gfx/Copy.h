@@ -51,4 +51,16 @@ void CopyKeyedRow16(uint8_t* dst, const uint8_t* src, int n, uint16_t low, uint1
 // processor and on where the two rows lie.
 void CopyByteRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int rows, size_t n);
 
+// The same between blocks that may share bytes, a buffer drawn onto
+// itself: blocks apart go through CopyByteRows. Blocks that overlap are
+// rare; their rows go one after another in the order given, each as the
+// C library's move takes it, so that what one row writes is what a later
+// row reads.
+void MoveByteRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int rows, size_t n);
+
+// n bytes of one row to two, none of the three sharing a byte: each piece
+// is loaded once and stored to both, which costs less than a second copy
+// reading the first back.
+void CopyByteRowTwice(uint8_t* first, uint8_t* second, const uint8_t* src, size_t n);
+
 }  // namespace morvane::gfx

@@ -85,10 +85,8 @@ void TBitmap::LoadFromResourceID(HMODULE module, int resourceId) {
                                                                       image.redMask, image.greenMask, image.blueMask};
     auto buffer = std::make_shared<PixelBuffer>(static_cast<int>(image.width), static_cast<int>(image.height), format);
     const std::size_t rowBytes = static_cast<std::size_t>(image.bitsPerPixel / 8) * image.width;
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        std::memcpy(buffer->Row(static_cast<int>(y)), image.pixels.data() + static_cast<std::size_t>(y) * image.stride,
-                    rowBytes);
-    }
+    morvane::gfx::CopyByteRows(buffer->pixels.data(), buffer->stride, image.pixels.data(), image.stride, buffer->height,
+                               rowBytes);
     const std::uint32_t used = image.redMask | image.greenMask | image.blueMask;
     if (image.bitsPerPixel == 32 && used != 0xFFFFFFFFu) {
         // Bits outside the channels (an alpha byte, say) must not make two
@@ -129,16 +127,15 @@ void TBitmap::DrawOn(TCanvas* canvas, int x, int y) {
     const std::size_t bpp = static_cast<std::size_t>(src.format.BytesPerPixel());
     const morvane::gfx::ColorConverter converter(src.format, target->format);
     const std::optional<std::uint32_t> skip = Transparent ? std::optional<std::uint32_t>(key) : std::nullopt;
-    for (std::int64_t dy = top; dy < bottom; ++dy) {
-        const int sy = static_cast<int>(dy - y);
-        if (same && !Transparent && bpp > 0 && right > left) {
-            std::memcpy(target->At(static_cast<int>(left), static_cast<int>(dy)),
-                        src.At(static_cast<int>(left - x), sy), static_cast<std::size_t>(right - left) * bpp);
-            continue;
-        }
-        if (right <= left) continue;
-        converter.Row(target->At(static_cast<int>(left), static_cast<int>(dy)), src.At(static_cast<int>(left - x), sy),
-                      static_cast<int>(right - left), skip);
+    if (same && !Transparent && bpp > 0 && right > left && bottom > top) {
+        morvane::gfx::MoveByteRows(target->At(static_cast<int>(left), static_cast<int>(top)), target->stride,
+                                   src.At(static_cast<int>(left - x), static_cast<int>(top - y)), src.stride,
+                                   static_cast<int>(bottom - top), static_cast<std::size_t>(right - left) * bpp);
+    } else if (right > left) {
+        for (std::int64_t dy = top; dy < bottom; ++dy)
+            converter.Row(target->At(static_cast<int>(left), static_cast<int>(dy)),
+                          src.At(static_cast<int>(left - x), static_cast<int>(dy - y)), static_cast<int>(right - left),
+                          skip);
     }
     morvane::legacy::Display::Instance().SetDirty();
 }

@@ -123,8 +123,14 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
     const int covered = columns > 0 ? rows : 0;
     for (int i = 0; i < covered; ++i) {
         uint8_t* out = frame.Row(i);
+        uint8_t* mirrorRow = mirror != nullptr ? mirror + static_cast<ptrdiff_t>(i) * mirrorPitch : nullptr;
         const uint8_t* in = buffer.At(rect.left, rect.top + i);
-        if (raw) {
+        // A raw row goes to the texture from the loads that fill the kept
+        // frame: reading the kept row back cost a tenth of the pass.
+        const bool both = raw && mirrorRow != nullptr;
+        if (both) {
+            gfx::CopyByteRowTwice(out, mirrorRow, in, copied);
+        } else if (raw) {
             gfx::CopyByteRows(out, 0, in, 0, 1, copied);
         } else if (rgb565) {
             if (replicate)
@@ -151,10 +157,12 @@ void FrameCopy::Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, co
                     break;
             }
         }
-        if (copied < rowBytes) gfx::FillWordRows(out + copied, 0, 1, rowBytes - copied, 0);
-        // While the row is still in the cache.
-        if (mirror != nullptr)
-            gfx::CopyByteRows(mirror + static_cast<ptrdiff_t>(i) * mirrorPitch, 0, out, 0, 1, rowBytes);
+        if (copied < rowBytes) {
+            gfx::FillWordRows(out + copied, 0, 1, rowBytes - copied, 0);
+            if (both) gfx::FillWordRows(mirrorRow + copied, 0, 1, rowBytes - copied, 0);
+        }
+        // A converted row while it is still in the cache.
+        if (mirrorRow != nullptr && !both) gfx::CopyByteRows(mirrorRow, 0, out, 0, 1, rowBytes);
     }
     // Rows below the rectangle are black.
     const int below = frame.height - covered;

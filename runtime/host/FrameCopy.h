@@ -18,9 +18,10 @@ namespace morvane::host {
 class FrameCopy {
 public:
     // rect lies inside buffer; frame is XRGB. Pixel (rect.left + j,
-    // rect.top + i) lands at (j, i). Each finished row is also copied to
-    // mirror, when given (rows mirrorPitch bytes apart), while it is still
-    // in the cache: so the texture is filled in the same pass.
+    // rect.top + i) lands at (j, i). Each row also goes to mirror, when
+    // given (rows mirrorPitch bytes apart), in the same pass: a raw row
+    // from the loads that fill the frame's, a converted one while it is
+    // still in the cache.
     void Into(gfx::PixelBuffer& frame, const gfx::PixelBuffer& buffer, const gfx::Rect& rect, uint8_t* mirror = nullptr,
               int mirrorPitch = 0);
 

@@ -1,10 +1,12 @@
 #include "runtime/res/DibReader.h"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
 
+#include "runtime/gfx/Copy.h"
 #include "runtime/res/ByteReader.h"
 
 namespace morvane::res {
@@ -87,18 +89,21 @@ DibError ReadDib(const std::uint8_t* p, std::uint64_t size, std::optional<std::u
     out.stride = static_cast<std::uint32_t>(stride);
     out.pixels.resize(stride * rows);
 
+    if (bits != 4) {
+        // Bottom-up rows are read from the last one, a row back at a time.
+        const auto step = static_cast<std::ptrdiff_t>(sourceRow);
+        gfx::CopyByteRows(out.pixels.data(), static_cast<std::ptrdiff_t>(stride),
+                          p + start + (topDown ? 0 : (rows - 1) * sourceRow), topDown ? step : -step,
+                          static_cast<int>(rows), sourceRow);
+        image = std::move(out);
+        return DibError::Ok;
+    }
     // Each palette entry as the four output bytes: blue, green, red, 0.
     std::uint8_t colours[16][4] = {};
-    if (bits == 4) {
-        for (std::uint64_t i = 0; i < paletteEntries; ++i) std::memcpy(colours[i], p + headerSize + i * 4, 3);
-    }
+    for (std::uint64_t i = 0; i < paletteEntries; ++i) std::memcpy(colours[i], p + headerSize + i * 4, 3);
     for (std::uint64_t y = 0; y < rows; ++y) {
         const std::uint8_t* src = p + start + (topDown ? y : rows - 1 - y) * sourceRow;
         std::uint8_t* dst = out.pixels.data() + y * stride;
-        if (bits != 4) {
-            std::memcpy(dst, src, sourceRow);
-            continue;
-        }
         // Two pixels a byte, high nibble first.
         const std::int32_t pairs = width / 2;
         for (std::int32_t i = 0; i < pairs; ++i) {

@@ -134,6 +134,35 @@ TEST_F(DeviceContexts, BitBltClipsToBothBuffers) {
     EXPECT_EQ(Pixels(small).pixels, before);
 }
 
+// A bitmap drawn onto itself along its own rows, or some rows up: every
+// pixel comes from where it stood before, through rows longer than the
+// row loops' widest steps.
+TEST_F(DeviceContexts, BitBltWithinOneBitmapTakesThePixelsAsTheyWere) {
+    struct Case {
+        const char* name;
+        int x, y, sx, sy;
+    };
+    const Case cases[] = {
+        {"right_along_the_rows", 3, 1, 0, 1},
+        {"left_along_the_rows", 0, 0, 5, 0},
+        {"two_rows_up", 1, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HDC dc = Context(60, 6, kFormatXrgb32);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 60; ++x) Pixels(dc).Set(x, y, static_cast<std::uint32_t>(y << 8 | x));
+        const PixelBuffer before = Pixels(dc);
+        EXPECT_EQ(BitBlt(dc, c.x, c.y, 50, 3, dc, c.sx, c.sy, SRCCOPY), 1);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = x >= c.x && x < c.x + 50 && y >= c.y && y < c.y + 3;
+                const std::uint32_t want = inside ? before.Get(x - c.x + c.sx, y - c.y + c.sy) : before.Get(x, y);
+                ASSERT_EQ(Pixels(dc).Get(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(DeviceContexts, BitBltConvertsBetweenFormats) {
     HDC dst = Context(2, 1, kFormatXrgb32);
     HDC src = Context(2, 1, kFormatRgb565);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "tests/runtime/gfx/WithEachLoopWidth.h"
+
 namespace morvane::gfx {
 namespace {
 
@@ -135,6 +140,80 @@ TEST(Copy, CheckedCopyWithinOneBufferReadsTheSourceFirst) {
     Copy(want, 1, 1, PixelBuffer(want), Rect{0, 0, 5, 3});
     CopyChecked(b, 1, 1, b, Rect{0, 0, 5, 3});
     EXPECT_EQ(b.pixels, want.pixels);
+}
+
+// Rows moved within one block of memory, as a bitmap drawn onto itself
+// moves them, and between two blocks: each row as the C library's move
+// takes it, rows in the order given, whatever the row loops' width. Steps
+// of whole rows and odd byte offsets, rows running either way, rows on
+// both sides of the loops' piece sizes.
+TEST(Copy, MovedRowsAsTheLibrarysMoveTakesEachInTurn) {
+    struct Case {
+        const char* name;
+        ptrdiff_t to;  // where the destination starts, from the source's start
+        ptrdiff_t dstStep, srcStep;
+    };
+    constexpr ptrdiff_t kRow = 400;
+    const Case cases[] = {
+        {"apart_in_one_block", 5 * kRow + 8, kRow, kRow},
+        {"along_the_same_rows", 12, kRow, kRow},
+        {"back_along_the_same_rows", -20, kRow, kRow},
+        {"a_row_up", -kRow + 4, kRow, kRow},
+        {"a_row_down", kRow - 4, kRow, kRow},
+        {"rows_run_backwards", 2 * kRow + 1, -kRow, -kRow},
+        {"onto_every_other_row", 5, 2 * kRow, kRow},
+    };
+    const std::vector<uint8_t> start = [] {
+        std::vector<uint8_t> b(static_cast<size_t>(24 * kRow));
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 131 + i / 251);
+        return b;
+    }();
+    WithEachLoopWidth([&] {
+        for (const Case& c : cases)
+            for (size_t n : {1u, 3u, 31u, 32u, 33u, 64u, 100u, 128u, 129u, 200u, 333u}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", rows of " << n);
+                constexpr int kRows = 5;
+                // The source's first row lies far enough in for rows running up.
+                const ptrdiff_t from = 10 * kRow + 2;
+                std::vector<uint8_t> want = start;
+                for (int i = 0; i < kRows; ++i)
+                    std::memmove(want.data() + from + c.to + i * c.dstStep, want.data() + from + i * c.srcStep, n);
+                std::vector<uint8_t> got = start;
+                MoveByteRows(got.data() + from + c.to, c.dstStep, got.data() + from, c.srcStep, kRows, n);
+                ASSERT_EQ(got, want);
+                // Between two blocks, the same bytes.
+                std::vector<uint8_t> other = start;
+                MoveByteRows(other.data() + from + c.to, c.dstStep, start.data() + from, c.srcStep, kRows, n);
+                std::vector<uint8_t> apart = start;
+                for (int i = 0; i < kRows; ++i)
+                    std::memcpy(apart.data() + from + c.to + i * c.dstStep, start.data() + from + i * c.srcStep, n);
+                ASSERT_EQ(other, apart);
+            }
+    });
+}
+
+// A row to two places, for every size up to past the widest loop's step
+// and a frame's row, at offsets that misalign all three: both get exactly
+// the row's bytes and nothing around them changes.
+TEST(Copy, RowTwiceWritesTheRowToBothAndNothingElse) {
+    std::vector<size_t> sizes;
+    for (size_t n = 0; n <= 300; ++n) sizes.push_back(n);
+    sizes.push_back(2560);
+    WithEachLoopWidth([&] {
+        for (size_t n : sizes)
+            for (size_t offset : {0u, 5u, 16u}) {
+                SCOPED_TRACE(testing::Message() << n << " bytes, offset " << offset);
+                std::vector<uint8_t> src(n + 40), first(n + 40, 0xA1), second(n + 40, 0xB2);
+                for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 29 + 3);
+                CopyByteRowTwice(first.data() + offset, second.data() + 2 * offset + 1, src.data() + 7, n);
+                for (size_t i = 0; i < first.size(); ++i) {
+                    const bool inFirst = i >= offset && i < offset + n;
+                    ASSERT_EQ(first[i], inFirst ? src[i - offset + 7] : 0xA1) << "first, byte " << i;
+                    const bool inSecond = i >= 2 * offset + 1 && i < 2 * offset + 1 + n;
+                    ASSERT_EQ(second[i], inSecond ? src[i - 2 * offset - 1 + 7] : 0xB2) << "second, byte " << i;
+                }
+            }
+    });
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST(FrameCopy, MirrorsEveryRowAtItsPitch) {
     const Case cases[] = {
         {"raw_part", gfx::kFormatXrgb32, Rect{3, 7, 203, 107}},
         {"raw_narrow", gfx::kFormatXrgb32, Rect{1, 1, 6, 4}},
+        {"raw_past_the_widest_steps", gfx::kFormatXrgb32, Rect{7, 2, 44, 50}},
         {"raw_whole", gfx::kFormatXrgb32, Rect{0, 0, 640, 480}},
         {"converted_whole", gfx::kFormatRgb565, Rect{0, 0, 640, 480}},
         {"empty", gfx::kFormatXrgb32, Rect{0, 0, 0, 0}},

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/runtime/gfx/WithEachLoopWidth.h"
 #include "tests/support/DibWriter.h"
 
 namespace morvane::res {
@@ -51,6 +52,37 @@ TEST(DibReader, TopDownRowsStayInOrder) {
     EXPECT_EQ(image.redMask, 0xFF0000u);
     EXPECT_EQ(image.greenMask, 0xFF00u);
     EXPECT_EQ(image.blueMask, 0xFFu);
+}
+
+// Rows of sizes on both sides of the row loops' pieces, stored either
+// way up and in every depth that is copied whole, come out top-down with
+// every pixel in its place, whichever loops the processor picks.
+TEST(DibReader, RowsOfEverySizeComeOutInPlace) {
+    gfx::WithEachLoopWidth([] {
+        for (std::uint16_t bits : {16, 24, 32})
+            for (std::int32_t width : {1, 11, 21, 43, 45, 70})
+                for (std::int32_t height : {3, -3}) {
+                    SCOPED_TRACE(testing::Message() << bits << " bits, " << width << " by " << height);
+                    const auto value = [bits](int x, int y) {
+                        const std::uint32_t v = 0x9E3779B9u * static_cast<std::uint32_t>(y * 100 + x + 1);
+                        return bits == 32 ? v : v & ((1u << bits) - 1);
+                    };
+                    DibWriter dib(width, height, bits);
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < width; ++x) dib.Pixel(x, y, value(x, y));
+                    DibImage image;
+                    ASSERT_EQ(Parse(dib.Packed(), image), DibError::Ok);
+                    ASSERT_EQ(image.stride, static_cast<std::uint32_t>(dib.RowSize()));
+                    const int bytes = bits / 8;
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            std::uint32_t got = 0;
+                            for (int k = 0; k < bytes; ++k)
+                                got |= std::uint32_t{image.pixels[y * image.stride + x * bytes + k]} << (8 * k);
+                            ASSERT_EQ(got, value(x, y)) << x << "," << y;
+                        }
+                }
+    });
 }
 
 TEST(DibReader, BitFieldsAfterAFortyByteHeader) {
