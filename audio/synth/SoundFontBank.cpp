@@ -61,6 +61,7 @@ struct ZoneValues {
     std::array<bool, kGeneratorCount> set{};
     std::uint8_t loKey = 0, hiKey = 127, loVel = 0, hiVel = 127;
     int link = -1;  // instrument or sample index, -1 when the zone has none
+    std::uint32_t zone = 0;  // among the instrument's zones, the global one not counted
 };
 
 void Apply(ZoneValues& z, std::span<const RawGen> gens, std::uint16_t linkOp) {
@@ -263,6 +264,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
     // Instrument zones, each as its combined generator values and sample.
     std::size_t instCount = inst.size() / 22 - 1;
     std::vector<std::vector<ZoneValues>> instZones(instCount);
+    std::vector<std::uint32_t> instZoneCount(instCount, 0);
     for (std::size_t i = 0; i < instCount; ++i) {
         std::uint32_t bagFrom = inst.U16(i * 22 + 20), bagTo = inst.U16((i + 1) * 22 + 20);
         if (bagFrom > bagTo || bagTo >= instBags.size()) continue;  // zones pointing nowhere
@@ -276,6 +278,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
                 continue;
             }
             ZoneValues z = global;
+            z.zone = instZoneCount[i]++;
             Apply(z, gens, kSampleId);
             if (z.link < 0 || static_cast<std::size_t>(z.link) >= headerCount || !playable[z.link]) continue;
             instZones[i].push_back(z);
@@ -293,6 +296,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
         std::uint32_t bagFrom = phdr.U16(p * 38 + 24), bagTo = phdr.U16((p + 1) * 38 + 24);
         if (bagFrom <= bagTo && bagTo < presetBags.size()) {
             ZoneValues global;
+            std::uint32_t reached = 0;  // zones of the instruments before this preset zone's
             for (std::uint32_t b = bagFrom; b < bagTo; ++b) {
                 std::span<const RawGen> gens(presetGens.data() + presetBags[b], presetBags[b + 1] - presetBags[b]);
                 if (b == bagFrom && IsGlobalZone(gens, kInstrument)) {
@@ -305,6 +309,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
                 if (pz.link < 0 || static_cast<std::size_t>(pz.link) >= instCount) continue;
                 for (const ZoneValues& iz : instZones[pz.link]) {
                     SoundFontRegion r;
+                    r.index = reached + iz.zone;
                     r.loKey = std::max(pz.loKey, iz.loKey);
                     r.hiKey = std::min(pz.hiKey, iz.hiKey);
                     r.loVel = std::max(pz.loVel, iz.loVel);
@@ -317,6 +322,7 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
                     }
                     preset.regions.push_back(r);
                 }
+                reached += instZoneCount[static_cast<std::size_t>(pz.link)];
             }
         }
         bank->presets.push_back(std::move(preset));

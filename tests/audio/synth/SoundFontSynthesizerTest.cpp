@@ -453,5 +453,32 @@ TEST(SynthesizerDlsTest, ExtrasApplyAtNoteOn) {
     EXPECT_NE(s->state().kit->Channel(1).tuning, 0.0f);
 }
 
+// A region the kit cannot play (its key range is empty) must not pass its
+// level correction on to the region after it.
+TEST(SynthesizerDlsTest, CorrectionStaysWithItsRegionPastOneThatPlaysNothing) {
+    DlsWriter w;
+    w.waves.push_back({std::vector<int16_t>(2000, 1000), 22050, 1, 1, 16, DlsWriter::Wsmp{60, 0, 0, true, 0, 2000}});
+    DlsWriter::Instrument ins;
+    DlsWriter::Region empty;
+    empty.loKey = 100;
+    empty.hiKey = 10;
+    empty.articulation = {{0, 0, 1, 0, DlsWriter::Scale(-200)}};  // 20 dB down, were it heard
+    DlsWriter::Region heard;
+    heard.articulation = {{0, 0, 1, 0, DlsWriter::Scale(-60)}};  // 6 dB down
+    ins.regions = {empty, heard};
+    w.instruments.push_back(ins);
+    SoundFontVoicing voicing = GmDlsVoicing();
+    voicing.reverbWet = 0.0f;
+    auto s = SoundFontSynthesizer::Create(w.Bytes(), voicing);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->state().kit->Bank().presets[0].regions.size(), 1u);
+    s->Start(MidiWriter(96).Track().NoteOn(0, 0, 60, 127).Bytes(), 0.0);
+    RenderUntil(*s, 1.0);
+    const KitVoice* v = VoiceOn(*s, 0, 60);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->region, 1);
+    EXPECT_NEAR(v->levelDb, -1.0 - 4.151 - 6.0, 0.01);  // gain, channel volume, its own correction
+}
+
 }  // namespace
 }  // namespace morvane::audio
