@@ -480,5 +480,27 @@ TEST(SynthesizerDlsTest, CorrectionStaysWithItsRegionPastOneThatPlaysNothing) {
     EXPECT_NEAR(v->levelDb, -1.0 - 4.151 - 6.0, 0.01);  // gain, channel volume, its own correction
 }
 
+// Two instruments with one bank and program: the first plays, with its own corrections.
+TEST(SynthesizerDlsTest, FirstOfTwoInstrumentsWithOneProgramKeepsItsCorrections) {
+    DlsWriter w;
+    w.waves.push_back({std::vector<int16_t>(2000, 1000), 22050, 1, 1, 16, DlsWriter::Wsmp{60, 0, 0, true, 0, 2000}});
+    for (int32_t attenuation : {-60, -200}) {
+        DlsWriter::Instrument ins;
+        ins.articulation = {{0, 0, 1, 0, DlsWriter::Scale(attenuation)}};
+        ins.regions.push_back({});
+        w.instruments.push_back(ins);
+    }
+    SoundFontVoicing voicing = GmDlsVoicing();
+    voicing.reverbWet = 0.0f;
+    auto s = SoundFontSynthesizer::Create(w.Bytes(), voicing);
+    ASSERT_TRUE(s);
+    s->Start(MidiWriter(96).Track().NoteOn(0, 0, 60, 127).Bytes(), 0.0);
+    RenderUntil(*s, 1.0);
+    const KitVoice* v = VoiceOn(*s, 0, 60);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->preset, 0);
+    EXPECT_NEAR(v->levelDb, -1.0 - 4.151 - 6.0, 0.01);
+}
+
 }  // namespace
 }  // namespace morvane::audio
