@@ -94,6 +94,11 @@ inline constexpr int kWordFilterMultiple = 11;
 // folder; the synthetic data folder writes one there.
 inline constexpr char kMusicBankAsset[] = "music/GeneralUser-GS.sf2";
 
+// The most regions (preset zone by instrument zone) a SoundFont bank may
+// unfold into: sixty times the 16912 of the 145 MB FluidR3 bank, about
+// 256 MB; a bank that asks for more is refused.
+inline constexpr std::uint32_t kMaxSoundFontRegions = 1u << 20;
+
 // --- world -----------------------------------------------------------------
 
 // The graphics controller's own compact path of graphics file n: walked from

@@ -15,13 +15,15 @@ inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 inline constexpr HRESULT DMUS_E_LOADER_FAILEDOPEN = static_cast<HRESULT>(0x88781170u);
 
+// The destructor pair of each interface follows its own operations, as in
+// the interfaces imitated; objects go only through Release, never delete.
 class IUnknown {
 public:
     virtual std::uint32_t AddRef() = 0;
     virtual std::uint32_t Release() = 0;
 
 protected:
-    virtual ~IUnknown() = default;
+    ~IUnknown() = default;
 };
 
 // Counts references atomically, starting at 1; the last Release deletes.

@@ -76,7 +76,7 @@ public:
     virtual HRESULT SetGlobalParam(const GUID& type, void* data, std::uint32_t size) = 0;
 
 protected:
-    ~IDirectMusicPerformance() override = default;
+    virtual ~IDirectMusicPerformance() = default;
 };
 
 class IDirectMusicLoader : public IUnknown {
@@ -85,7 +85,7 @@ public:
     virtual HRESULT SetSearchDirectory(const GUID& objectClass, const char16_t* path, bool clear) = 0;
 
 protected:
-    ~IDirectMusicLoader() override = default;
+    virtual ~IDirectMusicLoader() = default;
 };
 
 class IDirectMusicSegment : public IUnknown {
@@ -94,5 +94,5 @@ public:
                              void* data) = 0;
 
 protected:
-    ~IDirectMusicSegment() override = default;
+    virtual ~IDirectMusicSegment() = default;
 };

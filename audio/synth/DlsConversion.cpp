@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -34,10 +35,11 @@ struct Chunk {
     }
 };
 
-std::vector<Chunk> Children(ByteSpan range) {
+// The chunks in range, the first `most` of them.
+std::vector<Chunk> Children(ByteSpan range, std::size_t most = SIZE_MAX) {
     std::vector<Chunk> out;
     std::uint64_t at = 0;
-    while (range.size() - at >= 8 && at <= range.size()) {
+    while (out.size() < most && range.size() - at >= 8 && at <= range.size()) {
         std::uint64_t size = range.U32(at + 4);
         if (size == 0xFFFFFFFFu) size = range.size() - at - 8;
         if (!range.Fits(at + 8, size)) break;
@@ -255,7 +257,9 @@ void AddEnvelope(std::vector<Generator>& gens, const Envelope& e, bool volume) {
 
 std::optional<Wave> ReadWave(ByteSpan pool, std::uint64_t offset) {
     if (offset + 12 > pool.size()) return std::nullopt;
-    auto chunks = Children(pool.Sub(offset));
+    // Only the chunk at the offset: walking the rest of the pool from every
+    // cue would make a large pool take quadratic time.
+    auto chunks = Children(pool.Sub(offset), 1);
     if (chunks.empty() || !chunks[0].IsList("wave")) return std::nullopt;
     auto parts = Children(chunks[0].payload);
     const Chunk* fmt = Find(parts, "fmt ");

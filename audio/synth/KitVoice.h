@@ -57,7 +57,7 @@ public:
     int preset = -1;  // -1: free
     int channel = 0;
     int key = 0;
-    int region = 0;               // index of the region within its preset
+    int region = 0;               // the region's place in its preset (SoundFontRegion::index)
     std::uint32_t playIndex = 0;  // shared by all voices of one note-on
     std::uint64_t startOrder = 0;
     float levelDb = 0.0f;

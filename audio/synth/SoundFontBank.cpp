@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/synth/ByteSpan.h"
+#include "runtime/ProjectValues.h"
 
 namespace morvane::audio::synth {
 namespace {
@@ -60,7 +61,8 @@ struct ZoneValues {
     std::array<std::int32_t, kGeneratorCount> gen{};
     std::array<bool, kGeneratorCount> set{};
     std::uint8_t loKey = 0, hiKey = 127, loVel = 0, hiVel = 127;
-    int link = -1;  // instrument or sample index, -1 when the zone has none
+    int link = -1;           // instrument or sample index, -1 when the zone has none
+    std::uint32_t zone = 0;  // among the instrument's zones, the global one not counted
 };
 
 void Apply(ZoneValues& z, std::span<const RawGen> gens, std::uint16_t linkOp) {
@@ -83,6 +85,24 @@ void Apply(ZoneValues& z, std::span<const RawGen> gens, std::uint16_t linkOp) {
 
 bool IsGlobalZone(std::span<const RawGen> gens, std::uint16_t linkOp) {
     return gens.empty() || gens.back().op != linkOp;
+}
+
+// Calls zone with each zone of bags from..to (an instrument's or a preset's)
+// laid over the global zone, which is the first one when it names nothing.
+template <typename Zone>
+void ForEachZone(ZoneValues global, const std::vector<RawGen>& gens, const std::vector<std::uint32_t>& bags,
+                 std::uint32_t from, std::uint32_t to, std::uint16_t linkOp, Zone&& zone) {
+    for (std::uint32_t b = from; b < to; ++b) {
+        std::span<const RawGen> own(gens.data() + bags[b], bags[b + 1] - bags[b]);
+        if (b == from && IsGlobalZone(own, linkOp)) {
+            Apply(global, own, linkOp);
+            global.link = -1;
+            continue;
+        }
+        ZoneValues z = global;
+        Apply(z, own, linkOp);
+        zone(z);
+    }
 }
 
 // Generators that only an instrument zone may set; a preset zone's value is ignored.
@@ -263,26 +283,38 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
     // Instrument zones, each as its combined generator values and sample.
     std::size_t instCount = inst.size() / 22 - 1;
     std::vector<std::vector<ZoneValues>> instZones(instCount);
+    std::vector<std::uint32_t> instZoneCount(instCount, 0);
     for (std::size_t i = 0; i < instCount; ++i) {
         std::uint32_t bagFrom = inst.U16(i * 22 + 20), bagTo = inst.U16((i + 1) * 22 + 20);
         if (bagFrom > bagTo || bagTo >= instBags.size()) continue;  // zones pointing nowhere
         ZoneValues global;
         global.gen = DefaultGenerators();
-        for (std::uint32_t b = bagFrom; b < bagTo; ++b) {
-            std::span<const RawGen> gens(instGens.data() + instBags[b], instBags[b + 1] - instBags[b]);
-            if (b == bagFrom && IsGlobalZone(gens, kSampleId)) {
-                Apply(global, gens, kSampleId);
-                global.link = -1;
-                continue;
-            }
-            ZoneValues z = global;
-            Apply(z, gens, kSampleId);
-            if (z.link < 0 || static_cast<std::size_t>(z.link) >= headerCount || !playable[z.link]) continue;
+        ForEachZone(global, instGens, instBags, bagFrom, bagTo, kSampleId, [&](ZoneValues& z) {
+            z.zone = instZoneCount[i]++;
+            if (z.link < 0 || static_cast<std::size_t>(z.link) >= headerCount || !playable[z.link]) return;
             instZones[i].push_back(z);
-        }
+        });
     }
 
+    // Calls zone with each preset zone of preset p that names an instrument.
     std::size_t presetCount = phdr.size() / 38 - 1;
+    auto forEachZone = [&](std::size_t p, auto&& zone) {
+        std::uint32_t bagFrom = phdr.U16(p * 38 + 24), bagTo = phdr.U16((p + 1) * 38 + 24);
+        if (bagFrom > bagTo || bagTo >= presetBags.size()) return;
+        ForEachZone(ZoneValues{}, presetGens, presetBags, bagFrom, bagTo, kInstrument, [&](const ZoneValues& pz) {
+            if (pz.link >= 0 && static_cast<std::size_t>(pz.link) < instCount) zone(pz);
+        });
+    };
+
+    // Every preset zone plays each zone of its instrument, so a bank of a
+    // megabyte could ask for billions of regions, more memory than there is.
+    std::uint64_t regionCount = 0;
+    for (std::size_t p = 0; p < presetCount; ++p) {
+        forEachZone(p,
+                    [&](const ZoneValues& pz) { regionCount += instZones[static_cast<std::size_t>(pz.link)].size(); });
+    }
+    if (regionCount > values::kMaxSoundFontRegions) return nullptr;
+
     bank->presets.reserve(presetCount);
     for (std::size_t p = 0; p < presetCount; ++p) {
         SoundFontPreset preset;
@@ -290,35 +322,26 @@ std::unique_ptr<SoundFontBank> SoundFontBank::Parse(std::span<const std::uint8_t
         preset.name.assign(name, strnlen(name, 20));
         preset.program = phdr.U16(p * 38 + 20);
         preset.bank = phdr.U16(p * 38 + 22);
-        std::uint32_t bagFrom = phdr.U16(p * 38 + 24), bagTo = phdr.U16((p + 1) * 38 + 24);
-        if (bagFrom <= bagTo && bagTo < presetBags.size()) {
-            ZoneValues global;
-            for (std::uint32_t b = bagFrom; b < bagTo; ++b) {
-                std::span<const RawGen> gens(presetGens.data() + presetBags[b], presetBags[b + 1] - presetBags[b]);
-                if (b == bagFrom && IsGlobalZone(gens, kInstrument)) {
-                    Apply(global, gens, kInstrument);
-                    global.link = -1;
-                    continue;
+        std::uint32_t reached = 0;  // zones of the instruments before this preset zone's
+        forEachZone(p, [&](const ZoneValues& pz) {
+            const auto link = static_cast<std::size_t>(pz.link);
+            for (const ZoneValues& iz : instZones[link]) {
+                SoundFontRegion r;
+                r.index = reached + iz.zone;
+                r.loKey = std::max(pz.loKey, iz.loKey);
+                r.hiKey = std::min(pz.hiKey, iz.hiKey);
+                r.loVel = std::max(pz.loVel, iz.loVel);
+                r.hiVel = std::min(pz.hiVel, iz.hiVel);
+                if (r.loKey > r.hiKey || r.loVel > r.hiVel) continue;
+                r.sample = static_cast<std::uint32_t>(iz.link);
+                r.gen = iz.gen;
+                for (std::uint16_t op = 0; op < kGeneratorCount; ++op) {
+                    if (pz.set[op] && !InstrumentOnly(op)) r.gen[op] += pz.gen[op];
                 }
-                ZoneValues pz = global;
-                Apply(pz, gens, kInstrument);
-                if (pz.link < 0 || static_cast<std::size_t>(pz.link) >= instCount) continue;
-                for (const ZoneValues& iz : instZones[pz.link]) {
-                    SoundFontRegion r;
-                    r.loKey = std::max(pz.loKey, iz.loKey);
-                    r.hiKey = std::min(pz.hiKey, iz.hiKey);
-                    r.loVel = std::max(pz.loVel, iz.loVel);
-                    r.hiVel = std::min(pz.hiVel, iz.hiVel);
-                    if (r.loKey > r.hiKey || r.loVel > r.hiVel) continue;
-                    r.sample = static_cast<std::uint32_t>(iz.link);
-                    r.gen = iz.gen;
-                    for (std::uint16_t op = 0; op < kGeneratorCount; ++op) {
-                        if (pz.set[op] && !InstrumentOnly(op)) r.gen[op] += pz.gen[op];
-                    }
-                    preset.regions.push_back(r);
-                }
+                preset.regions.push_back(r);
             }
-        }
+            reached += instZoneCount[link];
+        });
         bank->presets.push_back(std::move(preset));
     }
     // Moving a vector keeps its buffer, so the view into it stays good.

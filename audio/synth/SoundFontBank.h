@@ -27,6 +27,10 @@ struct SoundFontSample {
 struct SoundFontRegion {
     std::uint8_t loKey = 0, hiKey = 127, loVel = 0, hiVel = 127;
     std::uint32_t sample = 0;  // index into the bank's samples
+    // Its place among the zones its preset reaches, counting the zones that
+    // play nothing (no usable sample, no keys or velocities left), so that
+    // per-zone settings kept beside the bank stay with their own zone.
+    std::uint32_t index = 0;
     // Instrument amounts (defaults, global zone, local zone) plus the preset's.
     std::array<std::int32_t, kGeneratorCount> gen{};
 };

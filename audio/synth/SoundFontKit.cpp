@@ -86,7 +86,7 @@ void SoundFontKit::StartVoice(KitVoice& v, int presetIndex, int regionIndex, int
 
     v = KitVoice{};
     v.preset = presetIndex;
-    v.region = regionIndex;
+    v.region = static_cast<int>(r.index);
     v.channel = ch & 15;
     v.key = key;
     v.playIndex = playIndex;

@@ -123,6 +123,8 @@ std::shared_ptr<SoundFontSynthesizer> SoundFontSynthesizer::FromBank(std::unique
         const auto& presets = state->kit->Bank().presets;
         state->extras.resize(presets.size());
         for (DlsPresetExtras& e : extras) {
+            // Of two instruments with one bank and program, the first is the
+            // preset that plays: a later one's corrections belong to other regions.
             int p = state->kit->Bank().FindPreset(e.bank, e.program);
             if (p >= 0 && !state->extras[static_cast<std::size_t>(p)])
                 state->extras[static_cast<std::size_t>(p)] = std::move(e);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/TMainForm.h"
+#include "audio/Mixer.h"
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/FileController.h"
@@ -30,8 +32,10 @@ namespace {
 using morvane::test::InProcessGame;
 
 constexpr char kPassword[] = "Secret12";
-// The sound a closing door makes.
+// The sound a closing door makes, written at a rate of its own so that it is
+// told from the opening door's sound, which plays at the same volume.
 constexpr int kDoorCloseSound = 23;
+constexpr int kDoorCloseRate = 12345;
 constexpr int kGold = 1;
 
 class SurroundingsInProcess : public ::testing::Test {
@@ -46,14 +50,20 @@ protected:
 
     TMainForm& Form() { return game.Form(); }
     GameController& Game() { return *Form().AnimationController->game; }
-    std::vector<TDx_SoundBuffer*> EffectBuffers() {
-        return {Form().SoundBuffer2, Form().SoundBuffer3, Form().SoundBuffer4,
-                Form().SoundBuffer5, Form().SoundBuffer6, Form().SoundBuffer7};
-    }
-    std::vector<int> EffectVolumes() {
+    // The volumes of the effect buffers that hold the door's closing sound.
+    std::vector<int> DoorCloseVolumes() {
         std::vector<int> volumes;
-        for (TDx_SoundBuffer* b : EffectBuffers()) volumes.push_back(b->GetVolume());
+        for (TDx_SoundBuffer* b : {Form().SoundBuffer2, Form().SoundBuffer3, Form().SoundBuffer4, Form().SoundBuffer5,
+                                   Form().SoundBuffer6, Form().SoundBuffer7})
+            if (b->GetVoice() && b->GetVoice()->GetClip()->sampleRate == kDoorCloseRate)
+                volumes.push_back(b->GetVolume());
         return volumes;
+    }
+    // What the audio device's pulls would do, which the fake host does not
+    // make: played sounds run to their end and give their buffers back.
+    static void PullAudio() {
+        static std::array<int16_t, 2 * 2048> block;
+        morvane::audio::Mixer::Instance().Render(block);
     }
     static bool Has(const std::vector<int>& values, int v) {
         for (int x : values)
@@ -71,8 +81,7 @@ std::string Presses(const char* key, int count) {
 }
 
 TEST_F(SurroundingsInProcess, TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCell) {
-    // A closing sound of our own, so that the test knows what it waits for.
-    const auto wave = morvane::test::WaveWriter::Pcm16(22050, 1, std::vector<int16_t>(22050, 0));
+    const auto wave = morvane::test::WaveWriter::Pcm16(kDoorCloseRate, 1, std::vector<int16_t>(kDoorCloseRate, 0));
     ASSERT_TRUE(morvane::test::FileBytes::Write(
         game.DataFolder() + "/" +
             morvane::test::FileBytes::HostPath(FileController::GetClientSoundPath(kDoorCloseSound).view()),
@@ -86,18 +95,17 @@ TEST_F(SurroundingsInProcess, TheDoorBesideTheCharacterClosesAtTheVolumeOfOneCel
     MapController& map = *Form().MapController;
     ASSERT_EQ(map.GetCenterX(), 1);
     ASSERT_EQ(map.GetCenterY(), 10);
-    // The door opened one cell away too, at the same volume: only the
-    // closing sound counts from here. Nothing pulls sound from the fake
-    // host, so a buffer plays until it is stopped and the steps' sounds
-    // would leave none free.
-    for (TDx_SoundBuffer* b : EffectBuffers()) {
-        b->Stop();
-        b->SetVolume(0);
-    }
+    ASSERT_FALSE(Has(DoorCloseVolumes(), -200));
     // The door shuts after its 24 game steps.
-    ASSERT_TRUE(game.RunUntil([&] { return Has(EffectVolumes(), -200); }, 6000))
+    // The walk's own sounds hold every effect buffer until they have played.
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            PullAudio();
+            return Has(DoorCloseVolumes(), -200);
+        },
+        6000))
         << "one cell away: -200; measured from the map's corner it would be -2000";
-    EXPECT_FALSE(Has(EffectVolumes(), -2000));
+    EXPECT_FALSE(Has(DoorCloseVolumes(), -2000));
 }
 
 TEST_F(SurroundingsInProcess, TheFirstLargeGoldDropAsksAndTheNextGoesOut) {

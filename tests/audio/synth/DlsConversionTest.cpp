@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -317,6 +318,19 @@ TEST(DlsConversionTest, EveryTruncationConvertsSafely) {
             ASSERT_TRUE(SoundFontBank::Load(c.soundFont)) << n;
         }
     }
+}
+
+// Each cue reads only the wave it points at: walking the rest of the pool
+// from every cue took 13 s for these 40000 waves, and grows with their square.
+TEST(DlsConversionTest, ManyWavesConvertInLinearTime) {
+    DlsWriter w = OneRegion();
+    w.waves.resize(40000, w.waves[0]);
+    for (auto& wave : w.waves) wave.samples.resize(1);
+    const auto bytes = w.Bytes();
+    const auto began = std::chrono::steady_clock::now();
+    DlsConversion c = SoundFontFromDls(bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    EXPECT_FALSE(c.soundFont.empty());
 }
 
 TEST(DlsConversionTest, BankTooLargeForSixteenBitIndicesIsRefused) {

@@ -172,6 +172,17 @@ const BrokenCase kBroken[] = {
          return w.Bytes();
      },
      1, 0},
+    // 1024 preset zones on one instrument of 1025 zones: a file of 16 KB
+    // that would unfold into 1049600 regions.
+    {"UnfoldingPastTheRegionLimitRefused",
+     [] {
+         SoundFontWriter w;
+         const uint16_t sample = static_cast<uint16_t>(w.AddSample(Ramp(10)));
+         const auto inst = static_cast<uint16_t>(w.AddInstrument({1025, {{kSampleId, sample}}}));
+         w.AddPreset(0, 0, {1024, {{kInstrument, inst}}});
+         return w.Bytes();
+     },
+     -1, 0},
 };
 
 class SoundFontBankBrokenTest : public testing::TestWithParam<BrokenCase> {};

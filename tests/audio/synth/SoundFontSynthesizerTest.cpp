@@ -421,6 +421,24 @@ TEST(HalfBandInterpolatorTest, InputComesOutElevenFramesLate) {
     }
 }
 
+// A synthesiser on the DLS bank with the system bank's voicing, the song
+// started and rendered for a millisecond.
+std::shared_ptr<SoundFontSynthesizer> PlayOnDls(const DlsWriter& w, const Bytes& song) {
+    SoundFontVoicing voicing = GmDlsVoicing();
+    voicing.reverbWet = 0.0f;
+    auto s = SoundFontSynthesizer::Create(w.Bytes(), voicing);
+    if (!s) return s;
+    s->Start(song, 0.0);
+    RenderUntil(*s, 1.0);
+    return s;
+}
+
+DlsWriter::Wave LoopedWave() {
+    return {std::vector<int16_t>(2000, 1000), 22050, 1, 1, 16, DlsWriter::Wsmp{60, 0, 0, true, 0, 2000}};
+}
+
+DlsWriter::Connection Attenuation(double centibels) { return {0, 0, 1, 0, DlsWriter::Scale(-centibels)}; }
+
 // A DLS bank: its extras correct region levels and scale the attack by velocity.
 TEST(SynthesizerDlsTest, ExtrasApplyAtNoteOn) {
     DlsWriter w;
@@ -430,18 +448,15 @@ TEST(SynthesizerDlsTest, ExtrasApplyAtNoteOn) {
     DlsWriter::Instrument ins;
     ins.articulation = {{0, 0, 518, 0, DlsWriter::Scale(0)},      // attack 1 s
                         {2, 0, 518, 0, DlsWriter::Scale(-1200)},  // halved at full velocity
-                        {0, 0, 1, 0, DlsWriter::Scale(-60)},      // 6 dB down
+                        Attenuation(60),                          // 6 dB down
                         {1, 129, 3, 0, DlsWriter::Scale(30)},     // wheel vibrato 30 cents
                         {0, 0, 260, 0, DlsWriter::Scale(1200)}};  // at 16.352 Hz
     ins.regions.push_back({});
     w.instruments.push_back(ins);
-    SoundFontVoicing voicing = GmDlsVoicing();
-    voicing.reverbWet = 0.0f;
-    auto s = SoundFontSynthesizer::Create(w.Bytes(), voicing);
+    auto s =
+        PlayOnDls(w, MidiWriter(96).Track().NoteOn(0, 0, 60, 127).NoteOn(0, 1, 60, 127).Control(0, 1, 1, 127).Bytes());
     ASSERT_TRUE(s);
     ASSERT_EQ(s->state().extras.size(), 1u);
-    s->Start(MidiWriter(96).Track().NoteOn(0, 0, 60, 127).NoteOn(0, 1, 60, 127).Control(0, 1, 1, 127).Bytes(), 0.0);
-    RenderUntil(*s, 1.0);
     const KitVoice* v = VoiceOn(*s, 0, 60);
     ASSERT_TRUE(v);
     // gain -1, velocity twice 0 dB, channel -4.15, correction -6 subtracted
@@ -452,6 +467,52 @@ TEST(SynthesizerDlsTest, ExtrasApplyAtNoteOn) {
     EXPECT_LE(std::fabs(s->state().kit->Channel(1).tuning), 0.3f + 1e-6f);
     EXPECT_NE(s->state().kit->Channel(1).tuning, 0.0f);
 }
+
+struct CorrectionCase {
+    const char* name;
+    std::function<void(DlsWriter&)> build;  // the region heard is 6 dB down, any other 20 dB
+};
+
+const CorrectionCase kCorrections[] = {
+    // A region the kit cannot play (its key range is empty) keeps its
+    // correction rather than handing it to the region after it.
+    {"PastARegionThatPlaysNothing",
+     [](DlsWriter& w) {
+         DlsWriter::Instrument ins;
+         ins.regions.resize(2);
+         ins.regions[0].loKey = 100;
+         ins.regions[0].hiKey = 10;
+         ins.regions[0].articulation = {Attenuation(200)};
+         ins.regions[1].articulation = {Attenuation(60)};
+         w.instruments.push_back(ins);
+     }},
+    // Of two instruments with one bank and program the first plays, with its own.
+    {"FirstOfTwoInstrumentsWithOneProgram",
+     [](DlsWriter& w) {
+         for (double centibels : {60.0, 200.0}) {
+             DlsWriter::Instrument ins;
+             ins.articulation = {Attenuation(centibels)};
+             ins.regions.push_back({});
+             w.instruments.push_back(ins);
+         }
+     }},
+};
+
+class SynthesizerDlsCorrectionTest : public testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(SynthesizerDlsCorrectionTest, TheRegionHeardHasItsOwnCorrection) {
+    DlsWriter w;
+    w.waves.push_back(LoopedWave());
+    GetParam().build(w);
+    auto s = PlayOnDls(w, MidiWriter(96).Track().NoteOn(0, 0, 60, 127).Bytes());
+    ASSERT_TRUE(s);
+    const KitVoice* v = VoiceOn(*s, 0, 60);
+    ASSERT_TRUE(v);
+    EXPECT_NEAR(v->levelDb, -1.0 - 4.151 - 6.0, 0.01);  // gain, channel volume, the correction
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, SynthesizerDlsCorrectionTest, testing::ValuesIn(kCorrections),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace morvane::audio
