@@ -80,6 +80,7 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.AFightWithTheDummyShowsTheSwing
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
+                 TownShotsEndToEnd.TheSignUpFormNamesItsFields
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

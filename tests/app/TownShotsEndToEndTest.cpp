@@ -26,6 +26,7 @@
 #include "interface/PaperdollController.h"
 #include "windows/ShopController.h"
 #include "world/GfxController.h"
+#include "world/MenuGraphics.h"
 #include "world/Players.h"
 
 namespace {
@@ -226,6 +227,44 @@ TEST_F(TownShotsEndToEnd, TheMerchantsShopOpens) {
     const PixelBuffer opened = game.Shot();
     WriteShot(opened, "shop");
     EXPECT_GT(InProcessGame::Differences(before, opened, shop.x + 9, shop.y + 8, 284, 290), 284 * 290 / 4);
+}
+
+// The account form's boxes carry their labels, as pictures of the menu's
+// label sheet where the form lays them: a newcomer reads what each wants.
+TEST_F(TownShotsEndToEnd, TheSignUpFormNamesItsFields) {
+    ASSERT_TRUE(game.StartWorldServer()) << game.ServerLog();
+    ASSERT_TRUE(game.Start());
+    game.Run(1500);
+    game.Click(120, 300);  // create an account
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == 3; }, 5000)) << game.ServerLog();
+    game.Run(500);
+    game.Click(320, 320);  // the text window's button
+    game.Hover(620, 470);
+    game.Run(500);
+    const PixelBuffer form = game.Shot();
+    WriteShot(form, "sign-up");
+    const TDx_DrawSurface& labels = *Form().GfxController->menuGraphics->labelSheet.Surface();
+    const struct {
+        const char* what;
+        morvane::gfx::Rect cell;
+        int x, y;
+    } fields[] = {
+        {"account name", {0, 0, 110, 13}, 358, 50},   {"password", {0, 14, 61, 27}, 360, 102},
+        {"again", {0, 28, 124, 44}, 362, 153},        {"real name", {0, 44, 124, 59}, 362, 243},
+        {"location", {0, 59, 124, 75}, 361, 293},     {"e-mail", {0, 75, 70, 89}, 361, 344},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        int differing = 0, lit = 0;
+        for (int y = 0; y < f.cell.Height(); ++y)
+            for (int x = 0; x < f.cell.Width(); ++x) {
+                const std::uint32_t want = RgbOf(labels, f.cell.left + x, f.cell.top + y);
+                differing += !Near(InProcessGame::Pixel(form, f.x + x, f.y + y), want);
+                lit += Near(want, art::kLabel);
+            }
+        EXPECT_EQ(differing, 0) << "the label lies where the form puts it";
+        EXPECT_GT(lit, 30) << "in letters";
+    }
 }
 
 }  // namespace

@@ -150,25 +150,27 @@ void ArtCanvas::Outline(int x0, int y0, int w, int h, std::uint32_t colour) {
     for (auto [x, y] : edge) Set(x, y, colour);
 }
 
-int ArtCanvas::TextWidth(std::string_view text, int scale) {
+int ArtCanvas::TextWidth(std::string_view text, int scale, int gap) {
+    if (gap < 0) gap = scale;
     int w = 0;
     for (char c : text) {
         if (c == ' ')
-            w += 3 * scale;
+            w += 2 * scale + gap;
         else if (Find(kNarrow, std::size(kNarrow), c) != nullptr)
-            w += 2 * scale;
+            w += scale + gap;
         else
-            w += 4 * scale;
+            w += 3 * scale + gap;
     }
-    return w > 0 ? w - scale : 0;
+    return w > 0 ? w - gap : 0;
 }
 
-int ArtCanvas::Text(int x, int y, std::string_view text, std::uint32_t colour, int scale) {
+int ArtCanvas::Text(int x, int y, std::string_view text, std::uint32_t colour, int scale, int gap) {
+    if (gap < 0) gap = scale;
     const int start = x;
     for (char raw : text) {
         const char c = Upper(raw);
         if (c == ' ') {
-            x += 3 * scale;
+            x += 2 * scale + gap;
             continue;
         }
         const Glyph* narrow = Find(kNarrow, std::size(kNarrow), c);
@@ -178,9 +180,9 @@ int ArtCanvas::Text(int x, int y, std::string_view text, std::uint32_t colour, i
             for (int r = 0; r < 5; ++r)
                 for (int col = 0; col < columns; ++col)
                     if ((g->rows[r] >> (columns - 1 - col)) & 1) Fill(x + col * scale, y + r * scale, scale, scale, colour);
-        x += (columns + 1) * scale;
+        x += columns * scale + gap;
     }
-    return x - start - scale;
+    return x - start - gap;
 }
 
 void ArtCanvas::Stamp(int x, int y, int file, int id, std::uint32_t colour) {

@@ -46,8 +46,10 @@ public:
 
     // Text in the 3 by 5 pixel font (digits, capitals, a few signs), scaled;
     // returns the width it took.
-    int Text(int x, int y, std::string_view text, std::uint32_t colour, int scale = 1);
-    static int TextWidth(std::string_view text, int scale = 1);
+    // `gap` is the space after each letter, one pixel of the scale unless
+    // given (a label that must fit its cell may close it up).
+    int Text(int x, int y, std::string_view text, std::uint32_t colour, int scale = 1, int gap = -1);
+    static int TextWidth(std::string_view text, int scale = 1, int gap = -1);
     // The bitmap's file and id, "file:id", in the small font at (x, y).
     void Stamp(int x, int y, int file, int id, std::uint32_t colour);
 

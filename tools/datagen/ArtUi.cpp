@@ -65,9 +65,12 @@ void ArtUi::Button(ArtCanvas& c, int x, int y, int w, int h, std::uint32_t field
     if (label != nullptr) Label(c, x, y, w, h, label, art::kLabel, h >= 24 ? 2 : 1);
 }
 
+// The id sits in the lower right corner, away from where the panels and
+// boxes begin their text.
 void ArtUi::Flat(ArtCanvas& c, const ArtRow& row, int id, std::uint32_t base) {
     Panel(c, 0, 0, row.width, row.height, base);
-    if (row.width >= 24 && row.height >= 12) c.Stamp(5, 4, row.file, id, InkOn(base));
+    const int w = ArtCanvas::TextWidth(std::to_string(row.file) + ":" + std::to_string(id));
+    if (row.width >= w + 8 && row.height >= 12) c.Stamp(row.width - w - 4, row.height - 9, row.file, id, InkOn(base));
 }
 
 void ArtUi::Sheet(ArtCanvas& c, const ArtRow& row, int id, std::uint32_t (*cell)(int, int, int)) {
@@ -213,10 +216,12 @@ constexpr FieldLabel kFieldLabels[] = {
 void PixelLabel(ArtCanvas& c, const FieldLabel& l) {
     const int w = l.right - l.left, h = l.bottom - l.top;
     c.Fill(l.left, l.top, w, h, art::kSlate.dark);
-    const int scale = ArtCanvas::TextWidth(l.text, 2) <= w - 2 && h >= 12 ? 2 : 1;
+    // Large letters where they fit, closed up where they would not.
+    const int gap = ArtCanvas::TextWidth(l.text, 2) <= w - 3 ? 2 : 1;
+    const int scale = ArtCanvas::TextWidth(l.text, 2, gap) <= w - 3 && h >= 12 ? 2 : 1;
     const int y = l.top + (h - 5 * scale) / 2;
-    c.Text(l.left + 2, y + 1, l.text, art::kLabelShadow, scale);
-    c.Text(l.left + 1, y, l.text, art::kLabel, scale);
+    c.Text(l.left + 2, y + 1, l.text, art::kLabelShadow, scale, scale == 2 ? gap : 1);
+    c.Text(l.left + 1, y, l.text, art::kLabel, scale, scale == 2 ? gap : 1);
 }
 
 }  // namespace
@@ -274,7 +279,6 @@ void ArtUi::Backdrop(ArtCanvas& c, int file, int id) {
         const int band = std::min(2, y * 3 / 260);
         c.Fill(0, y, w, 1, sky[band]);
     }
-    for (int y = 84; y < 260; y += 2) c.Speckle(0, y, w, 1, sky[std::min(2, y * 3 / 260)], sky[std::min(2, y * 3 / 260 + 1)], 2, static_cast<std::uint32_t>(y));
     for (int x = 0; x < w; ++x) {
         const int far = 250 + static_cast<int>(18 * std::sin(x / 70.0 + id)) ;
         const int near = 320 + static_cast<int>(24 * std::sin(x / 110.0 + 2 * id));
