@@ -235,6 +235,7 @@ TEST_F(TownShotsEndToEnd, TheSignUpFormNamesItsFields) {
     ASSERT_TRUE(game.StartWorldServer()) << game.ServerLog();
     ASSERT_TRUE(game.Start());
     game.Run(1500);
+    WriteShot(game.Shot(), "main-menu");
     game.Click(120, 300);  // create an account
     ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == 3; }, 5000)) << game.ServerLog();
     game.Run(500);

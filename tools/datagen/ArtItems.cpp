@@ -45,16 +45,23 @@ void Sword(ArtCanvas& c, Box b, bool upright) {
     else c.Line(hx - 3, hy - 3, hx + 3, hy + 3, art::kGold.mid, 2);
 }
 
+// A leather jerkin: sleeves, a body that narrows to the belt, a collar.
 void Armour(ArtCanvas& c, Box b) {
-    const int top = b.y + 2, bottom = b.y + b.h - 3, l = b.x + 3, r = b.x + b.w - 4;
+    const int top = b.y + 3, bottom = b.y + b.h - 3, l = b.x + 2, r = b.x + b.w - 3;
+    const int sleeve = top + b.h / 4, inset = b.w / 5;
     for (int y = top; y <= bottom; ++y) {
-        const int t = (y - top) * 100 / std::max(1, bottom - top);
-        const int inset = t < 25 ? 0 : (b.w / 6);
-        c.Fill(l + inset, y, r - l - 2 * inset + 1, 1, y < top + 4 ? art::kLeather.light : art::kLeather.mid);
+        const int in = y < sleeve ? (sleeve - y) / 3 : inset;
+        c.Fill(l + in, y, r - l - 2 * in + 1, 1, art::kLeather.mid);
+        c.Set(l + in, y, art::kLeather.light);
+        c.Set(r - in, y, art::kLeather.dark);
     }
-    c.Fill(b.cx() - b.w / 6, top, b.w / 3, b.h / 8, ArtCanvas::kNone);
-    c.Fill(l + b.w / 6, b.y + b.h * 2 / 3, r - l - b.w / 3, 3, art::kDarkWood.dark);
-    c.Fill(b.cx() - 1, b.y + b.h * 2 / 3, 3, 3, art::kGold.mid);
+    for (int y = top; y < top + b.h / 6; ++y) {
+        const int half = (top + b.h / 6 - y) / 2 + 1;
+        c.Fill(b.cx() - half, y, 2 * half + 1, 1, art::kLeather.dark);
+    }
+    c.Fill(b.cx(), top + b.h / 6, 1, bottom - top - b.h / 6 - b.h / 4, art::kLeather.dark);
+    c.Fill(l + inset, b.y + b.h * 2 / 3, r - l - 2 * inset + 1, 3, art::kDarkWood.dark);
+    c.Fill(b.cx() - 1, b.y + b.h * 2 / 3, 3, 3, art::kCoin.mid);
 }
 
 void Key(ArtCanvas& c, Box b) {

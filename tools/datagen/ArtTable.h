@@ -28,6 +28,7 @@ enum class ArtKind : std::uint8_t {
     Artwork,     // a framed portrait of a figure
     Cursor,      // the cell highlights: outlined diamonds
     Swings,      // a weapon's swing, an arc per facing
+    Paperdoll,   // the paperdoll's two frames, each slot a named well
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
     Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, house front, ...
@@ -311,7 +312,7 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
-    Flat(2, 149, 149, 405, 580),                    // paperdoll
+    Drawn(ArtKind::Paperdoll, 2, 149, 149, 405, 580, ArtKey::None),  // paperdoll: two frames with the slots' wells
     Regions(2, 150, 545, 290, kTradeRegions),       // trade window
     Flat(2, 151, 151, 405, 290),                    // chest window: guess
     Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window

@@ -6,6 +6,7 @@
 
 #include "ArtFigure.h"
 #include "ArtMap.h"
+#include "ArtWriter.h"
 
 namespace {
 
@@ -344,4 +345,43 @@ void ArtUi::Swings(ArtCanvas& c, int file, int id) {
         }
     (void)file;
     (void)id;
+}
+
+namespace {
+
+// The paperdoll's slots, where its window takes the presses and draws the
+// worn things: (left, right, top, bottom) and the name.
+struct DollSlot {
+    int left, right, top, bottom;
+    const char* name;
+};
+constexpr DollSlot kDollSlots[] = {
+    {86, 141, 19, 72, "HEAD"},     {151, 206, 50, 72, "NECK"},   {21, 76, 81, 178, "WEAPON"},
+    {86, 141, 81, 178, "ARMOUR"},  {151, 206, 81, 178, "SHIELD"}, {21, 76, 187, 240, "GLOVES"},
+    {86, 141, 187, 209, "BELT"},   {151, 173, 187, 209, "RING"}, {184, 206, 187, 209, "RING"},
+    {86, 141, 218, 271, "BOOTS"},  {151, 173, 218, 240, "ARM"},  {184, 206, 218, 240, "ARM"},
+    {151, 173, 249, 271, "WRIST"}, {184, 206, 249, 271, "WRIST"}, {54, 76, 249, 271, "ITEM"},
+    {54, 76, 50, 72, "BADGE"},
+};
+
+}  // namespace
+
+void ArtUi::Paperdoll(ArtCanvas& c, int file, int id) {
+    constexpr int kFrameHeight = 290;
+    for (int frame = 0; frame * kFrameHeight < c.Height(); ++frame) {
+        const int top = frame * kFrameHeight;
+        const std::uint32_t field = ArtWriter::BaseColour(file, id);
+        Panel(c, 0, top, c.Width(), kFrameHeight, field);
+        // A faint figure behind the slots, so that they read as worn.
+        c.Ellipse(113, top + 45, 16, 18, Scale(field, 88));
+        c.Fill(92, top + 62, 44, 120, Scale(field, 88));
+        c.Fill(94, top + 180, 16, 90, Scale(field, 88));
+        c.Fill(118, top + 180, 16, 90, Scale(field, 88));
+        for (const DollSlot& s : kDollSlots) {
+            Well(c, s.left, top + s.top, s.right - s.left, s.bottom - s.top, Scale(field, 70));
+            const int w = ArtCanvas::TextWidth(s.name);
+            if (w < s.right - s.left) c.Text(s.left + (s.right - s.left - w) / 2, top + s.bottom - 7, s.name, Scale(field, 120));
+        }
+        c.Stamp(c.Width() - 30, top + kFrameHeight - 9, file, id, InkOn(field));
+    }
 }

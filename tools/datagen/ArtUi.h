@@ -34,4 +34,5 @@ public:
     static void Intro(ArtCanvas& c, int file, int id);
     static void Cursor(ArtCanvas& c, int file, int id);
     static void Swings(ArtCanvas& c, int file, int id);
+    static void Paperdoll(ArtCanvas& c, int file, int id);
 };

@@ -59,6 +59,7 @@ void Draw(ArtCanvas& c, const ArtRow& row, int id) {
         case ArtKind::Artwork: ArtSheets::Artwork(c, row.file, id); break;
         case ArtKind::Cursor: ArtUi::Cursor(c, row.file, id); break;
         case ArtKind::Swings: ArtUi::Swings(c, row.file, id); break;
+        case ArtKind::Paperdoll: ArtUi::Paperdoll(c, row.file, id); break;
         case ArtKind::Ground: ArtMap::Ground(c, row.file, id); break;
         case ArtKind::Wall: ArtMap::Wall(c, row.file, id); break;
         case ArtKind::Object: ArtMap::Object(c, row.file, id); break;
@@ -122,6 +123,7 @@ const char* KindName(ArtKind kind) {
         case ArtKind::Artwork: return "portrait";
         case ArtKind::Cursor: return "cell highlights";
         case ArtKind::Swings: return "weapon swings";
+        case ArtKind::Paperdoll: return "paperdoll with its slots";
         case ArtKind::Ground: return "ground tile";
         case ArtKind::Wall: return "wall block";
         case ArtKind::Object: return "map object";
