@@ -29,6 +29,7 @@ enum class ArtKind : std::uint8_t {
     Cursor,      // the cell highlights: outlined diamonds
     Swings,      // a weapon's swing, an arc per facing
     Paperdoll,   // the paperdoll's two frames, each slot a named well
+    Emotes,      // emote bubbles, each with its sign
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
     Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, house front, ...
@@ -302,7 +303,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 135, 135, 478, 32),                     // chat tabs
     Regions(2, 136, 485, 119, kListPanelRegions),   // player list panel background
     Flat(2, 137, 137, 40, 40),                      // map-loading box
-    Sheet(2, 138, 138, 3000, 50, 50, 50),           // emotes
+    DrawnSheet(ArtKind::Emotes, 2, 138, 138, 3000, 50, 50, 50, ArtKey::None),  // emotes: a bubble each, blended where not black
     Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
     Drawn(ArtKind::Swings, 2, 140, 140, 232, 522),  // weapon swings: a row a swing kind, a column a facing
     Sheet(2, 141, 141, 284, 137, 96, 15, kBlack),   // popup menu: 15-pixel rows, or its entries would not show

@@ -385,3 +385,48 @@ void ArtUi::Paperdoll(ArtCanvas& c, int file, int id) {
         c.Stamp(c.Width() - 30, top + kFrameHeight - 9, file, id, InkOn(field));
     }
 }
+
+void ArtUi::Emotes(ArtCanvas& c, const ArtRow& row, int id) {
+    // A bubble over the head with a sign: happy, a heart, surprise, a
+    // question, sleep, a song, anger, a tear, a star, a sweat drop, dots;
+    // black round it, which the blend leaves out.
+    constexpr std::uint32_t kBubble = 0xF4F0E4, kRim = 0x5A5048;
+    for (int cell = 0; cell * row.cellWidth < row.width; ++cell) {
+        const int x0 = cell * row.cellWidth, cx = x0 + 25, cy = 20;
+        c.Ellipse(cx, cy, 21, 17, kRim);
+        c.Ellipse(cx, cy, 20, 16, kBubble);
+        for (int i = 0; i < 8; ++i) c.Fill(cx - 10 - i / 2, cy + 14 + i, 6 - i / 2, 1, i == 7 ? kRim : kBubble);
+        switch (cell % 11) {
+            case 0:
+                c.Fill(cx - 8, cy - 5, 3, 3, 0x3C3448);
+                c.Fill(cx + 6, cy - 5, 3, 3, 0x3C3448);
+                for (int i = -8; i <= 8; ++i) c.Fill(cx + i, cy + 2 + (64 - i * i) / 16, 1, 2, 0xC04040);
+                break;
+            case 1:
+                c.Ellipse(cx - 5, cy - 3, 6, 6, 0xE04060);
+                c.Ellipse(cx + 5, cy - 3, 6, 6, 0xE04060);
+                for (int y = 0; y < 10; ++y) c.Fill(cx - 10 + y, cy + y, 21 - 2 * y, 1, 0xE04060);
+                break;
+            case 2: c.Text(cx - 2, cy - 10, "!", 0xD04030, 4); break;
+            case 3: c.Text(cx - 6, cy - 10, "?", 0x3060C0, 4); break;
+            case 4: c.Text(cx - 12, cy - 8, "Z", 0x5070B0, 3); c.Text(cx + 2, cy - 2, "Z", 0x5070B0, 2); break;
+            case 5:
+                c.Ellipse(cx - 4, cy + 6, 5, 4, 0x306040);
+                c.Fill(cx, cy - 10, 2, 16, 0x306040);
+                c.Line(cx + 1, cy - 10, cx + 9, cy - 5, 0x306040, 3);
+                break;
+            case 6:
+                for (int i = 0; i < 4; ++i) c.Line(cx - 8 + 6 * (i % 2), cy - 8 + 6 * (i / 2), cx - 2 + 6 * (i % 2), cy - 2 + 6 * (i / 2), 0xD03030, 2);
+                break;
+            case 7: c.Ellipse(cx, cy + 2, 5, 7, 0x50A0E0); c.Fill(cx - 1, cy - 9, 3, 5, 0x50A0E0); break;
+            case 8:
+                for (int i = 0; i < 4; ++i) c.Line(cx, cy, cx + (i < 2 ? (i == 0 ? 11 : -11) : 0), cy + (i < 2 ? 0 : (i == 2 ? 11 : -11)), 0xE0B020, 3);
+                break;
+            case 9: c.Ellipse(cx + 8, cy - 4, 3, 5, 0x60B0F0); c.Fill(cx - 8, cy - 4, 3, 3, 0x3C3448); break;
+            default: for (int i = -1; i <= 1; ++i) c.Fill(cx + 8 * i - 2, cy - 1, 4, 4, 0x3C3448); break;
+        }
+        const std::string n = std::to_string(cell);
+        c.Text(x0 + 45 - ArtCanvas::TextWidth(n), 42, n, art::kIdPaper);
+    }
+    c.Stamp(2, 44, row.file, id, art::kIdPaper);
+}

@@ -35,4 +35,5 @@ public:
     static void Cursor(ArtCanvas& c, int file, int id);
     static void Swings(ArtCanvas& c, int file, int id);
     static void Paperdoll(ArtCanvas& c, int file, int id);
+    static void Emotes(ArtCanvas& c, const ArtRow& row, int id);
 };
