@@ -30,6 +30,7 @@ enum class ArtKind : std::uint8_t {
     Swings,      // a weapon's swing, an arc per facing
     Paperdoll,   // the paperdoll's two frames, each slot a named well
     Emotes,      // emote bubbles, each with its sign
+    StatusPanel, // the status panel's back with a name by each value
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
     Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, house front, ...
@@ -299,7 +300,7 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 131, 131, 83, 189, 83, 21),            // chat mode icons
     Sheet(2, 132, 132, 13, 339, 13, 13, kBlack),    // small icons
     Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
-    Flat(2, 134, 134, 485, 119),                    // status panel background
+    Drawn(ArtKind::StatusPanel, 2, 134, 134, 485, 119, ArtKey::None),  // status panel background, its values named
     Flat(2, 135, 135, 478, 32),                     // chat tabs
     Regions(2, 136, 485, 119, kListPanelRegions),   // player list panel background
     Flat(2, 137, 137, 40, 40),                      // map-loading box

@@ -430,3 +430,29 @@ void ArtUi::Emotes(ArtCanvas& c, const ArtRow& row, int id) {
     }
     c.Stamp(2, 44, row.file, id, art::kIdPaper);
 }
+
+namespace {
+
+// The status panel's names, left of where the panel writes each value: the
+// six stats, the middle column, the name column and the right one, and the
+// level; in the panel's own coordinates (it lies at 102, 330), rows 18 apart.
+struct StatusName {
+    int x, row;
+    const char* text;
+};
+constexpr StatusName kStatusNames[] = {
+    {22, 0, "STR"},     {22, 1, "INT"},   {22, 2, "WIS"},    {22, 3, "AGI"},    {22, 4, "CON"},   {22, 5, "CHA"},
+    {132, 0, "HP"},     {132, 1, "TP"},   {132, 2, "DMG"},   {132, 3, "HIT"},   {132, 4, "ARM"},  {132, 5, "EVA"},
+    {252, 0, "NAME"},   {252, 1, "TITLE"}, {252, 2, "GUILD"}, {252, 3, "STAT"}, {252, 4, "SKILL"}, {252, 5, "LOAD"},
+    {352, 2, "CLASS"},  {352, 3, "GOLD"}, {352, 4, "NEXT"},  {352, 5, "ALIGN"}, {430, 0, "LEVEL"},
+};
+
+}  // namespace
+
+void ArtUi::StatusPanel(ArtCanvas& c, int file, int id) {
+    const std::uint32_t field = ArtWriter::BaseColour(file, id);
+    Panel(c, 0, 0, c.Width(), c.Height(), field);
+    for (const StatusName& n : kStatusNames) c.Text(n.x, 11 + 18 * n.row, n.text, Scale(field, 160));
+    const int w = ArtCanvas::TextWidth(std::to_string(file) + ":" + std::to_string(id));
+    c.Stamp(c.Width() - w - 4, c.Height() - 9, file, id, InkOn(field));
+}

@@ -36,4 +36,5 @@ public:
     static void Swings(ArtCanvas& c, int file, int id);
     static void Paperdoll(ArtCanvas& c, int file, int id);
     static void Emotes(ArtCanvas& c, const ArtRow& row, int id);
+    static void StatusPanel(ArtCanvas& c, int file, int id);
 };

@@ -61,6 +61,7 @@ void Draw(ArtCanvas& c, const ArtRow& row, int id) {
         case ArtKind::Swings: ArtUi::Swings(c, row.file, id); break;
         case ArtKind::Paperdoll: ArtUi::Paperdoll(c, row.file, id); break;
         case ArtKind::Emotes: ArtUi::Emotes(c, row, id); break;
+        case ArtKind::StatusPanel: ArtUi::StatusPanel(c, row.file, id); break;
         case ArtKind::Ground: ArtMap::Ground(c, row.file, id); break;
         case ArtKind::Wall: ArtMap::Wall(c, row.file, id); break;
         case ArtKind::Object: ArtMap::Object(c, row.file, id); break;
@@ -126,6 +127,7 @@ const char* KindName(ArtKind kind) {
         case ArtKind::Swings: return "weapon swings";
         case ArtKind::Paperdoll: return "paperdoll with its slots";
         case ArtKind::Emotes: return "emote bubbles";
+        case ArtKind::StatusPanel: return "status panel with its names";
         case ArtKind::Ground: return "ground tile";
         case ArtKind::Wall: return "wall block";
         case ArtKind::Object: return "map object";
