@@ -16,14 +16,14 @@
 #include "app/AnimationController.h"
 #include "app/TMainForm.h"
 #include "interface/InterfaceGraphics.h"
-#include "runtime/gfx/ColorRef.h"
+#include "interface/PaperdollController.h"
 #include "net/Client.h"
+#include "runtime/gfx/ColorRef.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
 #include "tools/datagen/ArtPalette.h"
 #include "tools/test-server/ServerWorld.h"
-#include "interface/PaperdollController.h"
 #include "windows/ShopController.h"
 #include "world/GfxController.h"
 #include "world/MenuGraphics.h"
@@ -122,7 +122,8 @@ TEST_F(TownShotsEndToEnd, ThePanelButtonsShowOnEntryBeforeAnyHover) {
         morvane::gfx::Rect cell;
     };
     std::vector<Button> buttons;
-    for (int k = 0; k < 6; ++k) buttons.push_back({62, 330 + 20 * k, hud.tabButtons, InterfaceGraphics::GetTabButtonRect(k, 0)});
+    for (int k = 0; k < 6; ++k)
+        buttons.push_back({62, 330 + 20 * k, hud.tabButtons, InterfaceGraphics::GetTabButtonRect(k, 0)});
     for (int k = 0; k < 5; ++k)
         buttons.push_back({590, 350 + 20 * k, hud.tabButtons, InterfaceGraphics::GetTabButtonRect(6 + k, 0)});
     buttons.push_back({592, 311, hud.controlSheet, InterfaceGraphics::GetSmallTabButtonRect(0, 0)});
@@ -250,9 +251,9 @@ TEST_F(TownShotsEndToEnd, TheSignUpFormNamesItsFields) {
         morvane::gfx::Rect cell;
         int x, y;
     } fields[] = {
-        {"account name", {0, 0, 110, 13}, 358, 50},   {"password", {0, 14, 61, 27}, 360, 102},
-        {"again", {0, 28, 124, 44}, 362, 153},        {"real name", {0, 44, 124, 59}, 362, 243},
-        {"location", {0, 59, 124, 75}, 361, 293},     {"e-mail", {0, 75, 70, 89}, 361, 344},
+        {"account name", {0, 0, 110, 13}, 358, 50}, {"password", {0, 14, 61, 27}, 360, 102},
+        {"again", {0, 28, 124, 44}, 362, 153},      {"real name", {0, 44, 124, 59}, 362, 243},
+        {"location", {0, 59, 124, 75}, 361, 293},   {"e-mail", {0, 75, 70, 89}, 361, 344},
     };
     for (const auto& f : fields) {
         SCOPED_TRACE(f.what);

@@ -133,8 +133,9 @@ void ArtCanvas::Speckle(int x0, int y0, int w, int h, std::uint32_t over, std::u
                         std::uint32_t seed) {
     for (int y = std::max(y0, 0); y < std::min(y0 + h, h_); ++y)
         for (int x = std::max(x0, 0); x < std::min(x0 + w, w_); ++x)
-            if (At(x, y) == over &&
-                Mix(seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(y * 4099 + x)) % static_cast<std::uint32_t>(every) == 0)
+            if (At(x, y) == over && Mix(seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(y * 4099 + x)) %
+                                            static_cast<std::uint32_t>(every) ==
+                                        0)
                 Set(x, y, colour);
 }
 
@@ -143,8 +144,8 @@ void ArtCanvas::Outline(int x0, int y0, int w, int h, std::uint32_t colour) {
     for (int y = std::max(y0, 0); y < std::min(y0 + h, h_); ++y)
         for (int x = std::max(x0, 0); x < std::min(x0 + w, w_); ++x) {
             if (At(x, y) != kNone) continue;
-            const bool touches = At(x - 1, y) != kNone || At(x + 1, y) != kNone || At(x, y - 1) != kNone ||
-                                 At(x, y + 1) != kNone;
+            const bool touches =
+                At(x - 1, y) != kNone || At(x + 1, y) != kNone || At(x, y - 1) != kNone || At(x, y + 1) != kNone;
             if (touches) edge.emplace_back(x, y);
         }
     for (auto [x, y] : edge) Set(x, y, colour);
@@ -179,7 +180,8 @@ int ArtCanvas::Text(int x, int y, std::string_view text, std::uint32_t colour, i
         if (g != nullptr)
             for (int r = 0; r < 5; ++r)
                 for (int col = 0; col < columns; ++col)
-                    if ((g->rows[r] >> (columns - 1 - col)) & 1) Fill(x + col * scale, y + r * scale, scale, scale, colour);
+                    if ((g->rows[r] >> (columns - 1 - col)) & 1)
+                        Fill(x + col * scale, y + r * scale, scale, scale, colour);
         x += columns * scale + gap;
     }
     return x - start - gap;

@@ -12,12 +12,21 @@ using art::kOutline;
 // frame, and the head lies at (6, 14) of a hair bitmap.
 ArtPoint HeadOf(int frame, bool back, int g) {
     switch (frame) {
-        case 1: case 2: case 3: case 4: return {34, 22};
-        case 6: return back ? ArtPoint{32 + 2 * g, 22} : ArtPoint{std::max(32, 33 + g), 26 - g};
-        case 8: return {34, 27};
-        case 9: return back ? ArtPoint{36 + g, 27} : ArtPoint{34, 27};
-        case 10: return back ? ArtPoint{37 - 2 * g, 21} : ArtPoint{39 - 2 * g, 20 + g};
-        default: return {34, 21};
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return {34, 22};
+        case 6:
+            return back ? ArtPoint{32 + 2 * g, 22} : ArtPoint{std::max(32, 33 + g), 26 - g};
+        case 8:
+            return {34, 27};
+        case 9:
+            return back ? ArtPoint{36 + g, 27} : ArtPoint{34, 27};
+        case 10:
+            return back ? ArtPoint{37 - 2 * g, 21} : ArtPoint{39 - 2 * g, 20 + g};
+        default:
+            return {34, 21};
     }
 }
 
@@ -89,7 +98,9 @@ struct Pen {
     void Seg(ArtPoint a, ArtPoint b, std::uint32_t colour, int t) const {
         c.Line(a.x - ox, a.y - oy, b.x - ox, b.y - oy, colour, t);
     }
-    void Oval(int cx, int cy, int rx, int ry, std::uint32_t colour) const { c.Ellipse(cx - ox, cy - oy, rx, ry, colour); }
+    void Oval(int cx, int cy, int rx, int ry, std::uint32_t colour) const {
+        c.Ellipse(cx - ox, cy - oy, rx, ry, colour);
+    }
     // A shape from y0 to y1 whose edges run straight from (l0, r0) to (l1, r1).
     void Trapezoid(int y0, int y1, int l0, int r0, int l1, int r1, std::uint32_t colour) const {
         for (int y = y0; y <= y1; ++y) {
@@ -104,7 +115,8 @@ struct Pen {
 void Torso(const Pen& pen, const ArtPose& p, const ArtTone& tone, int grow, int below) {
     const int top = std::min(p.shoulder[0].y, p.shoulder[1].y);
     const int bottom = std::max(p.hip[0].y, p.hip[1].y) + below;
-    const int l0 = std::min(p.shoulder[0].x, p.shoulder[1].x) - grow, r0 = std::max(p.shoulder[0].x, p.shoulder[1].x) + grow;
+    const int l0 = std::min(p.shoulder[0].x, p.shoulder[1].x) - grow,
+              r0 = std::max(p.shoulder[0].x, p.shoulder[1].x) + grow;
     const int l1 = std::min(p.hip[0].x, p.hip[1].x) - 1 - grow, r1 = std::max(p.hip[0].x, p.hip[1].x) + 1 + grow;
     pen.Trapezoid(top, bottom, l0, r0, l1, r1, tone.mid);
     // Lit from the upper left: the right edge in shade.
@@ -142,11 +154,16 @@ void Body(const Pen& pen, const ArtPose& p, const ArtLook& look) {
 
 ArtTone ArmourTone(int armour) {
     switch (armour) {
-        case 1: return art::kLeather;
-        case 2: return art::kMail;
-        case 4: return {0x7CC070, 0x4E9A48, 0x347434};  // the merchant's robe
-        case 5: return {0x8AAAE0, 0x5C80C4, 0x40609C};  // townsfolk's tunic
-        default: return art::kPlate;
+        case 1:
+            return art::kLeather;
+        case 2:
+            return art::kMail;
+        case 4:
+            return {0x7CC070, 0x4E9A48, 0x347434};  // the merchant's robe
+        case 5:
+            return {0x8AAAE0, 0x5C80C4, 0x40609C};  // townsfolk's tunic
+        default:
+            return art::kPlate;
     }
 }
 
@@ -187,8 +204,8 @@ struct HairShape {
 };
 HairShape ShapeOf(int style) {
     constexpr HairShape kShapes[] = {
-        {0, false, false, true},  {9, false, false, true},  {2, false, true, false}, {0, true, false, false},
-        {4, false, false, true},  {12, false, false, false}, {1, true, true, false},
+        {0, false, false, true}, {9, false, false, true},   {2, false, true, false}, {0, true, false, false},
+        {4, false, false, true}, {12, false, false, false}, {1, true, true, false},
     };
     HairShape s = kShapes[(style - 1) % 7];
     s.length += (style - 1) / 7 * 2;
@@ -226,7 +243,8 @@ void Hair(const Pen& pen, const ArtPose& p, const ArtLook& look, bool front) {
 
 void Hat(const Pen& pen, const ArtPose& p, const ArtLook& look) {
     if (look.hat <= 0) return;
-    constexpr ArtTone kHatTones[] = {art::kCloth, art::kLeather, art::kIron, {0x9C7CE0, 0x7C5CC4, 0x5C409C}, art::kGold};
+    constexpr ArtTone kHatTones[] = {
+        art::kCloth, art::kLeather, art::kIron, {0x9C7CE0, 0x7C5CC4, 0x5C409C}, art::kGold};
     const int kind = (look.hat - 1) % 5;
     const ArtTone tone = kind == 2 ? art::kIron : kind == 4 ? art::kGold : kHatTones[(look.hat - 1) / 5 % 5];
     const ArtPoint h = p.head;
@@ -265,10 +283,14 @@ void Hat(const Pen& pen, const ArtPose& p, const ArtLook& look) {
 ArtPoint BladeEnd(const ArtPose& p, int frame, int length) {
     const ArtPoint hand = p.hand[p.back ? 1 : 0];
     switch (frame) {
-        case 5: return {hand.x + (p.back ? -4 : 6), hand.y - length};
-        case 6: return {hand.x - length, hand.y + 4};
-        case 7: return {hand.x - 2, hand.y - length};
-        default: return {hand.x - 3, hand.y - length + 4};
+        case 5:
+            return {hand.x + (p.back ? -4 : 6), hand.y - length};
+        case 6:
+            return {hand.x - length, hand.y + 4};
+        case 7:
+            return {hand.x - 2, hand.y - length};
+        default:
+            return {hand.x - 3, hand.y - length + 4};
     }
 }
 
@@ -350,7 +372,10 @@ ArtPose ArtFigure::Pose(int frame, bool back, int g) {
     Stand(p);
     const ArtPoint h = p.head;
     switch (frame) {
-        case 1: case 2: case 3: case 4: {
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
             // Strides and swinging arms, one step a frame.
             constexpr int kLeft[] = {0, 4, 7, 4}, kRight[] = {13, 10, 8, 10}, kLift[] = {0, 2, 0, 2};
             const int s = frame - 1;
@@ -390,8 +415,10 @@ ArtPose ArtFigure::Pose(int frame, bool back, int g) {
             p.hand[1] = P(h, 4, 20);
             // The swing's boots serve here too, one pixel on (four back for
             // gender 1 from behind): the feet stand where they go.
-            if (back) Legs(p, -5, 10, 0, 0);
-            else Legs(p, -7, 8, 0, 0);
+            if (back)
+                Legs(p, -5, 10, 0, 0);
+            else
+                Legs(p, -7, 8, 0, 0);
             break;
         default:
             break;
@@ -409,16 +436,36 @@ void ArtFigure::Draw(ArtCanvas& canvas, ArtLayer layer, const ArtPose& pose, con
                      int originY) {
     const Pen pen{canvas, originX, originY};
     switch (layer) {
-        case ArtLayer::Body: Body(pen, pose, look); break;
-        case ArtLayer::Armour: if (look.armour > 0) Armour(pen, pose, look); break;
-        case ArtLayer::Boots: if (look.boots > 0) Boots(pen, pose, look); break;
-        case ArtLayer::HairRear: Hair(pen, pose, look, false); break;
-        case ArtLayer::HairFront: Hair(pen, pose, look, true); break;
-        case ArtLayer::Hat: Hat(pen, pose, look); break;
-        case ArtLayer::Weapon: Weapon(pen, pose, look, false); break;
-        case ArtLayer::WeaponFront: Weapon(pen, pose, look, true); break;
-        case ArtLayer::Shield: Shield(pen, pose, look); break;
-        case ArtLayer::Wings: Wings(pen, pose, look); break;
+        case ArtLayer::Body:
+            Body(pen, pose, look);
+            break;
+        case ArtLayer::Armour:
+            if (look.armour > 0) Armour(pen, pose, look);
+            break;
+        case ArtLayer::Boots:
+            if (look.boots > 0) Boots(pen, pose, look);
+            break;
+        case ArtLayer::HairRear:
+            Hair(pen, pose, look, false);
+            break;
+        case ArtLayer::HairFront:
+            Hair(pen, pose, look, true);
+            break;
+        case ArtLayer::Hat:
+            Hat(pen, pose, look);
+            break;
+        case ArtLayer::Weapon:
+            Weapon(pen, pose, look, false);
+            break;
+        case ArtLayer::WeaponFront:
+            Weapon(pen, pose, look, true);
+            break;
+        case ArtLayer::Shield:
+            Shield(pen, pose, look);
+            break;
+        case ArtLayer::Wings:
+            Wings(pen, pose, look);
+            break;
     }
 }
 
@@ -434,16 +481,56 @@ void ArtFigure::Face(ArtCanvas& canvas, int x, int y, int skinIndex, int face) {
         canvas.Fill(ex + 4, ey, 2, h, c);
     };
     switch (face % 11) {
-        case 0: eyes(art::kEye, 2); canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth); canvas.Set(ex, ey + 3, art::kMouth); break;
-        case 1: eyes(art::kEye, 1); canvas.Fill(ex + 1, ey + 4, 4, 2, art::kMouth); break;
-        case 2: eyes(art::kEye, 2); canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth); canvas.Set(ex, ey + 6, art::kMouth); break;
-        case 3: eyes(art::kEye, 2); canvas.Line(ex, ey - 2, ex + 2, ey - 1, art::kEye); canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth); break;
-        case 4: eyes(art::kEye, 3); canvas.Ellipse(ex + 3, ey + 5, 1, 1, art::kMouth); break;
-        case 5: canvas.Fill(ex, ey + 1, 2, 1, art::kEye); canvas.Fill(ex + 4, ey, 2, 2, art::kEye); canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth); break;
-        case 6: eyes(art::kEye, 2); canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth); canvas.Fill(ex + 2, ey + 5, 2, 2, 0xE06080); break;
-        case 7: eyes(0xE03050, 2); canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth); break;
-        case 8: eyes(art::kEye, 1); canvas.Fill(ex + 2, ey + 4, 2, 1, art::kMouth); canvas.Text(x + 9, y, "Z", 0x6080C0); break;
-        case 9: eyes(art::kEye, 1); canvas.Fill(ex, ey + 2, 1, 3, 0x60A0E0); canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth); break;
-        default: eyes(art::kEye, 2); canvas.Ellipse(ex + 3, ey + 5, 2, 1, art::kMouth); break;
+        case 0:
+            eyes(art::kEye, 2);
+            canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth);
+            canvas.Set(ex, ey + 3, art::kMouth);
+            break;
+        case 1:
+            eyes(art::kEye, 1);
+            canvas.Fill(ex + 1, ey + 4, 4, 2, art::kMouth);
+            break;
+        case 2:
+            eyes(art::kEye, 2);
+            canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth);
+            canvas.Set(ex, ey + 6, art::kMouth);
+            break;
+        case 3:
+            eyes(art::kEye, 2);
+            canvas.Line(ex, ey - 2, ex + 2, ey - 1, art::kEye);
+            canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth);
+            break;
+        case 4:
+            eyes(art::kEye, 3);
+            canvas.Ellipse(ex + 3, ey + 5, 1, 1, art::kMouth);
+            break;
+        case 5:
+            canvas.Fill(ex, ey + 1, 2, 1, art::kEye);
+            canvas.Fill(ex + 4, ey, 2, 2, art::kEye);
+            canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth);
+            break;
+        case 6:
+            eyes(art::kEye, 2);
+            canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth);
+            canvas.Fill(ex + 2, ey + 5, 2, 2, 0xE06080);
+            break;
+        case 7:
+            eyes(0xE03050, 2);
+            canvas.Fill(ex + 1, ey + 4, 4, 1, art::kMouth);
+            break;
+        case 8:
+            eyes(art::kEye, 1);
+            canvas.Fill(ex + 2, ey + 4, 2, 1, art::kMouth);
+            canvas.Text(x + 9, y, "Z", 0x6080C0);
+            break;
+        case 9:
+            eyes(art::kEye, 1);
+            canvas.Fill(ex, ey + 2, 1, 3, 0x60A0E0);
+            canvas.Fill(ex + 1, ey + 5, 4, 1, art::kMouth);
+            break;
+        default:
+            eyes(art::kEye, 2);
+            canvas.Ellipse(ex + 3, ey + 5, 2, 1, art::kMouth);
+            break;
     }
 }

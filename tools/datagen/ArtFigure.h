@@ -18,14 +18,25 @@ struct ArtPoint {
 };
 
 struct ArtPose {
-    ArtPoint head;  // top-left of the 15 by 15 head
+    ArtPoint head;                            // top-left of the 15 by 15 head
     ArtPoint shoulder[2], elbow[2], hand[2];  // [0] the viewer's left
     ArtPoint hip[2], knee[2], foot[2];
     int frame = 0;
     bool back = false;  // seen from behind
 };
 
-enum class ArtLayer : std::uint8_t { Body, Armour, Boots, HairRear, HairFront, Hat, Weapon, WeaponFront, Shield, Wings };
+enum class ArtLayer : std::uint8_t {
+    Body,
+    Armour,
+    Boots,
+    HairRear,
+    HairFront,
+    Hat,
+    Weapon,
+    WeaponFront,
+    Shield,
+    Wings
+};
 
 // What one figure wears; 0 is nothing of that kind.
 struct ArtLook {

@@ -30,7 +30,8 @@ void Bread(ArtCanvas& c, Box b) {
     const int rx = std::max(4, b.w / 2 - 3), ry = std::max(3, b.h / 4);
     c.Ellipse(b.cx(), b.cy() + 1, rx, ry, art::kCrust.dark);
     c.Ellipse(b.cx(), b.cy(), rx, ry - 1, art::kCrust.mid);
-    for (int i = -1; i <= 1; ++i) c.Line(b.cx() + i * rx / 2 - 1, b.cy() - 2, b.cx() + i * rx / 2 + 1, b.cy() + 1, art::kCrust.light);
+    for (int i = -1; i <= 1; ++i)
+        c.Line(b.cx() + i * rx / 2 - 1, b.cy() - 2, b.cx() + i * rx / 2 + 1, b.cy() + 1, art::kCrust.light);
 }
 
 void Sword(ArtCanvas& c, Box b, bool upright) {
@@ -41,8 +42,10 @@ void Sword(ArtCanvas& c, Box b, bool upright) {
     c.Line(hx, hy, x1, y1, art::kBlade.mid, 3);
     c.Line(hx, hy, x1, y1, art::kBlade.light, 1);
     c.Line(x0, y0, hx, hy, art::kDarkWood.mid, 2);
-    if (upright) c.Fill(b.cx() - 5, hy - 1, 11, 3, art::kGold.mid);
-    else c.Line(hx - 3, hy - 3, hx + 3, hy + 3, art::kGold.mid, 2);
+    if (upright)
+        c.Fill(b.cx() - 5, hy - 1, 11, 3, art::kGold.mid);
+    else
+        c.Line(hx - 3, hy - 3, hx + 3, hy + 3, art::kGold.mid, 2);
 }
 
 // A leather jerkin: sleeves, a body that narrows to the belt, a collar.
@@ -85,7 +88,8 @@ void Shield(ArtCanvas& c, Box b) {
     const int rx = b.w / 2 - 3, ry = b.h / 2 - 3;
     c.Ellipse(b.cx(), b.cy(), rx, ry, art::kIron.mid);
     c.Ellipse(b.cx(), b.cy(), rx - 2, ry - 2, art::kWood.mid);
-    for (int x = b.cx() - rx + 4; x < b.cx() + rx - 2; x += 5) c.Fill(x, b.cy() - ry + 3, 1, 2 * ry - 5, art::kWood.dark);
+    for (int x = b.cx() - rx + 4; x < b.cx() + rx - 2; x += 5)
+        c.Fill(x, b.cy() - ry + 3, 1, 2 * ry - 5, art::kWood.dark);
     c.Ellipse(b.cx(), b.cy(), rx / 4 + 1, ry / 4 + 1, art::kIron.light);
 }
 
@@ -144,7 +148,9 @@ void Symbol(ArtCanvas& c, int cx, int cy, int g) {
             for (int y = 0; y < 10; ++y) c.Fill(cx - y * 7 / 10, cy - 8 + y, 2 * (y * 7 / 10) + 1, 1, 0x4C90E0);
             break;
         case 6:  // a star
-            for (int i = 0; i < 4; ++i) c.Line(cx, cy, cx + (i % 2 == 0 ? 10 : -10) * (i < 2 ? 1 : 0), cy + (i < 2 ? 0 : (i == 2 ? 10 : -10)), 0xF8E8A0, 3);
+            for (int i = 0; i < 4; ++i)
+                c.Line(cx, cy, cx + (i % 2 == 0 ? 10 : -10) * (i < 2 ? 1 : 0), cy + (i < 2 ? 0 : (i == 2 ? 10 : -10)),
+                       0xF8E8A0, 3);
             c.Ellipse(cx, cy, 3, 3, 0xFFFFE0);
             break;
         default:  // an eye
@@ -164,19 +170,41 @@ void ArtItems::Item(ArtCanvas& c, int file, int id) {
     const int g = heap ? 134 + (id - 369) / 2 : (id - 101) / 2 + 1;
     const Box b{0, 0, c.Width(), c.Height()};
     switch (g) {
-        case 1: Coins(c, b, 5); break;
-        case 2: Bread(c, b); break;
-        case 3: Sword(c, b, b.h > b.w); break;
-        case 4: Armour(c, b); break;
-        case 5: Key(c, b); break;
-        case 6: Potion(c, b, 0xD83040, 0xF8A0A0); break;
-        case 7: Potion(c, b, 0x3C68E0, 0xA0C0F8); break;
-        case 8: Shield(c, b); break;
-        case 9: Spear(c, b); break;
-        case 10: Lute(c, b); break;
+        case 1:
+            Coins(c, b, 5);
+            break;
+        case 2:
+            Bread(c, b);
+            break;
+        case 3:
+            Sword(c, b, b.h > b.w);
+            break;
+        case 4:
+            Armour(c, b);
+            break;
+        case 5:
+            Key(c, b);
+            break;
+        case 6:
+            Potion(c, b, 0xD83040, 0xF8A0A0);
+            break;
+        case 7:
+            Potion(c, b, 0x3C68E0, 0xA0C0F8);
+            break;
+        case 8:
+            Shield(c, b);
+            break;
+        case 9:
+            Spear(c, b);
+            break;
+        case 10:
+            Lute(c, b);
+            break;
         default:
-            if (heap) Coins(c, b, 2 + 3 * (g - 134));
-            else Sack(c, b);
+            if (heap)
+                Coins(c, b, 2 + 3 * (g - 134));
+            else
+                Sack(c, b);
             break;
     }
     c.Outline(0, 0, c.Width(), c.Height(), kOutline);

@@ -73,22 +73,32 @@ void Tag(ArtCanvas& c, int cx, int file, int id) {
 // A tile's texture: sprinkles of its light and dark shades and a few
 // stones, tufts or ripples by kind.
 enum class GroundKind : std::uint8_t { Grass, Cobble, Road, Sand, Forest, Path, Warp, Water, Meadow, Flagstone };
-constexpr GroundKind kGrounds[] = {GroundKind::Grass,  GroundKind::Cobble, GroundKind::Road,  GroundKind::Sand,
-                               GroundKind::Forest, GroundKind::Path,   GroundKind::Warp,  GroundKind::Water,
-                               GroundKind::Meadow, GroundKind::Flagstone};
+constexpr GroundKind kGrounds[] = {GroundKind::Grass,  GroundKind::Cobble,   GroundKind::Road, GroundKind::Sand,
+                                   GroundKind::Forest, GroundKind::Path,     GroundKind::Warp, GroundKind::Water,
+                                   GroundKind::Meadow, GroundKind::Flagstone};
 
 ArtTone GroundTone(GroundKind g) {
     switch (g) {
-        case GroundKind::Grass: return art::kGrass;
-        case GroundKind::Cobble: return art::kCobble;
-        case GroundKind::Road: return art::kRoad;
-        case GroundKind::Sand: return art::kSand;
-        case GroundKind::Forest: return art::kForest;
-        case GroundKind::Path: return art::kPath;
-        case GroundKind::Warp: return art::kFlagstone;
-        case GroundKind::Water: return art::kWater;
-        case GroundKind::Meadow: return art::kMeadow;
-        case GroundKind::Flagstone: return art::kFlagstone;
+        case GroundKind::Grass:
+            return art::kGrass;
+        case GroundKind::Cobble:
+            return art::kCobble;
+        case GroundKind::Road:
+            return art::kRoad;
+        case GroundKind::Sand:
+            return art::kSand;
+        case GroundKind::Forest:
+            return art::kForest;
+        case GroundKind::Path:
+            return art::kPath;
+        case GroundKind::Warp:
+            return art::kFlagstone;
+        case GroundKind::Water:
+            return art::kWater;
+        case GroundKind::Meadow:
+            return art::kMeadow;
+        case GroundKind::Flagstone:
+            return art::kFlagstone;
     }
     return art::kGrass;
 }
@@ -121,8 +131,10 @@ void ArtMap::Ground(ArtCanvas& c, int file, int id) {
                     if (c.At(x, y) == ArtCanvas::kNone) continue;
                     const int a = x + 2 * y, b = x - 2 * y + 64;
                     const int size = kind == GroundKind::Cobble ? 12 : 16;
-                    if (a % size == 0 || b % size == 0) c.Set(x, y, t.dark);
-                    else if (a % size == 1 || b % size == 1) c.Set(x, y, t.light);
+                    if (a % size == 0 || b % size == 0)
+                        c.Set(x, y, t.dark);
+                    else if (a % size == 1 || b % size == 1)
+                        c.Set(x, y, t.light);
                 }
             break;
         case GroundKind::Water:
@@ -163,11 +175,20 @@ void ArtMap::Wall(ArtCanvas& c, int file, int id) {
     constexpr int kTall = 38;
     Facing f{Face::Brick, art::kBrick, art::kMortar};
     switch (g) {
-        case 2: f = {Face::Stone, art::kStone, art::kMortar}; break;
-        case 5: f = {Face::Leaves, art::kHedge, art::kHedge}; break;
-        case 6: f = {Face::Planks, art::kWood, art::kDarkWood}; break;
-        case 7: f = {Face::Plaster, art::kPlaster, art::kDarkWood}; break;
-        default: break;
+        case 2:
+            f = {Face::Stone, art::kStone, art::kMortar};
+            break;
+        case 5:
+            f = {Face::Leaves, art::kHedge, art::kHedge};
+            break;
+        case 6:
+            f = {Face::Planks, art::kWood, art::kDarkWood};
+            break;
+        case 7:
+            f = {Face::Plaster, art::kPlaster, art::kDarkWood};
+            break;
+        default:
+            break;
     }
     PatternBlock(c, 32, bottom, 32, 16, kTall, f);
     // Doors on the face towards the town's side (the right one); an open
@@ -180,7 +201,8 @@ void ArtMap::Wall(ArtCanvas& c, int file, int id) {
             for (int y = yb - 26; y < yb; ++y)
                 c.Set(x, y, g == 3 ? ((x - 40) % 4 == 0 ? art::kDarkWood.dark : art::kWood.mid) : 0x2E2A3A);
         }
-        if (g == 3) c.Fill(50, faceY(50) - 14, 2, 2, art::kGold.light);
+        if (g == 3)
+            c.Fill(50, faceY(50) - 14, 2, 2, art::kGold.light);
         else
             for (int x = 36; x < 40; ++x) {
                 const int yb = faceY(x) + 2;
@@ -191,11 +213,13 @@ void ArtMap::Wall(ArtCanvas& c, int file, int id) {
         // A window on each face.
         for (int x = 12; x < 22; ++x) {
             const int yb = static_cast<int>(fcy + 16 * (1 - (32 - (x + 0.5)) / 32));
-            for (int y = yb - 28; y < yb - 16; ++y) c.Set(x, y, (x == 16 || y == yb - 22) ? art::kDarkWood.dark : 0x9CC4E4);
+            for (int y = yb - 28; y < yb - 16; ++y)
+                c.Set(x, y, (x == 16 || y == yb - 22) ? art::kDarkWood.dark : 0x9CC4E4);
         }
         for (int x = 42; x < 52; ++x) {
             const int yb = faceY(x);
-            for (int y = yb - 28; y < yb - 16; ++y) c.Set(x, y, (x == 46 || y == yb - 22) ? art::kDarkWood.dark : 0x7CA4C4);
+            for (int y = yb - 28; y < yb - 16; ++y)
+                c.Set(x, y, (x == 46 || y == yb - 22) ? art::kDarkWood.dark : 0x7CA4C4);
         }
     }
     c.Outline(0, 0, c.Width(), h, kOutline);
@@ -342,22 +366,54 @@ void Crate(ArtCanvas& c, int cx, int by) {
 
 void DrawThing(ArtCanvas& c, int kind, int cx, int by) {
     switch (kind) {
-        case 1: Barrel(c, cx, by); break;
-        case 2: Crate(c, cx, by); break;
-        case 3: Stool(c, cx, by); break;
-        case 4: Chest(c, cx, by, false); break;
-        case 5: Tree(c, cx, by); break;
-        case 6: Signpost(c, cx, by); break;
-        case 7: Well(c, cx, by); break;
-        case 8: Hut(c, cx, by); break;
-        case 9: Portal(c, cx, by); break;
-        case 10: Board(c, cx, by); break;
-        case 11: Jukebox(c, cx, by); break;
-        case 12: Locker(c, cx, by); break;
-        case 13: Bush(c, cx, by); break;
-        case 14: Lamp(c, cx, by); break;
-        case 15: Post(c, cx, by); break;
-        default: Flowers(c, cx, by); break;
+        case 1:
+            Barrel(c, cx, by);
+            break;
+        case 2:
+            Crate(c, cx, by);
+            break;
+        case 3:
+            Stool(c, cx, by);
+            break;
+        case 4:
+            Chest(c, cx, by, false);
+            break;
+        case 5:
+            Tree(c, cx, by);
+            break;
+        case 6:
+            Signpost(c, cx, by);
+            break;
+        case 7:
+            Well(c, cx, by);
+            break;
+        case 8:
+            Hut(c, cx, by);
+            break;
+        case 9:
+            Portal(c, cx, by);
+            break;
+        case 10:
+            Board(c, cx, by);
+            break;
+        case 11:
+            Jukebox(c, cx, by);
+            break;
+        case 12:
+            Locker(c, cx, by);
+            break;
+        case 13:
+            Bush(c, cx, by);
+            break;
+        case 14:
+            Lamp(c, cx, by);
+            break;
+        case 15:
+            Post(c, cx, by);
+            break;
+        default:
+            Flowers(c, cx, by);
+            break;
     }
 }
 
@@ -366,8 +422,10 @@ void DrawThing(ArtCanvas& c, int kind, int cx, int by) {
 void ArtMap::Object(ArtCanvas& c, int file, int id) {
     const int kind = (id - 101) % 16 + 1;
     const int by = c.Height() - 14, cx = c.Width() / 2;
-    if (id == 117) Chest(c, cx, by, true);
-    else DrawThing(c, kind, cx, by);
+    if (id == 117)
+        Chest(c, cx, by, true);
+    else
+        DrawThing(c, kind, cx, by);
     c.Outline(0, 0, c.Width(), c.Height(), kOutline);
     Tag(c, cx, file, id);
 }
@@ -405,7 +463,8 @@ void ArtMap::Top(ArtCanvas& c, int file, int id) {
         c.Line(2, h - 40, w - 3, h - 36, art::kDarkWood.mid, 1);
         for (int i = 0; i < 8; ++i) {
             const int x = 5 + i * 7, y = h - 40 + i / 2;
-            for (int r = 0; r < 7; ++r) c.Fill(x + r / 2, y + r, 6 - r, 1, i % 2 != 0 ? art::kCloth.mid : art::kGold.mid);
+            for (int r = 0; r < 7; ++r)
+                c.Fill(x + r / 2, y + r, 6 - r, 1, i % 2 != 0 ? art::kCloth.mid : art::kGold.mid);
         }
     }
     c.Outline(0, 0, w, h, kOutline);

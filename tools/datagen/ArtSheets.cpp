@@ -14,13 +14,20 @@ struct BodyCell {
 
 BodyCell BodyCellOf(int sheet, int g, bool back, int step) {
     switch (sheet) {
-        case 102: return {step + 1, back ? 30 : 30 - g, 19 + g};
-        case 103: return step == 0 ? BodyCell{5, 30 - g, 19 + g} : BodyCell{6, 32 + g, 19 + g};
-        case 104: return {7, 34, 15 + g};
-        case 105: return {8, back ? 28 : 29 - g, 27 - g};
-        case 106: return {9, back ? 29 : 29 - g, 27 - g};
-        case 107: return {10, 30 - g, 19 + g};
-        default: return {0, 34, 19 + g};
+        case 102:
+            return {step + 1, back ? 30 : 30 - g, 19 + g};
+        case 103:
+            return step == 0 ? BodyCell{5, 30 - g, 19 + g} : BodyCell{6, 32 + g, 19 + g};
+        case 104:
+            return {7, 34, 15 + g};
+        case 105:
+            return {8, back ? 28 : 29 - g, 27 - g};
+        case 106:
+            return {9, back ? 29 : 29 - g, 27 - g};
+        case 107:
+            return {10, 30 - g, 19 + g};
+        default:
+            return {0, 34, 19 + g};
     }
 }
 
@@ -35,9 +42,9 @@ struct Placing {
 // composer draws them, frame by frame.
 Placing WeaponPlacing(int o) {
     constexpr Placing kWeapon[19] = {
-        {0, false, 0, 0}, {0, true, 0, 0},  {1, false, 0, 0}, {2, false, 0, 0}, {3, false, 0, 0},
-        {4, false, 0, 0}, {1, true, 0, 0},  {2, true, 0, 0},  {3, true, 0, 0},  {4, true, 0, 0},
-        {7, false, 0, 0}, {7, true, 0, 0},  {5, false, 0, 0}, {6, false, 0, 0}, {5, true, 0, 0},
+        {0, false, 0, 0}, {0, true, 0, 0},  {1, false, 0, 0},  {2, false, 0, 0}, {3, false, 0, 0},
+        {4, false, 0, 0}, {1, true, 0, 0},  {2, true, 0, 0},   {3, true, 0, 0},  {4, true, 0, 0},
+        {7, false, 0, 0}, {7, true, 0, 0},  {5, false, 0, 0},  {6, false, 0, 0}, {5, true, 0, 0},
         {6, true, 0, 0},  {6, false, 0, 0}, {10, false, 0, 0}, {10, true, 0, 0},
     };
     return kWeapon[o % 19];
@@ -45,14 +52,22 @@ Placing WeaponPlacing(int o) {
 
 Placing BootsPlacing(int o, int g) {
     switch (o % 16) {
-        case 0: return {0, false, 26, 56};
-        case 1: return {0, true, 26, 56};
-        case 10: return {6, false, 26, 56};
-        case 11: return {6, true, 26, 56};
-        case 12: return {8, false, 26, 55};
-        case 13: return {8, true, 26, 48};
-        case 14: return {9, false, 25 + g, 48 + g};
-        case 15: return {9, true, 27, 41};
+        case 0:
+            return {0, false, 26, 56};
+        case 1:
+            return {0, true, 26, 56};
+        case 10:
+            return {6, false, 26, 56};
+        case 11:
+            return {6, true, 26, 56};
+        case 12:
+            return {8, false, 26, 55};
+        case 13:
+            return {8, true, 26, 48};
+        case 14:
+            return {9, false, 25 + g, 48 + g};
+        case 15:
+            return {9, true, 27, 41};
         default: {
             const int k = o % 16;
             return {k <= 5 ? k - 1 : k - 5, k > 5, 26, 56};
@@ -62,10 +77,10 @@ Placing BootsPlacing(int o, int g) {
 
 Placing ArmourPlacing(int o, int g) {
     constexpr Placing kArmour[22] = {
-        {0, false, 26, 7}, {0, true, 26, 7}, {1, false, 26, 7}, {2, false, 26, 7}, {3, false, 26, 7},
-        {4, false, 26, 7}, {1, true, 26, 7}, {2, true, 26, 7},  {3, true, 26, 7},  {4, true, 26, 7},
-        {7, false, 26, 7}, {7, true, 26, 7}, {5, false, 26, 7}, {6, false, 26, 7}, {5, true, 26, 7},
-        {6, true, 26, 7},  {8, false, 26, 7}, {8, true, 26, 7}, {9, false, 25, 7}, {9, true, 27, 7},
+        {0, false, 26, 7},  {0, true, 26, 7},  {1, false, 26, 7}, {2, false, 26, 7}, {3, false, 26, 7},
+        {4, false, 26, 7},  {1, true, 26, 7},  {2, true, 26, 7},  {3, true, 26, 7},  {4, true, 26, 7},
+        {7, false, 26, 7},  {7, true, 26, 7},  {5, false, 26, 7}, {6, false, 26, 7}, {5, true, 26, 7},
+        {6, true, 26, 7},   {8, false, 26, 7}, {8, true, 26, 7},  {9, false, 25, 7}, {9, true, 27, 7},
         {10, false, 26, 7}, {10, true, 26, 7},
     };
     Placing p = kArmour[o % 22];
@@ -75,10 +90,10 @@ Placing ArmourPlacing(int o, int g) {
 
 Placing ShieldPlacing(int o) {
     constexpr Placing kShield[16] = {
-        {0, false, 19, 34}, {0, true, 19, 34}, {1, false, 19, 34}, {2, false, 19, 34},
-        {3, false, 19, 34}, {4, false, 19, 34}, {1, true, 19, 34}, {2, true, 19, 34},
-        {3, true, 19, 34},  {4, true, 19, 34}, {7, false, 19, 34}, {7, true, 19, 34},
-        {5, false, 19, 34}, {6, false, 19, 34}, {5, true, 19, 34}, {6, true, 19, 34},
+        {0, false, 19, 34}, {0, true, 19, 34},  {1, false, 19, 34}, {2, false, 19, 34},
+        {3, false, 19, 34}, {4, false, 19, 34}, {1, true, 19, 34},  {2, true, 19, 34},
+        {3, true, 19, 34},  {4, true, 19, 34},  {7, false, 19, 34}, {7, true, 19, 34},
+        {5, false, 19, 34}, {6, false, 19, 34}, {5, true, 19, 34},  {6, true, 19, 34},
     };
     return kShield[o % 16];
 }
@@ -87,9 +102,15 @@ Placing ShieldPlacing(int o) {
 ArtLook NpcLook(int graphic) {
     ArtLook look;
     switch (graphic) {
-        case 1: look = {0, 1, 1, 0, 3, 2, 3, 2, 2}; break;   // the guard: plate, helmet, spear, shield
-        case 2: look = {0, 0, 5, 3, 4, 1, 2, 0, 0}; break;   // the merchant: robe and cap
-        default: look = {1, 2, 2, 2, 5, 1, 0, 0, 0}; break;  // a townsman
+        case 1:
+            look = {0, 1, 1, 0, 3, 2, 3, 2, 2};
+            break;  // the guard: plate, helmet, spear, shield
+        case 2:
+            look = {0, 0, 5, 3, 4, 1, 2, 0, 0};
+            break;  // the merchant: robe and cap
+        default:
+            look = {1, 2, 2, 2, 5, 1, 0, 0, 0};
+            break;  // a townsman
     }
     return look;
 }
@@ -218,8 +239,8 @@ void ArtSheets::Piece(ArtCanvas& c, int file, int id) {
             look.hairStyle = (id - 61) / 40;
             look.hairColour = (id - 61) % 40 / 4;
             const int part = (id - 61) % 4;
-            ArtFigure::Draw(c, part % 2 == 0 ? ArtLayer::HairRear : ArtLayer::HairFront, ArtFigure::Pose(0, part >= 2, g),
-                            look, 28, 7);
+            ArtFigure::Draw(c, part % 2 == 0 ? ArtLayer::HairRear : ArtLayer::HairFront,
+                            ArtFigure::Pose(0, part >= 2, g), look, 28, 7);
             // A short style has nothing behind the head: one pixel there, where
             // the head covers it, keeps the bitmap from being empty.
             if (part % 2 == 0) c.Set(13, 20, ArtFigure::HairColour(look.hairStyle, look.hairColour));
@@ -246,8 +267,8 @@ void ArtSheets::Piece(ArtCanvas& c, int file, int id) {
             look.weapon = (id - 1) / 100;
             const int o = (id - 1) % 100;
             const Placing p = WeaponPlacing(o);
-            ArtFigure::Draw(c, o == 16 ? ArtLayer::WeaponFront : ArtLayer::Weapon, ArtFigure::Pose(p.frame, p.back, g), look,
-                            p.x, p.y);
+            ArtFigure::Draw(c, o == 16 ? ArtLayer::WeaponFront : ArtLayer::Weapon, ArtFigure::Pose(p.frame, p.back, g),
+                            look, p.x, p.y);
             break;
         }
         default: {
@@ -265,8 +286,8 @@ void ArtSheets::Npc(ArtCanvas& c, int id) {
     // from behind, four walking frames each way, two attack frames each way,
     // and a ninth frame each way.
     constexpr int kFrames[18] = {0, 1, 0, 1, 2, 3, 4, 5, 2, 3, 4, 5, 6, 7, 6, 7, 8, 8};
-    constexpr bool kBack[18] = {false, false, true, true, false, false, false, false, true,
-                                true,  true,  true, false, false, true, true, false, true};
+    constexpr bool kBack[18] = {false, false, true, true,  false, false, false, false, true,
+                                true,  true,  true, false, false, true,  true,  false, true};
     const int frame = kFrames[o % 18];
     const bool back = kBack[o % 18];
     if (graphic == 3) return Wolf(c, frame, back);
@@ -295,6 +316,7 @@ void ArtSheets::Artwork(ArtCanvas& c, int file, int id) {
     Figure(figure, ArtFigure::Pose(n % 3 == 0 ? 7 : 0, false, look.gender), look, 0, 0);
     for (int y = 0; y < 84; ++y)
         for (int x = 0; x < 68; ++x)
-            if (figure.At(x, y) != ArtCanvas::kNone) c.Fill(w / 2 - 82 + 2 * x, h / 2 - 94 + 2 * y, 2, 2, figure.At(x, y));
+            if (figure.At(x, y) != ArtCanvas::kNone)
+                c.Fill(w / 2 - 82 + 2 * x, h / 2 - 94 + 2 * y, 2, 2, figure.At(x, y));
     c.Stamp(w / 2 - 12, h - 20, file, id, art::kIdInk);
 }

@@ -21,8 +21,8 @@ std::uint32_t Scale(std::uint32_t colour, int percent) {
 
 // Ink that reads on a field: dark on light fields, light on dark ones.
 std::uint32_t InkOn(std::uint32_t field) {
-    const int sum = static_cast<int>((field >> 16) & 0xFF) + static_cast<int>((field >> 8) & 0xFF) +
-                    static_cast<int>(field & 0xFF);
+    const int sum =
+        static_cast<int>((field >> 16) & 0xFF) + static_cast<int>((field >> 8) & 0xFF) + static_cast<int>(field & 0xFF);
     return sum > 3 * 128 ? art::kIdInk : art::kIdPaper;
 }
 
@@ -106,22 +106,26 @@ void ArtUi::Regions(ArtCanvas& c, const ArtRow& row, int id, std::uint32_t (*cel
             Button(c, r.left, r.top, w, h, r.lit ? art::kLit.mid : art::kButton.dark, r.label);
             continue;
         }
-        if (i == 0) Panel(c, r.left, r.top, w, h, field);
-        else if (w > 2 && h > 2) Well(c, r.left, r.top, w, h, field);
-        else c.Fill(r.left, r.top, w, h, field);
+        if (i == 0)
+            Panel(c, r.left, r.top, w, h, field);
+        else if (w > 2 && h > 2)
+            Well(c, r.left, r.top, w, h, field);
+        else
+            c.Fill(r.left, r.top, w, h, field);
         if (r.number >= 0) {
             const std::string n = std::to_string(r.number);
             Centred(c, r.left, r.top, w, h, n.c_str(), InkOn(field), h >= 14 && w >= 10 ? 2 : 1);
         }
     }
-    if (row.regionCount > 0 && row.regions[0].right - row.regions[0].left >= 40) c.Stamp(5, 4, row.file, id, InkOn(cell(row.file, id, 0)));
+    if (row.regionCount > 0 && row.regions[0].right - row.regions[0].left >= 40)
+        c.Stamp(5, 4, row.file, id, InkOn(cell(row.file, id, 0)));
 }
 
 namespace {
 
 // The panel buttons: name a row, as the HUD lays them out.
-constexpr const char* kTabNames[11] = {"MAP", "ITEMS", "SPELL", "SKILL", "CHAT", "STATS",
-                                       "GEAR", "KEYS", "WHO", "PARTY", "OPTS"};
+constexpr const char* kTabNames[11] = {"MAP",  "ITEMS", "SPELL", "SKILL", "CHAT", "STATS",
+                                       "GEAR", "KEYS",  "WHO",   "PARTY", "OPTS"};
 
 void TabCell(ArtCanvas& c, int x, int y, int row, bool lit) {
     ArtUi::Button(c, x, y, 35, 18, lit ? art::kLit.mid : art::kButton.dark, kTabNames[row]);
@@ -176,7 +180,8 @@ void ArtUi::HudSheet(ArtCanvas& c, int file, int id) {
     c.Frame(0, 28, 40, 7, art::kGold.dark);
     c.Fill(1, 29, 38, 5, 0x3A3230);
     c.Fill(0, 77, 40, 7, 0x4A4038);
-    constexpr std::uint32_t kFills[6] = {art::kHealth, art::kHealthMid, art::kHealthLow, 0xA0A0A0, art::kMana, art::kStamina};
+    constexpr std::uint32_t kFills[6] = {art::kHealth, art::kHealthMid, art::kHealthLow,
+                                         0xA0A0A0,     art::kMana,      art::kStamina};
     for (int row = 0; row < 6; ++row) {
         c.Fill(2, 37 + 7 * row, 37, 3, kFills[row]);
         c.Fill(2, 37 + 7 * row, 37, 1, Scale(kFills[row], 140));
@@ -208,7 +213,7 @@ struct FieldLabel {
     const char* text;
 };
 constexpr FieldLabel kFieldLabels[] = {
-    {0, 0, 110, 13, "ACCOUNT NAME"}, {0, 14, 61, 27, "PASSWORD"}, {0, 28, 124, 44, "PASSWORD AGAIN"},
+    {0, 0, 110, 13, "ACCOUNT NAME"}, {0, 14, 61, 27, "PASSWORD"},  {0, 28, 124, 44, "PASSWORD AGAIN"},
     {0, 44, 124, 59, "REAL NAME"},   {0, 59, 124, 75, "LOCATION"}, {0, 75, 70, 89, "E-MAIL"},
 };
 
@@ -281,7 +286,7 @@ void ArtUi::Backdrop(ArtCanvas& c, int file, int id) {
         c.Fill(0, y, w, 1, sky[band]);
     }
     for (int x = 0; x < w; ++x) {
-        const int far = 250 + static_cast<int>(18 * std::sin(x / 70.0 + id)) ;
+        const int far = 250 + static_cast<int>(18 * std::sin(x / 70.0 + id));
         const int near = 320 + static_cast<int>(24 * std::sin(x / 110.0 + 2 * id));
         c.Fill(x, far, 1, h - far, art::kForest.dark);
         c.Fill(x, near, 1, h - near, art::kGrass.dark);
@@ -356,10 +361,10 @@ struct DollSlot {
     const char* name;
 };
 constexpr DollSlot kDollSlots[] = {
-    {86, 141, 19, 72, "HEAD"},     {151, 206, 50, 72, "NECK"},   {21, 76, 81, 178, "WEAPON"},
+    {86, 141, 19, 72, "HEAD"},     {151, 206, 50, 72, "NECK"},    {21, 76, 81, 178, "WEAPON"},
     {86, 141, 81, 178, "ARMOUR"},  {151, 206, 81, 178, "SHIELD"}, {21, 76, 187, 240, "GLOVES"},
-    {86, 141, 187, 209, "BELT"},   {151, 173, 187, 209, "RING"}, {184, 206, 187, 209, "RING"},
-    {86, 141, 218, 271, "BOOTS"},  {151, 173, 218, 240, "ARM"},  {184, 206, 218, 240, "ARM"},
+    {86, 141, 187, 209, "BELT"},   {151, 173, 187, 209, "RING"},  {184, 206, 187, 209, "RING"},
+    {86, 141, 218, 271, "BOOTS"},  {151, 173, 218, 240, "ARM"},   {184, 206, 218, 240, "ARM"},
     {151, 173, 249, 271, "WRIST"}, {184, 206, 249, 271, "WRIST"}, {54, 76, 249, 271, "ITEM"},
     {54, 76, 50, 72, "BADGE"},
 };
@@ -380,7 +385,8 @@ void ArtUi::Paperdoll(ArtCanvas& c, int file, int id) {
         for (const DollSlot& s : kDollSlots) {
             Well(c, s.left, top + s.top, s.right - s.left, s.bottom - s.top, Scale(field, 70));
             const int w = ArtCanvas::TextWidth(s.name);
-            if (w < s.right - s.left) c.Text(s.left + (s.right - s.left - w) / 2, top + s.bottom - 7, s.name, Scale(field, 120));
+            if (w < s.right - s.left)
+                c.Text(s.left + (s.right - s.left - w) / 2, top + s.bottom - 7, s.name, Scale(field, 120));
         }
         c.Stamp(c.Width() - 30, top + kFrameHeight - 9, file, id, InkOn(field));
     }
@@ -407,23 +413,42 @@ void ArtUi::Emotes(ArtCanvas& c, const ArtRow& row, int id) {
                 c.Ellipse(cx + 5, cy - 3, 6, 6, 0xE04060);
                 for (int y = 0; y < 10; ++y) c.Fill(cx - 10 + y, cy + y, 21 - 2 * y, 1, 0xE04060);
                 break;
-            case 2: c.Text(cx - 2, cy - 10, "!", 0xD04030, 4); break;
-            case 3: c.Text(cx - 6, cy - 10, "?", 0x3060C0, 4); break;
-            case 4: c.Text(cx - 12, cy - 8, "Z", 0x5070B0, 3); c.Text(cx + 2, cy - 2, "Z", 0x5070B0, 2); break;
+            case 2:
+                c.Text(cx - 2, cy - 10, "!", 0xD04030, 4);
+                break;
+            case 3:
+                c.Text(cx - 6, cy - 10, "?", 0x3060C0, 4);
+                break;
+            case 4:
+                c.Text(cx - 12, cy - 8, "Z", 0x5070B0, 3);
+                c.Text(cx + 2, cy - 2, "Z", 0x5070B0, 2);
+                break;
             case 5:
                 c.Ellipse(cx - 4, cy + 6, 5, 4, 0x306040);
                 c.Fill(cx, cy - 10, 2, 16, 0x306040);
                 c.Line(cx + 1, cy - 10, cx + 9, cy - 5, 0x306040, 3);
                 break;
             case 6:
-                for (int i = 0; i < 4; ++i) c.Line(cx - 8 + 6 * (i % 2), cy - 8 + 6 * (i / 2), cx - 2 + 6 * (i % 2), cy - 2 + 6 * (i / 2), 0xD03030, 2);
+                for (int i = 0; i < 4; ++i)
+                    c.Line(cx - 8 + 6 * (i % 2), cy - 8 + 6 * (i / 2), cx - 2 + 6 * (i % 2), cy - 2 + 6 * (i / 2),
+                           0xD03030, 2);
                 break;
-            case 7: c.Ellipse(cx, cy + 2, 5, 7, 0x50A0E0); c.Fill(cx - 1, cy - 9, 3, 5, 0x50A0E0); break;
+            case 7:
+                c.Ellipse(cx, cy + 2, 5, 7, 0x50A0E0);
+                c.Fill(cx - 1, cy - 9, 3, 5, 0x50A0E0);
+                break;
             case 8:
-                for (int i = 0; i < 4; ++i) c.Line(cx, cy, cx + (i < 2 ? (i == 0 ? 11 : -11) : 0), cy + (i < 2 ? 0 : (i == 2 ? 11 : -11)), 0xE0B020, 3);
+                for (int i = 0; i < 4; ++i)
+                    c.Line(cx, cy, cx + (i < 2 ? (i == 0 ? 11 : -11) : 0), cy + (i < 2 ? 0 : (i == 2 ? 11 : -11)),
+                           0xE0B020, 3);
                 break;
-            case 9: c.Ellipse(cx + 8, cy - 4, 3, 5, 0x60B0F0); c.Fill(cx - 8, cy - 4, 3, 3, 0x3C3448); break;
-            default: for (int i = -1; i <= 1; ++i) c.Fill(cx + 8 * i - 2, cy - 1, 4, 4, 0x3C3448); break;
+            case 9:
+                c.Ellipse(cx + 8, cy - 4, 3, 5, 0x60B0F0);
+                c.Fill(cx - 8, cy - 4, 3, 3, 0x3C3448);
+                break;
+            default:
+                for (int i = -1; i <= 1; ++i) c.Fill(cx + 8 * i - 2, cy - 1, 4, 4, 0x3C3448);
+                break;
         }
         const std::string n = std::to_string(cell);
         c.Text(x0 + 45 - ArtCanvas::TextWidth(n), 42, n, art::kIdPaper);
@@ -441,10 +466,10 @@ struct StatusName {
     const char* text;
 };
 constexpr StatusName kStatusNames[] = {
-    {22, 0, "STR"},     {22, 1, "INT"},   {22, 2, "WIS"},    {22, 3, "AGI"},    {22, 4, "CON"},   {22, 5, "CHA"},
-    {132, 0, "HP"},     {132, 1, "TP"},   {132, 2, "DMG"},   {132, 3, "HIT"},   {132, 4, "ARM"},  {132, 5, "EVA"},
-    {252, 0, "NAME"},   {252, 1, "TITLE"}, {252, 2, "GUILD"}, {252, 3, "STAT"}, {252, 4, "SKILL"}, {252, 5, "LOAD"},
-    {352, 2, "CLASS"},  {352, 3, "GOLD"}, {352, 4, "NEXT"},  {352, 5, "ALIGN"}, {430, 0, "LEVEL"},
+    {22, 0, "STR"},    {22, 1, "INT"},    {22, 2, "WIS"},    {22, 3, "AGI"},    {22, 4, "CON"},    {22, 5, "CHA"},
+    {132, 0, "HP"},    {132, 1, "TP"},    {132, 2, "DMG"},   {132, 3, "HIT"},   {132, 4, "ARM"},   {132, 5, "EVA"},
+    {252, 0, "NAME"},  {252, 1, "TITLE"}, {252, 2, "GUILD"}, {252, 3, "STAT"},  {252, 4, "SKILL"}, {252, 5, "LOAD"},
+    {352, 2, "CLASS"}, {352, 3, "GOLD"},  {352, 4, "NEXT"},  {352, 5, "ALIGN"}, {430, 0, "LEVEL"},
 };
 
 }  // namespace

@@ -40,43 +40,109 @@ std::uint32_t Cell(int file, int id, int cell) { return ArtWriter::CellColour(fi
 
 void Draw(ArtCanvas& c, const ArtRow& row, int id) {
     switch (row.kind) {
-        case ArtKind::Flat: ArtUi::Flat(c, row, id, ArtWriter::BaseColour(row.file, id)); break;
-        case ArtKind::Sheet:
-        case ArtKind::Cells: ArtUi::Sheet(c, row, id, Cell); break;
-        case ArtKind::Strip:
-            if (row.file == 24) ArtItems::Effect(c, row.file, id, row.cellWidth);
-            else ArtUi::Sheet(c, row, id, Cell);
+        case ArtKind::Flat:
+            ArtUi::Flat(c, row, id, ArtWriter::BaseColour(row.file, id));
             break;
-        case ArtKind::Regions: ArtUi::Regions(c, row, id, Cell); break;
-        case ArtKind::Hud: ArtUi::HudBackground(c, row.file, id); break;
-        case ArtKind::TabButtons: ArtUi::TabButtons(c, row.file, id); break;
-        case ArtKind::HudSheet: ArtUi::HudSheet(c, row.file, id); break;
-        case ArtKind::Labels: ArtUi::LabelSheet(c, row.file, id); break;
-        case ArtKind::FormSheet: ArtUi::FormSheet(c, row.file, id); break;
-        case ArtKind::Buttons: ArtUi::LabelledButtons(c, row, id); break;
-        case ArtKind::Backdrop: ArtUi::Backdrop(c, row.file, id); break;
-        case ArtKind::Intro: ArtUi::Intro(c, row.file, id); break;
-        case ArtKind::Artwork: ArtSheets::Artwork(c, row.file, id); break;
-        case ArtKind::Cursor: ArtUi::Cursor(c, row.file, id); break;
-        case ArtKind::Swings: ArtUi::Swings(c, row.file, id); break;
-        case ArtKind::Paperdoll: ArtUi::Paperdoll(c, row.file, id); break;
-        case ArtKind::Emotes: ArtUi::Emotes(c, row, id); break;
-        case ArtKind::StatusPanel: ArtUi::StatusPanel(c, row.file, id); break;
-        case ArtKind::Ground: ArtMap::Ground(c, row.file, id); break;
-        case ArtKind::Wall: ArtMap::Wall(c, row.file, id); break;
-        case ArtKind::Object: ArtMap::Object(c, row.file, id); break;
-        case ArtKind::Overlay: ArtMap::Overlay(c, row.file, id); break;
-        case ArtKind::Top: ArtMap::Top(c, row.file, id); break;
-        case ArtKind::Shadow: ArtMap::Shadow(c, row.file, id); break;
-        case ArtKind::Animated: ArtMap::Animated(c, row.file, id); break;
-        case ArtKind::Body: ArtSheets::Body(c, row, id); break;
-        case ArtKind::Faces: ArtSheets::Faces(c, row); break;
-        case ArtKind::Kinds: ArtSheets::Kinds(c, row); break;
-        case ArtKind::Piece: ArtSheets::Piece(c, row.file, id); break;
-        case ArtKind::Npc: ArtSheets::Npc(c, id); break;
-        case ArtKind::Item: ArtItems::Item(c, row.file, id); break;
-        case ArtKind::Icons: ArtItems::Icons(c, row.file, id); break;
-        case ArtKind::Marker: ArtItems::Marker(c, row.file, id); break;
+        case ArtKind::Sheet:
+        case ArtKind::Cells:
+            ArtUi::Sheet(c, row, id, Cell);
+            break;
+        case ArtKind::Strip:
+            if (row.file == 24)
+                ArtItems::Effect(c, row.file, id, row.cellWidth);
+            else
+                ArtUi::Sheet(c, row, id, Cell);
+            break;
+        case ArtKind::Regions:
+            ArtUi::Regions(c, row, id, Cell);
+            break;
+        case ArtKind::Hud:
+            ArtUi::HudBackground(c, row.file, id);
+            break;
+        case ArtKind::TabButtons:
+            ArtUi::TabButtons(c, row.file, id);
+            break;
+        case ArtKind::HudSheet:
+            ArtUi::HudSheet(c, row.file, id);
+            break;
+        case ArtKind::Labels:
+            ArtUi::LabelSheet(c, row.file, id);
+            break;
+        case ArtKind::FormSheet:
+            ArtUi::FormSheet(c, row.file, id);
+            break;
+        case ArtKind::Buttons:
+            ArtUi::LabelledButtons(c, row, id);
+            break;
+        case ArtKind::Backdrop:
+            ArtUi::Backdrop(c, row.file, id);
+            break;
+        case ArtKind::Intro:
+            ArtUi::Intro(c, row.file, id);
+            break;
+        case ArtKind::Artwork:
+            ArtSheets::Artwork(c, row.file, id);
+            break;
+        case ArtKind::Cursor:
+            ArtUi::Cursor(c, row.file, id);
+            break;
+        case ArtKind::Swings:
+            ArtUi::Swings(c, row.file, id);
+            break;
+        case ArtKind::Paperdoll:
+            ArtUi::Paperdoll(c, row.file, id);
+            break;
+        case ArtKind::Emotes:
+            ArtUi::Emotes(c, row, id);
+            break;
+        case ArtKind::StatusPanel:
+            ArtUi::StatusPanel(c, row.file, id);
+            break;
+        case ArtKind::Ground:
+            ArtMap::Ground(c, row.file, id);
+            break;
+        case ArtKind::Wall:
+            ArtMap::Wall(c, row.file, id);
+            break;
+        case ArtKind::Object:
+            ArtMap::Object(c, row.file, id);
+            break;
+        case ArtKind::Overlay:
+            ArtMap::Overlay(c, row.file, id);
+            break;
+        case ArtKind::Top:
+            ArtMap::Top(c, row.file, id);
+            break;
+        case ArtKind::Shadow:
+            ArtMap::Shadow(c, row.file, id);
+            break;
+        case ArtKind::Animated:
+            ArtMap::Animated(c, row.file, id);
+            break;
+        case ArtKind::Body:
+            ArtSheets::Body(c, row, id);
+            break;
+        case ArtKind::Faces:
+            ArtSheets::Faces(c, row);
+            break;
+        case ArtKind::Kinds:
+            ArtSheets::Kinds(c, row);
+            break;
+        case ArtKind::Piece:
+            ArtSheets::Piece(c, row.file, id);
+            break;
+        case ArtKind::Npc:
+            ArtSheets::Npc(c, id);
+            break;
+        case ArtKind::Item:
+            ArtItems::Item(c, row.file, id);
+            break;
+        case ArtKind::Icons:
+            ArtItems::Icons(c, row.file, id);
+            break;
+        case ArtKind::Marker:
+            ArtItems::Marker(c, row.file, id);
+            break;
     }
 }
 
@@ -109,42 +175,108 @@ ArtCanvas Picture(const ArtRow& row, int id) {
 
 const char* KindName(ArtKind kind) {
     switch (kind) {
-        case ArtKind::Flat: return "panel";
-        case ArtKind::Sheet: return "sheet of cells";
-        case ArtKind::Cells: return "numbered cells";
-        case ArtKind::Strip: return "numbered frames";
-        case ArtKind::Regions: return "cut sheet";
-        case ArtKind::Hud: return "HUD background with the plain panel buttons";
-        case ArtKind::TabButtons: return "panel buttons, plain and lit";
-        case ArtKind::HudSheet: return "bars, damage digits, miss label";
-        case ArtKind::Labels: return "account form labels";
-        case ArtKind::FormSheet: return "sign-up and recovery pieces";
-        case ArtKind::Buttons: return "named buttons, plain and lit";
-        case ArtKind::Backdrop: return "landscape";
-        case ArtKind::Intro: return "title over the town";
-        case ArtKind::Artwork: return "portrait";
-        case ArtKind::Cursor: return "cell highlights";
-        case ArtKind::Swings: return "weapon swings";
-        case ArtKind::Paperdoll: return "paperdoll with its slots";
-        case ArtKind::Emotes: return "emote bubbles";
-        case ArtKind::StatusPanel: return "status panel with its names";
-        case ArtKind::Ground: return "ground tile";
-        case ArtKind::Wall: return "wall block";
-        case ArtKind::Object: return "map object";
-        case ArtKind::Overlay: return "overlay";
-        case ArtKind::Top: return "top layer";
-        case ArtKind::Shadow: return "shadow";
-        case ArtKind::Animated: return "animated object frame";
-        case ArtKind::Body: return "body sheet";
-        case ArtKind::Faces: return "emote faces";
-        case ArtKind::Kinds: return "wings and tail";
-        case ArtKind::Piece: return "equipment piece";
-        case ArtKind::Npc: return "NPC frame";
-        case ArtKind::Item: return "item picture";
-        case ArtKind::Icons: return "spell and skill icon";
-        case ArtKind::Marker: return "quest marker";
+        case ArtKind::Flat:
+            return "panel";
+        case ArtKind::Sheet:
+            return "sheet of cells";
+        case ArtKind::Cells:
+            return "numbered cells";
+        case ArtKind::Strip:
+            return "numbered frames";
+        case ArtKind::Regions:
+            return "cut sheet";
+        case ArtKind::Hud:
+            return "HUD background with the plain panel buttons";
+        case ArtKind::TabButtons:
+            return "panel buttons, plain and lit";
+        case ArtKind::HudSheet:
+            return "bars, damage digits, miss label";
+        case ArtKind::Labels:
+            return "account form labels";
+        case ArtKind::FormSheet:
+            return "sign-up and recovery pieces";
+        case ArtKind::Buttons:
+            return "named buttons, plain and lit";
+        case ArtKind::Backdrop:
+            return "landscape";
+        case ArtKind::Intro:
+            return "title over the town";
+        case ArtKind::Artwork:
+            return "portrait";
+        case ArtKind::Cursor:
+            return "cell highlights";
+        case ArtKind::Swings:
+            return "weapon swings";
+        case ArtKind::Paperdoll:
+            return "paperdoll with its slots";
+        case ArtKind::Emotes:
+            return "emote bubbles";
+        case ArtKind::StatusPanel:
+            return "status panel with its names";
+        case ArtKind::Ground:
+            return "ground tile";
+        case ArtKind::Wall:
+            return "wall block";
+        case ArtKind::Object:
+            return "map object";
+        case ArtKind::Overlay:
+            return "overlay";
+        case ArtKind::Top:
+            return "top layer";
+        case ArtKind::Shadow:
+            return "shadow";
+        case ArtKind::Animated:
+            return "animated object frame";
+        case ArtKind::Body:
+            return "body sheet";
+        case ArtKind::Faces:
+            return "emote faces";
+        case ArtKind::Kinds:
+            return "wings and tail";
+        case ArtKind::Piece:
+            return "equipment piece";
+        case ArtKind::Npc:
+            return "NPC frame";
+        case ArtKind::Item:
+            return "item picture";
+        case ArtKind::Icons:
+            return "spell and skill icon";
+        case ArtKind::Marker:
+            return "quest marker";
     }
     return "";
+}
+
+// What the graphic numbers of a row show, for the key.
+const char* Subjects(const ArtRow& row) {
+    switch (row.kind) {
+        case ArtKind::Ground:
+            return ": g+100, 1 grass, 2 cobbles, 3 road, 4 sand, 5 forest floor, 6 path, 7 warp, 8 water, 9 meadow, 10 "
+                   "flagstones, 11 on again";
+        case ArtKind::Wall:
+            return ": g+100, 1 brick, 2 stone, 3 door shut, 4 door open, 5 hedge, 6 palisade, 7 house front, 8 brick "
+                   "with windows, 9 on again";
+        case ArtKind::Object:
+            return ": g+100, 1 barrel, 2 crate, 3 stool, 4 chest, 5 tree, 6 signpost, 7 well, 8 hut, 9 warp stones, 10 "
+                   "notice board, 11 jukebox, 12 locker, 13 bush, 14 lamp, 15 training post, 16 flowers, 17 open chest";
+        case ArtKind::Overlay:
+            return ": g+100, 1 sign, 2 flowers, 3 bush, 4 lamp, 5 barrel, 6 post, 7 crate, 8 warp stones";
+        case ArtKind::Top:
+            return ": g+100, 1 awning, 2 crown of leaves, 3 eave, 4 garland, 5 on again";
+        case ArtKind::Npc:
+            return ": 40g+61.., 1 guard, 2 merchant, 3 wolf, 4 training dummy, 5 townsman";
+        case ArtKind::Icons:
+            return ": g+100, 1 heal, 2 fire bolt, 3 stone skin, 4 ballad, then bolt, drop, star, eye";
+        case ArtKind::Item:
+            return ": 2g+101 ground, 2g+102 inventory of graphic g+1: 1 gold, 2 bread, 3 sword, 4 armour, 5 key, 6 "
+                   "healing potion, 7 mana potion, 8 shield, 9 spear, 10 lute; 369.. gold heaps";
+        case ArtKind::Piece: {
+            constexpr const char* kKinds[6] = {": hair", ": boots", ": armour", ": hats", ": weapons", ": shields"};
+            return kKinds[std::clamp((row.file - 9) / 2, 0, 5)];
+        }
+        default:
+            return "";
+    }
 }
 
 }  // namespace
@@ -193,7 +325,8 @@ std::string ArtWriter::Key() {
     for (const ArtRow& row : kArtRows) {
         out += std::to_string(row.file) + " " + std::to_string(row.firstId);
         if (row.lastId != row.firstId) out += "-" + std::to_string(row.lastId);
-        out += " " + std::to_string(row.width) + "x" + std::to_string(row.height) + " " + KindName(row.kind) + "\n";
+        out += " " + std::to_string(row.width) + "x" + std::to_string(row.height) + " " + KindName(row.kind) +
+               Subjects(row) + "\n";
     }
     return out;
 }
