@@ -31,7 +31,6 @@ using testserver::ServerWorld;
 constexpr char kAccount[] = "barbered";
 constexpr char kPassword[] = "Secret12";
 constexpr int kGender = 0, kHairStyle = 1, kHairColour = 1;
-constexpr int kHairFile = 10;  // gender 0's hair library
 constexpr int kChosenStyle = 5;
 
 class BarberEndToEnd : public ::testing::Test {
@@ -56,7 +55,7 @@ protected:
         return InProcessGame::Pixel(shot, Barber().left + 26 + 31 * column + 19, Barber().top + 32 + 7);
     }
     static std::uint32_t HairColour(int style, int colour) {
-        return ArtWriter::BaseColour(kHairFile, 40 * style + 4 * colour + 62);
+        return ArtWriter::HairColour(style, colour);
     }
     // How many pixels of an area show the colour.
     static int Count(const morvane::gfx::PixelBuffer& shot, int x0, int y0, int w, int h, std::uint32_t colour) {

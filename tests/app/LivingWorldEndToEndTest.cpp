@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "tests/support/EndToEndRun.h"
-#include "tools/datagen/ArtTable.h"
 #include "tools/datagen/ArtWriter.h"
 #include "tools/datagen/SyntheticWorld.h"
 #include "tools/test-server/ServerWorld.h"
@@ -50,23 +49,11 @@ std::string LogInAndPlay() {
            "\nwait:100\nclick:405,410\nwait:2000\nclick:535,106\n";
 }
 
-// Every colour the synthetic art of these files draws with: each bitmap's
-// own colour and the colours of its cells or squares.
+// Every colour the synthetic art of these files draws with.
 std::vector<std::uint32_t> ArtColours(const std::vector<int>& files) {
     std::vector<std::uint32_t> colours;
-    for (const ArtRow& row : kArtRows) {
-        bool wanted = false;
-        for (int f : files) wanted = wanted || row.file == f;
-        if (!wanted) continue;
-        int cells = 0;
-        if (row.kind == ArtKind::Sheet && row.cellWidth > 0 && row.cellHeight > 0)
-            cells = (row.width / row.cellWidth) * (row.height / row.cellHeight);
-        if (row.kind == ArtKind::Checker) cells = 2;
-        for (int id = row.firstId; id <= row.lastId; ++id) {
-            colours.push_back(ArtWriter::BaseColour(row.file, id));
-            for (int c = 0; c < cells; ++c) colours.push_back(ArtWriter::CellColour(row.file, id, c));
-        }
-    }
+    for (int f : files)
+        for (std::uint32_t c : ArtWriter::Colours(f)) colours.push_back(c);
     return colours;
 }
 
@@ -87,8 +74,8 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 // a pixel of one of them is the art's, not the ground's below it.
 std::vector<std::uint32_t> OwnColours(const std::vector<int>& files) {
     std::vector<std::uint32_t> others = ArtColours(kMapFiles);
-    for (std::uint32_t shared : {ArtWriter::kBorder, ArtWriter::kInk, ArtWriter::kPixelKey, 0x080808u, 0u})
-        others.push_back(shared);
+    // The view's empty dark, and black.
+    for (std::uint32_t shared : {0x080808u, 0u}) others.push_back(shared);
     std::vector<std::uint32_t> own;
     for (std::uint32_t c : ArtColours(files)) {
         bool alike = false;

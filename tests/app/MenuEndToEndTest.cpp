@@ -106,16 +106,23 @@ protected:
         EXPECT_FALSE(Has(run.ServerLog(), kPassword)) << run.ServerLog();
     }
 
-    // The main menu: four buttons of the button sheet, each its own colour.
+    // The main menu: four buttons of the button sheet, each with its own
+    // name, so that no two look alike.
     static void ExpectMainMenu(const Shot& shot) {
         ASSERT_TRUE(shot.Ok()) << shot.Problem();
-        std::vector<std::uint32_t> seen;
+        std::vector<const Box*> seen;
         for (const Box& b : kMainButtons) {
             const std::uint32_t c = shot.Pixel(b.cx(), b.cy());
             EXPECT_NE(c, 0u) << "button at y " << b.y;
             EXPECT_NE(c, 0xFFFFFFu) << "button at y " << b.y;
-            for (std::uint32_t other : seen) EXPECT_NE(c, other) << "button at y " << b.y;
-            seen.push_back(c);
+            for (const Box* other : seen) {
+                int differing = 0;
+                for (int y = 0; y < b.h; ++y)
+                    for (int x = 0; x < b.w; ++x)
+                        differing += shot.Pixel(b.x + x, b.y + y) != shot.Pixel(other->x + x, other->y + y);
+                EXPECT_GT(differing, 40) << "button at y " << b.y << " beside the one at y " << other->y;
+            }
+            seen.push_back(&b);
         }
     }
 

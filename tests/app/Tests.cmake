@@ -21,8 +21,10 @@ if(TARGET app_tests)
   endforeach()
   # The in-process game loads the program's own fonts as the entry does.
   target_link_libraries(app_tests PRIVATE morvane_resources)
-  # The world's runs check the ground colours the synthetic art gives.
-  target_sources(app_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
+  # The world's runs check the colours the synthetic art draws with.
+  target_link_libraries(app_tests PRIVATE morvane_art)
+  # The town's shots, for a person to look at.
+  target_compile_definitions(app_tests PRIVATE MORVANE_ART_SHOTS="${CMAKE_BINARY_DIR}/art-shots")
   # Into the demo world, the same way.
   set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNothing
                  ChatEndToEnd.ALineSaidAloudIsAnsweredInTheChatPanel
@@ -78,6 +80,12 @@ if(TARGET app_tests)
                  SurroundingsInProcess.AfterALogoutTheMapsSongDoesNotComeBackInTheMenus
                  TourTextsEndToEnd.TheTownsFirstScreensShowNoFillerOfAnUnwordedText
                  BoxesInProcess.LeavingTheGameAsksOnTheBoxsOwnPicture
+                 TownShotsEndToEnd.ThePanelButtonsShowOnEntryBeforeAnyHover
+                 TownShotsEndToEnd.TheCharacterFacesEachWayItWalks
+                 TownShotsEndToEnd.AFightWithTheDummyShowsTheSwing
+                 TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
+                 TownShotsEndToEnd.TheMerchantsShopOpens
+                 TownShotsEndToEnd.TheSignUpFormNamesItsFields
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

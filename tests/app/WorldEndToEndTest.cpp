@@ -64,13 +64,11 @@ std::string LogInAndPlay() {
            "\nwait:100\n" + kClickLoginOk + "wait:2000\n" + kClickPlaySlot1;
 }
 
-// The two colours of a ground tile's checker.
+// The colours of ground tiles' pictures.
 std::vector<std::uint32_t> GroundColours(std::initializer_list<int> graphics) {
     std::vector<std::uint32_t> colours;
-    for (int g : graphics) {
-        colours.push_back(ArtWriter::BaseColour(kGroundTileFile, g + kGraphicIdOffset));
-        colours.push_back(ArtWriter::CellColour(kGroundTileFile, g + kGraphicIdOffset, 0));
-    }
+    for (int g : graphics)
+        for (std::uint32_t c : ArtWriter::ColoursOf(kGroundTileFile, g + kGraphicIdOffset)) colours.push_back(c);
     return colours;
 }
 

@@ -86,8 +86,10 @@ TEST_F(SyntheticDataFolder, GraphicsFilesAreResourceImages) {
 }
 
 // Every row of the art table: its first bitmap opens, loads at the row's
-// size and draws as more than one colour, with no black where black is the
-// key and the key colour only at the keying pixel.
+// size and draws as more than one colour; where black is the key, no black
+// pixel lies inside the picture (a pinhole, drawn round on all eight sides,
+// where the map would show through), and the key colour of a pixel-keyed
+// one is only at the keying pixel.
 TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
     HeadlessForm form;
     // The form's settings come from the data folder.
@@ -110,32 +112,38 @@ TEST_F(SyntheticDataFolder, EveryGraphicsFileOpensAndItsBitmapsDraw) {
         EXPECT_TRUE(transfers.Draw(&surface)) << name;
         transfers.EndDraw(&surface);
         const morvane::gfx::PixelBuffer& pixels = *surface.Buffer;
-        const std::uint32_t first = pixels.Get(0, 0) & 0xFFFFFF;
-        const std::uint32_t key = row.key == ArtKey::Pixel ? pixels.Get(row.keyX, row.keyY) & 0xFFFFFF : 0;
+        auto at = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= row.width || y >= row.height ? 0u : pixels.Get(x, y) & 0xFFFFFF;
+        };
+        const std::uint32_t first = at(0, 0);
+        const std::uint32_t key = row.key == ArtKey::Pixel ? at(row.keyX, row.keyY) : 0;
         bool flat = true;
-        int black = 0, keyed = 0;
+        int black = 0, holes = 0, keyed = 0;
         for (int y = 0; y < row.height; ++y) {
             for (int x = 0; x < row.width; ++x) {
-                const std::uint32_t v = pixels.Get(x, y) & 0xFFFFFF;
+                const std::uint32_t v = at(x, y);
                 flat = flat && v == first;
                 black += v == 0;
+                bool walled = v == 0 && x > 0 && y > 0 && x + 1 < row.width && y + 1 < row.height;
+                for (int dy = -1; dy <= 1 && walled; ++dy)
+                    for (int dx = -1; dx <= 1 && walled; ++dx) walled = (dx == 0 && dy == 0) || at(x + dx, y + dy) != 0;
+                holes += walled;
                 keyed += row.key == ArtKey::Pixel && v == key;
             }
         }
         EXPECT_FALSE(flat) << name;
-        if (row.key == ArtKey::Black) {
-            EXPECT_EQ(black, 0) << name;
+        if (row.key == ArtKey::Black || row.key == ArtKey::Cutout) {
+            EXPECT_EQ(holes, 0) << name;
         }
         if (row.key == ArtKey::Pixel) {
             EXPECT_EQ(keyed, 1) << name;
         }
         if (row.key == ArtKey::Cutout) {
-            // Black around the box, which the composer leaves out, the box
-            // itself inked; the hats' keying pixel lies in the black.
+            // Black round the piece, which the composer leaves out; the
+            // hats' keying pixel lies in the black.
             EXPECT_GT(black, 0) << name;
-            EXPECT_NE(pixels.Get(row.keyX, row.keyY) & 0xFFFFFF, 0u) << name;
             if (row.height > 32) {
-                EXPECT_EQ(pixels.Get(1, 32) & 0xFFFFFF, 0u) << name;
+                EXPECT_EQ(at(1, 32), 0u) << name;
             }
         }
     }

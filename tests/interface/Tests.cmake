@@ -2,8 +2,7 @@
 # generator's own art code.
 morvane_test_folder(interface)
 if(TARGET interface_tests)
-  target_sources(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen/ArtWriter.cpp)
-  target_include_directories(interface_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/datagen)
+  target_link_libraries(interface_tests PRIVATE morvane_art)
 endif()
 # The edit-box drawing tests draw text with the generated faces.
 if(TARGET interface_tests AND TARGET morvane_fonts)

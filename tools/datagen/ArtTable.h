@@ -1,7 +1,8 @@
 #pragma once
 // Which bitmaps the synthetic graphics files hold, one row a run of
-// resource ids of one size and look. A later feature that draws another
-// bitmap adds its row here; nothing else in the generator changes.
+// resource ids of one size and kind of picture; the comments say what each
+// graphic number shows. A later feature that draws another bitmap adds its
+// row here, and its drawing where the kind is new.
 //
 // A row whose size is marked "guess" has no size fixed by the game's
 // drawing code yet: it was picked to look plausible and may be corrected.
@@ -9,27 +10,62 @@
 #include <cstdint>
 
 enum class ArtKind : std::uint8_t {
-    Flat,     // one colour, a border and the id
-    Sheet,    // cells of cellWidth by cellHeight, neighbours never alike
-    Checker,  // two colours in 8-pixel squares: ground tiles
-    Cells,    // a sheet whose every cell shows its column over its row
-    Piece,    // one inked box (cellWidth x cellHeight at keyX, keyY) on black
-    Strip,    // a sheet whose cells carry their own number: animation frames
-    Regions,  // boxes of their own colour and number at the places the drawing cuts
+    // The interface (ArtUi): panels and windows, sheets of buttons and
+    // cells, sheets cut into regions, and the pieces with a look of their own.
+    Flat,        // a panel: its own colour in a bevelled frame, the id in a corner
+    Sheet,       // cells of cellWidth by cellHeight as buttons, neighbours never alike
+    Cells,       // a sheet whose every cell shows its column over its row
+    Strip,       // animation frames, each carrying its number
+    Regions,     // boxes of their own colour and number at the places the drawing cuts
+    Hud,         // the frame round the map view, with the panel buttons drawn in
+    TabButtons,  // the panel buttons, plain and lit, each with its name
+    HudSheet,    // the bars, the damage digits and the miss label
+    Labels,      // the account forms' field labels as pixel text
+    FormSheet,   // the sign-up and recovery forms' pieces
+    Buttons,     // a sheet of buttons with their names
+    Backdrop,    // a menu background: a landscape
+    Intro,       // the intro picture: the name over the town
+    Artwork,     // a framed portrait of a figure
+    Cursor,      // the cell highlights: outlined diamonds
+    Swings,      // a weapon's swing, an arc per facing
+    Paperdoll,   // the paperdoll's two frames, each slot a named well
+    Emotes,      // emote bubbles, each with its sign
+    StatusPanel, // the status panel's back with a name by each value
+    // The map (ArtMap): each graphic number a thing of its own.
+    Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
+    Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, house front, ...
+    Object,      // standing on its cell: barrel, crate, stool, chest, tree, signpost, well, hut, warp, ...
+    Overlay,     // the mask layer: a sign, flowers, a bush, a lamp, ...
+    Top,         // 64 pixels over the cell: an awning, a crown of leaves, an eave, a garland
+    Shadow,      // a soft shadow
+    Animated,    // twelve frames of a campfire (20000) or a fountain (20001)
+    // Figures (ArtFigure).
+    Body,        // a shared body sheet: the bare figure per gender, view, skin and pose
+    Faces,       // the emote faces, a strip per gender and skin
+    Kinds,       // the kind skins' wings and tail
+    Piece,       // an equipment bitmap: hair, boots, armour, hat, weapon or shield (by file)
+    Npc,         // an NPC frame: guard, merchant, wolf, training dummy, townsman (by graphic)
+    // Items and icons (ArtItems).
+    Item,        // an item's ground or inventory picture
+    Icons,       // spell and skill icons: plain and lit cells
+    Marker,      // a quest marker
 };
 
 enum class ArtKey : std::uint8_t {
     None,    // drawn opaque: any colour may show
-    Black,   // black is transparent: no black pixel anywhere
+    Black,   // black is transparent: no black pixel anywhere in the figure
     Pixel,   // the colour of pixel (keyX, keyY) is transparent: only that pixel has it
-    Cutout,  // black is transparent and surrounds the one inked box
+    Cutout,  // black is transparent and surrounds the drawn piece
 };
 
 // One box of a Regions bitmap: (left, top)-(right, bottom), right and
 // bottom exclusive, and the number it shows where it has room (none when
-// negative, for the backs that text is drawn over).
+// negative, for the backs that text is drawn over). A box with a label is
+// a button with that name, lit when `lit`.
 struct ArtRegion {
     int left, top, right, bottom, number;
+    const char* label = nullptr;
+    bool lit = false;
 };
 
 struct ArtRow {
@@ -57,16 +93,21 @@ constexpr ArtRow Sheet(int file, int first, int last, int w, int h, int cw, int 
 constexpr ArtRow Strip(int file, int first, int last, int w, int h, int cw, int ch, ArtKey key = ArtKey::None) {
     return {file, first, last, w, h, ArtKind::Strip, cw, ch, key, 0, 0};
 }
-constexpr ArtRow Checker(int file, int first, int last, int w, int h) {
-    return {file, first, last, w, h, ArtKind::Checker, 0, 0, ArtKey::Black, 0, 0};
-}
 constexpr ArtRow Cells(int file, int first, int last, int w, int h, int cw, int ch) {
     return {file, first, last, w, h, ArtKind::Cells, cw, ch, ArtKey::Black, 0, 0};
 }
-// An equipment piece: a w x h bitmap, black but for the box at (x, y) of
-// bw x bh, placed so that the box sits on the body where the piece is worn.
-constexpr ArtRow Piece(int file, int first, int last, int w, int h, int x, int y, int bw, int bh) {
-    return {file, first, last, w, h, ArtKind::Piece, bw, bh, ArtKey::Cutout, x, y};
+// A picture of its own kind, keyed on black unless given.
+constexpr ArtRow Drawn(ArtKind kind, int file, int first, int last, int w, int h, ArtKey key = ArtKey::Black) {
+    return {file, first, last, w, h, kind, 0, 0, key, 0, 0};
+}
+// A sheet of cw by ch cells of its own kind.
+constexpr ArtRow DrawnSheet(ArtKind kind, int file, int first, int last, int w, int h, int cw, int ch,
+                            ArtKey key = ArtKey::Black) {
+    return {file, first, last, w, h, kind, cw, ch, key, 0, 0};
+}
+// An equipment bitmap: black round the piece, which the composer leaves out.
+constexpr ArtRow Piece(int file, int first, int last, int w, int h) {
+    return {file, first, last, w, h, ArtKind::Piece, 0, 0, ArtKey::Cutout, 0, 0};
 }
 template <int N>
 constexpr ArtRow Regions(int file, int id, int w, int h, const ArtRegion (&boxes)[N]) {
@@ -209,18 +250,24 @@ inline constexpr ArtRegion kControlSheetRegions[] = {
     {186, 353, 218, 384, 24},
     {217, 353, 249, 384, 25},
     {248, 353, 280, 384, 26},
+    // The friend and ignore lists' buttons under the HUD's corner, plain
+    // then lit.
+    {0, 259, 17, 275, -1, "F"},
+    {17, 259, 34, 275, -1, "X"},
+    {0, 275, 17, 291, -1, "F", true},
+    {17, 275, 34, 291, -1, "X", true},
 };
 
 inline constexpr ArtRow kArtRows[] = {
     // File 1: intro, menu screens and the in-game boxes.
-    Flat(1, 101, 101, 358, 187),                    // intro picture: the part the intro draws
+    Drawn(ArtKind::Intro, 1, 101, 101, 358, 187, ArtKey::None),  // intro picture: the part the intro draws
     Flat(1, 102, 102, 320, 159),                    // lower panel
-    Flat(1, 104, 104, 243, 136, kBlack),            // form sheet
+    Drawn(ArtKind::FormSheet, 1, 104, 104, 243, 136),  // form sheet: the recovery and code labels, a rule, a field, the pointer
     Flat(1, 111, 111, 276, 123),                    // slot frame
-    Flat(1, 112, 112, 149, 115, kBlack),            // label sheet
-    Sheet(1, 113, 113, 360, 160, 180, 40, kBlack),  // main-menu buttons
-    Sheet(1, 114, 114, 240, 200, 120, 40, kBlack),  // wide buttons
-    Sheet(1, 115, 115, 182, 290, 91, 29, kBlack),   // small buttons, also the in-game button sheet
+    Drawn(ArtKind::Labels, 1, 112, 112, 149, 115),  // label sheet: the account forms' field labels and the @ button
+    DrawnSheet(ArtKind::Buttons, 1, 113, 113, 360, 160, 180, 40),  // main-menu buttons
+    DrawnSheet(ArtKind::Buttons, 1, 114, 114, 240, 200, 120, 40),  // wide buttons
+    DrawnSheet(ArtKind::Buttons, 1, 115, 115, 182, 290, 91, 29),  // small buttons, also the in-game button sheet
     Flat(1, 118, 118, 290, 157),                    // menu message box
     Flat(1, 119, 119, 260, 12),                     // progress bar
     Flat(1, 120, 121, 465, 257),                    // form window backgrounds
@@ -228,23 +275,23 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(1, 123, 123, 290, 125),                    // in-game message box
     Sheet(1, 124, 124, 51, 106, 51, 53, kBlack),    // corner button
     Flat(1, 125, 125, 290, 189),                    // in-game text box
-    Flat(1, 130, 136, 640, 480),                    // menu backgrounds
+    Drawn(ArtKind::Backdrop, 1, 130, 136, 640, 480, ArtKey::None),  // menu backgrounds: a landscape each
     Flat(1, 140, 140, 360, 240),                    // text window
-    Flat(1, 141, 144, 182, 240, kBlack),            // main-menu artwork: guess
-    Flat(1, 161, 168, 182, 240, kBlack),            // character artwork: guess
+    Drawn(ArtKind::Artwork, 1, 141, 144, 182, 240),  // main-menu artwork: guess
+    Drawn(ArtKind::Artwork, 1, 161, 168, 182, 240),  // character artwork: guess
     Flat(1, 200, 200, 320, 159),                    // lower panel of the letter pad
     Flat(1, 201, 201, 320, 259),                    // upper panel of the letter pad
     Sheet(1, 202, 202, 253, 119, 22, 20),           // letter-pad keys
 
     // File 2: bottom panel, HUD, windows and edit boxes.
-    Flat(2, 101, 101, 640, 480),                    // HUD background
+    Drawn(ArtKind::Hud, 2, 101, 101, 640, 480, ArtKey::None),  // HUD background, with the plain panel buttons
     Flat(2, 102, 119, 64, 32),                      // edit-box pictures and small pieces: guess
     Flat(2, 120, 120, 86, 18),                      // clock background
     Flat(2, 121, 121, 64, 32),                      // guess
     Sheet(2, 122, 122, 31, 32, 31, 16),             // small buttons
     Flat(2, 123, 123, 46, 107),                     // inventory buttons
-    Flat(2, 124, 124, 320, 32, kBlack),             // tile cursor
-    Sheet(2, 125, 125, 72, 209, 36, 19),            // tab buttons
+    Drawn(ArtKind::Cursor, 2, 124, 124, 320, 32),   // tile cursor: plain, blocked, item, two path marks
+    Drawn(ArtKind::TabButtons, 2, 125, 125, 72, 209, ArtKey::None),  // tab buttons: plain column, lit column
     Flat(2, 126, 126, 443, 39),                     // tooltip background
     Opaque(Regions(2, 127, 323, 478, kControlSheetRegions)),  // control sheet
     Flat(2, 128, 128, 485, 119),                    // chat panel background
@@ -253,13 +300,13 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 131, 131, 83, 189, 83, 21),            // chat mode icons
     Sheet(2, 132, 132, 13, 339, 13, 13, kBlack),    // small icons
     Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
-    Flat(2, 134, 134, 485, 119),                    // status panel background
+    Drawn(ArtKind::StatusPanel, 2, 134, 134, 485, 119, ArtKey::None),  // status panel background, its values named
     Flat(2, 135, 135, 478, 32),                     // chat tabs
     Regions(2, 136, 485, 119, kListPanelRegions),   // player list panel background
     Flat(2, 137, 137, 40, 40),                      // map-loading box
-    Sheet(2, 138, 138, 3000, 50, 50, 50),           // emotes
+    DrawnSheet(ArtKind::Emotes, 2, 138, 138, 3000, 50, 50, 50, ArtKey::None),  // emotes: a bubble each, blended where not black
     Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
-    Flat(2, 140, 140, 232, 522, kBlack),            // weapon effects
+    Drawn(ArtKind::Swings, 2, 140, 140, 232, 522),  // weapon swings: a row a swing kind, a column a facing
     Sheet(2, 141, 141, 284, 137, 96, 15, kBlack),   // popup menu: 15-pixel rows, or its entries would not show
     Regions(2, 142, 485, 119, kListPanelRegions),   // party panel background
     Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
@@ -267,7 +314,7 @@ inline constexpr ArtRow kArtRows[] = {
     Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
-    Flat(2, 149, 149, 405, 580),                    // paperdoll
+    Drawn(ArtKind::Paperdoll, 2, 149, 149, 405, 580, ArtKey::None),  // paperdoll: two frames with the slots' wells
     Regions(2, 150, 545, 290, kTradeRegions),       // trade window
     Flat(2, 151, 151, 405, 290),                    // chest window: guess
     Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window
@@ -276,7 +323,7 @@ inline constexpr ArtRow kArtRows[] = {
     Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
     Opaque(Regions(2, 156, 442, 194, kBarberRegions)),  // barber window
     Flat(2, 157, 157, 385, 420),                    // list box sheet
-    Flat(2, 158, 158, 439, 104, kBlack),            // HUD sheet
+    Drawn(ArtKind::HudSheet, 2, 158, 158, 439, 104),  // HUD sheet: status bars, health bars, damage digits
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
     Flat(2, 160, 160, 270, 202),                    // jukebox window
     Flat(2, 161, 161, 284, 250),                    // statistics window
@@ -298,89 +345,104 @@ inline constexpr ArtRow kArtRows[] = {
 
     // Files 3 to 7: map graphics, resource g + 100; a few graphics each.
     Flat(3, 100, 100, 58, 36, kBlack),              // item slot: guess
-    Checker(3, 101, 116, 64, 32),                   // ground tiles
-    Flat(4, 101, 116, 64, 96, kBlack),              // map objects: guess
-    Flat(5, 101, 108, 64, 32, kBlack),              // overlays: guess
-    Flat(6, 101, 116, 32, 128, kBlack),             // walls and doors: guess
-    Flat(7, 101, 108, 64, 64, kBlack),              // top layer: guess
+    // Ground 1 grass, 2 cobbles, 3 road, 4 sand, 5 forest floor, 6 path,
+    // 7 warp ring, 8 water, 9 meadow, 10 flagstones; 11 on repeat 1 on.
+    Drawn(ArtKind::Ground, 3, 101, 116, 64, 32),
+    // Objects 1 barrel, 2 crate, 3 stool, 4 chest (17 the open chest),
+    // 5 tree, 6 signpost, 7 well, 8 hut, 9 warp stones, 10 notice board,
+    // 11 jukebox, 12 locker, 13 bush, 14 lamp, 15 training post, 16 flowers.
+    Drawn(ArtKind::Object, 4, 101, 117, 64, 80),    // guess
+    // Overlays 1 sign, 2 flowers, 3 bush, 4 lamp, 5 barrel, 6 post, 7 crate, 8 warp stones.
+    Drawn(ArtKind::Overlay, 5, 101, 108, 64, 64),   // guess
+    // Walls 1 brick, 2 stone, 3 door shut, 4 door open (a door opens to the
+    // next number), 5 hedge, 6 palisade, 7 house front, 8 brick with
+    // windows; 9 on repeat 1 on. A block fills its cell.
+    Drawn(ArtKind::Wall, 6, 101, 116, 64, 70),      // guess
+    // Tops 1 awning, 2 crown of leaves, 3 eave, 4 garland; 5 on repeat.
+    Drawn(ArtKind::Top, 7, 101, 108, 64, 64),       // guess
 
     // File 8: the shared character body sheets; each cell shows its column
     // (gender, view and step) over its row (the skin).
-    Cells(8, 101, 101, 72, 696, 18, 58),            // stand
-    Cells(8, 102, 102, 416, 732, 26, 61),           // walk
-    Cells(8, 103, 103, 192, 696, 24, 58),           // attack
-    Cells(8, 104, 104, 72, 744, 18, 62),            // spell cast
-    Cells(8, 105, 105, 96, 624, 24, 52),            // chair sit
-    Cells(8, 106, 106, 96, 516, 24, 43),            // floor sit
-    Cells(8, 107, 107, 100, 696, 25, 58),           // ranged attack
-    Cells(8, 108, 108, 143, 336, 13, 14),           // faces
-    Cells(8, 109, 109, 96, 129, 24, 43),            // kinds
+    DrawnSheet(ArtKind::Body, 8, 101, 101, 72, 696, 18, 58),    // stand
+    DrawnSheet(ArtKind::Body, 8, 102, 102, 416, 732, 26, 61),   // walk
+    DrawnSheet(ArtKind::Body, 8, 103, 103, 192, 696, 24, 58),   // attack
+    DrawnSheet(ArtKind::Body, 8, 104, 104, 72, 744, 18, 62),    // spell cast
+    DrawnSheet(ArtKind::Body, 8, 105, 105, 96, 624, 24, 52),    // chair sit
+    DrawnSheet(ArtKind::Body, 8, 106, 106, 96, 516, 24, 43),    // floor sit
+    DrawnSheet(ArtKind::Body, 8, 107, 107, 100, 696, 25, 58),   // ranged attack
+    DrawnSheet(ArtKind::Faces, 8, 108, 108, 143, 336, 13, 14),  // faces
+    DrawnSheet(ArtKind::Kinds, 8, 109, 109, 96, 129, 24, 43),   // kinds: wings, bat wings, a tail
 
     // Files 9 to 20, odd for gender 1, even for gender 0: every resource of
-    // a few styles of each kind, one id a frame and view, each its own
-    // colour with its id, boxed where it is worn on the standing body.
-    // Hair 40 style + 4 colour + 61 (+0..3), styles 1 to 7, colours 0 to 3;
-    // and the barber's further styles 8 to 20 in colour 1 alone, so that its
-    // first pages show which style sits where without flooding the
-    // characters' colours.
-    Piece(9, 101, 380, 24, 18, 5, 8, 17, 9),  Piece(10, 101, 380, 24, 18, 5, 8, 17, 9),
-    Piece(9, 385, 388, 24, 18, 5, 8, 17, 9),  Piece(10, 385, 388, 24, 18, 5, 8, 17, 9),
-    Piece(9, 425, 428, 24, 18, 5, 8, 17, 9),  Piece(10, 425, 428, 24, 18, 5, 8, 17, 9),
-    Piece(9, 465, 468, 24, 18, 5, 8, 17, 9),  Piece(10, 465, 468, 24, 18, 5, 8, 17, 9),
-    Piece(9, 505, 508, 24, 18, 5, 8, 17, 9),  Piece(10, 505, 508, 24, 18, 5, 8, 17, 9),
-    Piece(9, 545, 548, 24, 18, 5, 8, 17, 9),  Piece(10, 545, 548, 24, 18, 5, 8, 17, 9),
-    Piece(9, 585, 588, 24, 18, 5, 8, 17, 9),  Piece(10, 585, 588, 24, 18, 5, 8, 17, 9),
-    Piece(9, 625, 628, 24, 18, 5, 8, 17, 9),  Piece(10, 625, 628, 24, 18, 5, 8, 17, 9),
-    Piece(9, 665, 668, 24, 18, 5, 8, 17, 9),  Piece(10, 665, 668, 24, 18, 5, 8, 17, 9),
-    Piece(9, 705, 708, 24, 18, 5, 8, 17, 9),  Piece(10, 705, 708, 24, 18, 5, 8, 17, 9),
-    Piece(9, 745, 748, 24, 18, 5, 8, 17, 9),  Piece(10, 745, 748, 24, 18, 5, 8, 17, 9),
-    Piece(9, 785, 788, 24, 18, 5, 8, 17, 9),  Piece(10, 785, 788, 24, 18, 5, 8, 17, 9),
-    Piece(9, 825, 828, 24, 18, 5, 8, 17, 9),  Piece(10, 825, 828, 24, 18, 5, 8, 17, 9),
-    Piece(9, 865, 868, 24, 18, 5, 8, 17, 9),  Piece(10, 865, 868, 24, 18, 5, 8, 17, 9),
-    // Boots 40 b + 61 (+0..15), boots 1 to 3.
-    Piece(11, 101, 196, 28, 22, 8, 14, 18, 7),  Piece(12, 101, 196, 28, 22, 8, 14, 18, 7),
-    // Armour 50 a + 51 (+0..21), armour 1 to 3.
-    Piece(13, 101, 222, 28, 56, 8, 30, 18, 23),  Piece(14, 101, 222, 28, 56, 8, 30, 18, 23),
-    // Hats 10 h + 91 (front +0, back +2), hats 1 to 25, keyed by their own
+    // a few styles of each kind, one id a frame and view, each drawn where
+    // the composer lays it on the figure of that frame.
+    // Hair 40 style + 4 colour + 61 (+0..3: behind and over the head, front
+    // and back view), the head at (6, 14); styles 1 to 7 in colours 0 to 9,
+    // and the barber's further styles 8 to 20 in colour 1 alone. Each style
+    // has a shade of its own, so that a shot tells them apart.
+    Piece(9, 101, 380, 28, 34),  Piece(10, 101, 380, 28, 34),
+    Piece(9, 385, 388, 28, 34),  Piece(10, 385, 388, 28, 34),
+    Piece(9, 425, 428, 28, 34),  Piece(10, 425, 428, 28, 34),
+    Piece(9, 465, 468, 28, 34),  Piece(10, 465, 468, 28, 34),
+    Piece(9, 505, 508, 28, 34),  Piece(10, 505, 508, 28, 34),
+    Piece(9, 545, 548, 28, 34),  Piece(10, 545, 548, 28, 34),
+    Piece(9, 585, 588, 28, 34),  Piece(10, 585, 588, 28, 34),
+    Piece(9, 625, 628, 28, 34),  Piece(10, 625, 628, 28, 34),
+    Piece(9, 665, 668, 28, 34),  Piece(10, 665, 668, 28, 34),
+    Piece(9, 705, 708, 28, 34),  Piece(10, 705, 708, 28, 34),
+    Piece(9, 745, 748, 28, 34),  Piece(10, 745, 748, 28, 34),
+    Piece(9, 785, 788, 28, 34),  Piece(10, 785, 788, 28, 34),
+    Piece(9, 825, 828, 28, 34),  Piece(10, 825, 828, 28, 34),
+    Piece(9, 865, 868, 28, 34),  Piece(10, 865, 868, 28, 34),
+    // Boots 40 b + 61 (+0..15), boots 1 to 3: brown, black, green.
+    Piece(11, 101, 196, 28, 22),  Piece(12, 101, 196, 28, 22),
+    // Armour 50 a + 51 (+0..21), armour 1 to 3: leather, mail, plate.
+    Piece(13, 101, 222, 30, 64),  Piece(14, 101, 222, 30, 64),
+    // Hats 10 h + 91 (front +0, back +2), hats 1 to 25 (a hood, a cap, a
+    // helmet, a pointed hat, a crown, in five colours), keyed by their own
     // black pixel (1, 32).
-    Piece(15, 101, 343, 24, 34, 5, 6, 17, 10),  Piece(16, 101, 343, 24, 34, 5, 6, 17, 10),
-    // Weapons 100 w + 1 (+0..18), weapons 1 to 3 and the bow 42: a staff
-    // beside the body.
-    Piece(17, 101, 119, 68, 84, 54, 30, 5, 36),  Piece(18, 101, 119, 68, 84, 54, 30, 5, 36),
-    Piece(17, 201, 219, 68, 84, 54, 30, 5, 36),  Piece(18, 201, 219, 68, 84, 54, 30, 5, 36),
-    Piece(17, 301, 319, 68, 84, 54, 30, 5, 36),  Piece(18, 301, 319, 68, 84, 54, 30, 5, 36),
-    Piece(17, 4201, 4219, 68, 84, 54, 30, 5, 36),  Piece(18, 4201, 4219, 68, 84, 54, 30, 5, 36),
-    // Shields 50 s + 51 (+0..15), shields 1 and 2.
-    Piece(19, 101, 166, 14, 20, 1, 1, 12, 18),  Piece(20, 101, 166, 14, 20, 1, 1, 12, 18),
+    Piece(15, 101, 343, 24, 34),  Piece(16, 101, 343, 24, 34),
+    // Weapons 100 w + 1 (+0..18): 1 a sword, 2 a spear, 3 a staff, 42 a bow,
+    // in the hand of the frame's pose; +16 the swing's blade over all.
+    Piece(17, 101, 119, 68, 84),  Piece(18, 101, 119, 68, 84),
+    Piece(17, 201, 219, 68, 84),  Piece(18, 201, 219, 68, 84),
+    Piece(17, 301, 319, 68, 84),  Piece(18, 301, 319, 68, 84),
+    Piece(17, 4201, 4219, 68, 84),  Piece(18, 4201, 4219, 68, 84),
+    // Shields 50 s + 51 (+0..15), shields 1 and 2: wood, iron.
+    Piece(19, 101, 166, 36, 26),  Piece(20, 101, 166, 36, 26),
 
     // Files 21 to 28.
-    Flat(21, 101, 118, 64, 80, kBlack),             // NPC 1's frames (40g + 61 .. 78): guess
-    Flat(21, 141, 158, 48, 64, kBlack),             // NPC 2's, a smaller townsman: guess
-    Flat(21, 181, 198, 72, 48, kBlack),             // NPC 3's, a long low beast: guess
-    Flat(22, 101, 108, 64, 32, kBlack),             // shadows: guess
-    Flat(23, 101, 101, 32, 32, kBlack),             // item graphic 0, ground picture: guess
-    Flat(23, 102, 102, 24, 24, kBlack),             // item graphic 0, inventory picture of one cell
-    Flat(23, 103, 103, 32, 32, kBlack),             // gold on the ground: guess
-    Flat(23, 104, 104, 24, 24, kBlack),             // gold in the inventory
-    Flat(23, 105, 105, 32, 32, kBlack),             // bread on the ground: guess
-    Flat(23, 106, 106, 24, 24, kBlack),             // bread in the inventory
-    Flat(23, 107, 107, 32, 32, kBlack),             // sword on the ground: guess
-    Flat(23, 108, 108, 24, 50, kBlack),             // sword in the inventory, 1 by 2 cells
-    Flat(23, 109, 109, 32, 32, kBlack),             // armour on the ground: guess
-    Flat(23, 110, 110, 50, 76, kBlack),             // armour in the inventory, 2 by 3 cells
-    Flat(23, 111, 111, 32, 32, kBlack),             // key on the ground: guess
-    Flat(23, 112, 112, 24, 24, kBlack),             // key in the inventory
-    Flat(23, 113, 113, 32, 32, kBlack),             // healing potion on the ground: guess
-    Flat(23, 114, 114, 24, 24, kBlack),             // healing potion in the inventory
-    Flat(23, 115, 115, 32, 32, kBlack),             // mana potion on the ground: guess
-    Flat(23, 116, 116, 24, 24, kBlack),             // mana potion in the inventory
-    Flat(23, 117, 117, 32, 32, kBlack),             // shield on the ground: guess
-    Flat(23, 118, 118, 50, 50, kBlack),             // shield in the inventory, 2 by 2 cells
-    Flat(23, 119, 119, 32, 32, kBlack),             // spear on the ground: guess
-    Flat(23, 120, 120, 24, 102, kBlack),            // spear in the inventory, 1 by 4 cells
-    Flat(23, 121, 121, 32, 32, kBlack),             // lute on the ground: guess
-    Flat(23, 122, 122, 24, 50, kBlack),             // lute in the inventory, 1 by 2 cells
-    Flat(23, 369, 378, 32, 24, kBlack),             // gold heaps 134..138, ground and inventory pictures: guess
+    Drawn(ArtKind::Npc, 21, 101, 118, 64, 80),      // NPC 1, the guard (40g + 61 .. 78): guess
+    Drawn(ArtKind::Npc, 21, 141, 158, 48, 64),      // NPC 2, the merchant: guess
+    Drawn(ArtKind::Npc, 21, 181, 198, 72, 48),      // NPC 3, the wolf: guess
+    Drawn(ArtKind::Npc, 21, 221, 238, 48, 64),      // NPC 4, the training dummy: guess
+    Drawn(ArtKind::Npc, 21, 261, 278, 48, 64),      // NPC 5, a townsman: guess
+    Drawn(ArtKind::Shadow, 22, 101, 108, 64, 32),   // shadows: guess
+    // Items: bitmap 2g + 101 on the ground and 2g + 102 in the inventory for
+    // item graphic g + 1 (the drawing takes one off the record's graphic).
+    Drawn(ArtKind::Item, 23, 101, 101, 32, 32),  // gold on the ground: guess
+    Drawn(ArtKind::Item, 23, 102, 102, 24, 24),  // gold in the inventory, one cell
+    Drawn(ArtKind::Item, 23, 103, 103, 32, 32),  // bread on the ground: guess
+    Drawn(ArtKind::Item, 23, 104, 104, 24, 24),  // bread in the inventory
+    Drawn(ArtKind::Item, 23, 105, 105, 32, 32),  // sword on the ground: guess
+    Drawn(ArtKind::Item, 23, 106, 106, 24, 50),  // sword in the inventory, 1 by 2 cells
+    Drawn(ArtKind::Item, 23, 107, 107, 32, 32),  // armour on the ground: guess
+    Drawn(ArtKind::Item, 23, 108, 108, 50, 76),  // armour in the inventory, 2 by 3 cells
+    Drawn(ArtKind::Item, 23, 109, 109, 32, 32),  // key on the ground: guess
+    Drawn(ArtKind::Item, 23, 110, 110, 24, 24),  // key in the inventory
+    Drawn(ArtKind::Item, 23, 111, 111, 32, 32),  // healing potion on the ground: guess
+    Drawn(ArtKind::Item, 23, 112, 112, 24, 24),  // healing potion in the inventory
+    Drawn(ArtKind::Item, 23, 113, 113, 32, 32),  // mana potion on the ground: guess
+    Drawn(ArtKind::Item, 23, 114, 114, 24, 24),  // mana potion in the inventory
+    Drawn(ArtKind::Item, 23, 115, 115, 32, 32),  // shield on the ground: guess
+    Drawn(ArtKind::Item, 23, 116, 116, 50, 50),  // shield in the inventory, 2 by 2 cells
+    Drawn(ArtKind::Item, 23, 117, 117, 32, 32),  // spear on the ground: guess
+    Drawn(ArtKind::Item, 23, 118, 118, 24, 102),  // spear in the inventory, 1 by 4 cells
+    Drawn(ArtKind::Item, 23, 119, 119, 32, 32),  // lute on the ground: guess
+    Drawn(ArtKind::Item, 23, 120, 120, 24, 50),  // lute in the inventory, 1 by 2 cells
+    Drawn(ArtKind::Item, 23, 121, 121, 32, 32),  // a sack, for graphics without a picture: guess
+    Drawn(ArtKind::Item, 23, 122, 122, 24, 24),
+    Drawn(ArtKind::Item, 23, 369, 378, 32, 24),  // gold heaps 134..138, ground and inventory pictures: guess
     Strip(24, 101, 103, 192, 48, 48, 48, kBlack),   // effect 0: 4 frames of 48 by 48, numbered: guess
     Strip(24, 104, 106, 192, 48, 48, 48, kBlack),   // effect 1: 4 frames of 48 by 48, numbered: guess
     Strip(24, 107, 109, 384, 48, 48, 48, kBlack),   // effect 2: 8 frames of 48 by 48, numbered: guess
@@ -423,12 +485,13 @@ inline constexpr ArtRow kArtRows[] = {
     Strip(24, 218, 220, 384, 48, 48, 48, kBlack),   // effect 39: 8 frames of 48 by 48, numbered: guess
     Strip(24, 221, 223, 384, 48, 48, 48, kBlack),   // effect 40: 8 frames of 48 by 48, numbered: guess
     Strip(24, 224, 226, 384, 48, 48, 48, kBlack),   // effect 41: 8 frames of 48 by 48, numbered: guess
-    Sheet(25, 101, 116, 68, 32, 34, 32, kBlack),    // spell and skill icons: plain and lit cells
+    // Icons 1 heal, 2 fire bolt, 3 stone skin, 4 ballad, then other symbols.
+    DrawnSheet(ArtKind::Icons, 25, 101, 116, 68, 32, 34, 32),  // spell and skill icons: plain and lit cells
     Sheet(26, 1, 1, 405, 290, 45, 58),              // picture document: a little larger than the view
     Sheet(26, 2, 2, 720, 480, 60, 60),              // picture document: a map to pan over
     Flat(26, 3, 3, 240, 150),                       // picture document: smaller than the view, centred
     Flat(26, 4, 4, 405, 290),                       // picture documents: guess
-    Flat(27, 102, 103, 16, 16, kBlack),             // quest-marker icons: guess
-    Flat(28, 101, 124, 64, 96, kBlack),             // animated objects 20000 and 20001: guess
+    Drawn(ArtKind::Marker, 27, 102, 103, 16, 16),   // quest-marker icons: guess
+    Drawn(ArtKind::Animated, 28, 101, 124, 64, 80),  // animated objects 20000 and 20001: guess
 };
 // clang-format on

@@ -1,10 +1,13 @@
 #pragma once
-// Draws the synthetic bitmaps of the art table so that a screenshot shows
-// which bitmap sits where: a colour of its own per file and id, a light
-// border, the id in dark digits, sheets cell by cell, ground tiles as a
-// checker. Sixteen-colour bitmaps keep the data folder small.
+// Draws the synthetic bitmaps of the art table as the things they stand
+// for: the map's ground, walls and objects (ArtMap), the figures of the
+// characters and NPCs (ArtSheets), items and icons (ArtItems), and the
+// interface's panels, buttons and sheets (ArtUi). Each picture keeps its
+// file and id in small digits where it has room, and the key file of the
+// folder names every bitmap.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ArtTable.h"
@@ -15,14 +18,17 @@ public:
     static std::vector<std::uint8_t> Bitmap(const ArtRow& row, int id);
     // A graphics file with every bitmap the table gives for that file number.
     static std::vector<std::uint8_t> GraphicsFile(int file);
+    // Every colour the bitmaps of a graphics file draw with.
+    static std::vector<std::uint32_t> Colours(int file);
+    // Every colour one bitmap draws with.
+    static std::vector<std::uint32_t> ColoursOf(int file, int id);
+    // What each file's bitmaps show, a line a row of the table.
+    static std::string Key();
 
-    // A bitmap's own colours (0x00RRGGBB): its base, and the cells of a
-    // sheet or the squares of a ground tile's checker from cell 0 on.
+    // A panel's or window's own colour (0x00RRGGBB), and the cells of a
+    // sheet or the boxes of a cut sheet from cell 0 on: each bitmap its own.
     static std::uint32_t BaseColour(int file, int id);
     static std::uint32_t CellColour(int file, int id, int cell);
-
-    // Colours the pictures use besides their own (0x00RRGGBB).
-    static constexpr std::uint32_t kBorder = 0xF0F0F0;
-    static constexpr std::uint32_t kInk = 0x181818;
-    static constexpr std::uint32_t kPixelKey = 0xFF00FF;
+    // The main colour of a hair bitmap of a style and colour.
+    static std::uint32_t HairColour(int style, int colour);
 };

@@ -27,13 +27,16 @@ namespace {
 // Files 26 to 28 are opened on demand only, so the catalogue does not check them.
 constexpr int kGraphicsFiles = 28;
 
-// How the synthetic NPC graphics stand: the townsman idles in two frames,
-// the beast stands low and lunges. The file overrides the built-in rows.
+// How the synthetic NPC graphics stand: the townsmen idle in two frames,
+// the wolf stands low and lunges, the dummy stands still. The file
+// overrides the built-in rows.
 constexpr char kNpcPlacements[] =
     "graphic,x,y,attack_x,attack_y,animated_idle,label_height,transparent\n"
     "1,0,16,0,0,0,70,0\n"
     "2,2,12,-4,-2,1,60,0\n"
-    "3,-6,4,-10,0,0,40,0\n";
+    "3,-6,4,-10,0,0,40,0\n"
+    "4,0,12,0,0,0,62,0\n"
+    "5,2,12,-4,-2,1,60,0\n";
 
 using Effect = MediaFiles::Effect;
 
@@ -156,6 +159,7 @@ void DataFolderWriter::WriteTheme() {
 void DataFolderWriter::WriteGraphics() {
     for (int n = 1; n <= kGraphicsFiles; ++n) Put(FileController::GetGfxPath(n).view(), ArtWriter::GraphicsFile(n));
     Put("data/npc-placement.csv", kNpcPlacements);
+    Put("gfx/art-key.txt", ArtWriter::Key());
 }
 
 void DataFolderWriter::WriteMusic() {
