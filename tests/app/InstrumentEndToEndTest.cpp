@@ -23,7 +23,6 @@
 #include "tests/support/QuietWorld.h"
 #include "tools/datagen/ArtWriter.h"
 #include "tools/test-server/ServerWorld.h"
-#include "windows/GameGraphics.h"
 #include "windows/LearnController.h"
 #include "windows/MusicianController.h"
 #include "windows/ShopController.h"
@@ -146,10 +145,9 @@ protected:
         ClickAt(201 + 45 * ballad->column + 22, 339 + 26, InProcessGame::kRight);
     }
 
-    // The window takes the pointer in screen coordinates but is drawn in
-    // the map view's, whose corner is this screen point.
-    int DrawnX(int x) { return Musician().left + GameGraphics::kViewRect.left + x; }
-    int DrawnY(int y) { return Musician().top + GameGraphics::kViewRect.top + y; }
+    // The window is drawn where it takes the pointer, in screen coordinates.
+    int DrawnX(int x) { return Musician().left + x; }
+    int DrawnY(int y) { return Musician().top + y; }
     // The middle of a note cell's hit square, and a point inside its lit
     // picture clear of the picture's border and numbers.
     std::pair<int, int> CellPoint(int column, int row) {
