@@ -21,7 +21,7 @@ struct Version {
     int identity2;
 };
 constexpr Version kItemVersion{15, 25};
-constexpr Version kNpcVersion{16, 26};
+constexpr Version kNpcVersion{18, 28};
 constexpr Version kSkillVersion{17, 27};
 constexpr Version kClassVersion{14, 24};
 
@@ -190,21 +190,21 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      // The town's training dummy: the test server keeps it by the entry cell.
                      // A discover spell cast at it finds it weak to fire.
                      npcs.Record({"Training Dummy"},
-                                 {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
+                                 {{F::kGraphic, 4}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
                      // The banker by the entry, whom the test server gives a bank.
-                     npcs.Record({"Banker"}, {{F::kGraphic, 2}, {F::kBehaviour, 9}, {F::kHp, 40}}),
+                     npcs.Record({"Banker"}, {{F::kGraphic, 5}, {F::kBehaviour, 9}, {F::kHp, 40}}),
                      // The quest giver south-east of the entry, who asks for a lost ring.
-                     npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
+                     npcs.Record({"Old Woman"}, {{F::kGraphic, 5}, {F::kBehaviour, 15}, {F::kHp, 10}}),
                      // The guild master north-west of the entry, who opens the guild window.
-                     npcs.Record({"Guild Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 11}, {F::kHp, 40}}),
+                     npcs.Record({"Guild Master"}, {{F::kGraphic, 5}, {F::kBehaviour, 11}, {F::kHp, 40}}),
                      // The town's service folk: inn, skill master, priest, barber and law office.
-                     npcs.Record({"Innkeeper"}, {{F::kGraphic, 2}, {F::kBehaviour, 7}, {F::kHp, 40}}),
-                     npcs.Record({"Skill Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
-                     npcs.Record({"Priest"}, {{F::kGraphic, 2}, {F::kBehaviour, 12}, {F::kHp, 40}}),
-                     npcs.Record({"Barber"}, {{F::kGraphic, 2}, {F::kBehaviour, 10}, {F::kHp, 40}}),
-                     npcs.Record({"Law Clerk"}, {{F::kGraphic, 2}, {F::kBehaviour, 13}, {F::kHp, 40}}),
+                     npcs.Record({"Innkeeper"}, {{F::kGraphic, 5}, {F::kBehaviour, 7}, {F::kHp, 40}}),
+                     npcs.Record({"Skill Master"}, {{F::kGraphic, 5}, {F::kBehaviour, 14}, {F::kHp, 40}}),
+                     npcs.Record({"Priest"}, {{F::kGraphic, 5}, {F::kBehaviour, 12}, {F::kHp, 40}}),
+                     npcs.Record({"Barber"}, {{F::kGraphic, 5}, {F::kBehaviour, 10}, {F::kHp, 40}}),
+                     npcs.Record({"Law Clerk"}, {{F::kGraphic, 5}, {F::kBehaviour, 13}, {F::kHp, 40}}),
                      // The minstrel south-west of the square teaches the ballad, as a skill master does.
-                     npcs.Record({"Minstrel"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
+                     npcs.Record({"Minstrel"}, {{F::kGraphic, 5}, {F::kBehaviour, 14}, {F::kHp, 40}}),
                  }});
 }
 
