@@ -113,10 +113,10 @@ std::string SyntheticWorld::TownMap() {
     map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     // The notice board east of the square.
-    map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 4).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
-    map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 4).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
-    map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 2).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
-    map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 3).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
+    map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 10).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
+    map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 17).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
+    map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 12).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
+    map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 11).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)
