@@ -128,7 +128,7 @@ std::string SyntheticWorld::TownMap() {
 std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
     MapBuilder map("Fenreach Wood", kSize, kWoodFill);
-    Border(map, kSize, kSize, 4);
+    Border(map, kSize, kSize, 5);
     // A path across the wood, trees beside it, the way back to town south.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
     for (int x : {3, 5, 9, 11}) map.Graphic(L::kObject, x, 4, 5).TileSpec(x, 4, kBlockingSpec);
