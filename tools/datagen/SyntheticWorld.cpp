@@ -104,7 +104,7 @@ std::string SyntheticWorld::TownMap() {
     // The square around the start, and the road north to the warp.
     for (int x = 7; x <= 13; ++x)
         for (int y = 7; y <= 13; ++y) map.Graphic(L::kGround, x, y, 2);
-    for (int y = 1; y < 7; ++y) map.Graphic(L::kGround, kTownWarp.x, y, 3);
+    for (int y = 1; y < 7; ++y) map.Graphic(L::kGround, kTownWarp.x, y, y == kTownWarp.y ? 7 : 3);
     map.Warp(kTownWarp.x, kTownWarp.y, kWoodMap, kWoodArrival.x, kWoodArrival.y);
     // Two crates, a chair, a locked chest, a door in the west wall and a sign.
     for (int x : {6, 14}) map.Graphic(L::kObject, x, 6, 2).TileSpec(x, 6, kBlockingSpec);
