@@ -117,6 +117,9 @@ std::string SyntheticWorld::TownMap() {
     map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 17).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
     map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 12).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
     map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 11).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
+    for (int x = kTownHouses.left; x <= kTownHouses.right; ++x)
+        map.Graphic(L::kWall1, x, kTownHouses.y, 7).TileSpec(x, kTownHouses.y, kWallSpec);
+    map.Graphic(L::kObject, kTownHut.x, kTownHut.y, 8).TileSpec(kTownHut.x, kTownHut.y, kBlockingSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)
