@@ -357,7 +357,10 @@ void Jukebox(ArtCanvas& c, int cx, int by) {
     ArtMap::Block(c, cx, by, 12, 6, 26, art::kDarkWood);
     c.Ellipse(cx - 5, by - 22, 4, 5, art::kGold.mid);
     c.Ellipse(cx - 5, by - 22, 2, 3, art::kCloth.dark);
-    c.Text(cx + 2, by - 26, "+", art::kGold.light);
+    // A note over the box, or it reads as one more cupboard.
+    c.Ellipse(cx + 2, by - 44, 3, 2, art::kGold.light);
+    c.Fill(cx + 4, by - 55, 2, 11, art::kGold.light);
+    c.Line(cx + 5, by - 55, cx + 9, by - 51, art::kGold.light, 2);
 }
 
 void Locker(ArtCanvas& c, int cx, int by) {
