@@ -169,9 +169,59 @@ void ArtMap::Ground(ArtCanvas& c, int file, int id) {
     Stamp(c, 24, 21, file, id, t.dark == art::kRune.dark ? art::kIdInk : t.dark);
 }
 
+namespace {
+
+// A house of one cell: plaster walls lower than a wall block, a door and a
+// window on the left face, a window on the right, under a hipped roof whose
+// apex reaches the bitmap's top, so that a row of them reads as houses and
+// not as one more wall.
+void House(ArtCanvas& c, int bottom) {
+    constexpr int kWalls = 28;
+    PatternBlock(c, 32, bottom, 32, 16, kWalls, {Face::Plaster, art::kPlaster, art::kDarkWood});
+    const double fcy = bottom + 1 - 16;
+    auto leftFaceY = [&](int x) { return static_cast<int>(fcy + 16 * (x + 0.5) / 32); };
+    auto rightFaceY = [&](int x) { return static_cast<int>(fcy + 16 * (1 - (x + 0.5 - 32) / 32)); };
+    for (int x = 5; x < 14; ++x) {
+        const int yb = leftFaceY(x);
+        for (int y = yb - 20; y < yb; ++y) c.Set(x, y, (x - 5) % 3 == 0 ? art::kDarkWood.dark : art::kWood.mid);
+    }
+    c.Set(11, leftFaceY(11) - 10, art::kGold.light);
+    auto window = [&](int x0, auto faceY, std::uint32_t glass) {
+        for (int x = x0; x < x0 + 9; ++x) {
+            const int yb = faceY(x);
+            for (int y = yb - 22; y < yb - 12; ++y)
+                c.Set(x, y, (x == x0 + 4 || y == yb - 17) ? art::kDarkWood.dark : glass);
+        }
+    };
+    window(19, leftFaceY, 0x9CC4E4);
+    window(43, rightFaceY, 0x7CA4C4);
+    // The roof: its two front slopes from the eaves' corners to the apex,
+    // the light one towards the left, its tiles in rows.
+    const int eaves = static_cast<int>(fcy) - kWalls, apex = 1;
+    for (int y = apex; y <= eaves + 16; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double xc = x + 0.5, d = std::abs(xc - 32);
+            const double top = apex + (eaves - apex) * d / 32, foot = eaves + 16 * (1 - d / 32);
+            if (y + 0.5 < top || y + 0.5 > foot) continue;
+            const bool left = xc < 32;
+            const bool joint = (y - static_cast<int>(top)) % 5 == 4;
+            c.Set(x, y, joint ? art::kRoof.dark : left ? art::kRoof.light : art::kRoof.mid);
+        }
+    c.Line(32, apex, 32, eaves + 16, art::kRoof.dark);
+}
+
+}  // namespace
+
 void ArtMap::Wall(ArtCanvas& c, int file, int id) {
     const int g = (id - 101) % 8 + 1;
     const int h = c.Height(), bottom = h - 1;
+    if (g == 7) {
+        House(c, bottom);
+        c.Outline(0, 0, c.Width(), h, kOutline);
+        // On the roof's right slope, clear of the door and the windows.
+        Stamp(c, 36, 25, file, id, art::kPlaster.mid);
+        return;
+    }
     constexpr int kTall = 38;
     Facing f{Face::Brick, art::kBrick, art::kMortar};
     switch (g) {
@@ -183,9 +233,6 @@ void ArtMap::Wall(ArtCanvas& c, int file, int id) {
             break;
         case 6:
             f = {Face::Planks, art::kWood, art::kDarkWood};
-            break;
-        case 7:
-            f = {Face::Plaster, art::kPlaster, art::kDarkWood};
             break;
         default:
             break;
@@ -209,7 +256,7 @@ void ArtMap::Wall(ArtCanvas& c, int file, int id) {
                 for (int y = yb - 28; y < yb; ++y) c.Set(x, y, art::kWood.light);
             }
     }
-    if (g == 7 || g == 8) {
+    if (g == 8) {
         // A window on each face.
         for (int x = 12; x < 22; ++x) {
             const int yb = static_cast<int>(fcy + 16 * (1 - (32 - (x + 0.5)) / 32));
@@ -310,7 +357,10 @@ void Jukebox(ArtCanvas& c, int cx, int by) {
     ArtMap::Block(c, cx, by, 12, 6, 26, art::kDarkWood);
     c.Ellipse(cx - 5, by - 22, 4, 5, art::kGold.mid);
     c.Ellipse(cx - 5, by - 22, 2, 3, art::kCloth.dark);
-    c.Text(cx + 2, by - 26, "+", art::kGold.light);
+    // A note over the box, or it reads as one more cupboard.
+    c.Ellipse(cx + 2, by - 44, 3, 2, art::kGold.light);
+    c.Fill(cx + 4, by - 55, 2, 11, art::kGold.light);
+    c.Line(cx + 5, by - 55, cx + 9, by - 51, art::kGold.light, 2);
 }
 
 void Locker(ArtCanvas& c, int cx, int by) {

@@ -33,7 +33,7 @@ enum class ArtKind : std::uint8_t {
     StatusPanel, // the status panel's back with a name by each value
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
-    Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, house front, ...
+    Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, a house, ...
     Object,      // standing on its cell: barrel, crate, stool, chest, tree, signpost, well, hut, warp, ...
     Overlay,     // the mask layer: a sign, flowers, a bush, a lamp, ...
     Top,         // 64 pixels over the cell: an awning, a crown of leaves, an eave, a garland
@@ -355,7 +355,7 @@ inline constexpr ArtRow kArtRows[] = {
     // Overlays 1 sign, 2 flowers, 3 bush, 4 lamp, 5 barrel, 6 post, 7 crate, 8 warp stones.
     Drawn(ArtKind::Overlay, 5, 101, 108, 64, 64),   // guess
     // Walls 1 brick, 2 stone, 3 door shut, 4 door open (a door opens to the
-    // next number), 5 hedge, 6 palisade, 7 house front, 8 brick with
+    // next number), 5 hedge, 6 palisade, 7 house under a roof, 8 brick with
     // windows; 9 on repeat 1 on. A block fills its cell.
     Drawn(ArtKind::Wall, 6, 101, 116, 64, 70),      // guess
     // Tops 1 awning, 2 crown of leaves, 3 eave, 4 garland; 5 on repeat.

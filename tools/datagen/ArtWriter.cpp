@@ -254,8 +254,8 @@ const char* Subjects(const ArtRow& row) {
             return ": g+100, 1 grass, 2 cobbles, 3 road, 4 sand, 5 forest floor, 6 path, 7 warp, 8 water, 9 meadow, 10 "
                    "flagstones, 11 on again";
         case ArtKind::Wall:
-            return ": g+100, 1 brick, 2 stone, 3 door shut, 4 door open, 5 hedge, 6 palisade, 7 house front, 8 brick "
-                   "with windows, 9 on again";
+            return ": g+100, 1 brick, 2 stone, 3 door shut, 4 door open, 5 hedge, 6 palisade, 7 house under a roof, 8 "
+                   "brick with windows, 9 on again";
         case ArtKind::Object:
             return ": g+100, 1 barrel, 2 crate, 3 stool, 4 chest, 5 tree, 6 signpost, 7 well, 8 hut, 9 warp stones, 10 "
                    "notice board, 11 jukebox, 12 locker, 13 bush, 14 lamp, 15 training post, 16 flowers, 17 open chest";

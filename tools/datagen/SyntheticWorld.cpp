@@ -21,7 +21,7 @@ struct Version {
     int identity2;
 };
 constexpr Version kItemVersion{15, 25};
-constexpr Version kNpcVersion{16, 26};
+constexpr Version kNpcVersion{18, 28};
 constexpr Version kSkillVersion{17, 27};
 constexpr Version kClassVersion{14, 24};
 
@@ -104,7 +104,7 @@ std::string SyntheticWorld::TownMap() {
     // The square around the start, and the road north to the warp.
     for (int x = 7; x <= 13; ++x)
         for (int y = 7; y <= 13; ++y) map.Graphic(L::kGround, x, y, 2);
-    for (int y = 1; y < 7; ++y) map.Graphic(L::kGround, kTownWarp.x, y, 3);
+    for (int y = 1; y < 7; ++y) map.Graphic(L::kGround, kTownWarp.x, y, y == kTownWarp.y ? 7 : 3);
     map.Warp(kTownWarp.x, kTownWarp.y, kWoodMap, kWoodArrival.x, kWoodArrival.y);
     // Two crates, a chair, a locked chest, a door in the west wall and a sign.
     for (int x : {6, 14}) map.Graphic(L::kObject, x, 6, 2).TileSpec(x, 6, kBlockingSpec);
@@ -113,10 +113,13 @@ std::string SyntheticWorld::TownMap() {
     map.DoorKey(0, 10, 0).TileSpec(0, 10, kDoorSpec).Graphic(L::kWall2, 0, 10, 3);
     map.Graphic(L::kOverlay, 11, 9, 1).Sign(11, 9, "Welcome to Brindle");
     // The notice board east of the square.
-    map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 4).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
-    map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 4).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
-    map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 2).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
-    map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 3).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
+    map.Graphic(L::kObject, kTownBoard.x, kTownBoard.y, 10).TileSpec(kTownBoard.x, kTownBoard.y, kFirstBoardSpec);
+    map.Graphic(L::kObject, kTownChest.x, kTownChest.y, 17).TileSpec(kTownChest.x, kTownChest.y, kChestSpec);
+    map.Graphic(L::kObject, kTownLocker.x, kTownLocker.y, 12).TileSpec(kTownLocker.x, kTownLocker.y, kLockerSpec);
+    map.Graphic(L::kObject, kTownJukebox.x, kTownJukebox.y, 11).TileSpec(kTownJukebox.x, kTownJukebox.y, kJukeboxSpec);
+    for (int x = kTownHouses.left; x <= kTownHouses.right; ++x)
+        map.Graphic(L::kWall1, x, kTownHouses.y, 7).TileSpec(x, kTownHouses.y, kWallSpec);
+    map.Graphic(L::kObject, kTownHut.x, kTownHut.y, 8).TileSpec(kTownHut.x, kTownHut.y, kBlockingSpec);
     map.Graphic(L::kTop, 7, 7, 1).Graphic(L::kShadow, 13, 13, 1);
     // A short wall across the way south, for walking round it by a route.
     for (int x = kTownSouthWall.left; x <= kTownSouthWall.right; ++x)
@@ -128,7 +131,7 @@ std::string SyntheticWorld::TownMap() {
 std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
     MapBuilder map("Fenreach Wood", kSize, kWoodFill);
-    Border(map, kSize, kSize, 4);
+    Border(map, kSize, kSize, 5);
     // A path across the wood, trees beside it, the way back to town south.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
     for (int x : {3, 5, 9, 11}) map.Graphic(L::kObject, x, 4, 5).TileSpec(x, 4, kBlockingSpec);
@@ -190,21 +193,21 @@ std::vector<std::string> SyntheticWorld::NpcParts() {
                      // The town's training dummy: the test server keeps it by the entry cell.
                      // A discover spell cast at it finds it weak to fire.
                      npcs.Record({"Training Dummy"},
-                                 {{F::kGraphic, 1}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
+                                 {{F::kGraphic, 4}, {F::kBehaviour, 2}, {F::kHp, 20}, {F::kLevel, 1}, {F::kValue30, 6}}),
                      // The banker by the entry, whom the test server gives a bank.
-                     npcs.Record({"Banker"}, {{F::kGraphic, 2}, {F::kBehaviour, 9}, {F::kHp, 40}}),
+                     npcs.Record({"Banker"}, {{F::kGraphic, 5}, {F::kBehaviour, 9}, {F::kHp, 40}}),
                      // The quest giver south-east of the entry, who asks for a lost ring.
-                     npcs.Record({"Old Woman"}, {{F::kGraphic, 2}, {F::kBehaviour, 15}, {F::kHp, 10}}),
+                     npcs.Record({"Old Woman"}, {{F::kGraphic, 5}, {F::kBehaviour, 15}, {F::kHp, 10}}),
                      // The guild master north-west of the entry, who opens the guild window.
-                     npcs.Record({"Guild Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 11}, {F::kHp, 40}}),
+                     npcs.Record({"Guild Master"}, {{F::kGraphic, 5}, {F::kBehaviour, 11}, {F::kHp, 40}}),
                      // The town's service folk: inn, skill master, priest, barber and law office.
-                     npcs.Record({"Innkeeper"}, {{F::kGraphic, 2}, {F::kBehaviour, 7}, {F::kHp, 40}}),
-                     npcs.Record({"Skill Master"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
-                     npcs.Record({"Priest"}, {{F::kGraphic, 2}, {F::kBehaviour, 12}, {F::kHp, 40}}),
-                     npcs.Record({"Barber"}, {{F::kGraphic, 2}, {F::kBehaviour, 10}, {F::kHp, 40}}),
-                     npcs.Record({"Law Clerk"}, {{F::kGraphic, 2}, {F::kBehaviour, 13}, {F::kHp, 40}}),
+                     npcs.Record({"Innkeeper"}, {{F::kGraphic, 5}, {F::kBehaviour, 7}, {F::kHp, 40}}),
+                     npcs.Record({"Skill Master"}, {{F::kGraphic, 5}, {F::kBehaviour, 14}, {F::kHp, 40}}),
+                     npcs.Record({"Priest"}, {{F::kGraphic, 5}, {F::kBehaviour, 12}, {F::kHp, 40}}),
+                     npcs.Record({"Barber"}, {{F::kGraphic, 5}, {F::kBehaviour, 10}, {F::kHp, 40}}),
+                     npcs.Record({"Law Clerk"}, {{F::kGraphic, 5}, {F::kBehaviour, 13}, {F::kHp, 40}}),
                      // The minstrel south-west of the square teaches the ballad, as a skill master does.
-                     npcs.Record({"Minstrel"}, {{F::kGraphic, 2}, {F::kBehaviour, 14}, {F::kHp, 40}}),
+                     npcs.Record({"Minstrel"}, {{F::kGraphic, 5}, {F::kBehaviour, 14}, {F::kHp, 40}}),
                  }});
 }
 

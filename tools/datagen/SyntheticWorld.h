@@ -43,6 +43,11 @@ public:
     static constexpr SyntheticCell kTownLocker{14, 14};
     // The jukebox west of the square, a blocking object.
     static constexpr SyntheticCell kTownJukebox{4, 8};
+    // Two houses (walls) south-east of the square and a hut (a blocking
+    // object) south-west: off every way the end-to-end runs walk, and in
+    // front of no figure that they would hide.
+    static constexpr SyntheticRow kTownHouses{15, 16, 12};
+    static constexpr SyntheticCell kTownHut{7, 16};
 
     static std::string TownMap();
     static std::string WoodMap();

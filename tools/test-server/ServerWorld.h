@@ -138,6 +138,9 @@ public:
         {15, 13},  // the open chest
         {14, 14},  // the locker
         {4, 8},    // the jukebox
+        {15, 12},  // the two houses
+        {16, 12},
+        {7, 16},  // the hut
     };
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
