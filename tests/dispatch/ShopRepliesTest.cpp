@@ -77,7 +77,7 @@ TEST(ShopReplies, TheOpenReplyFillsTheListsInTheOrderItGives) {
     EXPECT_EQ(s.Shop().craftList[0].amounts[0], 300) << "two-byte amounts";
 }
 
-TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
+TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellTheAmountTyped) {
     Replies s;
     s.Shop().Open("Smith", ShopForm::kDialog);
     s.Shop().selectedAmount = 5;  // typed, but the server granted 3
@@ -87,8 +87,8 @@ TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
     EXPECT_EQ(s.Panels().status->gold, 380);
     EXPECT_EQ(s.Panels().status->weight, 50);
     EXPECT_EQ(s.Panels().status->maxWeight, 120);
-    EXPECT_EQ(s.LastChat(), "text 145 3 sword");
-    EXPECT_TRUE(s.StatusHas(145, " 3 sword"));
+    EXPECT_EQ(s.LastChat(), "text 145 5 sword") << "the line tells the order, the stack what came";
+    EXPECT_TRUE(s.StatusHas(145, " 5 sword"));
 
     s.Shop().AddTradeItem(2, ShopForm::kSword, 0, 20, 1);
     s.PressRow(1);
