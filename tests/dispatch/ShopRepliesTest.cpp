@@ -109,6 +109,39 @@ TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellTheAmountTyped) {
     EXPECT_EQ(s.Panels().status->gold, INT_MAX);
 }
 
+TEST(ShopReplies, ACraftSetsTheWholeIngredientRecordsAndAddsTheItemMade) {
+    struct Row {
+        const char* name;
+        int made;
+        std::string records;  // after the item made, the weight and its maximum
+        int swords, potions, inventoryGold, statusGold;
+    };
+    const std::string swords = N2(ShopForm::kSword) + N4(4), potions = N2(ShopForm::kPotion) + N4(6);
+    const Row rows[] = {
+        {"two whole records", ShopForm::kRing, swords + potions, 4, 6, 500, 500},
+        {"a record cut short is not read", ShopForm::kRing, swords + potions.substr(0, 5), 4, 9, 500, 500},
+        {"gold spent shows on the status panel", ShopForm::kRing, swords + N2(ShopForm::kGold) + N4(120), 4, 9, 120,
+         120},
+        {"gold made adds one to both", ShopForm::kGold, swords, 4, 9, 501, 501},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Replies s;
+        s.Panels().inventory->AddItemQuietly(ShopForm::kSword, 9);
+        s.Panels().inventory->AddItemQuietly(ShopForm::kPotion, 9);
+        s.Send(13, 6, N2(r.made) + N1(35) + N1(110) + r.records);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kSword), r.swords);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kPotion), r.potions);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kGold), r.inventoryGold);
+        EXPECT_EQ(s.Panels().status->gold, r.statusGold);
+        EXPECT_EQ(s.Panels().status->weight, 35);
+        EXPECT_EQ(s.Panels().status->maxWeight, 110);
+        if (r.made != ShopForm::kGold) {
+            EXPECT_EQ(s.Panels().inventory->GetItemAmount(r.made), 1);
+        }
+    }
+}
+
 TEST(ShopReplies, ACutAnswerChangesNothing) {
     for (const int action : {11, 12}) {
         SCOPED_TRACE(action);
