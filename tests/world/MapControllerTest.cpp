@@ -281,7 +281,6 @@ TEST_F(MapTest, AForeignShortOrMissingFileKeepsThePreviousMap) {
         const char* message;
     } rows[] = {
         {"foreign", true, foreign.Bytes(), "is no map file"},
-        {"header cut short", true, good.Bytes().substr(0, 40), "is no map file"},
         {"empty", true, "", "is empty"},
         {"missing", false, "", "could not read"},
     };
@@ -300,28 +299,63 @@ TEST_F(MapTest, AForeignShortOrMissingFileKeepsThePreviousMap) {
     }
 }
 
-TEST_F(MapTest, AFileCutInsideAnEntryOrHoldingAZeroByteReadsWhatIsWhole) {
+TEST_F(MapTest, AFileCutShortReadsItsMissingBytesAsNothing) {
+    MapFileWriter home;
+    home.name = "Home";
+    home.width = 30;
+    home.doorKeys = {{4, 4, 9}};
+    MapFileWriter w;
+    w.name = "Cut";
+    w.width = 20;
+    w.height = 9;
+    w.doorKeys = {{1, 1, 5}, {2, 2, 6}};
+    w.specs = {{3, 3, 0}};
+    const std::string whole = w.Bytes();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* mapName;
+        int width;
+        bool minimap;           // the minimap allowed
+        std::vector<int> keys;  // the doors' keys, in order
+    };
+    // 46 header bytes, the NPC count, the door count, then 4 bytes a door.
+    const Row rows[] = {
+        {"the magic alone", whole.substr(0, 3), "", 0, false, {}},
+        {"a header cut after the size", whole.substr(0, 39), "Cut", 20, false, {}},
+        {"a header whole, no sections", whole.substr(0, 46), "Cut", 20, true, {}},
+        {"cut inside the second door", whole.substr(0, 46 + 1 + 1 + 4 + 2), "Cut", 20, true, {5, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(home);
+        Write(8, row.bytes);
+        testing::internal::CaptureStderr();
+        map().LoadMap(8);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a short file is no error";
+        EXPECT_EQ(map().GetMapId(), 8);
+        EXPECT_EQ(map().GetName(), row.mapName) << "the new map replaces the old";
+        EXPECT_EQ(map().GetWidth(), row.width);
+        EXPECT_EQ(map().IsMinimapDisabled(), !row.minimap);
+        std::vector<int> keys;
+        for (const MapDoor& door : map().doors) keys.push_back(door.key);
+        EXPECT_EQ(keys, row.keys);
+        EXPECT_FALSE(map().IsBlocked(3, 3)) << "the sections after the end are empty";
+    }
+}
+
+TEST_F(MapTest, FromAZeroByteOnTheFileReadsAsZeros) {
     MapFileWriter w;
     w.width = 20;
     w.doorKeys = {{1, 1, 5}, {2, 2, 6}};
     w.specs = {{3, 3, 0}};
-    const std::string whole = w.Bytes();
-    // 46 header bytes, the NPC count, the door count, one door and half the next.
-    testing::internal::CaptureStderr();
-    Write(7, whole.substr(0, 46 + 1 + 1 + 4 + 2));
-    map().LoadMap(7);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(map().doors.size(), 1u);
-    EXPECT_EQ(map().GetDoorKey(1, 1), 5);
-    EXPECT_FALSE(map().IsBlocked(3, 3));
-    EXPECT_NE(err.find("ends inside an entry"), std::string::npos) << err;
-
-    // From a zero byte on everything reads as 0: counts of -1, empty sections.
-    std::string zeroed = whole;
+    // Counts of -1 from there on: empty sections.
+    std::string zeroed = w.Bytes();
     zeroed[46 + 1 + 1 + 4] = '\0';
     Write(7, zeroed);
     map().LoadMap(7);
     EXPECT_EQ(map().doors.size(), 1u);
+    EXPECT_EQ(map().GetDoorKey(1, 1), 5);
     EXPECT_FALSE(map().IsBlocked(3, 3));
 }
 
