@@ -14,6 +14,7 @@
 #include "runtime/forms/TMouse.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/MapFileWriter.h"
+#include "tests/support/MusicOn.h"
 #include "tests/support/PubFileWriter.h"
 #include "tests/support/RequestHarness.h"
 #include "world/Players.h"
@@ -357,6 +358,54 @@ TEST_F(MapTest, FromAZeroByteOnTheFileReadsAsZeros) {
     EXPECT_EQ(map().doors.size(), 1u);
     EXPECT_EQ(map().GetDoorKey(1, 1), 5);
     EXPECT_FALSE(map().IsBlocked(3, 3));
+}
+
+// --- the map's music ------------------------------------------------------------
+
+TEST_F(MapTest, TheMapsMusicStartsByItsMusicMode) {
+    ASSERT_TRUE(morvane::test::WithMusicOn(form, {3, 4}));
+    SfxController& sfx = *form->SfxController;
+    struct Row {
+        const char* name;
+        int music, mode;
+        int queuedBefore;  // the map music last queued
+        bool playing;      // song 3 plays when the map loads
+        bool queued, stillPlaying;
+        int modeAfter;
+    };
+    const Row rows[] = {
+        {"mode 0, the same song on: it plays on", 3, 0, 3, true, false, true, 0},
+        {"mode 3, the same song on: not restarted", 3, 3, 3, true, false, true, 3},
+        {"mode 0, the same song ended: queued", 3, 0, 3, false, true, false, 0},
+        {"mode 0, another song: queued", 4, 0, 3, true, true, true, 0},
+        {"mode 1 restarts the same song", 3, 1, 3, true, true, true, 1},
+        {"mode 4 restarts the same song", 3, 4, 3, true, true, true, 4},
+        {"mode 2 waits for the music playing", 4, 2, 3, true, false, true, 2},
+        {"mode 5 with no music playing: queued", 4, 5, 3, false, true, false, 5},
+        {"a mode past 5 stops the music", 4, 6, 3, true, false, false, 0},
+        {"no music and a mode past 5 stops it", 0, 7, 3, true, false, false, 0},
+        {"no music: the song plays on, no longer repeated", 0, 3, 3, true, false, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sfx.StopMusic();
+        sfx.TakeMusicPending();
+        if (row.playing) sfx.PlayMusic(3);
+        ASSERT_EQ(sfx.IsMusicPlaying(), row.playing);
+        map().queuedMusicId = row.queuedBefore;
+        MapFileWriter w;
+        w.musicId = row.music;
+        w.musicMode = row.mode;
+        Load(w);
+        const bool queued = sfx.TakeMusicPending();
+        EXPECT_EQ(queued, row.queued);
+        if (row.queued) {
+            EXPECT_EQ(sfx.GetQueuedMusic(), row.music);
+        }
+        EXPECT_EQ(map().queuedMusicId, row.queued ? row.music : row.queuedBefore);
+        EXPECT_EQ(sfx.IsMusicPlaying(), row.stillPlaying);
+        EXPECT_EQ(map().GetMusicMode(), row.modeAfter);
+    }
 }
 
 // --- checksums and saving -------------------------------------------------------
