@@ -65,11 +65,10 @@ bool InGame() {
            MainForm->AnimationController->GetScreenMode() == AnimationController::kGame;
 }
 
-// A header's 2-byte number at a 0-based offset, as the data files count:
-// each byte is its digit plus one, and 0, 254 and 255 count as digit 0.
+// A header's 2-byte number at a 0-based offset, read as the set read it
+// when it loaded.
 int HeaderNumber(std::string_view header, std::size_t offset) {
-    return morvane::pub::NumberCodec::DecodeByteField(header, offset) +
-           253 * morvane::pub::NumberCodec::DecodeByteField(header, offset + 1);
+    return morvane::pub::NumberCodec::DecodeField(header, offset, 2);
 }
 
 bool HeaderMatches(std::string_view header, const morvane::pub::Format& format, int identity1, int identity2,

@@ -13,6 +13,7 @@
 #include "audio/SfxController.h"
 #include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
+#include "dispatch/NpcReplies.h"
 #include "dispatch/PacketProcessor.h"
 #include "dispatch/StatBlock.h"
 #include "interface/ChatController.h"
@@ -74,7 +75,6 @@ struct AmountMessage {
 constexpr AmountMessage kDroppedMessage{60, 16};
 constexpr AmountMessage kJunkedMessage{61, 16};
 constexpr AmountMessage kPickedUpMessage{62, 17};
-constexpr AmountMessage kExperienceMessage{87, 5};
 constexpr int kProtectedText = 88;
 constexpr int kBeverageText = 91;
 
@@ -166,8 +166,6 @@ void UsedTeleport(PacketProcessor& processor, const AnsiString& payload) {
 }
 
 void UsedExpReward(PayloadReader& fields) {
-    // The four bytes as the unsigned number they are: the gain is told in
-    // full, the total is held at the largest int.
     const std::int64_t experience = static_cast<std::uint32_t>(fields.NumberAt(10, 4));
     const int level = fields.NumberAt(14, 1);
     const int statPoints = fields.NumberAt(15, 2);
@@ -182,10 +180,7 @@ void UsedExpReward(PayloadReader& fields) {
         status->SetLevel(level);
         if (MainForm->Players != nullptr) MainForm->Players->StartLevelUpEffect(OwnId());
     }
-    const std::int64_t gain = experience - status->experience;
-    if (gain > 0) {
-        Announce(kExperienceMessage,
-                 Text(kExperienceMessage.text) + " " + AnsiString(static_cast<long>(gain)) + " EXP");
+    if (NpcReplies::UpdateExperience(experience) > 0) {
         if (InventoryController* inventory = Inventory()) inventory->SuppressHoverMessage();
     }
     status->statPoints = statPoints;
@@ -193,7 +188,6 @@ void UsedExpReward(PayloadReader& fields) {
     status->SetMaxHealth(maxHealth);
     status->SetMaxMana(maxMana);
     status->SetMaxStamina(maxStamina);
-    status->SetExperience(PacketProcessor::Saturated(experience));
     status->MarkDirty();
 }
 

@@ -172,11 +172,9 @@ void ApplyOwnPoints(std::string_view text) {
 
 }  // namespace
 
-void NpcReplies::UpdateExperience(int64_t experience) {
+int64_t NpcReplies::UpdateExperience(int64_t experience) {
     StatusController* status = Status();
-    if (status == nullptr) return;
-    // Held to what the status keeps before the gain is taken: a gain beyond
-    // it would be shown that is never added, and again at the next kill.
+    if (status == nullptr) return 0;
     const int total = static_cast<int>(std::clamp<int64_t>(experience, 0, INT32_MAX));
     const int64_t gain = int64_t{total} - status->experience;
     if (gain > 0) {
@@ -186,6 +184,7 @@ void NpcReplies::UpdateExperience(int64_t experience) {
     }
     status->SetExperience(total);
     status->MarkDirty();
+    return gain;
 }
 
 void NpcReplies::UpdateLevel(int level, int statPoints, int skillPoints, int maxHealth, int maxMana, int maxStamina) {

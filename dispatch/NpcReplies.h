@@ -23,7 +23,12 @@ public:
     static void NpcSpeech(PacketProcessor& processor, morvane::net::PacketPair pair, const System::AnsiString& payload);
 
     // The steps the spell kills share with the attack kills.
-    static void UpdateExperience(int64_t experience);
+    //
+    // Every report of the own experience total goes through here: the total
+    // is held at the largest the status keeps before the gain is taken, so
+    // that a report past the top never tells a gain the total did not get.
+    // Returns the gain told (nothing is told for 0 or less).
+    static int64_t UpdateExperience(int64_t experience);
     static void UpdateLevel(int level, int statPoints, int skillPoints, int maxHealth, int maxMana, int maxStamina);
     static void KillNpc(int index, int damage, int killer);
     static void Splash(int playerId);

@@ -1,6 +1,5 @@
 #include "dispatch/OtherPlayers.h"
 
-#include <bitset>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,28 +84,19 @@ void Splash(int id, bool own) {
         PlaySoundAtPlayer(kSplashSound, id);
 }
 
-// The player ids a check lists, each asked for once however often it is listed.
 void AddMissingPlayers(std::string_view ids, std::string& request, int& missing) {
-    std::bitset<1 << 16> asked;
     for (std::size_t at = 0; at + kPlayerIdBytes <= ids.size(); at += kPlayerIdBytes) {
         const std::string_view field = ids.substr(at, kPlayerIdBytes);
-        const int id = PacketProcessor::DecodeNumber(AnsiString(field));
-        const auto key =
-            static_cast<std::size_t>(static_cast<unsigned char>(field[0])) << 8 | static_cast<unsigned char>(field[1]);
-        if (MainForm->Players->HasPlayer(id) || asked[key]) continue;
-        asked[key] = true;
+        if (MainForm->Players->HasPlayer(PacketProcessor::DecodeNumber(AnsiString(field)))) continue;
         request += field;
         ++missing;
     }
 }
 
 void AddMissingNpcs(std::string_view indexes, std::string& request, int& missing) {
-    std::bitset<1 << 8> asked;
     for (const char byte : indexes) {
         const int index = PacketProcessor::DecodeNumber(AnsiString(std::string(1, byte)));
-        const auto key = static_cast<unsigned char>(byte);
-        if ((MainForm->Npcs != nullptr && MainForm->Npcs->HasNpc(index)) || asked[key]) continue;
-        asked[key] = true;
+        if (MainForm->Npcs != nullptr && MainForm->Npcs->HasNpc(index)) continue;
         request += byte;
         ++missing;
     }
@@ -145,12 +135,9 @@ void OtherPlayers::NearbyEntityCheck(PacketProcessor&, PacketPair, const AnsiStr
 void OtherPlayers::PlayerStep(PacketProcessor&, PacketPair, const AnsiString& payload) {
     PayloadReader fields(payload.view());
     const int id = fields.Number(2);
-    const int direction = fields.Number(1);
-    const int x = fields.Number(1);
-    const int y = fields.Number(1);
     Require(fields);
-    RequireDirection(direction);
-    RequireCell(x, y);
+    // The menu and the request go by the id alone: a step refused for its
+    // cell or facing still tells of a player the client should know.
     AnimationController* flow = MainForm->AnimationController;
     if (flow != nullptr && flow->game != nullptr && flow->game->playerMenuOpen && flow->game->playerMenuPlayer == id)
         flow->game->ClosePlayerMenu();
@@ -160,6 +147,12 @@ void OtherPlayers::PlayerStep(PacketProcessor&, PacketPair, const AnsiString& pa
         AskForPlayer(id);
         return;
     }
+    const int direction = fields.Number(1);
+    const int x = fields.Number(1);
+    const int y = fields.Number(1);
+    Require(fields);
+    RequireDirection(direction);
+    RequireCell(x, y);
     const bool jump = TileKind(x, y) == kJumpTile || TileKind(players->GetX(id), players->GetY(id)) == kJumpTile;
     if (jump) players->StartJump(id, x, y, direction);
     if (TileKind(x, y) == kSplashTile) Splash(id, false);

@@ -14,6 +14,7 @@
 #include "audio/SfxController.h"
 #include "data/Config.h"
 #include "data/StringContainer.h"
+#include "dispatch/NpcReplies.h"
 #include "dispatch/PacketProcessor.h"
 #include "interface/ChatController.h"
 #include "interface/Edits.h"
@@ -34,7 +35,7 @@ constexpr int kTwoButtonBox = 3;
 constexpr int kAcceptJoinAction = 3, kAcceptInviteAction = 4;
 constexpr int kJoinDialog = 37, kInviteDialog = 38;
 constexpr int kRefusalKind = 3, kNoticeKind = 4;
-constexpr int kLeftText = 37, kJoinedText = 35, kListText = 34, kSharedText = 87;
+constexpr int kLeftText = 37, kJoinedText = 35, kListText = 34;
 // The shortest member record: id, leader, level, health and a name byte.
 constexpr std::size_t kMemberBytes = 5;
 constexpr std::size_t kSharedRecordBytes = 7;
@@ -230,7 +231,7 @@ void PartyReplies::PartyExperience(PacketProcessor&, PacketPair, const AnsiStrin
         PayloadReader fields(all.substr(std::min(at, all.size())));
         const int id = fields.Number(2);
         // Four bytes reach past the int range: the gain is read unsigned and
-        // summed in 64 bits, and the total held at the largest int.
+        // summed in 64 bits.
         const std::int64_t experience = static_cast<std::uint32_t>(fields.Number(4));
         const int level = fields.Number(1);
         if (level > 0) {
@@ -238,12 +239,7 @@ void PartyReplies::PartyExperience(PacketProcessor&, PacketPair, const AnsiStrin
             if (MainForm->Players != nullptr) MainForm->Players->StartLevelUpEffect(id);
         }
         if (id == OwnId() && status != nullptr) {
-            if (experience > 0) {
-                Tell(kNoticeKind, 5, 0, Text(kSharedText) + " " + AnsiString(std::to_string(experience)) + " EXP",
-                     true);
-                status->SetExperience(static_cast<int>(std::clamp<std::int64_t>(
-                    std::int64_t{status->experience} + experience, 0, std::numeric_limits<int>::max())));
-            }
+            if (experience > 0) NpcReplies::UpdateExperience(std::int64_t{status->experience} + experience);
             if (level > 0) status->SetLevel(level);
             status->MarkDirty();
         }

@@ -43,6 +43,13 @@ ShopController* Shop() {
     return MainForm->AnimationController != nullptr ? MainForm->AnimationController->shop : nullptr;
 }
 
+// The lines of a purchase or sale repeat the player's own order, the amount
+// typed in the shop, whatever share of it the server granted.
+int TypedAmount() {
+    const ShopController* shop = Shop();
+    return shop != nullptr ? shop->selectedAmount : 0;
+}
+
 void PlaySound(int n) {
     if (MainForm->SfxController != nullptr) MainForm->SfxController->PlaySfx(n);
 }
@@ -164,9 +171,7 @@ void ShopReplies::ItemBought(PacketProcessor&, PacketPair, const AnsiString& pay
         panels->inventory->MarkItemsDirty();
     }
     StoreWeightAndGold(weight, maximum, gold);
-    // Mended: the amount typed in the shop may differ from what the server
-    // granted; the message tells what the packet gave.
-    Announce(kBoughtText, amount, item);
+    Announce(kBoughtText, TypedAmount(), item);
 }
 
 void ShopReplies::ItemSold(PacketProcessor&, PacketPair, const AnsiString& payload) {
@@ -186,7 +191,7 @@ void ShopReplies::ItemSold(PacketProcessor&, PacketPair, const AnsiString& paylo
     ShopController* shop = Shop();
     if (shop != nullptr && shop->open != 0 && shop->page == ShopController::kSellPage) shop->RefreshSellList();
     StoreWeightAndGold(weight, maximum, gold);
-    Announce(kSoldText, shop != nullptr ? shop->selectedAmount : 0, item);
+    Announce(kSoldText, TypedAmount(), item);
 }
 
 void ShopReplies::ItemCrafted(PacketProcessor&, PacketPair, const AnsiString& payload) {

@@ -80,6 +80,11 @@ int OwnHealthPercent() {
     return status != nullptr ? status->GetHealthPercent() : 0;
 }
 
+int OwnManaPercent() {
+    const StatusController* status = Status();
+    return status != nullptr ? status->GetManaPercent() : 0;
+}
+
 }  // namespace
 
 // The records are walked with a cursor: cutting each off the front would
@@ -138,7 +143,7 @@ void SpellEffects::OwnLoss(PacketProcessor&, PacketPair, const AnsiString& paylo
         }
         if (players != nullptr) {
             players->ShowDamage(own, amount, kManaNumbers);
-            players->ShowManaBar(own, status != nullptr ? status->GetManaPercent() : 0, kBarSteps);
+            players->ShowManaBar(own, OwnManaPercent(), kBarSteps);
         }
     } else if (kind == kHealthLoss) {
         PlaySound(kTrapSound);

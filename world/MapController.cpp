@@ -26,7 +26,6 @@ using morvane::pub::NumberCodec;
 
 namespace {
 
-constexpr int kHeaderSize = 46;
 constexpr int kNameBytes = 24;
 constexpr int kNameLength = 23;
 constexpr std::string_view kMagic = "MMF";
@@ -117,8 +116,6 @@ public:
     explicit MapBytes(const std::string& bytes) : bytes_(ZeroTail(bytes)) {}
 
     std::size_t Remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
-    // Whether the next `n` bytes are all there.
-    bool Has(std::size_t n) const { return Remaining() >= n; }
     void Skip(std::size_t n) { pos_ += n; }
     int Number(int width) {
         const std::string_view field = Raw(static_cast<std::size_t>(width));
@@ -211,10 +208,12 @@ void MapController::LoadMap(int id) {
 
 bool MapController::ApplyMapFile(const std::string& raw, const std::string& source) {
     MapBytes in(raw);
-    if (raw.size() < kHeaderSize || raw.compare(0, kMagic.size(), kMagic) != 0) {
+    if (raw.compare(0, kMagic.size(), kMagic) != 0) {
         std::fprintf(stderr, "Morvane: %s is no map file; the map is not loaded\n", source.c_str());
         return false;
     }
+    // A file cut short reads its missing bytes as nothing: header fields of
+    // 0, and empty sections from where it ends.
     in.Skip(3 + 2 + 2);
     std::string unscrambled = Unscramble(in.Raw(kNameBytes));
     unscrambled.resize(std::min<std::size_t>(unscrambled.size(), kNameLength));
@@ -241,13 +240,10 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
     minimapDisabled = minimapAllowed == 0;
     itemType4Refused = type4Allowed == 0;
 
-    int outside = 0;   // entries naming cells off the grid, skipped
-    bool cut = false;  // an entry ran past the end of the file
-    const auto fits = [&](std::size_t n) {
-        if (in.Has(n)) return true;
-        cut = true;
-        return false;
-    };
+    int outside = 0;  // entries naming cells off the grid, skipped
+    // No entry starts past the end of the file; one the end cuts reads its
+    // missing fields as 0.
+    const auto more = [&] { return in.Remaining() > 0; };
     const auto onGrid = [&](int x, int y) {
         if (InGrid(x, y)) return true;
         ++outside;
@@ -255,7 +251,7 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
     };
 
     // NPC spawns: only whether one is a boss; the server reports the NPCs.
-    for (int i = 0, n = in.Number(1); i < n && !cut && fits(8); ++i) {
+    for (int i = 0, n = in.Number(1); i < n && more(); ++i) {
         in.Skip(2);
         const int npc = in.Number(2);
         in.Skip(4);
@@ -264,26 +260,26 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
             record = MainForm->NpcValues->GetNpc(npc - 1);
         if (record != nullptr && record->IsBoss()) hasBoss = 1;
     }
-    for (int i = 0, n = cut ? 0 : in.Number(1); i < n && fits(4); ++i) {
+    for (int i = 0, n = in.Number(1); i < n && more(); ++i) {
         const int x = in.Number(1), y = in.Number(1), key = in.Number(2);
         if (onGrid(x, y)) AddDoor(x, y, key);
     }
-    for (int i = 0, n = cut ? 0 : in.Number(1); i < n && fits(12); ++i) {
+    for (int i = 0, n = in.Number(1); i < n && more(); ++i) {
         const int x = in.Number(1), y = in.Number(1), key = in.Number(2);
         in.Skip(8);
         if (onGrid(x, y)) SetChestKey(x, y, key);
     }
     // Rows of cells: y, an entry count, then the entries, each starting with x.
-    const auto rows = [&](std::size_t entryBytes, auto&& entry) {
-        for (int r = 0, n = cut ? 0 : in.Number(1); r < n && !cut && fits(2); ++r) {
+    const auto rows = [&](auto&& entry) {
+        for (int r = 0, n = in.Number(1); r < n && more(); ++r) {
             const int y = in.Number(1);
-            for (int e = 0, m = in.Number(1); e < m && fits(entryBytes); ++e) {
+            for (int e = 0, m = in.Number(1); e < m && more(); ++e) {
                 const int x = in.Number(1);
                 entry(x, y, onGrid(x, y));
             }
         }
     };
-    rows(2, [&](int x, int y, bool ok) {
+    rows([&](int x, int y, bool ok) {
         const int spec = in.Number(1);
         if (!ok) return;
         const int cell = CellIndex(x, y);
@@ -295,7 +291,7 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
         if (row->object) SetTileSpec(x, y, spec - 1);
         if (spec == kDoorSpec && GetDoorKey(x, y) < 0) doors.emplace_back(x, y, 0);
     });
-    rows(8, [&](int x, int y, bool ok) {
+    rows([&](int x, int y, bool ok) {
         const int map = in.Number(2), toX = in.Number(1), toY = in.Number(1), level = in.Number(1);
         const int door = in.Number(2);
         if (!ok) return;
@@ -311,16 +307,15 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
         }
     });
     for (const Layer layer : kFileLayers) {
-        rows(3, [&](int x, int y, bool ok) {
+        rows([&](int x, int y, bool ok) {
             const int graphic = in.Number(2);
             if (ok) layers[layer][CellIndex(x, y)] = static_cast<std::uint16_t>(graphic);
         });
     }
-    if (!cut && in.Remaining() > 0) {
-        for (int i = 0, n = in.Number(1); i < n && fits(4); ++i) {
+    if (more()) {
+        for (int i = 0, n = in.Number(1); i < n && more(); ++i) {
             const int x = in.Number(1), y = in.Number(1);
             const int length = std::max(0, in.Number(2));
-            if (!fits(static_cast<std::size_t>(length))) break;
             std::string text = Unscramble(in.Raw(static_cast<std::size_t>(length)));
             if (!onGrid(x, y)) continue;
             cellMark[CellIndex(x, y)] = 3;
@@ -333,7 +328,6 @@ bool MapController::ApplyMapFile(const std::string& raw, const std::string& sour
                      headerWidth, headerHeight);
     if (outside > 0)
         std::fprintf(stderr, "Morvane: %s names %d cells off the grid; they are skipped\n", source.c_str(), outside);
-    if (cut) std::fprintf(stderr, "Morvane: %s ends inside an entry; the rest is read as empty\n", source.c_str());
     return true;
 }
 

@@ -63,9 +63,10 @@ public:
     void ClearHeaders() { headers_.clear(); }
     void ClearFileParts() { fileParts_.Clear(); }
 
-    // Loads the set found under another folder. The records held now are
-    // replaced only when the new data loaded whole; otherwise the set keeps
-    // what it had and the answer is false.
+    // Reads the set afresh from another folder, which it keeps from then on.
+    // The old records go first: a folder that does not load whole leaves the
+    // set not loaded, with the records read before the bad part. The answer
+    // is whether it loaded.
     bool LoadFrom(const System::AnsiString& folder);
 
     int Count() const { return static_cast<int>(records_.size()); }
@@ -301,14 +302,13 @@ void DataSet<Derived, Record>::DeleteFiles() {
 
 template <class Derived, class Record>
 bool DataSet<Derived, Record>::LoadFrom(const System::AnsiString& folder) {
-    Derived fresh(folder, keepParts_);
-    fresh.Load(nullptr);
-    if (!fresh.IsLoaded()) {
-        return false;
-    }
-    fresh.download = std::move(download);
-    static_cast<Derived&>(*this) = std::move(fresh);
-    return true;
+    folder_ = folder;
+    prefix_ = folder + System::AnsiString(prefixName_);
+    Clear();
+    loaded_ = false;
+    headerMissing_ = false;
+    Load(nullptr);
+    return loaded_;
 }
 
 }  // namespace morvane::pub

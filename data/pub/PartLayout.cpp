@@ -53,8 +53,11 @@ int HeaderRecordCount(std::string_view header) {
     if (header.size() < kRecordCountOffset + 2) {
         throw std::out_of_range("data-file header too short for its record count");
     }
-    return NumberCodec::DecodeByteField(header, kRecordCountOffset) +
-           253 * NumberCodec::DecodeByteField(header, kRecordCountOffset + 1);
+    // The field rule every header number of a set is read by when it loads:
+    // a count read any other way for odd bytes (a pad or a zero byte first)
+    // would let the receiver take a file whole that then loads as another
+    // number of records.
+    return NumberCodec::DecodeField(header, kRecordCountOffset, 2);
 }
 
 }  // namespace morvane::pub

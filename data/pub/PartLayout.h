@@ -14,8 +14,8 @@ namespace morvane::pub {
 int CountRecords(std::string_view part, const Format& format);
 
 // The total record count written in a header (the two bytes after the two
-// identity numbers). Throws std::out_of_range for a header too short to hold
-// them.
+// identity numbers), read as a loading set reads it. Throws
+// std::out_of_range for a header too short to hold them.
 int HeaderRecordCount(std::string_view header);
 
 // The size of a record whose name-length bytes start at `offset`, or -1 when

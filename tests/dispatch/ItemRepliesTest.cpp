@@ -173,18 +173,27 @@ TEST(ItemReplies, APotionShowsWhatItGivesOverTheOwnPlayer) {
     }
 }
 
-TEST(ItemReplies, AnExperienceRewardTellsOnlyARealGain) {
+TEST(ItemReplies, AnExperienceRewardTellsOnlyTheGainTheTotalGets) {
     struct Row {
+        int held;
         unsigned experience;
         int total;
         std::string said;  // the end of the chat line; "" for none
     };
-    // The last row's four bytes pass the int range: the whole gain is told
-    // and the total held at the top.
-    for (const Row& r : {Row{500u, 500, " 500 EXP"}, Row{0u, 0, ""}, Row{4000000000u, 2147483647, " 4000000000 EXP"}}) {
+    // Four bytes pass the int range: the total is held at the top, and the
+    // gain told is what it grew by, so a reward at the top tells nothing.
+    const Row rows[] = {
+        {0, 500u, 500, " 500 EXP"},
+        {0, 0u, 0, ""},
+        {0, 4000000000u, 2147483647, " 2147483647 EXP"},
+        {2147483637, 2147483748u, 2147483647, " 10 EXP"},
+        {2147483647, 4000000000u, 2147483647, ""},
+    };
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.experience);
         ItemForm f;
         f.Status().level = 3;
+        f.Status().experience = r.held;
         f.Send(14, 3,
                N1(6) + N2(kHerb) + N4(4) + N1(7) + N1(90) + N4(r.experience) + N1(0) + N2(2) + N2(1) + N2(120) +
                    N2(80) + N2(30));

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "audio/SfxController.h"
 #include "dispatch/MusicReplies.h"
 #include "dispatch/PacketProcessor.h"
 #include "interface/Edits.h"
+#include "net/Client.h"
+#include "tests/support/HeadlessForm.h"
+#include "tests/support/MusicOn.h"
 #include "tests/support/ShopForm.h"
 #include "windows/JukeboxController.h"
 #include "world/Players.h"
@@ -120,6 +124,34 @@ TEST(MusicReplies, APlayedNoteNamesItsInstrumentAndSwingsThePlayer) {
     cut.form->Players->list.emplace_back(9, "bard", 12, 10, 0, 0, 0, 0);
     cut.Send(21, 15, N2(9) + N1(2) + N1(50));
     EXPECT_FALSE(cut.form->Players->IsAttacking(9)) << "a note cut short is dropped";
+}
+
+TEST(MusicReplies, MapMusicStopsTheSongThenQueuesItsNumber) {
+    struct Row {
+        const char* name;
+        std::string payload;
+        bool queued;
+    };
+    const Row rows[] = {
+        {"a number", N1(4), true},
+        {"the song that plays", N1(3), true},
+        {"no number: the music stays stopped", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        morvane::test::HeadlessForm form;
+        ASSERT_TRUE(morvane::test::WithMusicOn(form, {3, 4}));
+        form.With<Client>();
+        SfxController& sfx = *form->SfxController;
+        sfx.PlayMusic(3);
+        ASSERT_TRUE(sfx.IsMusicPlaying());
+        form->Client->dispatcher->DispatchPacket(8, 21, System::AnsiString(r.payload));
+        EXPECT_FALSE(sfx.IsMusicPlaying());
+        EXPECT_EQ(sfx.TakeMusicPending(), r.queued);
+        if (r.queued) {
+            EXPECT_EQ(sfx.GetQueuedMusic(), static_cast<unsigned char>(r.payload[0]) - 1);
+        }
+    }
 }
 
 }  // namespace

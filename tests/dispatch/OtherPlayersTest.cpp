@@ -87,22 +87,45 @@ TEST(OtherPlayers, AStepWalksJumpsOrSplashesByTheCellsKinds) {
 }
 
 TEST(OtherPlayers, StepsAndTurnsOfUnknownPlayersAskForThemAndCloseTheirMenu) {
+    // The menu and the request come before a step's cell and facing are
+    // looked at, so a step refused for them still does both.
+    struct Row {
+        const char* name;
+        int id;
+        std::string rest;  // after the id
+        bool asked;
+    };
+    const Row rows[] = {
+        {"an unknown player's step", 8, N1(0) + N1(5) + N1(5), true},
+        {"an unknown player's step in a fifth direction", 8, N1(4) + N1(5) + N1(5), true},
+        {"an unknown player's step cut before its cell", 8, N1(0), true},
+        {"a known player's refused step", kOtherId, N1(4) + N1(5) + N1(5), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MovesForm f;
+        f.Flow().game->playerMenuOpen = 1;
+        f.Flow().game->playerMenuPlayer = row.id;
+        f.Send(6, 8, N2(static_cast<unsigned>(row.id)) + row.rest);
+        EXPECT_EQ(f.Flow().game->playerMenuOpen, 0);
+        const std::vector<Frame> asked = f.SentTo(27);
+        ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(asked[0].payload, N2(8));
+        }
+    }
+
     MovesForm f;
-    f.Flow().game->playerMenuOpen = 1;
-    f.Flow().game->playerMenuPlayer = 8;
-    f.Send(6, 8, N2(8) + N1(0) + N1(5) + N1(5));
-    EXPECT_EQ(f.Flow().game->playerMenuOpen, 0);
     f.Send(7, 8, N2(9) + N1(1));
     f.Send(7, 8, N2(kOtherId) + N1(2));
     f.Send(7, 8, N2(kOtherId) + N1(6));  // no such facing: dropped
     const std::vector<Frame> asked = f.SentTo(27);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].payload, N2(8));
-    EXPECT_EQ(asked[1].payload, N2(9));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].payload, N2(9));
     EXPECT_EQ(f.World().GetDirection(kOtherId), 2);
 }
 
-TEST(OtherPlayers, TheNearbyCheckAsksOnceForEachMissingPlayerAndNpc) {
+TEST(OtherPlayers, TheNearbyCheckAsksForEachMissingPlayerAndNpc) {
     struct Row {
         const char* name;
         std::string payload;
@@ -114,7 +137,8 @@ TEST(OtherPlayers, TheNearbyCheckAsksOnceForEachMissingPlayerAndNpc) {
         {"everyone known, a new item", N2(kOtherId) + FF + N1(4) + FF + ItemRecord(90, 1, 5, 5, 1), "", 1},
         {"one unknown NPC", N2(kOwnId) + FF + N1(4) + N1(6) + FF, FF + N1(6), 0},
         {"a stray fifth byte", N2(kOtherId) + N2(8) + "x" + FF + FF, N2(8) + FF, 0},
-        {"repeats asked once", N2(8) + N2(8) + N2(9) + FF + N1(6) + N1(6) + FF, N2(8) + N2(9) + FF + N1(6), 0},
+        {"repeats asked as often as listed", N2(8) + N2(8) + N2(9) + FF + N1(6) + N1(6) + FF,
+         N2(8) + N2(8) + N2(9) + FF + N1(6) + N1(6), 0},
         {"a partial item record", FF + FF + ItemRecord(90, 1, 5, 5, 1) + "12345678", "", 1},
     };
     for (const Row& row : rows) {

@@ -147,20 +147,25 @@ TEST(PartyReplies, SharedExperienceGrowsTheOwnTotalAndLevelsMembers) {
     EXPECT_TRUE(f.Panels().chat->added.back().quiet);
     EXPECT_TRUE(f.World().list.back().levelUpPending);
 
-    // Large gains are summed without wrapping: the text tells the whole
-    // gain, the total stops at the largest int.
+    // Large gains are summed without wrapping and the total stops at the
+    // largest int; the text tells what the total grew by, nothing at the top.
     struct Large {
         int held;
         unsigned gain;
-        int total;
+        const char* told;  // null: no line
     };
-    for (const Large& l : {Large{2000000000, 200000000u, 2147483647}, Large{1000, 4000000000u, 2147483647},
-                           Large{1000, 2147482647u, 2147483647}}) {
+    for (const Large& l : {Large{2000000000, 200000000u, " 147483647 EXP"}, Large{1000, 4000000000u, " 2147482647 EXP"},
+                           Large{1000, 2147482647u, " 2147482647 EXP"}, Large{2147483647, 150u, nullptr}}) {
         SCOPED_TRACE(l.gain);
         status.experience = l.held;
+        const std::size_t lines = f.Panels().chat->added.size();
         f.Send(24, 33, N2(kOwn) + N4(l.gain) + N1(0));
-        EXPECT_EQ(status.experience, l.total);
-        EXPECT_EQ(f.Panels().chat->added.back().text.str(), f.Text(87) + " " + std::to_string(l.gain) + " EXP");
+        EXPECT_EQ(status.experience, 2147483647);
+        if (l.told == nullptr) {
+            EXPECT_EQ(f.Panels().chat->added.size(), lines);
+        } else {
+            EXPECT_EQ(f.Panels().chat->added.back().text.str(), f.Text(87) + l.told);
+        }
     }
 
     // With extended progression the member's level stays; the effect runs.

@@ -77,7 +77,7 @@ TEST(ShopReplies, TheOpenReplyFillsTheListsInTheOrderItGives) {
     EXPECT_EQ(s.Shop().craftList[0].amounts[0], 300) << "two-byte amounts";
 }
 
-TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
+TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellTheAmountTyped) {
     Replies s;
     s.Shop().Open("Smith", ShopForm::kDialog);
     s.Shop().selectedAmount = 5;  // typed, but the server granted 3
@@ -87,8 +87,8 @@ TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
     EXPECT_EQ(s.Panels().status->gold, 380);
     EXPECT_EQ(s.Panels().status->weight, 50);
     EXPECT_EQ(s.Panels().status->maxWeight, 120);
-    EXPECT_EQ(s.LastChat(), "text 145 3 sword");
-    EXPECT_TRUE(s.StatusHas(145, " 3 sword"));
+    EXPECT_EQ(s.LastChat(), "text 145 5 sword") << "the line tells the order, the stack what came";
+    EXPECT_TRUE(s.StatusHas(145, " 5 sword"));
 
     s.Shop().AddTradeItem(2, ShopForm::kSword, 0, 20, 1);
     s.PressRow(1);
@@ -107,6 +107,39 @@ TEST(ShopReplies, AnswersSetGoldItemsAndWeightAndTellWhatTheServerGave) {
     EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kSword), INT_MAX);
     s.Send(13, 6, N2(ShopForm::kGold) + N1(50) + N1(120));
     EXPECT_EQ(s.Panels().status->gold, INT_MAX);
+}
+
+TEST(ShopReplies, ACraftSetsTheWholeIngredientRecordsAndAddsTheItemMade) {
+    struct Row {
+        const char* name;
+        int made;
+        std::string records;  // after the item made, the weight and its maximum
+        int swords, potions, inventoryGold, statusGold;
+    };
+    const std::string swords = N2(ShopForm::kSword) + N4(4), potions = N2(ShopForm::kPotion) + N4(6);
+    const Row rows[] = {
+        {"two whole records", ShopForm::kRing, swords + potions, 4, 6, 500, 500},
+        {"a record cut short is not read", ShopForm::kRing, swords + potions.substr(0, 5), 4, 9, 500, 500},
+        {"gold spent shows on the status panel", ShopForm::kRing, swords + N2(ShopForm::kGold) + N4(120), 4, 9, 120,
+         120},
+        {"gold made adds one to both", ShopForm::kGold, swords, 4, 9, 501, 501},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Replies s;
+        s.Panels().inventory->AddItemQuietly(ShopForm::kSword, 9);
+        s.Panels().inventory->AddItemQuietly(ShopForm::kPotion, 9);
+        s.Send(13, 6, N2(r.made) + N1(35) + N1(110) + r.records);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kSword), r.swords);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kPotion), r.potions);
+        EXPECT_EQ(s.Panels().inventory->GetItemAmount(ShopForm::kGold), r.inventoryGold);
+        EXPECT_EQ(s.Panels().status->gold, r.statusGold);
+        EXPECT_EQ(s.Panels().status->weight, 35);
+        EXPECT_EQ(s.Panels().status->maxWeight, 110);
+        if (r.made != ShopForm::kGold) {
+            EXPECT_EQ(s.Panels().inventory->GetItemAmount(r.made), 1);
+        }
+    }
 }
 
 TEST(ShopReplies, ACutAnswerChangesNothing) {

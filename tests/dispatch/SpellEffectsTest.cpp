@@ -84,6 +84,9 @@ TEST(SpellEffects, OwnLossOfManaOrHealthByKind) {
         {"health", N1(2) + N2(30) + N2(50) + N2(200), 0xAA0000, 50, 200, 40, 50, 30, 0, 0, 9, true, false},
         {"a miss", N1(2) + N2(0) + N2(80) + N2(100), 0xAA0000, 80, 100, 40, 50, 0, 0, 0, 28, true, false},
         {"health to 0 kills", N1(2) + N2(80) + N2(0) + N2(100), 0xAA0000, 0, 100, 40, 50, 80, 0, 0, 0, true, true},
+        // Cut before the new value: the values stay, and the bars show them.
+        {"mana cut short", N1(1) + N2(15), 0xD320D3, 80, 100, 40, 50, 15, 2, 1, 28, false, false},
+        {"health cut short", N1(2) + N2(30), 0xAA0000, 80, 100, 40, 50, 30, 0, 0, 28, true, false},
         {"kind 3 does nothing", N1(3) + N2(80) + N2(0) + N2(100), 0, 80, 100, 40, 50, -1, 0, -1, 0, false, false},
     };
     for (const Row& row : rows) {
@@ -109,7 +112,9 @@ TEST(SpellEffects, OwnLossOfManaOrHealthByKind) {
             EXPECT_EQ(own.barFill[row.barKind], row.barFill);
         }
         EXPECT_EQ(f.Map().trapFlashTimer, row.traps ? 2 : 0);
-        EXPECT_EQ(f.form->viewportRedraw, row.traps || row.flashColour != 0 ? 1 : 0);  // the traps or the HUD bars
+        // The traps, or the HUD bars of a value set.
+        const bool valueSet = row.flashColour != 0 && row.payload.size() >= 7;
+        EXPECT_EQ(f.form->viewportRedraw, row.traps || valueSet ? 1 : 0);
         EXPECT_EQ(own.dead, row.dead);
         EXPECT_EQ(f.Map().IsWarpDelayed(), row.dead);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interface/InterfaceGraphics.h"
+#include "interface/NewslistController.h"
 #include "tests/dispatch/EntryForm.h"
 #include "tests/support/MapFileWriter.h"
 #include "world/GfxController.h"
@@ -281,6 +282,31 @@ TEST(WorldEntry, EnteringReadsInventorySpellsAndNews) {
         EXPECT_EQ(f.Status().gold, c.gold);
         EXPECT_EQ(Carried(*f.Panels().inventory), c.queued);
         EXPECT_EQ(f.Panels().spells->knownSpells.size(), c.spellCount);
+    }
+}
+
+TEST(WorldEntry, EnteringStartsTheNewsScrollHintOnlyForNewsPastThePanel) {
+    struct Case {
+        const char* name;
+        int items;  // one-line news items, a blank line between two
+        int lines;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"no news", 0, 0, false},
+        {"four items fill the panel", 4, 7, false},
+        {"five items scroll", 5, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm f;
+        f.Send(5, 3, Entered("", std::vector<std::string>(static_cast<std::size_t>(c.items), "Fair"), N1(0) + N1(0), "",
+                             ""));
+        NewslistController& news = *f.Panels().newslist;
+        ASSERT_EQ(news.GetLineCount(), c.lines);
+        EXPECT_EQ(news.hintRunning != 0, c.hint);
+        EXPECT_TRUE(news.TestAndClearTextDirty()) << "the news panel's text is drawn afresh";
+        EXPECT_EQ(f.Panels().panelInvalidated, 1);
     }
 }
 

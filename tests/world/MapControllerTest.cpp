@@ -14,6 +14,7 @@
 #include "runtime/forms/TMouse.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/MapFileWriter.h"
+#include "tests/support/MusicOn.h"
 #include "tests/support/PubFileWriter.h"
 #include "tests/support/RequestHarness.h"
 #include "world/Players.h"
@@ -281,7 +282,6 @@ TEST_F(MapTest, AForeignShortOrMissingFileKeepsThePreviousMap) {
         const char* message;
     } rows[] = {
         {"foreign", true, foreign.Bytes(), "is no map file"},
-        {"header cut short", true, good.Bytes().substr(0, 40), "is no map file"},
         {"empty", true, "", "is empty"},
         {"missing", false, "", "could not read"},
     };
@@ -300,29 +300,112 @@ TEST_F(MapTest, AForeignShortOrMissingFileKeepsThePreviousMap) {
     }
 }
 
-TEST_F(MapTest, AFileCutInsideAnEntryOrHoldingAZeroByteReadsWhatIsWhole) {
+TEST_F(MapTest, AFileCutShortReadsItsMissingBytesAsNothing) {
+    MapFileWriter home;
+    home.name = "Home";
+    home.width = 30;
+    home.doorKeys = {{4, 4, 9}};
+    MapFileWriter w;
+    w.name = "Cut";
+    w.width = 20;
+    w.height = 9;
+    w.doorKeys = {{1, 1, 5}, {2, 2, 6}};
+    w.specs = {{3, 3, 0}};
+    const std::string whole = w.Bytes();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* mapName;
+        int width;
+        bool minimap;           // the minimap allowed
+        std::vector<int> keys;  // the doors' keys, in order
+    };
+    // 46 header bytes, the NPC count, the door count, then 4 bytes a door.
+    const Row rows[] = {
+        {"the magic alone", whole.substr(0, 3), "", 0, false, {}},
+        {"a header cut after the size", whole.substr(0, 39), "Cut", 20, false, {}},
+        {"a header whole, no sections", whole.substr(0, 46), "Cut", 20, true, {}},
+        {"cut inside the second door", whole.substr(0, 46 + 1 + 1 + 4 + 2), "Cut", 20, true, {5, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(home);
+        Write(8, row.bytes);
+        testing::internal::CaptureStderr();
+        map().LoadMap(8);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a short file is no error";
+        EXPECT_EQ(map().GetMapId(), 8);
+        EXPECT_EQ(map().GetName(), row.mapName) << "the new map replaces the old";
+        EXPECT_EQ(map().GetWidth(), row.width);
+        EXPECT_EQ(map().IsMinimapDisabled(), !row.minimap);
+        std::vector<int> keys;
+        for (const MapDoor& door : map().doors) keys.push_back(door.key);
+        EXPECT_EQ(keys, row.keys);
+        EXPECT_FALSE(map().IsBlocked(3, 3)) << "the sections after the end are empty";
+    }
+}
+
+TEST_F(MapTest, FromAZeroByteOnTheFileReadsAsZeros) {
     MapFileWriter w;
     w.width = 20;
     w.doorKeys = {{1, 1, 5}, {2, 2, 6}};
     w.specs = {{3, 3, 0}};
-    const std::string whole = w.Bytes();
-    // 46 header bytes, the NPC count, the door count, one door and half the next.
-    testing::internal::CaptureStderr();
-    Write(7, whole.substr(0, 46 + 1 + 1 + 4 + 2));
-    map().LoadMap(7);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(map().doors.size(), 1u);
-    EXPECT_EQ(map().GetDoorKey(1, 1), 5);
-    EXPECT_FALSE(map().IsBlocked(3, 3));
-    EXPECT_NE(err.find("ends inside an entry"), std::string::npos) << err;
-
-    // From a zero byte on everything reads as 0: counts of -1, empty sections.
-    std::string zeroed = whole;
+    // Counts of -1 from there on: empty sections.
+    std::string zeroed = w.Bytes();
     zeroed[46 + 1 + 1 + 4] = '\0';
     Write(7, zeroed);
     map().LoadMap(7);
     EXPECT_EQ(map().doors.size(), 1u);
+    EXPECT_EQ(map().GetDoorKey(1, 1), 5);
     EXPECT_FALSE(map().IsBlocked(3, 3));
+}
+
+// --- the map's music ------------------------------------------------------------
+
+TEST_F(MapTest, TheMapsMusicStartsByItsMusicMode) {
+    ASSERT_TRUE(morvane::test::WithMusicOn(form, {3, 4}));
+    SfxController& sfx = *form->SfxController;
+    struct Row {
+        const char* name;
+        int music, mode;
+        int queuedBefore;  // the map music last queued
+        bool playing;      // song 3 plays when the map loads
+        bool queued, stillPlaying;
+        int modeAfter;
+    };
+    const Row rows[] = {
+        {"mode 0, the same song on: it plays on", 3, 0, 3, true, false, true, 0},
+        {"mode 3, the same song on: not restarted", 3, 3, 3, true, false, true, 3},
+        {"mode 0, the same song ended: queued", 3, 0, 3, false, true, false, 0},
+        {"mode 0, another song: queued", 4, 0, 3, true, true, true, 0},
+        {"mode 1 restarts the same song", 3, 1, 3, true, true, true, 1},
+        {"mode 4 restarts the same song", 3, 4, 3, true, true, true, 4},
+        {"mode 2 waits for the music playing", 4, 2, 3, true, false, true, 2},
+        {"mode 5 with no music playing: queued", 4, 5, 3, false, true, false, 5},
+        {"a mode past 5 stops the music", 4, 6, 3, true, false, false, 0},
+        {"no music and a mode past 5 stops it", 0, 7, 3, true, false, false, 0},
+        {"no music: the song plays on, no longer repeated", 0, 3, 3, true, false, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sfx.StopMusic();
+        sfx.TakeMusicPending();
+        if (row.playing) sfx.PlayMusic(3);
+        ASSERT_EQ(sfx.IsMusicPlaying(), row.playing);
+        map().queuedMusicId = row.queuedBefore;
+        MapFileWriter w;
+        w.musicId = row.music;
+        w.musicMode = row.mode;
+        Load(w);
+        const bool queued = sfx.TakeMusicPending();
+        EXPECT_EQ(queued, row.queued);
+        if (row.queued) {
+            EXPECT_EQ(sfx.GetQueuedMusic(), row.music);
+        }
+        EXPECT_EQ(map().queuedMusicId, row.queued ? row.music : row.queuedBefore);
+        EXPECT_EQ(sfx.IsMusicPlaying(), row.stillPlaying);
+        EXPECT_EQ(map().GetMusicMode(), row.modeAfter);
+    }
 }
 
 // --- checksums and saving -------------------------------------------------------

@@ -186,23 +186,30 @@ TEST_F(ItemValuesTest, SaveFilePartWritesNumberedPartsOnly) {
     EXPECT_FALSE(folder.Exists("dat253.mif"));
 }
 
-TEST_F(ItemValuesTest, LoadFromReplacesTheSetOnlyWithAWholeNewOne) {
-    WritePart(1, writer.Part(1, 1, 1, {writer.Record({"Gold"})}));
+TEST_F(ItemValuesTest, LoadFromReadsTheNewFolderAfresh) {
+    WritePart(1, writer.Part(1, 1, 2, {writer.Record({"Gold"}), writer.Record({"Key"})}));
     ItemValues items(Folder(), 0);
     items.Load(nullptr);
+    ASSERT_TRUE(items.IsLoaded());
     items.download.expectedPart = 5;
 
+    // A folder whose part 2 is missing: the old records are gone, and the
+    // set holds what the new folder gave before it ran out.
     TempFolder broken;
     writer.WritePart(broken.Path() + "/dat", 1, writer.Part(1, 1, 2, {writer.Record({"Half"})}));
     EXPECT_FALSE(items.LoadFrom((broken.Path() + "/").c_str()));
-    EXPECT_TRUE(items.IsLoaded());
-    EXPECT_EQ(items.GetName(1), "Gold") << "a failed load keeps the old records";
-    EXPECT_EQ(items.FilePrefix().str(), Prefix());
+    EXPECT_FALSE(items.IsLoaded());
+    EXPECT_TRUE(items.IsHeaderMissing());
+    EXPECT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.GetName(1), "Half");
+    EXPECT_EQ(items.GetName(2), "");
+    EXPECT_EQ(items.FilePrefix().str(), broken.Path() + "/dat");
 
     TempFolder newer;
     writer.WritePart(newer.Path() + "/dat", 1,
                      writer.Part(2, 1, 1, {writer.Record({"Coin"}, {{F::kType, 10}, {F::kSpecValue, 9}})}));
     EXPECT_TRUE(items.LoadFrom((newer.Path() + "/").c_str()));
+    EXPECT_FALSE(items.IsHeaderMissing());
     EXPECT_EQ(items.GetName(1), "Coin");
     EXPECT_EQ(items.FilePrefix().str(), newer.Path() + "/dat");
     EXPECT_EQ(items.EquippedWeapon(9), items.FindById(1)) << "indexes follow the new records";

@@ -63,8 +63,9 @@ TEST(PartLayoutTest, HeaderRecordCount) {
     const Row rows[] = {
         {"written_count", items.Header(7, 8, 25), 25},
         {"two_digits", items.Header(7, 8, 600), 600},
-        {"pad_digit_counts_zero", std::string("MIF\x01\x01\x01\x01\xFE\x03\x01", 10), 2 * 253},
-        {"zero_byte_counts_zero", std::string("MIF\x01\x01\x01\x01\x00\x03\x01", 10), 2 * 253},
+        {"a_pad_first_ends_the_count", std::string("MIF\x01\x01\x01\x01\xFE\x03\x01", 10), 0},
+        {"a_pad_second_ends_it_after_one_digit", std::string("MIF\x01\x01\x01\x01\x05\xFE\x01", 10), 4},
+        {"a_zero_byte_is_the_digit_minus_one", std::string("MIF\x01\x01\x01\x01\x00\x03\x01", 10), 2 * 253 - 1},
         {"nine_bytes_are_enough", items.Header(7, 8, 25).substr(0, 9), 25},
     };
     for (const auto& r : rows) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/pub/ItemValues.h"
 #include "tests/support/PubFileWriter.h"
 #include "tests/support/TempFolder.h"
 
@@ -101,6 +102,36 @@ TEST(ReceiverTest, PartOfExactlyTheLimitIsAccepted) {
     ASSERT_EQ(part.size(), pub::kMaxPartBytes);
     pub::Receiver receiver;
     EXPECT_TRUE(receiver.Receive(1, part, pub::Items));
+}
+
+// What the receiver takes as a whole file must load as exactly that file,
+// whatever bytes the header's count holds; otherwise it must not be taken.
+TEST(ReceiverTest, AFileTakenWholeLoadsWhole) {
+    struct Row {
+        const char* name;
+        std::string countBytes;
+        int records;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"a written count", std::string("\x04\xFE", 2), 3, true},
+        {"a pad first, with records", std::string("\xFE\x02", 2), 253, false},
+        {"a pad first, without records", std::string("\xFE\x02", 2), 0, true},
+        {"a zero digit", std::string("\x00\x02", 2), 252, true},
+        {"a zero digit, one record more", std::string("\x00\x02", 2), 253, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string part = PartOf(r.records, 0);
+        part.replace(pub::kRecordCountOffset, 2, r.countBytes);
+        pub::Receiver receiver;
+        ASSERT_EQ(receiver.Receive(1, part, pub::Items), r.taken);
+        if (!r.taken) continue;
+        ItemValues set("", 0);
+        EXPECT_EQ(set.Load(&receiver.parts), r.records);
+        EXPECT_TRUE(set.IsLoaded());
+        EXPECT_EQ(set.Count(), r.records);
+    }
 }
 
 struct DiskCase {
