@@ -17,14 +17,12 @@
 #include "runtime/system/SteadyClock.h"
 #include "windows/CaptchaController.h"
 #include "windows/MemoController.h"
-#include "windows/ReportController.h"
 #include "input/KeyBoard.h"
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/PacketOperator.h"
 #include "runtime/compat/RandomState.h"
-#include "runtime/ProjectValues.h"
 #include "runtime/dx/TDIKeyboardState.h"
 #include "runtime/system/DateTime.h"
 #include "world/GfxController.h"
@@ -286,15 +284,6 @@ bool ChatLine::HandleClientCommands() {
     if (t == Plain(kCaptchaCommand)) {
         if (MainForm->AnimationController != nullptr && MainForm->AnimationController->captcha != nullptr)
             MainForm->AnimationController->captcha->Show(1, 0);
-        handled = true;
-    }
-    t = BoxText();
-    if (t == morvane::values::kReportCommand) {
-        if (MainForm->AnimationController != nullptr && MainForm->AnimationController->report != nullptr) {
-            ReportController& report = *MainForm->AnimationController->report;
-            report.Open(morvane::values::kReportTitle);
-            for (const char* row : morvane::values::kReportRows) report.AddText(row, "", false);
-        }
         handled = true;
     }
     t = BoxText();

@@ -295,11 +295,15 @@ void PD::MouseDown(int x, int y, int rightButton) {
         if (PacketOperator* requests = Requests()) requests->SendUnequipItem(item, hit->second ? 1 : 0);
         return;
     }
-    if (rightButton == 0 && ownPaperdoll != 0 && shown(hit)) {
+    if (rightButton == 0 && ownPaperdoll != 0) {
         const AnimationController* flow = Flow();
         InterfaceController* panels = Panels();
-        if (flow != nullptr && flow->GetSubState() == kInventoryPanel && panels != nullptr &&
-            panels->inventory != nullptr) {
+        const bool inventoryShows = flow != nullptr && flow->GetSubState() == kInventoryPanel;
+        // Without the inventory there is nowhere to lift to, wherever the
+        // press lands: the hint says so.
+        if (!inventoryShows) {
+            ShowStatus(kHintKind, Text(83));
+        } else if (shown(hit) && panels != nullptr && panels->inventory != nullptr) {
             const int item = slotItems[hit->slot];
             if (SpecialOf(item) == kCursed) {
                 ShowCursedBox();
@@ -327,7 +331,6 @@ void PD::MouseDown(int x, int y, int rightButton) {
             MainForm->dragActive = 1;
             return;
         }
-        ShowStatus(kHintKind, Text(83));
     }
     StartWindowDrag(x, y);
 }

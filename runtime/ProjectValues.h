@@ -218,12 +218,5 @@ inline constexpr char kPingMessage[] = "The server answered in ";
 // raised by this amount.
 inline constexpr int kReportAddressShift = 3;
 inline constexpr char kReportAddressShifted[] = "kwwsv=22zzz1pruydqh1jdph2khos";
-// Nothing the server sends opens the report window: this chat line does,
-// with this title and its three marked rows in the order they act (the web
-// page, the report form, the question box).
-inline constexpr char kReportCommand[] = "/report";
-inline constexpr char kReportTitle[] = "Help and reports";
-inline constexpr const char* kReportRows[] = {"*Visit the game's web page", "*Report a player",
-                                              "*Ask the staff a question"};
 
 }  // namespace morvane::values

@@ -71,21 +71,21 @@ void ChestController::AddItem(int itemId, int amount) {
 
 void ChestController::ClearItems() { items.clear(); }
 
-// The row of the list under the pointer; -1 past the stacks or past the five
-// rows drawn.
+// The row of the list under the pointer, -1 past the stacks. The list
+// reaches two rows below the five drawn, and those stacks are taken too,
+// but the close button lies over the last of them: there the press is the
+// button's, or a press meant to close would take a stack.
 int ChestController::RowAt(int x, int y) const {
     if (y - top < kListTop || y - top > kListBottom || x - left < kListLeft || x - left > kListRight) return -1;
+    if (OnClose(x, y)) return -1;
     const int row = (y - top - kRowsTop) / kRowHeight;
-    return row < static_cast<int>(items.size()) && row < kShownItems ? row : -1;
+    return row < static_cast<int>(items.size()) ? row : -1;
 }
 
 void ChestController::MouseDown(int x, int y, int button) {
     const bool inList =
         y - top >= kListTop && y - top <= kListBottom && x - left >= kListLeft && x - left <= kListRight;
     if (button == 1 && inList) {
-        // Mended: the list area reaches two rows below the five drawn, and a
-        // press there took a stack the player could not see. Only drawn
-        // rows are taken.
         const int row = RowAt(x, y);
         if (row < 0) return;
         const int item = items[static_cast<std::size_t>(row)].itemId;

@@ -7,6 +7,8 @@
 
 #include "app/TMainForm.h"
 #include "data/FileThemes.h"
+#include "data/StringContainer.h"
+#include "data/pub/ItemValues.h"
 #include "runtime/dx/DxResult.h"
 #include "runtime/dx/TDDBltFX.h"
 #include "runtime/dx/TDDColorKey.h"
@@ -283,6 +285,14 @@ bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, c
     if (target == nullptr || MainForm->ExtBlts == nullptr) return true;
     MainForm->ExtBlts->HalfBlendBlt(ScreenX(x), ScreenY(y), target, source, from);
     return true;
+}
+
+System::AnsiString GameGraphics::GenderSuffix(int itemId) {
+    constexpr int kArmourType = 12, kForWomen = 129, kForMen = 130;
+    if (MainForm == nullptr || MainForm->ItemValues == nullptr || MainForm->StringContainer == nullptr) return {};
+    const ItemValues& items = *MainForm->ItemValues;
+    if (items.GetType(itemId) != kArmourType) return {};
+    return "  (" + MainForm->StringContainer->GetText(items.GetGender(itemId) != 0 ? kForWomen : kForMen) + ")";
 }
 
 Fonts* GameGraphics::DialogFont() {

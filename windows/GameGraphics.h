@@ -79,6 +79,9 @@ public:
     // The dialog windows' text: face 1 at size 8 in the theme's dialog
     // colour; none while the fonts are not made.
     static Fonts* DialogFont();
+    // What the amount or price line of a listed stack ends with: for
+    // armour, who may wear it, and nothing for any other item.
+    static System::AnsiString GenderSuffix(int itemId);
 
     // (x, y) are view coordinates: (0, 0) is screen point (9, 8).
     static bool IsInView(int x, int y, const Rect& rect);

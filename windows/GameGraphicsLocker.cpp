@@ -40,7 +40,6 @@ constexpr int kBankIconTops[3] = {57, 94, 131};
 constexpr int kHighlightAlpha = 12;
 constexpr int kCellWidth = 57, kRowHeight = 37;
 constexpr int kGoldItem = 1;
-constexpr int kGenderedType = 12;
 // The gold pile's picture by the amount it shows: below each bound, one picture.
 struct GoldPile {
     int below, picture;
@@ -170,10 +169,8 @@ void GameGraphics::DrawChestText() {
         const int dy = kRowHeight * static_cast<int>(k);
         fonts->DrawString(static_cast<short>(window.left + 76), static_cast<short>(window.top + 30 + dy),
                           Client::Capitalize(values.GetName(item.itemId)));
-        AnsiString amount = "x " + AnsiString(item.amount);
-        if (values.GetType(item.itemId) == kGenderedType)
-            amount += "  (" + Text(values.GetGender(item.itemId) != 0 ? 129 : 130) + ")";
-        fonts->DrawString(static_cast<short>(window.left + 76), static_cast<short>(window.top + 45 + dy), amount);
+        fonts->DrawString(static_cast<short>(window.left + 76), static_cast<short>(window.top + 45 + dy),
+                          "x " + AnsiString(item.amount) + GenderSuffix(item.itemId));
     }
 }
 

@@ -32,9 +32,8 @@ constexpr int kUpIcon = 10, kUpIconHovered = 11, kDownIcon = 8, kDownIconHovered
 constexpr Rect kBuyIcon{0, 291, 32, 322};
 constexpr Rect kSellIcon{31, 291, 63, 322};
 constexpr Rect kCraftIcon{124, 291, 156, 322};
-constexpr int kTypeWithGender = 12;
 constexpr int kBuyText = 123, kSellText = 124, kCraftText = 125, kWaresText = 135, kKindsText = 136;
-constexpr int kPriceText = 128, kPartsText = 158, kForMen = 129, kForWomen = 130;
+constexpr int kPriceText = 128, kPartsText = 158;
 constexpr int kFace = 1, kSize = 8;
 
 const ButtonPair kShopButtons;
@@ -149,15 +148,14 @@ void GameGraphics::DrawShopText() {
     const int top = shop->GetTopRow();
     for (int k = 0; top + k < std::min(n, top + ShopController::kVisibleRows); ++k) {
         const ShopItem& row = shop->shown[top + k];
-        AnsiString name = Client::Capitalize(items != nullptr ? items->GetName(row.itemId) : AnsiString());
-        if (shop->page != ShopController::kSellPage && items != nullptr &&
-            items->GetType(row.itemId) == kTypeWithGender)
-            name = name + "  (" + Text(items->GetGender(row.itemId) != 0 ? kForMen : kForWomen) + ")";
-        draw(wx + 86, wy + 54 + kRowHeight * k, name);
+        draw(wx + 86, wy + 54 + kRowHeight * k,
+             Client::Capitalize(items != nullptr ? items->GetName(row.itemId) : AnsiString()));
         const bool crafting = shop->page == ShopController::kCraftPage;
         // Prices are shown as unsigned numbers.
-        const AnsiString value =
+        AnsiString value =
             crafting ? AnsiString(row.price) : AnsiString(static_cast<long long>(static_cast<unsigned>(row.price)));
+        // What the player sells is already his to wear or not.
+        if (shop->page != ShopController::kSellPage) value += GenderSuffix(row.itemId);
         draw(wx + 86, wy + 68 + kRowHeight * k, Text(crafting ? kPartsText : kPriceText) + ": " + value);
     }
 }

@@ -6,7 +6,6 @@
 #include "app/AnimationController.h"
 #include "app/TMainForm.h"
 #include "data/FileThemes.h"
-#include "data/StringContainer.h"
 #include "data/pub/ItemValues.h"
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
@@ -32,8 +31,6 @@ constexpr Rect kCancelButtonHovered{91, 29, 181, 57};
 constexpr int kHighlightAlpha = 12;
 constexpr int kTextSize = 8;
 constexpr int kUpIcon = 10, kUpIconHovered = 11, kDownIcon = 8, kDownIconHovered = 9, kThumbIcon = 7;
-constexpr int kRingType = 12;
-constexpr int kForWomenText = 129, kForMenText = 130;
 constexpr int kGold = 1;
 
 // One list's place in the window, offsets from its corner.
@@ -66,10 +63,6 @@ int GroundGraphic(const InventoryItem& item) {
         return 138;
     }
     return MainForm->ItemValues != nullptr ? MainForm->ItemValues->GetGraphic(item.itemId) - 1 : -1;
-}
-
-AnsiString Text(int n) {
-    return MainForm->StringContainer != nullptr ? MainForm->StringContainer->GetText(n) : AnsiString();
 }
 
 AnsiString Capitalized(const AnsiString& text) { return Client::Capitalize(text); }
@@ -167,12 +160,9 @@ void GameGraphics::DrawTradeText() {
         for (int k = 0; k < TC::kVisibleRows && topRow + k < static_cast<int>(list.size()); ++k) {
             const InventoryItem& item = list[static_cast<std::size_t>(topRow + k)];
             const int rowY = y + TC::kRowHeight * k;
-            AnsiString amount = AnsiString("x ") + AnsiString(item.amount);
-            if (values != nullptr && values->GetType(item.itemId) == kRingType)
-                amount = amount + "  (" + Text(values->GetGender(item.itemId) != 0 ? kForWomenText : kForMenText) + ")";
             line(x + place.textX, rowY + 53,
                  Capitalized(values != nullptr ? values->GetName(item.itemId) : AnsiString()));
-            line(x + place.textX, rowY + 68, amount);
+            line(x + place.textX, rowY + 68, "x " + AnsiString(item.amount) + GenderSuffix(item.itemId));
         }
     };
     if (trade.tooltip.IsVisible()) fonts->DarkenColor();

@@ -16,9 +16,7 @@
 #include "runtime/dx/TDIKeyboardState.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/RequestHarness.h"
-#include "runtime/ProjectValues.h"
 #include "windows/CaptchaController.h"
-#include "windows/ReportController.h"
 #include "world/Players.h"
 
 namespace {
@@ -106,7 +104,7 @@ TEST_F(ChatLineTest, LinesGiveTheirRequests) {
         {"ghost_walk_stays_local", "/ghost", 0, 0, 0, "", 0},
         {"version_stays_local", "/version", 0, 0, 0, "", 0},
         {"captcha_test_stays_local", "/captcha", 0, 0, 0, "", 0},
-        {"report_window_stays_local", "/report", 0, 0, 0, "", 0},
+        {"no_report_command", "/report", 0, 18, 21, "/report", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -246,15 +244,6 @@ TEST_F(ChatLineTest, EnterGivesTheCaptchaItsAnswer) {
               std::string::npos);
     EXPECT_FALSE(form->AnimationController->CanSendChat());
     EXPECT_TRUE(Sent().empty());
-}
-
-// Nothing else opens the report window.
-TEST_F(ChatLineTest, TheReportLineOpensTheReportWindow) {
-    const ReportController& report = *form->AnimationController->report;
-    Type("/report");
-    ChatLine().HandleChatLine();
-    ASSERT_EQ(report.open, 1);
-    EXPECT_EQ(report.title.str(), morvane::values::kReportTitle);
 }
 
 TEST_F(ChatLineTest, TabMovesTheFocusEverySixtyPolls) {

@@ -146,17 +146,44 @@ TEST(PaperdollMouse, ARightClickTakesOffAndACursedItemStays) {
     EXPECT_EQ(f.Game().messageTitle.str(), "title 100");
 }
 
-TEST(PaperdollMouse, ALeftClickLiftsIntoTheInventoryOnlyWhileItShows) {
+// While another panel shows, every left press on the own doll says why
+// nothing is lifted, over a worn slot or not; the press still moves the
+// window.
+TEST(PaperdollMouse, ALeftPressWhileAnotherPanelShowsSaysSoAndDrags) {
+    struct Row {
+        const char* name;
+        int subState;
+        PD::OwnSlot slot;  // the press lands in this slot's box, or beside the slots
+        bool inSlot;
+        bool wantHint;
+    };
+    const Row rows[] = {
+        {"a worn slot", 8, PD::kHead, true, true},
+        {"an empty slot", 8, PD::kBoots, true, true},
+        {"beside the slots", 8, PD::kHead, false, true},
+        {"the inventory shows, an empty slot", 6, PD::kBoots, true, false},
+        {"the inventory shows, beside the slots", 6, PD::kHead, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DollForm f;
+        f.Doll().SetHeadSlot(kHelm);
+        f.Flow().SetSubState(r.subState);
+        const auto [x, y] = r.inSlot ? f.At(r.slot) : std::pair{f.Doll().left + 300, f.Doll().top + 150};
+        f.Doll().MouseDown(x, y, 0);
+        EXPECT_EQ(f.StatusHas(83), r.wantHint);
+        if (r.wantHint) {
+            EXPECT_EQ(f.Panels().statusKind, 3);
+        }
+        EXPECT_EQ(f.Panels().inventory->dragging, 0);
+        EXPECT_EQ(f.Doll().windowDragging, 1);
+    }
+}
+
+TEST(PaperdollMouse, ALeftClickLiftsIntoTheInventoryWhileItShows) {
     DollForm f;
     f.Doll().SetHeadSlot(kHelm);
     const auto [x, y] = f.At(PD::kHead);
-    f.Flow().SetSubState(8);
-    f.Doll().MouseDown(x, y, 0);
-    EXPECT_TRUE(f.StatusHas(83));
-    EXPECT_EQ(f.Panels().inventory->dragging, 0);
-    EXPECT_EQ(f.Doll().windowDragging, 1) << "the press still moves the window";
-    f.Doll().MouseUp();
-
     f.Flow().SetSubState(6);
     f.Doll().MouseDown(x, y, 0);
     const InventoryController& inv = *f.Panels().inventory;

@@ -32,29 +32,33 @@ struct ChestForm : ShopForm {
     }
 };
 
-TEST(ChestController, OnlyARightPressOnADrawnRowTakesItsStack) {
+TEST(ChestController, ARightPressOnAnyRowOffTheCloseButtonTakesItsStack) {
     struct Row {
         const char* name;
-        int dy;  // below the window's top, in the list's middle column
+        int dx, dy;  // from the window's corner
         int button;
-        int wantTaken;  // 0 for none
+        int wantHovered;  // the row a move there lights, -1 for none
+        int wantTaken;    // 0 for none
         bool wantDrag;
     };
     const Row rows[] = {
-        {"the first row", 30, 1, ShopForm::kSword, false},
-        {"the second row", 60, 1, ShopForm::kPotion, false},
-        {"the fifth row", 170, 1, ShopForm::kSword, false},
-        // Mended: the sixth and seventh stacks lie under the close button,
-        // never drawn; a press there does not take them.
-        {"the sixth row, not drawn", 212, 1, 0, false},
-        {"the seventh row, not drawn", 241, 1, 0, false},
-        {"a left press on a row drags", 30, 0, 0, true},
-        {"a right press above the list drags", 10, 1, 0, true},
+        {"the first row", 120, 30, 1, 0, ShopForm::kSword, false},
+        {"the second row", 120, 60, 1, 1, ShopForm::kPotion, false},
+        {"the fifth row", 120, 170, 1, 4, ShopForm::kSword, false},
+        {"the sixth row, not drawn", 50, 212, 1, 5, ShopForm::kPotion, false},
+        {"the sixth row beside the close button", 200, 235, 1, 5, ShopForm::kPotion, false},
+        {"the seventh row beside the close button", 60, 241, 1, 6, ShopForm::kSword, false},
+        {"the sixth row over the close button", 120, 235, 1, -1, 0, false},
+        {"the seventh row over the close button", 120, 241, 1, -1, 0, false},
+        {"a left press on a row drags", 120, 30, 0, 0, 0, true},
+        {"a right press above the list drags", 120, 10, 1, -1, 0, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ChestForm s;
-        s.PressAt(s.Chest().left + 120, s.Chest().top + r.dy, r.button);
+        s.Chest().MouseMove(s.Chest().left + r.dx, s.Chest().top + r.dy);
+        EXPECT_EQ(s.Chest().hoveredRow, r.wantHovered);
+        s.PressAt(s.Chest().left + r.dx, s.Chest().top + r.dy, r.button);
         const std::vector<Frame> sent = s.Sent();
         ASSERT_EQ(sent.size(), r.wantTaken != 0 ? 1u : 0u);
         if (r.wantTaken != 0) {
