@@ -86,6 +86,12 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
                  TownShotsEndToEnd.TheSignUpFormNamesItsFields
+                 TownShotsEndToEnd.ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt
+                 TownShotsEndToEnd.TheQuestDialogAndTheQuestListNameTheirButtons
+                 TownShotsEndToEnd.TheBoardAndTheFriendListNameTheirButtons
+                 TownShotsEndToEnd.ThePanelsNameTheirValuesAndTheExitButtonItsWord
+                 TownShotsEndToEnd.TheBankNamesItsBalance
+                 TownShotsEndToEnd.TheLoginBoxAndCharacterCreationNameTheirFields
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})
