@@ -90,7 +90,7 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.TheQuestDialogAndTheQuestListNameTheirButtons
                  TownShotsEndToEnd.TheBoardAndTheFriendListNameTheirButtons
                  TownShotsEndToEnd.ThePanelsNameTheirValuesAndTheExitButtonItsWord
-                 TownShotsEndToEnd.TheBankNamesItsBalance
+                 TownShotsEndToEnd.TheBankNamesItsBalanceAndTheDepositsAmount
                  TownShotsEndToEnd.TheLoginBoxAndCharacterCreationNameTheirFields
   )
   foreach(run IN LISTS world_runs)

@@ -475,8 +475,9 @@ TEST_F(TownShotsEndToEnd, ThePanelsNameTheirValuesAndTheExitButtonItsWord) {
     ExpectButtonWords(hotkeys, {{"close", keys.left + 182, keys.top + 132, 90, 28}});
 }
 
-// The banker's window names the balance it shows.
-TEST_F(TownShotsEndToEnd, TheBankNamesItsBalance) {
+// The banker's window names the balance it shows, and the amount box of a
+// deposit says what it asks for.
+TEST_F(TownShotsEndToEnd, TheBankNamesItsBalanceAndTheDepositsAmount) {
     ASSERT_NO_FATAL_FAILURE(Enter("saver", "Mirren"));
     BankController& bank = *Flow().bank;
     morvane::test::ClickBodyOnCell(game, ServerWorld::kBankerCell);
@@ -485,6 +486,13 @@ TEST_F(TownShotsEndToEnd, TheBankNamesItsBalance) {
     const TDx_DrawSurface& back = *Form().GfxController->bankGraphics->surface.Surface();
     EXPECT_NE(LabelBefore(shot, back, 2, 153, bank.left, bank.top, bank.left + 200, bank.top + 22), "");
     ExpectButtonWords(shot, {{"close", bank.left + 92, bank.top + 191, 90, 28}});
+    ClickAt(bank.left + 100, bank.top + 60);  // deposit
+    ASSERT_TRUE(game.RunUntil([&] { return Boxes().amountBoxOpen != 0; }, 2000)) << game.ServerLog();
+    const PixelBuffer amount = ShotAtRest("bank-deposit");
+    const int x = Boxes().amountBoxLeft, y = Boxes().amountBoxTop;
+    const TDx_DrawSurface& controls = *Form().GfxController->interfaceGraphics->controlSheet;
+    EXPECT_NE(CellAt(amount, controls, 2, 127, x + 11, y + 10, 242, 21), nullptr) << "the box's title";
+    ExpectButtonWords(amount, {{"ok", x + 60, y + 125, 90, 28}, {"cancel", x + 153, y + 125, 90, 28}});
 }
 
 // The login box names its two fields, and character creation its name box,

@@ -91,6 +91,12 @@ inline constexpr ArtWord kWords[] = {
     // raise buttons.
     {2, 127, 0, 0, 19, 15, "SET", B},       {2, 127, 19, 0, 38, 15, "SET", L},
     {2, 127, 215, 386, 234, 401, "+", B},   {2, 127, 234, 386, 253, 401, "+", L},
+    // The amount box's titles, by what the amount is for: destroying, a
+    // kind no box asks for, a trade, buying, selling or the locker, the
+    // bank's gold, training a stat.
+    {2, 127, 39, 172, 281, 193, "DESTROY HOW MANY", F}, {2, 127, 39, 196, 281, 217, "HOW MANY", F},
+    {2, 127, 39, 220, 281, 241, "TRADE HOW MANY", F},   {2, 127, 39, 244, 281, 265, "HOW MANY", F},
+    {2, 127, 39, 268, 281, 289, "HOW MUCH GOLD", F},    {2, 127, 0, 411, 243, 433, "TRAIN BY", F},
     // The settings panel's help button.
     {2, 122, 0, 0, 31, 16, "HELP", B},      {2, 122, 0, 16, 31, 32, "HELP", L},
     // The player menu: its entries in the menu's picture, lit beside it.
