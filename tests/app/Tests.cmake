@@ -92,6 +92,7 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.ThePanelsNameTheirValuesAndTheExitButtonItsWord
                  TownShotsEndToEnd.TheBankNamesItsBalanceAndTheDepositsAmount
                  TownShotsEndToEnd.TheLoginBoxAndCharacterCreationNameTheirFields
+                 TownShotsEndToEnd.TheLetterPadShowsALetterOnEveryKey
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

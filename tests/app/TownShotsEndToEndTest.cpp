@@ -163,6 +163,21 @@ protected:
     AnimationController& Flow() { return *Form().AnimationController; }
     GameController& Boxes() { return *Flow().game; }
     GameGraphics& Windows() { return *Form().GfxController->gameGraphics; }
+    // The login screen for a fresh account's character, typed or, with the
+    // letter pad on, the pad's account step.
+    void OpenLogin(const char* account, bool letterPad) {
+        ASSERT_TRUE(StartQuietWorld(game, {account, kPassword, std::string(account) + "@example.org"},
+                                    {0, "Wren", 0, 1, 1, 0}));
+        if (letterPad) game.SetSetting("SKIPSOFTPAD", "off");
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kMainMenu; }, 10000));
+        game.Run(700);
+        game.Click(120, 340);
+        const int screen = letterPad ? MenuPointer::kPadAccount : MenuPointer::kTypedLogin;
+        ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == screen; }, 10000));
+        // The screen's boxes come in with it.
+        game.Run(900);
+    }
     // A shot with the pointer resting away from what it shows, kept by name.
     PixelBuffer ShotAtRest(const char* name) {
         game.Hover(600, 30);
@@ -499,13 +514,7 @@ TEST_F(TownShotsEndToEnd, TheBankNamesItsBalanceAndTheDepositsAmount) {
 // the skins, the hair styles and the hair colours, beside where the client
 // lays each.
 TEST_F(TownShotsEndToEnd, TheLoginBoxAndCharacterCreationNameTheirFields) {
-    ASSERT_NO_FATAL_FAILURE(StartQuietWorld(game, {"maker", kPassword, "maker@example.org"}, {0, "Wren", 0, 1, 1, 0}));
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kMainMenu; }, 10000));
-    game.Run(700);
-    game.Click(120, 340);
-    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kTypedLogin; }, 10000));
-    game.Run(900);
+    ASSERT_NO_FATAL_FAILURE(OpenLogin("maker", false));
     game.Hover(620, 470);
     game.Run(300);
     const PixelBuffer login = game.Shot();
@@ -540,6 +549,32 @@ TEST_F(TownShotsEndToEnd, TheLoginBoxAndCharacterCreationNameTheirFields) {
         EXPECT_NE(LabelBefore(form, window, 1, 120, fx, fy, fx + x, fy + y), "") << what;
     for (const Piece& b : {Piece{"accept", fx + 79, fy + 216, 90, 28}, Piece{"cancel", fx + 172, fy + 216, 90, 28}})
         EXPECT_NE(CellAt(form, *menu.smallButtons.Surface(), 1, 115, b.x, b.y, b.w, b.h), nullptr) << b.what;
+}
+
+// With the letter pad on, the password screen shows a letter on every key
+// and a word on every command key, plain or lit as the pad has it.
+TEST_F(TownShotsEndToEnd, TheLetterPadShowsALetterOnEveryKey) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogin("padder", true));
+    game.Steps("type:padder\nwait:100\n");
+    game.Click(420, 405);
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kPadPassword; }, 5000));
+    game.Hover(620, 470);
+    game.Run(500);
+    const PixelBuffer pad = game.Shot();
+    WriteShot(pad, "letter-pad");
+    const MenuGraphics& menu = *Form().GfxController->menuGraphics;
+    auto named = [&](const Piece& key) {
+        return CellAt(pad, *menu.upperPanel.Surface(), 1, 201, key.x, key.y, key.w, key.h) != nullptr ||
+               CellAt(pad, *menu.keySheet.Surface(), 1, 202, key.x, key.y, key.w, key.h) != nullptr;
+    };
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            EXPECT_TRUE(named({"letter", 294 + 22 * column, 250 + 20 * row, 21, 19})) << column << "," << row;
+    for (const Piece& key : {Piece{"up", 464, 334, 23, 20}, Piece{"down", 464, 354, 23, 20},
+                             Piece{"left", 441, 354, 23, 20}, Piece{"right", 487, 354, 23, 20},
+                             Piece{"space", 514, 334, 49, 20}, Piece{"add", 514, 354, 49, 20},
+                             Piece{"delete", 548, 283, 15, 15}})
+        EXPECT_TRUE(named(key)) << key.what;
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ inline constexpr ArtRow kArtRows[] = {
     Drawn(ArtKind::Artwork, 1, 161, 168, 182, 240),  // character artwork: guess
     Flat(1, 200, 200, 320, 159),                    // lower panel of the letter pad
     Flat(1, 201, 201, 320, 259),                    // upper panel of the letter pad
-    Sheet(1, 202, 202, 253, 119, 22, 20),           // letter-pad keys
+    DrawnSheet(ArtKind::Buttons, 1, 202, 202, 253, 119, 22, 20, ArtKey::None),  // letter-pad keys, lit, and the message sign
 
     // File 2: bottom panel, HUD, windows and edit boxes.
     Drawn(ArtKind::Hud, 2, 101, 101, 640, 480, ArtKey::None),  // HUD background, with the plain panel buttons

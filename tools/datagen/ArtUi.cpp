@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "ArtFigure.h"
@@ -63,7 +64,7 @@ void ArtUi::Button(ArtCanvas& c, int x, int y, int w, int h, std::uint32_t field
         c.Frame(x, y, w, h, art::kSlate.dark);
         c.Bevel(x + 1, y + 1, w - 2, h - 2, Scale(field, 140), Scale(field, 62), h >= 16 ? 2 : 1);
     }
-    if (label != nullptr) Label(c, x, y, w, h, label, art::kLabel, h >= 20 ? 2 : 1);
+    if (label != nullptr) Label(c, x, y, w, h, label, art::kLabel, h >= 19 ? 2 : 1);
 }
 
 // The id sits in the lower right corner, away from where the panels and
@@ -503,6 +504,28 @@ void GroundWord(ArtCanvas& c, const ArtWord& w) {
     c.Text(w.left + 1, w.top + (h - 5 * scale) / 2, w.word, InkOn(ground), scale);
 }
 
+// One word as its look draws it.
+void DrawWord(ArtCanvas& c, const ArtWord& w) {
+    const int width = w.right - w.left, h = w.bottom - w.top;
+    switch (w.look) {
+        case WordLook::Button:
+            ArtUi::Button(c, w.left, w.top, width, h, art::kButton.dark, w.word);
+            break;
+        case WordLook::Lit:
+            ArtUi::Button(c, w.left, w.top, width, h, art::kLit.mid, w.word);
+            break;
+        case WordLook::Label:
+            GroundWord(c, w);
+            break;
+        case WordLook::Entry:
+            EntryWord(c, w, art::kSlate.dark, art::kLabel);
+            break;
+        case WordLook::LitEntry:
+            EntryWord(c, w, art::kLit.mid, art::kIdInk);
+            break;
+    }
+}
+
 }  // namespace
 
 void ArtUi::Fields(ArtCanvas& c, int file, int id) {
@@ -527,37 +550,21 @@ void ArtUi::PlayerMenu(ArtCanvas& c, int file, int id) {
 }
 
 void ArtUi::Words(ArtCanvas& c, int file, int id) {
-    for (const ArtWord& w : art_words::kWords) {
-        if (w.file != file || w.id != id) continue;
-        const int width = w.right - w.left, h = w.bottom - w.top;
-        switch (w.look) {
-            case WordLook::Button:
-                Button(c, w.left, w.top, width, h, art::kButton.dark, w.word);
-                break;
-            case WordLook::Lit:
-                Button(c, w.left, w.top, width, h, art::kLit.mid, w.word);
-                break;
-            case WordLook::Label:
-                GroundWord(c, w);
-                break;
-            case WordLook::Entry:
-                EntryWord(c, w, art::kSlate.dark, art::kLabel);
-                break;
-            case WordLook::LitEntry:
-                EntryWord(c, w, art::kLit.mid, art::kIdInk);
-                break;
-        }
-    }
+    for (std::span<const ArtWord> table : art_words::kTables)
+        for (const ArtWord& w : table)
+            if (w.file == file && w.id == id) DrawWord(c, w);
 }
 
 const ArtWord* ArtUi::WordAt(int file, int id, int left, int top) {
-    for (const ArtWord& w : art_words::kWords)
-        if (w.file == file && w.id == id && w.left == left && w.top == top) return &w;
+    for (std::span<const ArtWord> table : art_words::kTables)
+        for (const ArtWord& w : table)
+            if (w.file == file && w.id == id && w.left == left && w.top == top) return &w;
     return nullptr;
 }
 
 std::vector<ArtWord> ArtUi::NamedCells() {
-    std::vector<ArtWord> cells(std::begin(art_words::kWords), std::end(art_words::kWords));
+    std::vector<ArtWord> cells;
+    for (std::span<const ArtWord> table : art_words::kTables) cells.insert(cells.end(), table.begin(), table.end());
     for (const ArtRow& row : kArtRows)
         for (int i = 0; i < row.regionCount; ++i) {
             const ArtRegion& r = row.regions[i];

@@ -5,7 +5,9 @@
 // here and the folder's key lists them, so a test can tell a named cell
 // from a filler.
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 enum class WordLook : std::uint8_t {
     Button,  // a raised button with its word
@@ -67,6 +69,9 @@ inline constexpr ArtWord kWords[] = {
     // account field (on-screen keys), left of where the boxes lie.
     {1, 102, 10, 24, 132, 44, "ACCOUNT", F},     {1, 102, 10, 55, 132, 75, "PASSWORD", F},
     {1, 200, 10, 69, 132, 89, "ACCOUNT", F},
+    // The letter pad's panel: over the account name and the hidden password
+    // the pad's screen writes right of the keys.
+    {1, 201, 184, 62, 300, 76, "ACCOUNT", F},    {1, 201, 184, 106, 280, 120, "PASSWORD", F},
     // The character creation window: the name box, the skins, the hair
     // styles and the hair colours.
     {1, 120, 64, 38, 110, 58, "NAME", F},        {1, 120, 4, 89, 37, 107, "SKIN", F},
@@ -121,5 +126,47 @@ inline constexpr ArtWord kWords[] = {
     {2, 153, 18, 19, 150, 35, "IN THE BANK", F},
 };
 // clang-format on
+
+// The letter pad: thirty-six letter keys, A to Z and 0 to 9 a row of six
+// after another, plain on the pad's upper panel where the screen lays them
+// and lit in the key sheet, and the seven command keys, plain then lit.
+inline constexpr const char* kPadLetters[36] = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+};
+struct PadCommand {
+    int panelX, panelY, sheetLeft, sheetTop, sheetRight, sheetBottom;
+    const char* word;
+};
+// clang-format off
+inline constexpr PadCommand kPadCommands[] = {
+    {198, 150, 154, 0, 177, 20, "UP"},    {198, 170, 154, 20, 177, 40, "DOWN"},
+    {175, 170, 131, 20, 154, 40, "LEFT"}, {221, 170, 177, 20, 200, 40, "RIGHT"},
+    {248, 150, 131, 41, 180, 61, "SPACE"}, {248, 170, 131, 61, 180, 81, "ADD"},
+    {282, 99, 131, 81, 146, 96, "DEL"},
+};
+// clang-format on
+
+constexpr std::array<ArtWord, 2 * 36 + 2 * 7 + 1> PadWords() {
+    std::array<ArtWord, 2 * 36 + 2 * 7 + 1> out{};
+    std::size_t n = 0;
+    for (int k = 0; k < 36; ++k) {
+        const int column = k % 6, row = k / 6;
+        out[n++] = {1, 201, 28 + 22 * column, 66 + 20 * row, 49 + 22 * column, 85 + 20 * row, kPadLetters[k], B};
+        out[n++] = {1, 202, 22 * column, 20 * row, 22 * column + 21, 20 * row + 19, kPadLetters[k], L};
+    }
+    for (const PadCommand& key : kPadCommands) {
+        const int w = key.sheetRight - key.sheetLeft, h = key.sheetBottom - key.sheetTop;
+        out[n++] = {1, 201, key.panelX, key.panelY, key.panelX + w, key.panelY + h, key.word, B};
+        out[n++] = {1, 202, key.sheetLeft, key.sheetTop, key.sheetRight, key.sheetBottom, key.word, L};
+    }
+    // The message box's sign, which the pad's screens show beside a notice.
+    out[n++] = {1, 202, 181, 41, 252, 99, "!", B};
+    return out;
+}
+inline constexpr auto kPadWords = PadWords();
+
+// Every table of words, for the drawings and the key.
+inline constexpr std::span<const ArtWord> kTables[] = {kWords, kPadWords};
 
 }  // namespace art_words
