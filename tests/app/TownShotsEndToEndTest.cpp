@@ -449,7 +449,7 @@ TEST_F(TownShotsEndToEnd, TheBoardAndTheFriendListNameTheirButtons) {
 }
 
 // The bottom panel's settings and the spell panel name the values the
-// client writes, the exit button carries its word, lit while the pointer
+// client writes, the chat line its mode, the exit button carries its word, lit while the pointer
 // (and its hint on the status line) is on it, and the hotkey window its
 // button's.
 TEST_F(TownShotsEndToEnd, ThePanelsNameTheirValuesAndTheExitButtonItsWord) {
@@ -465,6 +465,7 @@ TEST_F(TownShotsEndToEnd, ThePanelsNameTheirValuesAndTheExitButtonItsWord) {
                 << "the setting whose value is at " << valueX << "," << y;
         }
     EXPECT_NE(CellAt(settings, *hud.smallButtons, 2, 122, 556, 330, 31, 16), nullptr) << "the help button";
+    EXPECT_NE(CellAt(settings, *hud.chatModeIcons, 2, 131, 16, 309, 83, 21), nullptr) << "the chat line's mode";
     EXPECT_NE(CellAt(settings, *hud.controlSheet, 2, 127, 317, 355, 19, 15), nullptr) << "a setting's button";
 
     game.Click(80, 380);  // spells

@@ -298,7 +298,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 128, 128, 485, 119),                    // chat panel background
     Sheet(2, 129, 129, 16, 330, 16, 15),            // scroll icons
     Flat(2, 130, 130, 491, 18),                     // chat input background
-    Sheet(2, 131, 131, 83, 189, 83, 21),            // chat mode icons
+    DrawnSheet(ArtKind::Buttons, 2, 131, 131, 83, 189, 83, 21, ArtKey::None),  // chat modes, a word each
     Sheet(2, 132, 132, 13, 339, 13, 13, kBlack),    // small icons
     Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
     Drawn(ArtKind::StatusPanel, 2, 134, 134, 485, 119, ArtKey::None),  // status panel background, its values named

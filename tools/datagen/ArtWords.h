@@ -102,6 +102,13 @@ inline constexpr ArtWord kWords[] = {
     {2, 127, 39, 172, 281, 193, "DESTROY HOW MANY", F}, {2, 127, 39, 196, 281, 217, "HOW MANY", F},
     {2, 127, 39, 220, 281, 241, "TRADE HOW MANY", F},   {2, 127, 39, 244, 281, 265, "HOW MANY", F},
     {2, 127, 39, 268, 281, 289, "HOW MUCH GOLD", F},    {2, 127, 0, 411, 243, 433, "TRAIN BY", F},
+    // The chat line's mode beside it, by the line's first character: none,
+    // any other, "!", "@" or "~", a quote, "+", the locked line, "&", "$".
+    {2, 131, 0, 0, 83, 21, "SAY", B},        {2, 131, 0, 21, 83, 42, "SAY", B},
+    {2, 131, 0, 42, 83, 63, "WHISPER", B},   {2, 131, 0, 63, 83, 84, "GLOBAL", B},
+    {2, 131, 0, 84, 83, 105, "PARTY", B},    {2, 131, 0, 105, 83, 126, "ADMIN", B},
+    {2, 131, 0, 126, 83, 147, "WAIT", B},    {2, 131, 0, 147, 83, 168, "GUILD", B},
+    {2, 131, 0, 168, 83, 189, "COMMAND", B},
     // The settings panel's help button.
     {2, 122, 0, 0, 31, 16, "HELP", B},      {2, 122, 0, 16, 31, 32, "HELP", L},
     // The player menu: its entries in the menu's picture, lit beside it.
