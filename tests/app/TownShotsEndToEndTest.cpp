@@ -144,7 +144,7 @@ std::string LabelBefore(const PixelBuffer& shot, const TDx_DrawSurface& picture,
     return "";
 }
 
-// A piece a caller cuts, where it puts it, and whether it must carry a word.
+// A piece a caller cuts: what it is, where it puts it and its size.
 struct Piece {
     const char* what;
     int x, y, w, h;
