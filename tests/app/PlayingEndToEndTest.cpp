@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <regex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,9 +150,16 @@ TEST_F(PlayingEndToEnd, ARightPressOnAPlayerOpensItsMenuAndAnEntrySendsItsReques
     const int left = Game().playerMenuX, top = Game().playerMenuY;
     game.Run(300);
     const morvane::gfx::PixelBuffer menu = game.Shot();
-    std::set<uint32_t> entries;
-    for (int k = 0; k < 8; ++k) entries.insert(InProcessGame::Pixel(menu, left + 50, top + 7 + 15 * k));
-    EXPECT_EQ(entries.size(), 8u) << "the menu shows its eight entries, not a blank box";
+    // The menu's picture lands 9 and 8 pixels off its corner, as a window's
+    // does; each of its eight entries shows letters across its row.
+    for (int k = 0; k < 8; ++k) {
+        const int rowLeft = left + 9 + 13, rowTop = top + 8 + 9 + 15 * k;
+        const uint32_t field = InProcessGame::Pixel(menu, rowLeft + 1, rowTop + 1);
+        int ink = 0;
+        for (int y = rowTop; y < rowTop + 15; ++y)
+            for (int x = rowLeft; x < rowLeft + 60; ++x) ink += InProcessGame::Pixel(menu, x, y) != field;
+        EXPECT_GT(ink, 20) << "entry " << k << " carries its word";
+    }
     // The first row, the paperdoll.
     const int x = left + 50, y = top + 22;
     game.Hover(x, y);

@@ -86,6 +86,13 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
                  TownShotsEndToEnd.TheSignUpFormNamesItsFields
+                 TownShotsEndToEnd.ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt
+                 TownShotsEndToEnd.TheQuestDialogAndTheQuestListNameTheirButtons
+                 TownShotsEndToEnd.TheBoardAndTheFriendListNameTheirButtons
+                 TownShotsEndToEnd.ThePanelsNameTheirValuesAndTheExitButtonItsWord
+                 TownShotsEndToEnd.TheBankNamesItsBalanceAndTheDepositsAmount
+                 TownShotsEndToEnd.TheLoginBoxAndCharacterCreationNameTheirFields
+                 TownShotsEndToEnd.TheLetterPadShowsALetterOnEveryKey
   )
   foreach(run IN LISTS world_runs)
     morvane_game_port_test(app.${run} 150 app $<TARGET_FILE:app_tests> --gtest_filter=${run})

@@ -1,8 +1,9 @@
 // The demo town as a newcomer sees it, in process: the real main form on
 // the synthetic folder against the local test server. Each run checks what
 // its pictures must show (the panel buttons on entry, the facing of each
-// walk, the attack, the items, the shop) and writes its shots as BMP files
-// into the build's art-shots folder, where a person can look at them.
+// walk, the attack, the items, the words on every button, menu entry and
+// field of the windows it opens) and writes its shots as BMP files into the
+// build's art-shots folder, where a person can look at them.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/AnimationController.h"
+#include "app/GameController.h"
+#include "app/MenuController.h"
 #include "app/TMainForm.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/PaperdollController.h"
@@ -22,11 +27,24 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
+#include "input/MenuPointer.h"
+#include "interface/Edits.h"
+#include "interface/HotkeysController.h"
+#include "windows/BankController.h"
+#include "windows/BankGraphics.h"
 #include "tools/datagen/ArtPalette.h"
+#include "tools/datagen/ArtUi.h"
+#include "tools/datagen/SyntheticWorld.h"
 #include "tools/test-server/ServerWorld.h"
+#include "windows/DialogController.h"
+#include "windows/GameGraphics.h"
+#include "windows/MsgBoardController.h"
+#include "windows/QuestController.h"
 #include "windows/ShopController.h"
+#include "windows/SocialController.h"
 #include "world/GfxController.h"
 #include "world/MenuGraphics.h"
+#include "world/MapController.h"
 #include "world/Players.h"
 
 namespace {
@@ -83,6 +101,55 @@ Count PixelsOf(const PixelBuffer& shot, int x0, int y0, int w, int h, std::uint3
     return c;
 }
 
+// True when the shot holds every pixel of the cell but the black a keyed
+// copy leaves out, with the cell's corner at (x, y).
+bool CellShown(const PixelBuffer& shot, const TDx_DrawSurface& sheet, const ArtWord& cell, int x, int y) {
+    int drawn = 0;
+    for (int j = 0; j < cell.bottom - cell.top; ++j)
+        for (int i = 0; i < cell.right - cell.left; ++i) {
+            const std::uint32_t want = RgbOf(sheet, cell.left + i, cell.top + j);
+            if (want == 0) continue;
+            ++drawn;
+            if (!Near(InProcessGame::Pixel(shot, x + i, y + j), want)) return false;
+        }
+    return drawn > 0;
+}
+
+// The named cell that the shot shows where a caller puts a w by h piece of
+// the bitmap, at (x, y) or 9 and 8 pixels off it, where a window's piece
+// goes through the view's clipped copies; none for a cell the art does not
+// name (a filler) or for nothing of the bitmap there.
+const ArtWord* CellAt(const PixelBuffer& shot, const TDx_DrawSurface& sheet, int file, int id, int x, int y, int w,
+                      int h) {
+    static const std::vector<ArtWord> named = ArtUi::NamedCells();
+    for (const ArtWord& cell : named) {
+        if (cell.file != file || cell.id != id || cell.right - cell.left != w || cell.bottom - cell.top != h) continue;
+        if (CellShown(shot, sheet, cell, x, y) || CellShown(shot, sheet, cell, x + 9, y + 8)) return &cell;
+    }
+    return nullptr;
+}
+
+// The named field label of a panel or window picture that lies left of
+// where the client writes a value or lays a box, on its row, shown where
+// the picture is; empty when none.
+std::string LabelBefore(const PixelBuffer& shot, const TDx_DrawSurface& picture, int file, int id, int originX,
+                        int originY, int valueX, int valueY) {
+    static const std::vector<ArtWord> named = ArtUi::NamedCells();
+    const int x = valueX - originX, y = valueY - originY + 6;
+    for (const ArtWord& cell : named)
+        if (cell.file == file && cell.id == id && cell.look == WordLook::Label && cell.right <= x &&
+            cell.right > x - 60 && cell.top <= y && y < cell.bottom &&
+            CellShown(shot, picture, cell, originX + cell.left, originY + cell.top))
+            return cell.word;
+    return "";
+}
+
+// A piece a caller cuts: what it is, where it puts it and its size.
+struct Piece {
+    const char* what;
+    int x, y, w, h;
+};
+
 class TownShotsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +161,37 @@ protected:
     }
     TMainForm& Form() { return game.Form(); }
     AnimationController& Flow() { return *Form().AnimationController; }
+    GameController& Boxes() { return *Flow().game; }
+    GameGraphics& Windows() { return *Form().GfxController->gameGraphics; }
+    // The login screen for a fresh account's character, typed or, with the
+    // letter pad on, the pad's account step.
+    void OpenLogin(const char* account, bool letterPad) {
+        ASSERT_TRUE(StartQuietWorld(game, {account, kPassword, std::string(account) + "@example.org"},
+                                    {0, "Wren", 0, 1, 1, 0}));
+        if (letterPad) game.SetSetting("SKIPSOFTPAD", "off");
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kMainMenu; }, 10000));
+        game.Run(700);
+        game.Click(120, 340);
+        const int screen = letterPad ? MenuPointer::kPadAccount : MenuPointer::kTypedLogin;
+        ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == screen; }, 10000));
+        // The screen's boxes come in with it.
+        game.Run(900);
+    }
+    // A shot with the pointer resting away from what it shows, kept by name.
+    PixelBuffer ShotAtRest(const char* name) {
+        game.Hover(600, 30);
+        game.Run(300);
+        PixelBuffer shot = game.Shot();
+        WriteShot(shot, name);
+        return shot;
+    }
+    // Each of the window's buttons on the button sheet carries a word.
+    void ExpectButtonWords(const PixelBuffer& shot, std::initializer_list<Piece> buttons) {
+        for (const Piece& b : buttons)
+            EXPECT_NE(CellAt(shot, *Windows().buttonSheet, 1, 115, b.x, b.y, b.w, b.h), nullptr)
+                << b.what << " at " << b.x << "," << b.y << " is no named button";
+    }
     Players::Player Own() { return Form().Players->GetPlayerById(Form().Client->GetPlayerId()); }
     void ClickAt(int x, int y) {
         game.Hover(x, y);
@@ -207,10 +305,7 @@ TEST_F(TownShotsEndToEnd, TheInventoryAndThePaperdollShowTheirPictures) {
     ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == 6; }, 2000));
     game.Click(610, 359);
     ASSERT_TRUE(game.RunUntil([&] { return Flow().paperdoll->open != 0; }, 3000)) << game.ServerLog();
-    game.Hover(600, 30);
-    game.Run(300);
-    const PixelBuffer shot = game.Shot();
-    WriteShot(shot, "inventory-paperdoll");
+    const PixelBuffer shot = ShotAtRest("inventory-paperdoll");
     EXPECT_GT(PixelsOf(shot, 102, 330, 485, 119, art::kCoin.mid).n, 10) << "the coins in the grid";
     EXPECT_GT(PixelsOf(shot, 102, 330, 485, 119, 0xD83040).n, 10) << "the healing potions";
 }
@@ -223,11 +318,43 @@ TEST_F(TownShotsEndToEnd, TheMerchantsShopOpens) {
     ClickAt(x, y - 24);
     ShopController& shop = *Flow().shop;
     ASSERT_TRUE(game.RunUntil([&] { return shop.open != 0; }, 5000)) << game.ServerLog();
-    game.Hover(600, 30);
-    game.Run(300);
-    const PixelBuffer opened = game.Shot();
-    WriteShot(opened, "shop");
+    const PixelBuffer opened = ShotAtRest("shop");
     EXPECT_GT(InProcessGame::Differences(before, opened, shop.x + 9, shop.y + 8, 284, 290), 284 * 290 / 4);
+    ExpectButtonWords(opened, {{"close", shop.x + 96, shop.y + 252, 90, 28}});
+    // A list's page has the way back beside the close button.
+    ClickAt(shop.x + 120, shop.y + 60);
+    ASSERT_TRUE(game.RunUntil([&] { return shop.page != 0; }, 3000));
+    const PixelBuffer page = ShotAtRest("shop-list");
+    ExpectButtonWords(page, {{"back", shop.x + 48, shop.y + 252, 90, 28}, {"close", shop.x + 144, shop.y + 252, 90, 28}});
+}
+
+// A right press on another player opens his menu: every entry carries its
+// word, and the highlight under the pointer lies on the entry it picks.
+TEST_F(TownShotsEndToEnd, ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt) {
+    ASSERT_NO_FATAL_FAILURE(Enter("asker", "Odile"));
+    const auto [px, py] = PointOf(ServerWorld::kScriptedPlayerCell);
+    game.Hover(px, py - 26);
+    game.Run(300);
+    game.Click(px, py - 26, InProcessGame::kRight);
+    ASSERT_TRUE(game.RunUntil([&] { return Boxes().playerMenuOpen != 0; }, 2000)) << game.ServerLog();
+    const int x = Boxes().playerMenuX, y = Boxes().playerMenuY;
+    constexpr int kTrade = 4;
+    game.Hover(x + 50, y + 24 + 15 * kTrade);
+    game.Run(300);
+    ASSERT_EQ(Boxes().playerMenuRow, kTrade);
+    const PixelBuffer shot = game.Shot();
+    WriteShot(shot, "player-menu");
+    const TDx_DrawSurface& menu = *Windows().popupMenu;
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE("entry " + std::to_string(row));
+        const morvane::gfx::Rect lit = GameGraphics::GetPopupItemRect(row);
+        const ArtWord* entry = CellAt(shot, menu, 2, 141, x + 13, y + 9 + 15 * row, lit.Width(), lit.Height());
+        ASSERT_NE(entry, nullptr) << "a named entry, whole where the highlight falls";
+        EXPECT_EQ(entry->look == WordLook::LitEntry, row == kTrade) << entry->word;
+        if (row == kTrade) {
+            EXPECT_STREQ(entry->word, "TRADE");
+        }
+    }
 }
 
 // The account form's boxes carry their labels, as pictures of the menu's
@@ -267,6 +394,188 @@ TEST_F(TownShotsEndToEnd, TheSignUpFormNamesItsFields) {
         EXPECT_EQ(differing, 0) << "the label lies where the form puts it";
         EXPECT_GT(lit, 30) << "in letters";
     }
+}
+
+// The quest giver's dialog and the quest book name their buttons: the
+// dialog's close and next, the book's switch to the history and its close.
+TEST_F(TownShotsEndToEnd, TheQuestDialogAndTheQuestListNameTheirButtons) {
+    ASSERT_NO_FATAL_FAILURE(Enter("seeker", "Ilse"));
+    DialogController& dialog = *Flow().dialog;
+    morvane::test::ClickBodyOnCell(game, ServerWorld::kQuestGiverCell);
+    ASSERT_TRUE(game.RunUntil([&] { return dialog.open != 0; }, 5000)) << game.ServerLog();
+    const PixelBuffer talk = ShotAtRest("quest-dialog");
+    ExpectButtonWords(talk, {{"left", dialog.x + 89, dialog.y + 152, 90, 28},
+                             {"right", dialog.x + 183, dialog.y + 152, 90, 28}});
+    game.Key(41);  // Escape
+    ASSERT_TRUE(game.RunUntil([&] { return dialog.open == 0; }, 2000));
+    QuestController& quests = *Flow().quest;
+    game.Key(20, morvane::host::kAltBit);  // Alt+Q
+    ASSERT_TRUE(game.RunUntil([&] { return quests.open != 0; }, 5000)) << game.ServerLog();
+    game.Run(300);
+    const PixelBuffer book = game.Shot();
+    WriteShot(book, "quest-list");
+    ExpectButtonWords(book, {{"history", quests.x + 288, quests.y + 252, 90, 28},
+                             {"close", quests.x + 380, quests.y + 252, 90, 28}});
+}
+
+// The notice board names its buttons, and so does the friend list opened
+// from the bottom panel.
+TEST_F(TownShotsEndToEnd, TheBoardAndTheFriendListNameTheirButtons) {
+    ASSERT_NO_FATAL_FAILURE(Enter("reader", "Tamsin"));
+    long sumX = 0, sumY = 0, n = 0;
+    const std::pair<int, int> board{SyntheticWorld::kTownBoard.x, SyntheticWorld::kTownBoard.y};
+    for (int py = 8; py < 308; py += 2)
+        for (int px = 9; px < 629; px += 2)
+            if (Form().MapController->FindBoardAt(px, py) == board) {
+                sumX += px;
+                sumY += py;
+                ++n;
+            }
+    ASSERT_GT(n, 0) << "the board is on the screen";
+    MsgBoardController& posts = *Flow().msgBoard;
+    ClickAt(static_cast<int>(sumX / n), static_cast<int>(sumY / n));
+    ASSERT_TRUE(game.RunUntil([&] { return posts.open != 0; }, 5000)) << game.ServerLog();
+    const PixelBuffer shot = ShotAtRest("board");
+    ExpectButtonWords(shot, {{"new post", posts.x + 284, posts.y + 252, 90, 28},
+                             {"close", posts.x + 380, posts.y + 252, 90, 28}});
+    ClickAt(posts.x + 400, posts.y + 265);
+    ASSERT_TRUE(game.RunUntil([&] { return posts.open == 0; }, 2000));
+    SocialController& friends = *Flow().social;
+    ClickAt(606, 320);
+    ASSERT_TRUE(game.RunUntil([&] { return friends.open != 0; }, 3000));
+    const PixelBuffer list = ShotAtRest("friends");
+    ExpectButtonWords(list, {{"add", friends.x + 48, friends.y + 252, 90, 28},
+                             {"close", friends.x + 144, friends.y + 252, 90, 28}});
+}
+
+// The bottom panel's settings and the spell panel name the values the
+// client writes, the chat line its mode, the exit button carries its word, lit while the pointer
+// (and its hint on the status line) is on it, and the hotkey window its
+// button's.
+TEST_F(TownShotsEndToEnd, ThePanelsNameTheirValuesAndTheExitButtonItsWord) {
+    ASSERT_NO_FATAL_FAILURE(Enter("tinker", "Brisk"));
+    InterfaceGraphics& hud = *Form().GfxController->interfaceGraphics;
+    game.Click(610, 440);  // settings
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == 15; }, 2000));
+    const PixelBuffer settings = ShotAtRest("settings");
+    for (int row = 0; row < 5; ++row)
+        for (int valueX : {222, 462}) {
+            const int y = 356 + 18 * row;
+            EXPECT_NE(LabelBefore(settings, *hud.panelBackground, 2, 147, 102, 330, valueX, y), "")
+                << "the setting whose value is at " << valueX << "," << y;
+        }
+    EXPECT_NE(CellAt(settings, *hud.smallButtons, 2, 122, 556, 330, 31, 16), nullptr) << "the help button";
+    EXPECT_NE(CellAt(settings, *hud.chatModeIcons, 2, 131, 16, 309, 83, 21), nullptr) << "the chat line's mode";
+    EXPECT_NE(CellAt(settings, *hud.controlSheet, 2, 127, 317, 355, 19, 15), nullptr) << "a setting's button";
+
+    game.Click(80, 380);  // spells
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == 8; }, 2000));
+    game.Run(300);
+    const PixelBuffer spells = game.Shot();
+    WriteShot(spells, "spells");
+    for (const auto& [what, x, y] : {std::tuple{"level", 134, 408}, std::tuple{"points", 134, 426}})
+        EXPECT_NE(LabelBefore(spells, *hud.panelBackground, 2, 162, 102, 330, x, y), "") << what;
+
+    game.Hover(608, 341);
+    game.Run(300);
+    const PixelBuffer hint = game.Shot();
+    WriteShot(hint, "status-hint");
+    const ArtWord* exit = CellAt(hint, *hud.cornerButton, 2, 139, 590, 328, 39, 22);
+    ASSERT_NE(exit, nullptr) << "the exit button";
+    EXPECT_EQ(exit->look, WordLook::Lit) << "lit while pointed at";
+
+    HotkeysController& keys = *Flow().hotkeys;
+    game.Click(610, 380);
+    ASSERT_TRUE(game.RunUntil([&] { return keys.open != 0; }, 2000));
+    const PixelBuffer hotkeys = ShotAtRest("hotkeys");
+    ExpectButtonWords(hotkeys, {{"close", keys.left + 182, keys.top + 132, 90, 28}});
+}
+
+// The banker's window names the balance it shows, and the amount box of a
+// deposit says what it asks for.
+TEST_F(TownShotsEndToEnd, TheBankNamesItsBalanceAndTheDepositsAmount) {
+    ASSERT_NO_FATAL_FAILURE(Enter("saver", "Mirren"));
+    BankController& bank = *Flow().bank;
+    morvane::test::ClickBodyOnCell(game, ServerWorld::kBankerCell);
+    ASSERT_TRUE(game.RunUntil([&] { return bank.open != 0; }, 5000)) << game.ServerLog();
+    const PixelBuffer shot = ShotAtRest("bank");
+    const TDx_DrawSurface& back = *Form().GfxController->bankGraphics->surface.Surface();
+    EXPECT_NE(LabelBefore(shot, back, 2, 153, bank.left, bank.top, bank.left + 200, bank.top + 22), "");
+    ExpectButtonWords(shot, {{"close", bank.left + 92, bank.top + 191, 90, 28}});
+    ClickAt(bank.left + 100, bank.top + 60);  // deposit
+    ASSERT_TRUE(game.RunUntil([&] { return Boxes().amountBoxOpen != 0; }, 2000)) << game.ServerLog();
+    const PixelBuffer amount = ShotAtRest("bank-deposit");
+    const int x = Boxes().amountBoxLeft, y = Boxes().amountBoxTop;
+    const TDx_DrawSurface& controls = *Form().GfxController->interfaceGraphics->controlSheet;
+    EXPECT_NE(CellAt(amount, controls, 2, 127, x + 11, y + 10, 242, 21), nullptr) << "the box's title";
+    ExpectButtonWords(amount, {{"ok", x + 60, y + 125, 90, 28}, {"cancel", x + 153, y + 125, 90, 28}});
+}
+
+// The login box names its two fields, and character creation its name box,
+// the skins, the hair styles and the hair colours, beside where the client
+// lays each.
+TEST_F(TownShotsEndToEnd, TheLoginBoxAndCharacterCreationNameTheirFields) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogin("maker", false));
+    game.Hover(620, 470);
+    game.Run(300);
+    const PixelBuffer login = game.Shot();
+    WriteShot(login, "login");
+    const MenuGraphics& menu = *Form().GfxController->menuGraphics;
+    for (int box : {1, 2}) {
+        const Edit* edit = std::as_const(*Form().Edits).Find(box);
+        ASSERT_NE(edit, nullptr) << "box " << box;
+        EXPECT_NE(LabelBefore(login, *menu.lowerPanel.Surface(), 1, 102, 266, 284, edit->left, edit->top), "")
+            << "box " << box;
+    }
+    for (const Piece& b : {Piece{"accept", 360, 394, 90, 28}, Piece{"cancel", 452, 394, 90, 28}})
+        EXPECT_NE(CellAt(login, *menu.smallButtons.Surface(), 1, 115, b.x, b.y, b.w, b.h), nullptr) << b.what;
+
+    game.Steps("type:maker\nkey:Tab\ntype:" + std::string(kPassword) + "\nwait:100\n");
+    game.Click(405, 410);
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kCharacterSelect; }, 10000));
+    game.Run(2000);
+    MenuController& screens = *Flow().menu;
+    game.Click(390, 436);  // create a character
+    ASSERT_TRUE(game.RunUntil([&] { return screens.formWindowOpen != 0; }, 5000)) << game.ServerLog();
+    game.Hover(620, 470);
+    game.Run(500);
+    const PixelBuffer form = game.Shot();
+    WriteShot(form, "create-character");
+    const int fx = screens.formWindowX, fy = screens.formWindowY;
+    const TDx_DrawSurface& window = *menu.formWindowBackground.Surface();
+    const Edit* name = std::as_const(*Form().Edits).Find(12);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(LabelBefore(form, window, 1, 120, fx, fy, name->left, name->top), "") << "the name box";
+    for (const auto& [what, x, y] : {std::tuple{"skins", 41, 87}, std::tuple{"hair colours", 56, 164}})
+        EXPECT_NE(LabelBefore(form, window, 1, 120, fx, fy, fx + x, fy + y), "") << what;
+    for (const Piece& b : {Piece{"accept", fx + 79, fy + 216, 90, 28}, Piece{"cancel", fx + 172, fy + 216, 90, 28}})
+        EXPECT_NE(CellAt(form, *menu.smallButtons.Surface(), 1, 115, b.x, b.y, b.w, b.h), nullptr) << b.what;
+}
+
+// With the letter pad on, the password screen shows a letter on every key
+// and a word on every command key, plain or lit as the pad has it.
+TEST_F(TownShotsEndToEnd, TheLetterPadShowsALetterOnEveryKey) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogin("padder", true));
+    game.Steps("type:padder\nwait:100\n");
+    game.Click(420, 405);
+    ASSERT_TRUE(game.RunUntil([&] { return Flow().GetSubState() == MenuPointer::kPadPassword; }, 5000));
+    game.Hover(620, 470);
+    game.Run(500);
+    const PixelBuffer pad = game.Shot();
+    WriteShot(pad, "letter-pad");
+    const MenuGraphics& menu = *Form().GfxController->menuGraphics;
+    auto named = [&](const Piece& key) {
+        return CellAt(pad, *menu.upperPanel.Surface(), 1, 201, key.x, key.y, key.w, key.h) != nullptr ||
+               CellAt(pad, *menu.keySheet.Surface(), 1, 202, key.x, key.y, key.w, key.h) != nullptr;
+    };
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            EXPECT_TRUE(named({"letter", 294 + 22 * column, 250 + 20 * row, 21, 19})) << column << "," << row;
+    for (const Piece& key : {Piece{"up", 464, 334, 23, 20}, Piece{"down", 464, 354, 23, 20},
+                             Piece{"left", 441, 354, 23, 20}, Piece{"right", 487, 354, 23, 20},
+                             Piece{"space", 514, 334, 49, 20}, Piece{"add", 514, 354, 49, 20},
+                             Piece{"delete", 548, 283, 15, 15}})
+        EXPECT_TRUE(named(key)) << key.what;
 }
 
 }  // namespace

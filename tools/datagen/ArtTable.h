@@ -22,7 +22,7 @@ enum class ArtKind : std::uint8_t {
     HudSheet,    // the bars, the damage digits and the miss label
     Labels,      // the account forms' field labels as pixel text
     FormSheet,   // the sign-up and recovery forms' pieces
-    Buttons,     // a sheet of buttons with their names
+    Buttons,     // a sheet of buttons with their names (ArtWords), black where none lies
     Backdrop,    // a menu background: a landscape
     Intro,       // the intro picture: the name over the town
     Artwork,     // a framed portrait of a figure
@@ -31,6 +31,7 @@ enum class ArtKind : std::uint8_t {
     Paperdoll,   // the paperdoll's two frames, each slot a named well
     Emotes,      // emote bubbles, each with its sign
     StatusPanel, // the status panel's back with a name by each value
+    Menu,        // the player menu: its shadow, its lit entries and its picture with the entries
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
     Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, a house, ...
@@ -273,7 +274,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(1, 120, 121, 465, 257),                    // form window backgrounds
     Sheet(1, 122, 122, 460, 57, 32, 32, kBlack),    // slot icons
     Flat(1, 123, 123, 290, 125),                    // in-game message box
-    Sheet(1, 124, 124, 51, 106, 51, 53, kBlack),    // corner button
+    DrawnSheet(ArtKind::Buttons, 1, 124, 124, 51, 106, 51, 53),  // corner back button
     Flat(1, 125, 125, 290, 189),                    // in-game text box
     Drawn(ArtKind::Backdrop, 1, 130, 136, 640, 480, ArtKey::None),  // menu backgrounds: a landscape each
     Flat(1, 140, 140, 360, 240),                    // text window
@@ -281,14 +282,14 @@ inline constexpr ArtRow kArtRows[] = {
     Drawn(ArtKind::Artwork, 1, 161, 168, 182, 240),  // character artwork: guess
     Flat(1, 200, 200, 320, 159),                    // lower panel of the letter pad
     Flat(1, 201, 201, 320, 259),                    // upper panel of the letter pad
-    Sheet(1, 202, 202, 253, 119, 22, 20),           // letter-pad keys
+    DrawnSheet(ArtKind::Buttons, 1, 202, 202, 253, 119, 22, 20, ArtKey::None),  // letter-pad keys, lit, and the message sign
 
     // File 2: bottom panel, HUD, windows and edit boxes.
     Drawn(ArtKind::Hud, 2, 101, 101, 640, 480, ArtKey::None),  // HUD background, with the plain panel buttons
     Flat(2, 102, 119, 64, 32),                      // edit-box pictures and small pieces: guess
     Flat(2, 120, 120, 86, 18),                      // clock background
     Flat(2, 121, 121, 64, 32),                      // guess
-    Sheet(2, 122, 122, 31, 32, 31, 16),             // small buttons
+    DrawnSheet(ArtKind::Buttons, 2, 122, 122, 31, 32, 31, 16, ArtKey::None),  // small buttons: the help button
     Flat(2, 123, 123, 46, 107),                     // inventory buttons
     Drawn(ArtKind::Cursor, 2, 124, 124, 320, 32),   // tile cursor: plain, blocked, item, two path marks
     Drawn(ArtKind::TabButtons, 2, 125, 125, 72, 209, ArtKey::None),  // tab buttons: plain column, lit column
@@ -297,7 +298,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 128, 128, 485, 119),                    // chat panel background
     Sheet(2, 129, 129, 16, 330, 16, 15),            // scroll icons
     Flat(2, 130, 130, 491, 18),                     // chat input background
-    Sheet(2, 131, 131, 83, 189, 83, 21),            // chat mode icons
+    DrawnSheet(ArtKind::Buttons, 2, 131, 131, 83, 189, 83, 21, ArtKey::None),  // chat modes, a word each
     Sheet(2, 132, 132, 13, 339, 13, 13, kBlack),    // small icons
     Sheet(2, 133, 133, 880, 127, 220, 127),         // menu loading animation
     Drawn(ArtKind::StatusPanel, 2, 134, 134, 485, 119, ArtKey::None),  // status panel background, its values named
@@ -305,9 +306,9 @@ inline constexpr ArtRow kArtRows[] = {
     Regions(2, 136, 485, 119, kListPanelRegions),   // player list panel background
     Flat(2, 137, 137, 40, 40),                      // map-loading box
     DrawnSheet(ArtKind::Emotes, 2, 138, 138, 3000, 50, 50, 50, ArtKey::None),  // emotes: a bubble each, blended where not black
-    Sheet(2, 139, 139, 39, 44, 39, 22, kBlack),     // corner button
+    DrawnSheet(ArtKind::Buttons, 2, 139, 139, 39, 44, 39, 22),  // the exit button above the right panel buttons
     Drawn(ArtKind::Swings, 2, 140, 140, 232, 522),  // weapon swings: a row a swing kind, a column a facing
-    Sheet(2, 141, 141, 284, 137, 96, 15, kBlack),   // popup menu: 15-pixel rows, or its entries would not show
+    Drawn(ArtKind::Menu, 2, 141, 141, 284, 137),    // player menu: shadow, lit entries, the menu with its entries
     Regions(2, 142, 485, 119, kListPanelRegions),   // party panel background
     Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
     Flat(2, 144, 144, 485, 119),                    // inventory panel background
@@ -318,7 +319,7 @@ inline constexpr ArtRow kArtRows[] = {
     Regions(2, 150, 545, 290, kTradeRegions),       // trade window
     Flat(2, 151, 151, 405, 290),                    // chest window: guess
     Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window
-    Flat(2, 153, 153, 405, 290),                    // bank window: guess
+    Flat(2, 153, 153, 270, 235),                    // bank window, as far as it takes presses
     Flat(2, 154, 154, 265, 148),                    // input box
     Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
     Opaque(Regions(2, 156, 442, 194, kBarberRegions)),  // barber window

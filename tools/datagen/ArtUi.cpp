@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "ArtFigure.h"
@@ -63,13 +64,15 @@ void ArtUi::Button(ArtCanvas& c, int x, int y, int w, int h, std::uint32_t field
         c.Frame(x, y, w, h, art::kSlate.dark);
         c.Bevel(x + 1, y + 1, w - 2, h - 2, Scale(field, 140), Scale(field, 62), h >= 16 ? 2 : 1);
     }
-    if (label != nullptr) Label(c, x, y, w, h, label, art::kLabel, h >= 24 ? 2 : 1);
+    if (label != nullptr) Label(c, x, y, w, h, label, art::kLabel, h >= 19 ? 2 : 1);
 }
 
 // The id sits in the lower right corner, away from where the panels and
 // boxes begin their text.
 void ArtUi::Flat(ArtCanvas& c, const ArtRow& row, int id, std::uint32_t base) {
     Panel(c, 0, 0, row.width, row.height, base);
+    Fields(c, row.file, id);
+    Words(c, row.file, id);
     const int w = ArtCanvas::TextWidth(std::to_string(row.file) + ":" + std::to_string(id));
     if (row.width >= w + 8 && row.height >= 12) c.Stamp(row.width - w - 4, row.height - 9, row.file, id, InkOn(base));
 }
@@ -119,24 +122,24 @@ void ArtUi::Regions(ArtCanvas& c, const ArtRow& row, int id, std::uint32_t (*cel
     }
     if (row.regionCount > 0 && row.regions[0].right - row.regions[0].left >= 40)
         c.Stamp(5, 4, row.file, id, InkOn(cell(row.file, id, 0)));
+    // After the id, which a button in the corner covers.
+    Words(c, row.file, id);
 }
 
 namespace {
 
-// The panel buttons: name a row, as the HUD lays them out.
-constexpr const char* kTabNames[11] = {"MAP",  "ITEMS", "SPELL", "SKILL", "CHAT", "STATS",
-                                       "GEAR", "KEYS",  "WHO",   "PARTY", "OPTS"};
-
-void TabCell(ArtCanvas& c, int x, int y, int row, bool lit) {
-    ArtUi::Button(c, x, y, 35, 18, lit ? art::kLit.mid : art::kButton.dark, kTabNames[row]);
+// A plain panel button where the HUD lays it out, as the tab sheet holds
+// it: the HUD's copy of a button must match the sheet's cell.
+void TabCell(ArtCanvas& c, int x, int y, int row) {
+    const ArtWord* word = ArtUi::WordAt(2, 125, 0, 19 * row);
+    ArtUi::Button(c, x, y, 35, 18, art::kButton.dark, word != nullptr ? word->word : nullptr);
 }
 
 }  // namespace
 
 void ArtUi::TabButtons(ArtCanvas& c, int file, int id) {
     c.Fill(0, 0, c.Width(), c.Height(), art::kSlate.dark);
-    for (int row = 0; row < 11; ++row)
-        for (int column = 0; column < 2; ++column) TabCell(c, 36 * column, 19 * row, row, column == 1);
+    Words(c, file, id);
     // No room for the id: the cells fill the sheet, and the HUD's copy of
     // the plain ones must match them; the folder's key names it.
 }
@@ -155,8 +158,8 @@ void ArtUi::HudBackground(ArtCanvas& c, int file, int id) {
     ArtUi::Well(c, 96, 307, 495, 22, art::kSlate.dark);
     // The plain panel buttons, where the HUD puts them; the lit ones come
     // from the tab sheet when hovered.
-    for (int k = 0; k < 6; ++k) TabCell(c, 62, 330 + 20 * k, k, false);
-    for (int k = 0; k < 5; ++k) TabCell(c, 590, 350 + 20 * k, 6 + k, false);
+    for (int k = 0; k < 6; ++k) TabCell(c, 62, 330 + 20 * k, k);
+    for (int k = 0; k < 5; ++k) TabCell(c, 590, 350 + 20 * k, 6 + k);
     // The friend and ignore lists' buttons, as the control sheet holds them.
     ArtUi::Button(c, 592, 311, 17, 16, art::kButton.dark, "F");
     ArtUi::Button(c, 609, 311, 17, 16, art::kButton.dark, "X");
@@ -207,41 +210,41 @@ void ArtUi::HudSheet(ArtCanvas& c, int file, int id) {
 
 namespace {
 
-// The field labels of the account forms, where the drawing cuts them.
-struct FieldLabel {
-    int left, top, right, bottom;
-    const char* text;
-};
-constexpr FieldLabel kFieldLabels[] = {
-    {0, 0, 110, 13, "ACCOUNT NAME"}, {0, 14, 61, 27, "PASSWORD"},  {0, 28, 124, 44, "PASSWORD AGAIN"},
-    {0, 44, 124, 59, "REAL NAME"},   {0, 59, 124, 75, "LOCATION"}, {0, 75, 70, 89, "E-MAIL"},
-};
-
 // A label on a dark plate, which the menu's keyed copy lays over the
 // background whole.
-void PixelLabel(ArtCanvas& c, const FieldLabel& l) {
+void PixelLabel(ArtCanvas& c, const ArtWord& l) {
     const int w = l.right - l.left, h = l.bottom - l.top;
     c.Fill(l.left, l.top, w, h, art::kSlate.dark);
     // Large letters where they fit, closed up where they would not.
-    const int gap = ArtCanvas::TextWidth(l.text, 2) <= w - 3 ? 2 : 1;
-    const int scale = ArtCanvas::TextWidth(l.text, 2, gap) <= w - 3 && h >= 12 ? 2 : 1;
+    const int gap = ArtCanvas::TextWidth(l.word, 2) <= w - 3 ? 2 : 1;
+    const int scale = ArtCanvas::TextWidth(l.word, 2, gap) <= w - 3 && h >= 12 ? 2 : 1;
     const int y = l.top + (h - 5 * scale) / 2;
-    c.Text(l.left + 2, y + 1, l.text, art::kLabelShadow, scale, scale == 2 ? gap : 1);
-    c.Text(l.left + 1, y, l.text, art::kLabel, scale, scale == 2 ? gap : 1);
+    c.Text(l.left + 2, y + 1, l.word, art::kLabelShadow, scale, scale == 2 ? gap : 1);
+    c.Text(l.left + 1, y, l.word, art::kLabel, scale, scale == 2 ? gap : 1);
+}
+
+// The sheets the forms cut their labels from: the labels on plates, the
+// buttons among them as buttons.
+void LabelPlates(ArtCanvas& c, int file, int id) {
+    for (const ArtWord& w : art_words::kWords) {
+        if (w.file != file || w.id != id) continue;
+        if (w.look == WordLook::Label)
+            PixelLabel(c, w);
+        else
+            ArtUi::Button(c, w.left, w.top, w.right - w.left, w.bottom - w.top, art::kButton.mid, w.word);
+    }
 }
 
 }  // namespace
 
 void ArtUi::LabelSheet(ArtCanvas& c, int file, int id) {
-    for (const FieldLabel& l : kFieldLabels) PixelLabel(c, l);
-    Button(c, 3, 93, 20, 20, art::kButton.mid, "@");
+    LabelPlates(c, file, id);
     c.Fill(c.Width() - 24, c.Height() - 8, 24, 8, art::kSlate.dark);
     c.Stamp(c.Width() - 22, c.Height() - 7, file, id, art::kIdPaper);
 }
 
 void ArtUi::FormSheet(ArtCanvas& c, int file, int id) {
-    PixelLabel(c, {7, 1, 107, 13, "RECOVERY"});
-    PixelLabel(c, {7, 13, 80, 27, "CODE"});
+    LabelPlates(c, file, id);
     // The rule over and under a field, and the field the form blends in.
     c.Fill(0, 28, 243, 4, art::kGold.mid);
     c.Fill(0, 29, 243, 1, art::kGold.light);
@@ -253,22 +256,9 @@ void ArtUi::FormSheet(ArtCanvas& c, int file, int id) {
 }
 
 void ArtUi::LabelledButtons(ArtCanvas& c, const ArtRow& row, int id) {
-    // The names of the rows where they are sure: the main menu's four, the
-    // wide and small buttons of the menus and boxes.
-    static constexpr const char* kMain[] = {"CREATE ACCOUNT", "PLAY GAME", "VIEW CREDITS", "EXIT GAME"};
-    static constexpr const char* kWide[] = {"CREATE", "CANCEL", "BACK", "PASSWORD", "OK"};
-    static constexpr const char* kSmall[] = {"LOGIN", "CANCEL", "PLAY", "DELETE", "OK"};
-    const char* const* names = id == 113 ? kMain : id == 114 ? kWide : kSmall;
-    const int count = id == 113 ? 4 : 5;
-    for (int cy = 0; cy * row.cellHeight < row.height; ++cy)
-        for (int cx = 0; cx * row.cellWidth < row.width; ++cx) {
-            const bool lit = cx == 1;
-            const std::string number = std::to_string(cy);
-            const char* label = cy < count ? names[cy] : number.c_str();
-            Button(c, cx * row.cellWidth, cy * row.cellHeight, row.cellWidth - 1, row.cellHeight - 1,
-                   lit ? art::kLit.dark : art::kButton.dark, label);
-        }
-    c.Stamp(3, row.height - 7, row.file, id, art::kIdPaper);
+    Words(c, row.file, id);
+    // Under the last row's word, where the sheets have no room of their own.
+    if (row.width >= 100) c.Stamp(3, row.height - 7, row.file, id, art::kIdPaper);
 }
 
 void ArtUi::Backdrop(ArtCanvas& c, int file, int id) {
@@ -480,4 +470,107 @@ void ArtUi::StatusPanel(ArtCanvas& c, int file, int id) {
     for (const StatusName& n : kStatusNames) c.Text(n.x, 11 + 18 * n.row, n.text, Scale(field, 160));
     const int w = ArtCanvas::TextWidth(std::to_string(file) + ":" + std::to_string(id));
     c.Stamp(c.Width() - w - 4, c.Height() - 9, file, id, InkOn(field));
+}
+
+namespace {
+
+constexpr std::uint32_t kMenuShadow = 0x242424;
+
+// Where a form window lays a text box without a frame of its own, in the
+// window's coordinates.
+struct FieldWell {
+    int file, id, x, y, w, h;
+};
+constexpr FieldWell kFieldWells[] = {
+    {1, 120, 111, 36, 136, 24},  // the character's name
+    {1, 121, 198, 37, 230, 24},  // account name, current password, new password twice
+    {1, 121, 198, 74, 230, 24},
+    {1, 121, 198, 126, 230, 24},
+    {1, 121, 198, 164, 230, 24},
+};
+
+// A word in a field of its own colour, left-aligned as a menu lists them.
+void EntryWord(ArtCanvas& c, const ArtWord& w, std::uint32_t field, std::uint32_t ink) {
+    const int h = w.bottom - w.top;
+    c.Fill(w.left, w.top, w.right - w.left, h, field);
+    c.Text(w.left + 4, w.top + (h - 5) / 2, w.word, ink);
+}
+
+// A field's name on the picture's ground, large where it fits.
+void GroundWord(ArtCanvas& c, const ArtWord& w) {
+    const int width = w.right - w.left, h = w.bottom - w.top;
+    const std::uint32_t ground = c.At(w.left, w.top);
+    const int scale = ArtCanvas::TextWidth(w.word, 2) <= width - 2 && h >= 12 ? 2 : 1;
+    c.Text(w.left + 1, w.top + (h - 5 * scale) / 2, w.word, InkOn(ground), scale);
+}
+
+// One word as its look draws it.
+void DrawWord(ArtCanvas& c, const ArtWord& w) {
+    const int width = w.right - w.left, h = w.bottom - w.top;
+    switch (w.look) {
+        case WordLook::Button:
+            ArtUi::Button(c, w.left, w.top, width, h, art::kButton.dark, w.word);
+            break;
+        case WordLook::Lit:
+            ArtUi::Button(c, w.left, w.top, width, h, art::kLit.mid, w.word);
+            break;
+        case WordLook::Label:
+            GroundWord(c, w);
+            break;
+        case WordLook::Entry:
+            EntryWord(c, w, art::kSlate.dark, art::kLabel);
+            break;
+        case WordLook::LitEntry:
+            EntryWord(c, w, art::kLit.mid, art::kIdInk);
+            break;
+    }
+}
+
+}  // namespace
+
+void ArtUi::Fields(ArtCanvas& c, int file, int id) {
+    for (const FieldWell& f : kFieldWells)
+        if (f.file == file && f.id == id) Well(c, f.x, f.y, f.w, f.h, art::kSlate.dark);
+    if (file == 1 && id == 120) {
+        // Hair colours 0 to 9, where the window takes the presses.
+        for (int i = 0; i < 10; ++i) {
+            Well(c, 56 + 22 * i, 164, 22, 24, art::kSlate.dark);
+            c.Fill(59 + 22 * i, 167, 16, 18, ArtWriter::HairColour(1, i));
+        }
+    }
+}
+
+void ArtUi::PlayerMenu(ArtCanvas& c, int file, int id) {
+    // The shadow, which the menu half-blends under itself, then the menu's
+    // picture with its entries from 9 pixels down, clear of its top edge;
+    // the lit entries lie between them.
+    c.Fill(0, 0, 96, 137, kMenuShadow);
+    Panel(c, 192, 0, 88, 129, ArtWriter::BaseColour(file, id));
+    Words(c, file, id);
+}
+
+void ArtUi::Words(ArtCanvas& c, int file, int id) {
+    for (std::span<const ArtWord> table : art_words::kTables)
+        for (const ArtWord& w : table)
+            if (w.file == file && w.id == id) DrawWord(c, w);
+}
+
+const ArtWord* ArtUi::WordAt(int file, int id, int left, int top) {
+    for (std::span<const ArtWord> table : art_words::kTables)
+        for (const ArtWord& w : table)
+            if (w.file == file && w.id == id && w.left == left && w.top == top) return &w;
+    return nullptr;
+}
+
+std::vector<ArtWord> ArtUi::NamedCells() {
+    std::vector<ArtWord> cells;
+    for (std::span<const ArtWord> table : art_words::kTables) cells.insert(cells.end(), table.begin(), table.end());
+    for (const ArtRow& row : kArtRows)
+        for (int i = 0; i < row.regionCount; ++i) {
+            const ArtRegion& r = row.regions[i];
+            if (r.label != nullptr)
+                cells.push_back({row.file, row.firstId, r.left, r.top, r.right, r.bottom, r.label,
+                                 r.lit ? WordLook::Lit : WordLook::Button});
+        }
+    return cells;
 }

@@ -7,10 +7,12 @@
 // so that a test knows what lies where.
 
 #include <cstdint>
+#include <vector>
 
 #include "ArtCanvas.h"
 #include "ArtPalette.h"
 #include "ArtTable.h"
+#include "ArtWords.h"
 
 class ArtUi {
 public:
@@ -37,4 +39,18 @@ public:
     static void Paperdoll(ArtCanvas& c, int file, int id);
     static void Emotes(ArtCanvas& c, const ArtRow& row, int id);
     static void StatusPanel(ArtCanvas& c, int file, int id);
+    static void PlayerMenu(ArtCanvas& c, int file, int id);
+
+    // The words a bitmap carries, drawn over what lies there; the word whose
+    // cell starts at (left, top), or none.
+    static void Words(ArtCanvas& c, int file, int id);
+    static const ArtWord* WordAt(int file, int id, int left, int top);
+    // Every named cell of the folder: the words and the cut sheets' named
+    // buttons.
+    static std::vector<ArtWord> NamedCells();
+
+private:
+    // The wells under the form windows' text boxes, which the client draws
+    // without a frame, and the swatches the hair colours are picked from.
+    static void Fields(ArtCanvas& c, int file, int id);
 };

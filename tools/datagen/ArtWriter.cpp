@@ -98,6 +98,9 @@ void Draw(ArtCanvas& c, const ArtRow& row, int id) {
         case ArtKind::StatusPanel:
             ArtUi::StatusPanel(c, row.file, id);
             break;
+        case ArtKind::Menu:
+            ArtUi::PlayerMenu(c, row.file, id);
+            break;
         case ArtKind::Ground:
             ArtMap::Ground(c, row.file, id);
             break;
@@ -213,6 +216,8 @@ const char* KindName(ArtKind kind) {
             return "emote bubbles";
         case ArtKind::StatusPanel:
             return "status panel with its names";
+        case ArtKind::Menu:
+            return "player menu with its entries";
         case ArtKind::Ground:
             return "ground tile";
         case ArtKind::Wall:
@@ -327,6 +332,12 @@ std::string ArtWriter::Key() {
         if (row.lastId != row.firstId) out += "-" + std::to_string(row.lastId);
         out += " " + std::to_string(row.width) + "x" + std::to_string(row.height) + " " + KindName(row.kind) +
                Subjects(row) + "\n";
+    }
+    out += "# The words on buttons, menu entries and field labels: file id left,top-right,bottom word.\n";
+    for (const ArtWord& w : ArtUi::NamedCells()) {
+        out += std::to_string(w.file) + " " + std::to_string(w.id) + " " + std::to_string(w.left) + "," +
+               std::to_string(w.top) + "-" + std::to_string(w.right) + "," + std::to_string(w.bottom) + " " + w.word;
+        out += w.look == WordLook::Lit || w.look == WordLook::LitEntry ? " (lit)\n" : "\n";
     }
     return out;
 }
