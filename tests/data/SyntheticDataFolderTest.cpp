@@ -295,7 +295,7 @@ TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
     const struct {
         int graphic, width, height;
         std::size_t distinct;  // without the idle frame, its two empty cells are alike
-    } rows[] = {{1, 64, 80, 17}, {2, 48, 64, 18}, {3, 72, 48, 17}};
+    } rows[] = {{1, 104, 88, 17}, {2, 48, 72, 18}, {3, 112, 56, 17}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.graphic);
         NpcGraphics cache;
