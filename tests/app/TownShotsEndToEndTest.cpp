@@ -307,9 +307,8 @@ TEST_F(TownShotsEndToEnd, APressAnywhereOnTheMerchantFindsHim) {
     }
     EXPECT_EQ(missed, 0) << "of " << figure.size() << " pixels of the merchant";
     const std::vector<std::pair<int, int>> robe = MerchantPixels(shot, x, y, false);
-    const auto corner = *std::max_element(robe.begin(), robe.end(), [](const auto& a, const auto& b) {
-        return a.first + a.second < b.first + b.second;
-    });
+    const auto corner = *std::max_element(
+        robe.begin(), robe.end(), [](const auto& a, const auto& b) { return a.first + a.second < b.first + b.second; });
     ClickAt(corner.first, corner.second);
     ShopController& shop = *Flow().shop;
     EXPECT_TRUE(game.RunUntil([&] { return shop.open != 0; }, 5000)) << game.ServerLog();
