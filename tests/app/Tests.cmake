@@ -85,6 +85,8 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.AFightWithTheDummyShowsTheSwing
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
+                 TownShotsEndToEnd.APressAnywhereOnTheMerchantFindsHim
+                 TownShotsEndToEnd.TheMerchantsNameSitsJustOverHisHead
                  TownShotsEndToEnd.TheSignUpFormNamesItsFields
                  TownShotsEndToEnd.ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt
                  TownShotsEndToEnd.TheQuestDialogAndTheQuestListNameTheirButtons

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "world/GfxController.h"
 #include "world/MenuGraphics.h"
 #include "world/MapController.h"
+#include "world/Npcs.h"
 #include "world/Players.h"
 
 namespace {
@@ -579,3 +581,83 @@ TEST_F(TownShotsEndToEnd, TheLetterPadShowsALetterOnEveryKey) {
 }
 
 }  // namespace
+
+// The merchant as drawn: the pixels of his robe and of his boots on his
+// cell's column of the shot.
+std::vector<std::pair<int, int>> MerchantPixels(const PixelBuffer& shot, int x, int y, bool withBoots) {
+    std::vector<std::uint32_t> colours = {0x7CC070, 0x4E9A48, 0x347434};
+    if (withBoots) colours.insert(colours.end(), {art::kBoot.light, art::kBoot.mid, art::kBoot.dark});
+    std::vector<std::pair<int, int>> at;
+    for (int py = y - 70; py < y + 16; ++py)
+        for (int px = x - 20; px < x + 20; ++px)
+            for (std::uint32_t c : colours)
+                if (Near(InProcessGame::Pixel(shot, px, py), c)) {
+                    at.push_back({px, py});
+                    break;
+                }
+    return at;
+}
+
+// A press anywhere on an NPC's figure, down to its boots and out to its
+// right-hand edge, finds it (the game tests a press against the picture's
+// bounds nine pixels left of and eight above where it draws them), and a
+// press on the lower right of the merchant's robe opens his shop.
+TEST_F(TownShotsEndToEnd, APressAnywhereOnTheMerchantFindsHim) {
+    ASSERT_NO_FATAL_FAILURE(Enter("presser", "Ysolde"));
+    const ServerWorld::Cell cell = ServerWorld::kMerchantCells[0];
+    const auto [x, y] = PointOf(cell);
+    const PixelBuffer shot = game.Shot();
+    const std::vector<std::pair<int, int>> figure = MerchantPixels(shot, x, y, true);
+    ASSERT_GT(figure.size(), 200u) << "the merchant is drawn on his cell";
+    int missed = 0;
+    for (const auto& [px, py] : figure) {
+        const Npcs::Npc* found = Form().Npcs->FindAt(px, py);
+        missed += found == nullptr || found->x != cell.x || found->y != cell.y;
+    }
+    EXPECT_EQ(missed, 0) << "of " << figure.size() << " pixels of the merchant";
+    const std::vector<std::pair<int, int>> robe = MerchantPixels(shot, x, y, false);
+    const auto corner = *std::max_element(
+        robe.begin(), robe.end(), [](const auto& a, const auto& b) { return a.first + a.second < b.first + b.second; });
+    ClickAt(corner.first, corner.second);
+    ShopController& shop = *Flow().shop;
+    EXPECT_TRUE(game.RunUntil([&] { return shop.open != 0; }, 5000)) << game.ServerLog();
+}
+
+// Hovered, an NPC's name shows just over its head, as a player's does, not
+// over whoever stands behind it.
+TEST_F(TownShotsEndToEnd, TheMerchantsNameSitsJustOverHisHead) {
+    ASSERT_NO_FATAL_FAILURE(Enter("hoverer", "Ysolde"));
+    const ServerWorld::Cell cell = ServerWorld::kMerchantCells[0];
+    const auto [x, y] = PointOf(cell);
+    game.Hover(x, y - 24);
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (int i = 0; i < Form().Npcs->GetCount(); ++i) {
+                const Npcs::Npc n = Form().Npcs->GetNpc(i);
+                if (n.x == cell.x && n.y == cell.y) return n.hoverLabelShown;
+            }
+            return false;
+        },
+        3000));
+    game.Run(300);
+    const PixelBuffer shot = game.Shot();
+    WriteShot(shot, "merchant-name");
+    // Down the cell's column: the top of his red cap, and the lowest row of
+    // the label's white letters above it.
+    auto rowHas = [&](int py, const std::vector<std::uint32_t>& colours) {
+        for (int px = x - 8; px <= x + 8; ++px)
+            for (std::uint32_t c : colours)
+                if (Near(InProcessGame::Pixel(shot, px, py), c)) return true;
+        return false;
+    };
+    int headTop = -1, labelBottom = -1;
+    for (int py = y - 90; py < y && headTop < 0; ++py)
+        if (rowHas(py, {art::kCloth.light, art::kCloth.mid, art::kCloth.dark})) headTop = py;
+    for (int py = 9; py < headTop; ++py)
+        if (rowHas(py, {0xFFFFFF})) labelBottom = py;
+    ASSERT_GE(labelBottom, 0) << "the name shows";
+    ASSERT_GT(headTop, labelBottom) << "the head shows under it";
+    // The label's box ends four pixels over the figure; its letters end some
+    // way up the box.
+    EXPECT_LE(headTop - labelBottom, 18) << "name at " << labelBottom << ", head at " << headTop;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -295,7 +296,7 @@ TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
     const struct {
         int graphic, width, height;
         std::size_t distinct;  // without the idle frame, its two empty cells are alike
-    } rows[] = {{1, 64, 80, 17}, {2, 48, 64, 18}, {3, 72, 48, 17}};
+    } rows[] = {{1, 104, 88, 17}, {2, 48, 72, 18}, {3, 112, 56, 17}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.graphic);
         NpcGraphics cache;
@@ -316,6 +317,30 @@ TEST_F(SyntheticDataFolder, ItsNpcGraphicsHaveEveryFrameOnBothFacings) {
                 cells.insert(pixels);
             }
         EXPECT_EQ(cells.size(), row.distinct);
+    }
+}
+
+// Every NPC graphic's name label ends just over its frames as drawn, as
+// the game places the label of a graphic that it measures itself: the
+// placement's lift, less 34, plus the cell's height, less the top drawn row
+// of the idle frame on either facing.
+TEST_F(SyntheticDataFolder, EachNpcsNameSitsJustOverItsFrames) {
+    HeadlessForm form;
+    CurrentFolder inFolder(folder.Path());
+    form.WithSurfaces().With<Npcs>();
+    FormGraphics files(form.Form());
+    const Npcs& npcs = *form.Form().Npcs;
+    for (int graphic = 1; graphic <= 5; ++graphic) {
+        SCOPED_TRACE(graphic);
+        NpcGraphics cache;
+        ASSERT_TRUE(cache.LoadGraphicNow(0, graphic));
+        cache.LoadPendingGraphic();
+        cache.LoadPendingGraphic();
+        ASSERT_TRUE(cache.RequestGraphic(graphic));
+        const NpcResource& sheets = *cache.GetGraphic(graphic)->resource;
+        const int top =
+            std::min(sheets.GetVisibleBounds(0, true, false).top, sheets.GetVisibleBounds(0, false, false).top);
+        EXPECT_EQ(npcs.GetLabelHeight(graphic), npcs.GetPlacement(graphic).y - 34 + sheets.cellHeight - top);
     }
 }
 

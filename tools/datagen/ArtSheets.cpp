@@ -125,9 +125,36 @@ void Figure(ArtCanvas& c, const ArtPose& pose, const ArtLook& look, int ox, int 
     }
 }
 
-// A shadow on the ground under an NPC's feet, as wide as a townsman's
-// reach either way, so that a click beside the figure still finds it.
-void FeetShadow(ArtCanvas& c) { c.Ellipse(c.Width() / 2, c.Height() - 3, 12, 2, 0x38402E); }
+// How far an NPC's ground shadow reaches past its figure: the game tests a
+// press on an NPC against the bounds of its picture placed nine pixels left
+// of and eight above where it draws them, so a shadow that wide either side
+// and that deep below the feet lets a press anywhere on the figure find it.
+constexpr int kPressBeside = 9;
+constexpr int kPressBelow = 8;
+
+// A figure's extent in its cell: the columns and the lowest row it covers.
+struct Extent {
+    int left = 1 << 20, right = -1, bottom = -1;
+    void Take(const ArtCanvas& c) {
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x)
+                if (c.At(x, y) != ArtCanvas::kNone) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+    }
+};
+
+// The shadow round the feet, the same in every frame of a graphic so that
+// it does not flicker as the figure moves, darker under the feet.
+void GroundShadow(ArtCanvas& c, const Extent& e) {
+    const int l = e.left - kPressBeside, r = e.right + kPressBeside;
+    const int cx = (l + r + 1) / 2, rx = (r - l + 1) / 2;
+    const int cy = e.bottom + kPressBelow / 2;
+    c.Ellipse(cx, cy, rx, kPressBelow / 2, 0x5A6450);
+    c.Ellipse(cx, cy, rx * 2 / 3, kPressBelow / 2 - 1, 0x38402E);
+}
 
 // The wolf, side on: its head the way it faces, four legs that step.
 void Wolf(ArtCanvas& c, int frame, bool back) {
@@ -165,7 +192,6 @@ void Dummy(ArtCanvas& c, int frame, bool back) {
     // It never walks: each frame a lean of its own, the blows' the widest.
     constexpr int kTilts[9] = {0, 1, -1, 2, -2, 1, -3, 4, 6};
     const int tilt = kTilts[frame % 9];
-    FeetShadow(c);
     c.Fill(cx - 2, h - 30, 5, 28, art::kDarkWood.mid);
     c.Ellipse(cx, h - 3, 9, 3, art::kDarkWood.dark);
     c.Line(cx - 16 + tilt, h - 42, cx + 16 + tilt, h - 44, art::kWood.mid, 3);
@@ -280,16 +306,10 @@ void ArtSheets::Piece(ArtCanvas& c, int file, int id) {
     }
 }
 
-void ArtSheets::Npc(ArtCanvas& c, int id) {
-    const int graphic = (id - 61) / 40, o = (id - 61) % 40;
-    // Bitmaps 0 to 17 of an NPC: idle front and its second frame, the same
-    // from behind, four walking frames each way, two attack frames each way,
-    // and a ninth frame each way.
-    constexpr int kFrames[18] = {0, 1, 0, 1, 2, 3, 4, 5, 2, 3, 4, 5, 6, 7, 6, 7, 8, 8};
-    constexpr bool kBack[18] = {false, false, true, true,  false, false, false, false, true,
-                                true,  true,  true, false, false, true,  true,  false, true};
-    const int frame = kFrames[o % 18];
-    const bool back = kBack[o % 18];
+namespace {
+
+// One frame of an NPC graphic, its lowest pixels on the cell's bottom row.
+void NpcFrame(ArtCanvas& c, int graphic, int frame, bool back) {
     if (graphic == 3) return Wolf(c, frame, back);
     if (graphic == 4) return Dummy(c, frame, back);
     // A townsman's frames from the figure's: idle, a second idle (a wave),
@@ -300,8 +320,31 @@ void ArtSheets::Npc(ArtCanvas& c, int id) {
         pose.elbow[1] = {pose.head.x + 16, pose.head.y + 20};
         pose.hand[1] = {pose.head.x + 16, pose.head.y + 13};
     }
-    FeetShadow(c);
     Figure(c, pose, NpcLook(graphic), 41 - c.Width() / 2, 76 - (c.Height() - 1));
+}
+
+}  // namespace
+
+void ArtSheets::Npc(ArtCanvas& c, int id) {
+    const int graphic = (id - 61) / 40, o = (id - 61) % 40;
+    // Bitmaps 0 to 17 of an NPC: idle front and its second frame, the same
+    // from behind, four walking frames each way, two attack frames each way,
+    // and a ninth frame each way.
+    constexpr int kFrames[18] = {0, 1, 0, 1, 2, 3, 4, 5, 2, 3, 4, 5, 6, 7, 6, 7, 8, 8};
+    constexpr bool kBack[18] = {false, false, true, true,  false, false, false, false, true,
+                                true,  true,  true, false, false, true,  true,  false, true};
+    // The figure stands the shadow's depth above the cell's bottom.
+    const int w = c.Width(), h = c.Height() - kPressBelow;
+    Extent all;
+    for (int i = 0; i < 18; ++i) {
+        ArtCanvas frame(w, h);
+        NpcFrame(frame, graphic, kFrames[i], kBack[i]);
+        all.Take(frame);
+    }
+    GroundShadow(c, all);
+    ArtCanvas figure(w, h);
+    NpcFrame(figure, graphic, kFrames[o % 18], kBack[o % 18]);
+    c.Draw(figure, 0, 0);
 }
 
 void ArtSheets::Artwork(ArtCanvas& c, int file, int id) {

@@ -413,11 +413,12 @@ inline constexpr ArtRow kArtRows[] = {
     Piece(19, 101, 166, 36, 26),  Piece(20, 101, 166, 36, 26),
 
     // Files 21 to 28.
-    Drawn(ArtKind::Npc, 21, 101, 118, 64, 80),      // NPC 1, the guard (40g + 61 .. 78): guess
-    Drawn(ArtKind::Npc, 21, 141, 158, 48, 64),      // NPC 2, the merchant: guess
-    Drawn(ArtKind::Npc, 21, 181, 198, 72, 48),      // NPC 3, the wolf: guess
-    Drawn(ArtKind::Npc, 21, 221, 238, 48, 64),      // NPC 4, the training dummy: guess
-    Drawn(ArtKind::Npc, 21, 261, 278, 48, 64),      // NPC 5, a townsman: guess
+    // Each NPC's cell holds its widest frame and the ground shadow round it.
+    Drawn(ArtKind::Npc, 21, 101, 118, 104, 88),     // NPC 1, the guard (40g + 61 .. 78): guess
+    Drawn(ArtKind::Npc, 21, 141, 158, 48, 72),      // NPC 2, the merchant: guess
+    Drawn(ArtKind::Npc, 21, 181, 198, 112, 56),     // NPC 3, the wolf: guess
+    Drawn(ArtKind::Npc, 21, 221, 238, 72, 72),      // NPC 4, the training dummy: guess
+    Drawn(ArtKind::Npc, 21, 261, 278, 48, 72),      // NPC 5, a townsman: guess
     Drawn(ArtKind::Shadow, 22, 101, 108, 64, 32),   // shadows: guess
     // Items: bitmap 2g + 101 on the ground and 2g + 102 in the inventory for
     // item graphic g + 1 (the drawing takes one off the record's graphic).

@@ -28,15 +28,18 @@ namespace {
 constexpr int kGraphicsFiles = 28;
 
 // How the synthetic NPC graphics stand: the townsmen idle in two frames,
-// the wolf stands low and lunges, the dummy stands still. The file
-// overrides the built-in rows.
+// the wolf lunges, the dummy stands still. Each is lifted so that its feet
+// stand where a player's would on the cell, and its name and balloon sit
+// just over the top of its frames as drawn (the lift, plus the cell's
+// height less its top drawn row, less 34). The file overrides the built-in
+// rows.
 constexpr char kNpcPlacements[] =
     "graphic,x,y,attack_x,attack_y,animated_idle,label_height,transparent\n"
-    "1,0,16,0,0,0,70,0\n"
-    "2,2,12,-4,-2,1,60,0\n"
-    "3,-6,4,-10,0,0,40,0\n"
-    "4,0,12,0,0,0,62,0\n"
-    "5,2,12,-4,-2,1,60,0\n";
+    "1,0,12,0,0,0,46,0\n"
+    "2,2,12,-4,-2,1,46,0\n"
+    "3,-6,12,-10,0,0,26,0\n"
+    "4,0,12,0,0,0,48,0\n"
+    "5,2,12,-4,-2,1,46,0\n";
 
 using Effect = MediaFiles::Effect;
 

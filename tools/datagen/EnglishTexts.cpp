@@ -210,9 +210,11 @@ constexpr InterfaceText kInterface[] = {
     {45, "off"},
     {46, "on"},
     {47, "strict"},
+    // Each built-in layout by what it types: layout 1 has the slash on the
+    // minus key and the underscore on Shift+7, layout 2 the å, ö and ä.
     {254, "US"},
-    {255, "International"},
-    {256, "UK"},
+    {255, "Dutch"},
+    {256, "Swedish"},
     {257, "French"},
     // The guild master.
     {178, "Guild master"},

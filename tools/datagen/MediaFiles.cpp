@@ -42,14 +42,18 @@ struct Style {
     bool drums;
     bool arpeggio;       // chords broken into beats rather than held
     const char* rhythm;  // the lead's bar in eighths: 'x' a note, '-' held, '.' a rest
+    // How much louder than written the style is played, in dB: its mastering,
+    // which brings each style's loudness through the game's synthesiser at the
+    // default music setting up to that of a common General MIDI player.
+    double levelDb;
 };
 
 // A town, a waltz, a march and a quiet wood.
 constexpr Style kStyles[] = {
-    {112, 4, false, {0, 4, 5, 3, 0, 4, 3, 0}, {73, 11, 25}, 52, 32, true, false, "x-xxx-x-"},
-    {138, 3, false, {0, 3, 4, 0, 5, 3, 4, 0}, {71, 68, 65}, 46, 45, false, true, "x-x-xx"},
-    {126, 4, true, {0, 5, 2, 6, 0, 3, 4, 0}, {56, 9, 65}, 61, 33, true, false, "x.xxx-xx"},
-    {84, 4, true, {0, 3, 5, 4, 0, 5, 3, 0}, {79, 71, 73}, 89, 32, false, false, "x---x-x-"},
+    {112, 4, false, {0, 4, 5, 3, 0, 4, 3, 0}, {73, 11, 25}, 52, 32, true, false, "x-xxx-x-", 1.0},
+    {138, 3, false, {0, 3, 4, 0, 5, 3, 4, 0}, {71, 68, 65}, 46, 45, false, true, "x-x-xx", 2.0},
+    {126, 4, true, {0, 5, 2, 6, 0, 3, 4, 0}, {56, 9, 65}, 61, 33, true, false, "x.xxx-xx", 1.7},
+    {84, 4, true, {0, 3, 5, 4, 0, 5, 3, 0}, {79, 71, 73}, 89, 32, false, false, "x---x-x-", 1.9},
 };
 constexpr int kKeys[] = {0, 2, -3, 5, -2, 3, -5, 1, 4, -1};
 // How the lead moves from note to note, in scale steps.
@@ -63,13 +67,18 @@ struct Timed {
 
 class Score {
 public:
+    // Notes are played levelDb louder than written: the synthesiser's level
+    // follows the square of the velocity, so the velocity grows by a factor
+    // of 10^(levelDb / 40).
+    explicit Score(double levelDb) : velocityScale_(std::pow(10.0, levelDb / 40.0)) {}
     void Setting(int channel, int program, int volume, int pan) {
         events_.push_back({0, 0, 0xC0 | channel, program, 0});
         events_.push_back({0, 0, 0xB0 | channel, 7, volume});
         events_.push_back({0, 0, 0xB0 | channel, 10, pan});
     }
     void Note(int channel, int tick, int length, int key, int velocity) {
-        events_.push_back({tick, 2, 0x90 | channel, std::clamp(key, 0, 127), velocity});
+        const int played = static_cast<int>(std::lround(velocity * velocityScale_));
+        events_.push_back({tick, 2, 0x90 | channel, std::clamp(key, 0, 127), std::clamp(played, 1, 127)});
         events_.push_back({tick + length, 1, 0x80 | channel, std::clamp(key, 0, 127), 0});
     }
     std::vector<std::uint8_t> Bytes(int bpm) {
@@ -102,6 +111,7 @@ public:
     }
 
 private:
+    double velocityScale_;
     std::vector<Timed> events_;
 };
 
@@ -134,7 +144,7 @@ std::vector<std::uint8_t> MediaFiles::Tune(int number) {
     const int bar = style.beats * kTicksPerQuarter;
     constexpr int kLead = 0, kChords = 1, kBass = 2;
 
-    Score score;
+    Score score(style.levelDb);
     score.Setting(kLead, style.leads[static_cast<std::size_t>((n / 4) % 3)], 112, 72);
     score.Setting(kChords, style.chordProgram, 84, 44);
     score.Setting(kBass, style.bassProgram, 104, 64);
