@@ -22,6 +22,9 @@ public:
     static std::vector<std::uint32_t> Colours(int file);
     // Every colour one bitmap draws with.
     static std::vector<std::uint32_t> ColoursOf(int file, int id);
+    // The colour (0x00RRGGBB) a bitmap has at a point; 0 where it draws
+    // nothing or has no such bitmap.
+    static std::uint32_t PixelOf(int file, int id, int x, int y);
     // What each file's bitmaps show, a line a row of the table.
     static std::string Key();
 
