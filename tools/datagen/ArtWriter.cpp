@@ -339,15 +339,31 @@ std::uint32_t ArtWriter::HairColour(int style, int colour) { return ArtFigure::H
 
 std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) { return Picture(row, id).Packed(); }
 
-std::vector<std::uint8_t> ArtWriter::GraphicsFile(int file) {
+namespace {
+
+std::vector<std::uint8_t> File(int file, bool themed) {
     morvane::test::PeWriter pe;
     for (const ArtRow& row : kArtRows) {
         if (row.file != file) continue;
-        for (int id = row.firstId; id <= row.lastId; ++id)
-            pe.AddBitmap(static_cast<std::uint16_t>(id), Bitmap(row, id));
+        for (int id = row.firstId; id <= row.lastId; ++id) {
+            ArtCanvas c = Picture(row, id);
+            if (themed)
+                for (int y = 0; y < c.Height(); ++y)
+                    for (int x = 0; x < c.Width(); ++x) {
+                        const std::uint32_t p = c.At(x, y);
+                        c.Set(x, y, (p & 0x00FF00) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF));
+                    }
+            pe.AddBitmap(static_cast<std::uint16_t>(id), c.Packed());
+        }
     }
     return pe.Write();
 }
+
+}  // namespace
+
+std::vector<std::uint8_t> ArtWriter::GraphicsFile(int file) { return File(file, false); }
+
+std::vector<std::uint8_t> ArtWriter::ThemeGraphicsFile(int file) { return File(file, true); }
 
 std::vector<std::uint32_t> ArtWriter::ColoursOf(int file, int id) {
     for (const ArtRow& row : kArtRows)

@@ -18,6 +18,10 @@ public:
     static std::vector<std::uint8_t> Bitmap(const ArtRow& row, int id);
     // A graphics file with every bitmap the table gives for that file number.
     static std::vector<std::uint8_t> GraphicsFile(int file);
+    // The same file in the sample theme's colours: red and blue change
+    // places, so that every picture is there and the theme shows that it
+    // took (black stays black, and no two colours of a picture meet).
+    static std::vector<std::uint8_t> ThemeGraphicsFile(int file);
     // Every colour the bitmaps of a graphics file draw with.
     static std::vector<std::uint32_t> Colours(int file);
     // Every colour one bitmap draws with.
