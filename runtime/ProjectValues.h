@@ -138,10 +138,13 @@ inline constexpr int kMenuWarningY = 440;
 // setup.ini.
 inline constexpr char kWebSiteAddress[] = "https://morvane.invalid/";
 
-// The status line's back in the HUD sheet: the sheet's bottom 18 rows, which
-// no other piece uses, as wide as the line from (99, 452) to the status
-// widget at 543 (left, top, right, bottom; right and bottom exclusive).
-inline constexpr int kStatusLinePiece[4] = {0, 86, 439, 104};
+// The status line's back in the HUD sheet: its top 18 rows, which the bars'
+// strip along the top of the screen shows 14 of, so that the two bars look
+// alike; as wide as the line from (99, 452) to the status widget at 543
+// (left, top, right, bottom; right and bottom exclusive). The sheet's bottom
+// rows hold the hotkey window's key names and the tooltip's arrow, which
+// would show through the line's text.
+inline constexpr int kStatusLinePiece[4] = {0, 0, 439, 18};
 
 
 // --- dispatch --------------------------------------------------------------

@@ -2,8 +2,8 @@
 // process: the real main form against the local test server. A click on the
 // priest brings his offer; the character names Corvin, takes the vow and is
 // married, the server's log holding each request. The town map asked for
-// aloud is used from the inventory and its picture shows; the statistics
-// window's ping comes back measured.
+// aloud lies in the inventory as a folded map, is used from there and its
+// picture shows; the statistics window's ping comes back measured.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "ArtWriter.h"
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
@@ -32,6 +33,9 @@ using testserver::ServerWorld;
 constexpr char kAccount[] = "pilgrim";
 constexpr char kPassword[] = "Secret12";
 constexpr int kInventoryPanel = 6;
+// The item pictures' file, the folded map's inventory picture in it and a
+// point in the middle of a one-cell picture.
+constexpr int kItemFile = 23, kFoldedMapInInventory = 122, kStackPictureMiddle = 12;
 
 class DocsEndToEnd : public ::testing::Test {
 protected:
@@ -94,6 +98,9 @@ TEST_F(DocsEndToEnd, TheTownMapShowsItsPictureAndTheStatisticsWindowMeasuresTheP
 
     const auto before = game.Shot();
     const auto [mapX, mapY] = StackPoint(ServerWorld::kTownMapItem);
+    EXPECT_EQ(InProcessGame::Pixel(before, mapX - 1, mapY - 1),
+              ArtWriter::PixelOf(kItemFile, kFoldedMapInInventory, kStackPictureMiddle, kStackPictureMiddle))
+        << "the town map lies in the inventory as a folded map";
     ClickAt(mapX, mapY, InProcessGame::kRight);
     VisualDocController& doc = *Flow().visualDoc;
     ASSERT_TRUE(game.RunUntil([&] { return doc.open != 0; }, 2000));

@@ -38,9 +38,9 @@ constexpr char kPassword[] = "Secret12";
 constexpr int kInventoryPanel = 6;
 constexpr int kHoldMs = 400;
 constexpr int kEscape = 41;  // the SDL scancode
-// The window's pictures: its background and the sheet of lit note cells,
-// whose cells are numbered across and then five colours on a row down.
-constexpr int kWindowFile = 2, kBackground = 165, kCellSheet = 166, kCellRowStep = 5;
+// The window's pictures: its background, which holds the plain note keys,
+// and the sheet of lit ones.
+constexpr int kWindowFile = 2, kBackground = 165, kCellSheet = 166;
 // More than the client's spacing between two actions.
 constexpr int kActionRestMs = 500;
 
@@ -176,6 +176,12 @@ TEST_F(InstrumentEndToEnd, TheBalladWithTheLuteWornOpensTheNoteGridWhoseCornersP
     EXPECT_GT(InProcessGame::Differences(before, opened, DrawnX(0), DrawnY(0), 270, 120), 270 * 120 / 4)
         << "the window is drawn";
     EXPECT_EQ(InProcessGame::Pixel(opened, DrawnX(5), DrawnY(110)), ArtWriter::BaseColour(kWindowFile, kBackground));
+    for (int column = 0; column < MusicianController::kColumns; ++column)
+        for (int row = 0; row < MusicianController::kRows; ++row) {
+            const auto [x, y] = LitPoint(column, row);
+            ASSERT_NE(InProcessGame::Pixel(opened, x, y), ArtWriter::BaseColour(kWindowFile, kBackground))
+                << "every note key shows before the pointer finds one: " << column << "," << row;
+        }
 
     const struct {
         const char* what;
@@ -193,8 +199,9 @@ TEST_F(InstrumentEndToEnd, TheBalladWithTheLuteWornOpensTheNoteGridWhoseCornersP
         ASSERT_EQ(Musician().hoveredRow, c.row);
         game.Run(200);
         const auto [litX, litY] = LitPoint(c.column, c.row);
-        EXPECT_EQ(InProcessGame::Pixel(game.Shot(), litX, litY),
-                  ArtWriter::CellColour(kWindowFile, kCellSheet, c.column + kCellRowStep * c.row))
+        const std::uint32_t lit = ArtWriter::PixelOf(kWindowFile, kCellSheet, 20 * c.column + 2, 20 * c.row + 2);
+        EXPECT_NE(lit, ArtWriter::PixelOf(kWindowFile, kBackground, litX - Musician().left, litY - Musician().top));
+        EXPECT_EQ(InProcessGame::Pixel(game.Shot(), litX, litY), lit)
             << "the hovered cell is lit with its own cell of the sheet";
         game.Click(x, y);
         EXPECT_TRUE(game.RunUntil([&] { return Swinging(); }, 1000)) << "the note swings the character";

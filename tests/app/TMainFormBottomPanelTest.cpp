@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
+#include "ArtWriter.h"
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "data/Config.h"
+#include "data/FileController.h"
+#include "data/FileThemes.h"
 #include "dispatch/DownloadWatch.h"
 #include "fontgen/FontDir.h"
 #include "dispatch/WarpWatch.h"
@@ -24,14 +29,18 @@
 #include "runtime/gfx/ColorRef.h"
 #include "runtime/gfx/PixelBuffer.h"
 #include "runtime/text/FontLibrary.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
+#include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
 #include "world/MapController.h"
 #include "world/Players.h"
 
 namespace {
 
+using morvane::test::FileBytes;
 using morvane::test::HeadlessForm;
 
 TEST(BottomPanel, PlayTimeShowsHoursOnlyWhenThereAreAny) {
@@ -192,6 +201,32 @@ TEST_F(GameScreenPanel, TheStatusLineIsWrittenOnceAndWipedWhenItExpires) {
     EXPECT_EQ(InkIn(99, 452, 538, 470), 0) << "the expired line is wiped";
 }
 
+// With the synthetic folder's HUD sheet and the built-in theme, whose status
+// colour is black, the status line's text reads on its strip.
+TEST_F(GameScreenPanel, TheSyntheticStatusLineShowsTheDefaultDarkTextOnALightStrip) {
+    f.With<FileThemes>().With<GfxVault>().With<GfxTransfers>();
+    const std::vector<std::uint8_t> file2 = ArtWriter::GraphicsFile(2);
+    f.Folder().Write(FileBytes::HostPath(FileController::GetGfxPath(2).str()), std::string(file2.begin(), file2.end()));
+    ASSERT_TRUE(hud().LoadHudSheet(f->GfxVault->OpenLibrary(2), 158));
+    const std::uint32_t ink = f->FileThemes->BOTTOMBAR;
+    panels().ShowStatusMessage(3, "Not enough mana");
+    ASSERT_TRUE(Repaint());
+    int text = 0, back = 0;
+    for (int y = 452; y < 470; ++y)
+        for (int x = 100; x < 538; ++x) {
+            const std::uint32_t c =
+                morvane::gfx::ToColorRef(f.Offscreen().Buffer->Get(x, y), f.Offscreen().Buffer->format);
+            const int light = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+            if ((c & 0xFFFFFF) == ink)
+                ++text;
+            else if (light > 3 * 160)
+                ++back;
+        }
+    EXPECT_GT(text, 20) << "the text's own pixels";
+    EXPECT_GT(back, (538 - 100) * 18 * 3 / 4) << "a light strip round them";
+    f->GfxVault->CloseAllLibraries();
+}
+
 // The world's watches give up through the status line; the next repaint shows it.
 TEST_F(GameScreenPanel, AWatchThatGivesUpIsToldOnTheStatusLine) {
     f.With<MapController>();
@@ -200,14 +235,16 @@ TEST_F(GameScreenPanel, AWatchThatGivesUpIsToldOnTheStatusLine) {
         void (*stall)(morvane::test::HeadlessForm&);
     };
     const Row rows[] = {
-        {"warp", [](morvane::test::HeadlessForm& form) {
+        {"warp",
+         [](morvane::test::HeadlessForm& form) {
              WarpWatch watch;
              watch.Progress();
              form->MapController->warpInProgress = 1;
              form.Host().Advance(morvane::values::kWarpStallMs);
              watch.Check();
          }},
-        {"map_download", [](morvane::test::HeadlessForm& form) {
+        {"map_download",
+         [](morvane::test::HeadlessForm& form) {
              DownloadWatch watch;
              form->MapController->mapDownloading = 1;
              watch.Check();

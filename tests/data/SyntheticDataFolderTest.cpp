@@ -19,6 +19,7 @@
 #include "interface/InterfaceGraphics.h"
 #include "net/Client.h"
 #include "runtime/dx/TDDSurfaceDesc.h"
+#include "runtime/res/PeResources.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/TempFolder.h"
@@ -76,6 +77,18 @@ TEST_F(SyntheticDataFolder, ItsSettingsTextsAndThemeLoad) {
     FileThemes themes(".\\gfx\\themes\\", 0, 3);
     EXPECT_TRUE(themes.LoadTheme("synthetic000.ini")) << themes.lastError.str();
     EXPECT_FALSE(themes.outdated);
+    // The theme's two graphics files take the place of files 1 and 2 whole:
+    // every bitmap the menus and panels load is there.
+    constexpr std::uint16_t kBitmaps = 2;
+    const auto bitmaps = [&](const std::string& path) {
+        const std::string bytes = folder.Read(path);
+        return morvane::res::PeResources(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).Ids(kBitmaps);
+    };
+    for (int n : {1, 2}) {
+        const std::vector<std::uint16_t> own = bitmaps("gfx/gfx00" + std::to_string(n) + ".mgf");
+        EXPECT_FALSE(own.empty()) << n;
+        EXPECT_EQ(bitmaps("gfx/themes/synthetic00" + std::to_string(n) + ".mgf"), own) << n;
+    }
 }
 
 TEST_F(SyntheticDataFolder, GraphicsFilesAreResourceImages) {

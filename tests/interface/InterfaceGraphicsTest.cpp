@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -506,6 +507,54 @@ TEST_F(InterfaceGraphicsSheets, TheInventoryButtonsAndHoverTilesShowWhatThePoint
     Paint(&form.Offscreen(), {0, 0, 640, 480}, kScreen);
     graphics->DrawInventoryGrid();
     EXPECT_EQ(Screen(16 * 26 + 115, 1 * 26 + 339), kScreen) << "a rectangle off the grid shows no tiles";
+}
+
+// The synthetic folder's inventory buttons: page, sort, drop and destroy each
+// carry a mark on their face, no two alike, plain or lit.
+TEST_F(InterfaceGraphicsSheets, EachSyntheticInventoryButtonCarriesAMarkOfItsOwn) {
+    WriteGraphicsFile2(ArtWriter::GraphicsFile(2));
+    ASSERT_TRUE(graphics->LoadInventoryButtons(form->GfxVault->OpenLibrary(2), 123));
+    for (int column = 0; column < 2; ++column) {
+        std::vector<std::vector<std::uint32_t>> faces;
+        for (int row = 0; row < 4; ++row) {
+            const Rect r = IG::GetInventoryButtonRect(row, column);
+            std::vector<std::uint32_t> face;
+            // Inside the bevel, where a plain button is all one colour.
+            for (int y = r.top + 4; y < r.bottom - 4; ++y)
+                for (int x = r.left + 4; x < r.right - 4; ++x) face.push_back(At(graphics->inventoryButtons, x, y));
+            EXPECT_NE(std::count(face.begin(), face.end(), face.front()), static_cast<std::ptrdiff_t>(face.size()))
+                << "button " << row << " of column " << column << " is bare";
+            for (std::size_t other = 0; other < faces.size(); ++other)
+                EXPECT_NE(face, faces[other]) << "buttons " << other << " and " << row << " of column " << column;
+            faces.push_back(face);
+        }
+    }
+}
+
+// The synthetic folder's plates that numbers are written on (a bar's numbers,
+// the use notice's amounts over its item) are plain inside their rim, or the
+// numbers would cross the plate's own marks.
+TEST_F(InterfaceGraphicsSheets, TheSyntheticPlatesThatNumbersGoOnArePlain) {
+    WriteGraphicsFile2(ArtWriter::GraphicsFile(2));
+    HMODULE file2 = form->GfxVault->OpenLibrary(2);
+    ASSERT_TRUE(graphics->LoadHudSheet(file2, 158));
+    ASSERT_TRUE(graphics->LoadHudIcons(file2, 155));
+    struct Plate {
+        const char* name;
+        const TDx_DrawSurface* sheet;
+        Rect rect;
+    };
+    const Plate plates[] = {
+        {"a bar's numbers", graphics->hudSheet, IG::kMapLoadingPiece},
+        {"the use notice", graphics->hudIcons, {0, 0, 50, 50}},
+    };
+    for (const Plate& p : plates) {
+        const std::uint32_t field = At(p.sheet, p.rect.left + 3, p.rect.top + 3);
+        int marks = 0;
+        for (int y = p.rect.top + 3; y < p.rect.bottom - 3; ++y)
+            for (int x = p.rect.left + 3; x < p.rect.right - 3; ++x) marks += At(p.sheet, x, y) != field ? 1 : 0;
+        EXPECT_EQ(marks, 0) << p.name;
+    }
 }
 
 // ---- Code colours --------------------------------------------------------

@@ -1,26 +1,34 @@
 // The hotkey bar drawn into the off-screen surface: a spell slot shows its
-// spell's icon, lit while hovered, once the icon has loaded.
+// spell's icon, lit while hovered, once the icon has loaded; the synthetic
+// folder's window shows its slots and the names of their keys.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ArtWriter.h"
 #include "app/AnimationController.h"
+#include "data/FileController.h"
 #include "data/pub/SkillValues.h"
 #include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "runtime/dx/TDx_DrawSurface.h"
 #include "runtime/gfx/PixelBuffer.h"
+#include "runtime/win32/Modules.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/PubFileWriter.h"
 #include "windows/GameGraphics.h"
 #include "world/GfxController.h"
 #include "world/GfxTransfers.h"
+#include "world/GfxVault.h"
 
 namespace {
 
+using morvane::test::FileBytes;
 using morvane::test::HeadlessForm;
 using morvane::test::PubFileWriter;
 using HC = HotkeysController;
@@ -75,6 +83,42 @@ TEST(HotkeyBarDrawing, ASpellSlotShowsItsIconLitWhileHoveredOnceLoaded) {
     form->GfxController->interfaceGraphics = nullptr;
     form->GfxController->gameGraphics = nullptr;
     form->GfxTransfers = nullptr;
+}
+
+// The synthetic folder's window and key names: sixteen slots that stand out
+// from the window, each named by its key, no two names alike.
+TEST(HotkeyBarDrawing, TheSyntheticWindowShowsSixteenSlotsEachNamedByItsKey) {
+    morvane::legacy::ResetModulesForTests();
+    HeadlessForm form;
+    form.WithSurfaces().With<AnimationController>().With<GfxVault>().With<GfxTransfers>().With<GfxController>();
+    for (int n : {1, 2}) {
+        const std::vector<std::uint8_t> file = ArtWriter::GraphicsFile(n);
+        form.Folder().Write(FileBytes::HostPath(FileController::GetGfxPath(n).str()),
+                            std::string(file.begin(), file.end()));
+    }
+    form->GfxController->CreateGameGraphics();
+    form->GfxController->LoadGameGraphics();
+    GameGraphics& view = *form->GfxController->gameGraphics;
+    form.Offscreen().Buffer->Fill(0, 0, 640, 480, kGround);
+    const HC& keys = *form->AnimationController->hotkeys;
+    view.DrawHotkeys();
+
+    const auto at = [&](int x, int y) { return form.Offscreen().Buffer->Get(keys.left + x, keys.top + y) & 0xFFFFFF; };
+    const std::uint32_t between = at(227, 60);  // the window between the two blocks
+    std::vector<std::vector<std::uint32_t>> names;
+    for (int slot = 0; slot < HC::kSlots; ++slot) {
+        const int column = slot % HC::kColumns, row = slot / HC::kColumns;
+        EXPECT_NE(at(HC::CellX(column) + 25, HC::CellY(row) + 30), between) << "slot " << slot << " is not drawn";
+        const int lx = column < 4 ? 21 + 51 * column : 233 + 51 * (column - 4), ly = row == 0 ? 25 : 71;
+        std::vector<std::uint32_t> name;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 18; ++x) name.push_back(at(lx + x, ly + y));
+        for (std::size_t other = 0; other < names.size(); ++other)
+            EXPECT_NE(name, names[other]) << "slots " << other << " and " << slot << " show the same name";
+        names.push_back(name);
+    }
+    form->GfxController->FreeGameGraphics();
+    form->GfxVault->CloseAllLibraries();
 }
 
 }  // namespace

@@ -108,6 +108,18 @@ void Lute(ArtCanvas& c, Box b) {
     c.Fill(b.cx(), b.y + 4, 1, b.h - r - 4, art::kPlaster.light);
 }
 
+// A map folded in three, its road and the square showing on the top fold.
+void FoldedMap(ArtCanvas& c, Box b) {
+    const int w = b.w - 4, h = b.h * 3 / 4, x = b.x + 2, y = b.y + (b.h - h) / 2;
+    for (int i = 0; i < 3; ++i)
+        c.Fill(x + i * w / 3, y + (i % 2 == 0 ? 0 : 1), w / 3 + 1, h - 1,
+               i % 2 == 0 ? art::kParchment.light : art::kParchment.dark);
+    c.Fill(x + w / 2, y + 2, 2, h - 5, art::kRoad.dark);
+    c.Fill(x + w / 2 - 3, y + h / 2 - 2, 8, 5, art::kCobble.dark);
+    c.Fill(x + 2, y + h - 4, w / 3, 1, art::kGrass.dark);
+    c.Fill(x + w - 5, y + 2, 3, 3, art::kCloth.mid);
+}
+
 void Sack(ArtCanvas& c, Box b) {
     c.Ellipse(b.cx(), b.cy() + 2, b.w / 3, b.h / 3, art::kSand.dark);
     c.Fill(b.cx() - 2, b.cy() - b.h / 3, 5, 4, art::kSand.mid);
@@ -199,6 +211,9 @@ void ArtItems::Item(ArtCanvas& c, int file, int id) {
             break;
         case 10:
             Lute(c, b);
+            break;
+        case 11:
+            FoldedMap(c, b);
             break;
         default:
             if (heap)

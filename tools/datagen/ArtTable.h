@@ -32,6 +32,17 @@ enum class ArtKind : std::uint8_t {
     Emotes,      // emote bubbles, each with its sign
     StatusPanel, // the status panel's back with a name by each value
     Menu,        // the player menu: its shadow, its lit entries and its picture with the entries
+    // The windows and strips of ArtWindows.
+    HotkeyWindow,     // the hotkey window: sixteen slots in two blocks, what the keys are
+    NoteGrid,         // the instrument window with its 36 plain note keys
+    NoteCells,        // the instrument's lit note keys, a cell each
+    InventoryButtons, // page, sort, drop, destroy, plain and lit
+    HudIcons,         // the use notice's plate, the badge plate, badges 1 to 3
+    StatusStrip,      // a light strip for dark text: the clock's back
+    InputBox,         // the input box with the field its name is typed in
+    DocumentMap,      // a document: the map of the town
+    DocumentFrame,    // the document window round its view, and its pan arrows
+    MinimapTiles,     // the minimap's and the full map's edges and marks
     // The map (ArtMap): each graphic number a thing of its own.
     Ground,      // a 64 by 32 diamond: grass, cobbles, road, sand, forest floor, path, warp, water, ...
     Wall,        // a block filling its cell: brick, stone, door shut, door open, hedge, palisade, a house, ...
@@ -135,16 +146,8 @@ constexpr ArtKey kBlack = ArtKey::Black;
 inline constexpr ArtRegion kListPanelRegions[] = {
     {0, 0, 485, 119, -1},
 };
-// The overlays' sheets, cut where the pop-up, the boss bars and the use
-// notice take their pieces.
-inline constexpr ArtRegion kHudIconRegions[] = {
-    {0, 0, 50, 50, -1},     // notice plate
-    {52, 0, 68, 11, -1},    // badge plate
-    {52, 12, 68, 23, 1},    // badges 1 to 3
-    {52, 24, 68, 35, 2},
-    {52, 36, 68, 47, 3},
-    {52, 49, 68, 50, -1},   // separator
-};
+// The overlays' sheets, cut where the pop-up and the boss bars take their
+// pieces.
 inline constexpr ArtRegion kElementIconRegions[] = {
     {0, 0, 184, 38, -1},    // pop-up frame
     {0, 39, 14, 56, 0},     // weakness icons 0 to 6
@@ -287,10 +290,10 @@ inline constexpr ArtRow kArtRows[] = {
     // File 2: bottom panel, HUD, windows and edit boxes.
     Drawn(ArtKind::Hud, 2, 101, 101, 640, 480, ArtKey::None),  // HUD background, with the plain panel buttons
     Flat(2, 102, 119, 64, 32),                      // edit-box pictures and small pieces: guess
-    Flat(2, 120, 120, 86, 18),                      // clock background
+    Drawn(ArtKind::StatusStrip, 2, 120, 120, 86, 18, ArtKey::None),  // clock background: dark text on a light strip
     Flat(2, 121, 121, 64, 32),                      // guess
     DrawnSheet(ArtKind::Buttons, 2, 122, 122, 31, 32, 31, 16, ArtKey::None),  // small buttons: the help button
-    Flat(2, 123, 123, 46, 107),                     // inventory buttons
+    Drawn(ArtKind::InventoryButtons, 2, 123, 123, 46, 107, ArtKey::None),  // inventory buttons: page, sort, drop, destroy
     Drawn(ArtKind::Cursor, 2, 124, 124, 320, 32),   // tile cursor: plain, blocked, item, two path marks
     Drawn(ArtKind::TabButtons, 2, 125, 125, 72, 209, ArtKey::None),  // tab buttons: plain column, lit column
     Flat(2, 126, 126, 443, 39),                     // tooltip background
@@ -312,7 +315,7 @@ inline constexpr ArtRow kArtRows[] = {
     Regions(2, 142, 485, 119, kListPanelRegions),   // party panel background
     Sheet(2, 143, 143, 56, 30, 56, 10),             // group icons, one a row
     Flat(2, 144, 144, 485, 119),                    // inventory panel background
-    Sheet(2, 145, 145, 297, 80, 27, 16),            // minimap tiles
+    Drawn(ArtKind::MinimapTiles, 2, 145, 145, 297, 80, ArtKey::None),  // minimap tiles: edges, marks, icons
     Sheet(2, 146, 146, 120, 40, 20, 20),            // status icons: plain row, raised row
     Flat(2, 147, 148, 485, 119),                    // settings and news panel backgrounds
     Drawn(ArtKind::Paperdoll, 2, 149, 149, 405, 580, ArtKey::None),  // paperdoll: two frames with the slots' wells
@@ -320,28 +323,28 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(2, 151, 151, 405, 290),                    // chest window: guess
     Regions(2, 152, 284, 290, kShopWindowRegions),  // shop window
     Flat(2, 153, 153, 270, 235),                    // bank window, as far as it takes presses
-    Flat(2, 154, 154, 265, 148),                    // input box
-    Regions(2, 155, 68, 50, kHudIconRegions),       // HUD icons
+    Drawn(ArtKind::InputBox, 2, 154, 154, 265, 148, ArtKey::None),  // input box, with its field
+    Drawn(ArtKind::HudIcons, 2, 155, 155, 68, 50),  // HUD icons: the use notice's plate and badges
     Opaque(Regions(2, 156, 442, 194, kBarberRegions)),  // barber window
     Flat(2, 157, 157, 385, 420),                    // list box sheet
-    Drawn(ArtKind::HudSheet, 2, 158, 158, 439, 104),  // HUD sheet: status bars, health bars, damage digits
+    Drawn(ArtKind::HudSheet, 2, 158, 158, 439, 104),  // HUD sheet: status bars and line, health bars, damage digits, key names
     Sheet(2, 159, 159, 484, 580, 484, 290),         // board and quest list: two frames one above the other
     Flat(2, 160, 160, 270, 202),                    // jukebox window
     Flat(2, 161, 161, 284, 250),                    // statistics window
     Flat(2, 162, 163, 485, 119),                    // spell, skill and help panel backgrounds
     Flat(2, 164, 164, 405, 290),                    // report window: guess
-    Flat(2, 165, 165, 270, 125),                    // instrument window
-    Cells(2, 166, 166, 240, 60, 20, 20),            // instrument note cells, 20 by 20
+    Drawn(ArtKind::NoteGrid, 2, 165, 165, 270, 125, ArtKey::None),  // instrument window with its plain note keys
+    DrawnSheet(ArtKind::NoteCells, 2, 166, 166, 240, 60, 20, 20, ArtKey::None),  // lit note keys, 20 by 20
     Flat(2, 167, 167, 284, 190),                    // quest dialog window
     Sheet(2, 168, 168, 300, 30, 15, 15, kBlack),    // list icons
     Regions(2, 169, 405, 290, kBookRegions),        // book
     Regions(2, 170, 184, 56, kElementIconRegions),  // element icons
     Regions(2, 171, 225, 18, kPopupIconRegions),    // popup icons
-    Flat(2, 172, 172, 455, 170),                    // hotkey bar
+    Drawn(ArtKind::HotkeyWindow, 2, 172, 172, 455, 170, ArtKey::None),  // hotkey window: slots, key names
     Flat(2, 173, 173, 405, 290),                    // guess
     Regions(2, 174, 367, 290, kCrafterRegions),     // crafting window
     Flat(2, 175, 175, 405, 290),                    // guess
-    Flat(2, 176, 176, 420, 290),                    // picture document background
+    Drawn(ArtKind::DocumentFrame, 2, 176, 176, 420, 290, ArtKey::None),  // picture document window and pan arrows
     Flat(2, 177, 177, 225, 185),                    // captcha background
 
     // Files 3 to 7: map graphics, resource g + 100; a few graphics each.
@@ -442,8 +445,10 @@ inline constexpr ArtRow kArtRows[] = {
     Drawn(ArtKind::Item, 23, 118, 118, 24, 102),  // spear in the inventory, 1 by 4 cells
     Drawn(ArtKind::Item, 23, 119, 119, 32, 32),  // lute on the ground: guess
     Drawn(ArtKind::Item, 23, 120, 120, 24, 50),  // lute in the inventory, 1 by 2 cells
-    Drawn(ArtKind::Item, 23, 121, 121, 32, 32),  // a sack, for graphics without a picture: guess
-    Drawn(ArtKind::Item, 23, 122, 122, 24, 24),
+    Drawn(ArtKind::Item, 23, 121, 121, 32, 32),  // a folded map on the ground: guess
+    Drawn(ArtKind::Item, 23, 122, 122, 24, 24),  // a folded map in the inventory
+    Drawn(ArtKind::Item, 23, 123, 123, 32, 32),  // a sack, for graphics without a picture: guess
+    Drawn(ArtKind::Item, 23, 124, 124, 24, 24),
     Drawn(ArtKind::Item, 23, 369, 378, 32, 24),  // gold heaps 134..138, ground and inventory pictures: guess
     Strip(24, 101, 103, 192, 48, 48, 48, kBlack),   // effect 0: 4 frames of 48 by 48, numbered: guess
     Strip(24, 104, 106, 192, 48, 48, 48, kBlack),   // effect 1: 4 frames of 48 by 48, numbered: guess
@@ -490,7 +495,7 @@ inline constexpr ArtRow kArtRows[] = {
     // Icons 1 heal, 2 fire bolt, 3 stone skin, 4 ballad, then other symbols.
     DrawnSheet(ArtKind::Icons, 25, 101, 116, 68, 32, 34, 32),  // spell and skill icons: plain and lit cells
     Sheet(26, 1, 1, 405, 290, 45, 58),              // picture document: a little larger than the view
-    Sheet(26, 2, 2, 720, 480, 60, 60),              // picture document: a map to pan over
+    Drawn(ArtKind::DocumentMap, 26, 2, 2, 720, 480),  // picture document: the town map, to pan over
     Flat(26, 3, 3, 240, 150),                       // picture document: smaller than the view, centred
     Flat(26, 4, 4, 405, 290),                       // picture documents: guess
     Drawn(ArtKind::Marker, 27, 102, 103, 16, 16),   // quest-marker icons: guess

@@ -7,6 +7,7 @@
 
 #include "ArtFigure.h"
 #include "ArtMap.h"
+#include "ArtWindows.h"
 #include "ArtWriter.h"
 
 namespace {
@@ -168,8 +169,9 @@ void ArtUi::HudBackground(ArtCanvas& c, int file, int id) {
 
 void ArtUi::HudSheet(ArtCanvas& c, int file, int id) {
     const int w = c.Width();
-    // The status bars' strip and the fills of the four bars.
-    Panel(c, 0, 0, w, 14, art::kSlate.mid);
+    // The status bars' strip along the top, whose first 18 rows are also
+    // the status line's back, and the fills of the four bars.
+    ArtWindows::StatusStrip(c, 0, 0, w, 18);
     constexpr std::uint32_t kBars[4] = {art::kHealth, art::kMana, art::kStamina, art::kExperience};
     for (int kind = 0; kind < 4; ++kind) {
         const int left = 109 * kind + 24 + (kind >= 2 ? 2 : 0);
@@ -200,11 +202,12 @@ void ArtUi::HudSheet(ArtCanvas& c, int file, int id) {
         c.Fill(132, 28 + 12 * row, 29, 10, 0x2E2622);
         c.Text(133, 30 + 12 * row, "MISS", kDigits[row]);
     }
-    // The status line's back, the loading strip, markers and further pieces.
-    Panel(c, 220, 29, 109, 20, art::kSlate.light);
-    c.Text(228, 36, "LOADING", art::kLabel);
+    // The plate a bar's numbers are written on when shown: plain, as the
+    // numbers go over it. Then the markers and further pieces.
+    Panel(c, 220, 29, 109, 20, art::kSlate.dark);
     for (int n = 0; n < 10; ++n) c.Fill(11 * n + 252, 69, 10, 8, n % 2 != 0 ? art::kGold.mid : art::kCloth.mid);
     for (int x : {331, 353}) Button(c, x, 29, 22, 14, art::kButton.mid, nullptr);
+    ArtWindows::KeyLabels(c);
     c.Stamp(2, c.Height() - 8, file, id, art::kIdPaper);
 }
 

@@ -9,6 +9,7 @@
 #include "ArtPalette.h"
 #include "ArtSheets.h"
 #include "ArtUi.h"
+#include "ArtWindows.h"
 #include "tests/support/PeWriter.h"
 
 namespace {
@@ -100,6 +101,34 @@ void Draw(ArtCanvas& c, const ArtRow& row, int id) {
             break;
         case ArtKind::Menu:
             ArtUi::PlayerMenu(c, row.file, id);
+            break;
+        case ArtKind::HotkeyWindow:
+            ArtWindows::HotkeyWindow(c, row.file, id);
+            break;
+        case ArtKind::NoteGrid:
+        case ArtKind::NoteCells:
+            ArtWindows::NoteGrid(c, row.file, id, row.kind == ArtKind::NoteCells);
+            break;
+        case ArtKind::InventoryButtons:
+            ArtWindows::InventoryButtons(c);
+            break;
+        case ArtKind::HudIcons:
+            ArtWindows::HudIcons(c);
+            break;
+        case ArtKind::StatusStrip:
+            ArtWindows::StatusStrip(c, 0, 0, row.width, row.height);
+            break;
+        case ArtKind::InputBox:
+            ArtWindows::InputBox(c, row.file, id);
+            break;
+        case ArtKind::DocumentMap:
+            ArtWindows::TownMap(c, row.file, id);
+            break;
+        case ArtKind::DocumentFrame:
+            ArtWindows::DocumentFrame(c, row.file, id);
+            break;
+        case ArtKind::MinimapTiles:
+            ArtWindows::MinimapTiles(c);
             break;
         case ArtKind::Ground:
             ArtMap::Ground(c, row.file, id);
@@ -193,7 +222,7 @@ const char* KindName(ArtKind kind) {
         case ArtKind::TabButtons:
             return "panel buttons, plain and lit";
         case ArtKind::HudSheet:
-            return "bars, damage digits, miss label";
+            return "bars' strip (also the status line's back), bars, damage digits, miss label, hotkey key names";
         case ArtKind::Labels:
             return "account form labels";
         case ArtKind::FormSheet:
@@ -218,6 +247,26 @@ const char* KindName(ArtKind kind) {
             return "status panel with its names";
         case ArtKind::Menu:
             return "player menu with its entries";
+        case ArtKind::HotkeyWindow:
+            return "hotkey window: sixteen slots, top row F1-F8, lower row Shift or Alt with them";
+        case ArtKind::NoteGrid:
+            return "instrument window: three octaves of plain note keys";
+        case ArtKind::NoteCells:
+            return "lit note keys";
+        case ArtKind::InventoryButtons:
+            return "inventory buttons: page, sort, drop, destroy, plain and lit";
+        case ArtKind::HudIcons:
+            return "use notice plate, badge plate, badges 1-3";
+        case ArtKind::StatusStrip:
+            return "light strip for dark text";
+        case ArtKind::InputBox:
+            return "input box with its field";
+        case ArtKind::DocumentMap:
+            return "map of the town";
+        case ArtKind::DocumentFrame:
+            return "document window with its view, pan arrows beside it";
+        case ArtKind::MinimapTiles:
+            return "minimap edges and marks: you white, others blue, fighters red, quest folk yellow";
         case ArtKind::Ground:
             return "ground tile";
         case ArtKind::Wall:
@@ -274,7 +323,8 @@ const char* Subjects(const ArtRow& row) {
             return ": g+100, 1 heal, 2 fire bolt, 3 stone skin, 4 ballad, then bolt, drop, star, eye";
         case ArtKind::Item:
             return ": 2g+101 ground, 2g+102 inventory of graphic g+1: 1 gold, 2 bread, 3 sword, 4 armour, 5 key, 6 "
-                   "healing potion, 7 mana potion, 8 shield, 9 spear, 10 lute; 369.. gold heaps";
+                   "healing potion, 7 mana potion, 8 shield, 9 spear, 10 lute, 11 folded map, 12 sack; 369.. gold "
+                   "heaps";
         case ArtKind::Piece: {
             constexpr const char* kKinds[6] = {": hair", ": boots", ": armour", ": hats", ": weapons", ": shields"};
             return kKinds[std::clamp((row.file - 9) / 2, 0, 5)];
@@ -294,15 +344,31 @@ std::uint32_t ArtWriter::HairColour(int style, int colour) { return ArtFigure::H
 
 std::vector<std::uint8_t> ArtWriter::Bitmap(const ArtRow& row, int id) { return Picture(row, id).Packed(); }
 
-std::vector<std::uint8_t> ArtWriter::GraphicsFile(int file) {
+namespace {
+
+std::vector<std::uint8_t> File(int file, bool themed) {
     morvane::test::PeWriter pe;
     for (const ArtRow& row : kArtRows) {
         if (row.file != file) continue;
-        for (int id = row.firstId; id <= row.lastId; ++id)
-            pe.AddBitmap(static_cast<std::uint16_t>(id), Bitmap(row, id));
+        for (int id = row.firstId; id <= row.lastId; ++id) {
+            ArtCanvas c = Picture(row, id);
+            if (themed)
+                for (int y = 0; y < c.Height(); ++y)
+                    for (int x = 0; x < c.Width(); ++x) {
+                        const std::uint32_t p = c.At(x, y);
+                        c.Set(x, y, (p & 0x00FF00) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF));
+                    }
+            pe.AddBitmap(static_cast<std::uint16_t>(id), c.Packed());
+        }
     }
     return pe.Write();
 }
+
+}  // namespace
+
+std::vector<std::uint8_t> ArtWriter::GraphicsFile(int file) { return File(file, false); }
+
+std::vector<std::uint8_t> ArtWriter::ThemeGraphicsFile(int file) { return File(file, true); }
 
 std::vector<std::uint32_t> ArtWriter::ColoursOf(int file, int id) {
     for (const ArtRow& row : kArtRows)
@@ -312,6 +378,12 @@ std::vector<std::uint32_t> ArtWriter::ColoursOf(int file, int id) {
             return colours;
         }
     return {};
+}
+
+std::uint32_t ArtWriter::PixelOf(int file, int id, int x, int y) {
+    for (const ArtRow& row : kArtRows)
+        if (row.file == file && id >= row.firstId && id <= row.lastId) return Picture(row, id).At(x, y);
+    return 0;
 }
 
 std::vector<std::uint32_t> ArtWriter::Colours(int file) {

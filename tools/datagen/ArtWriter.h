@@ -18,10 +18,17 @@ public:
     static std::vector<std::uint8_t> Bitmap(const ArtRow& row, int id);
     // A graphics file with every bitmap the table gives for that file number.
     static std::vector<std::uint8_t> GraphicsFile(int file);
+    // The same file in the sample theme's colours: red and blue change
+    // places, so that every picture is there and the theme shows that it
+    // took (black stays black, and no two colours of a picture meet).
+    static std::vector<std::uint8_t> ThemeGraphicsFile(int file);
     // Every colour the bitmaps of a graphics file draw with.
     static std::vector<std::uint32_t> Colours(int file);
     // Every colour one bitmap draws with.
     static std::vector<std::uint32_t> ColoursOf(int file, int id);
+    // The colour (0x00RRGGBB) a bitmap has at a point; 0 where it draws
+    // nothing or has no such bitmap.
+    static std::uint32_t PixelOf(int file, int id, int x, int y);
     // What each file's bitmaps show, a line a row of the table.
     static std::string Key();
 

@@ -155,7 +155,7 @@ void DataFolderWriter::WriteTheme() {
     morvane::test::ThemeWriter theme("synthetic");
     theme.Header("Synthetic", "Morvane Team", 0, 3, "1.00")
         .Colour("CHATSYSTEM", "#E3E3BB")
-        .Graphics(MediaFiles::GraphicsFile(0x202040), MediaFiles::GraphicsFile(0x402020));
+        .Graphics(ArtWriter::ThemeGraphicsFile(1), ArtWriter::ThemeGraphicsFile(2));
     Check(theme.Write(root_ + "/gfx/themes"), "gfx/themes/synthetic000.ini");
 }
 

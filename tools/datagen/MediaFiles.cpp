@@ -5,20 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tests/support/DibWriter.h"
 #include "tests/support/MidiWriter.h"
-#include "tests/support/PeWriter.h"
 #include "tests/support/WaveWriter.h"
-
-std::vector<std::uint8_t> MediaFiles::GraphicsFile(std::uint32_t colour) {
-    morvane::test::DibWriter dib(8, 8, 24);
-    std::uint32_t raw = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) dib.Pixel(x, y, raw);
-    morvane::test::PeWriter pe;
-    pe.AddBitmap(100, dib.Packed());
-    return pe.Write();
-}
 
 // --- tunes ------------------------------------------------------------------
 

@@ -1,16 +1,12 @@
 #pragma once
-// The media of the synthetic folder: a graphics file (a resource-only PE
-// image with one bitmap), short tunes for the songs, and short sound effects
-// of a few kinds, all made here from numbers alone.
+// The media of the synthetic folder: short tunes for the songs and short
+// sound effects of a few kinds, all made here from numbers alone.
 
 #include <cstdint>
 #include <vector>
 
 class MediaFiles {
 public:
-    // Bitmap resource id 100, 8 by 8 pixels of one colour (0x00RRGGBB).
-    static std::vector<std::uint8_t> GraphicsFile(std::uint32_t colour);
-
     // A tune of eight bars and an ending for four General MIDI instruments
     // (lead, chords, bass, drums where the style has them). The number picks
     // one of four styles and, past the fourth, a key and another lead.

@@ -20,7 +20,7 @@ struct Version {
     int identity1;
     int identity2;
 };
-constexpr Version kItemVersion{15, 25};
+constexpr Version kItemVersion{15, 26};
 constexpr Version kNpcVersion{18, 28};
 constexpr Version kSkillVersion{17, 27};
 constexpr Version kClassVersion{14, 24};
@@ -169,7 +169,7 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                       items.Record({"Long Spear"}, {{F::kGraphic, 9}, {F::kType, 10}, {F::kSpecValue, 2},
                                                     {F::kMinDamage, 3}, {F::kMaxDamage, 8}, {F::kSize, 3}}),
                       // A picture document: the map of the town, larger than the view.
-                      items.Record({"Town Map"}, {{F::kGraphic, 5}, {F::kType, 8}, {F::kSpecValue, 2}}),
+                      items.Record({"Town Map"}, {{F::kGraphic, 11}, {F::kType, 8}, {F::kSpecValue, 2}}),
                       // The merchant's lute: a weapon whose subtype makes it an instrument,
                       // whose gender field names the instrument's sound file.
                       items.Record({"Lute"}, {{F::kGraphic, 10}, {F::kType, 10}, {F::kSubType, 6}, {F::kGender, 1},
