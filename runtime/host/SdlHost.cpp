@@ -66,8 +66,6 @@ SDL_Surface* SurfaceOver(gfx::PixelBuffer& frame) {
 }  // namespace
 
 SdlHost::SdlHost(Options options) : options_(std::move(options)) {
-    if (options_.processStart == std::chrono::steady_clock::time_point{})
-        options_.processStart = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
@@ -103,7 +101,6 @@ SdlHost::~SdlHost() {
         const char* timing = std::getenv("MORVANE_TIMING");
         if (timing != nullptr && timing[0] == '1') {
             std::fputs(TimingReportLine(NowMs(), timing_, framesPresented_).c_str(), stderr);
-            std::fputs(StartupReportLine(msToFirstFrame_).c_str(), stderr);
         }
         if (!options_.screenshotPath.empty()) SaveFrame(options_.screenshotPath);
     }
@@ -348,7 +345,7 @@ void SdlHost::RenderLastFrame() {
         SDL_FreeSurface(source);
     }
     SDL_UpdateWindowSurface(window_);
-    CountFrame();
+    ++framesPresented_;
 }
 
 void SdlHost::DrawTexture() {
@@ -362,14 +359,7 @@ void SdlHost::DrawTexture() {
     // No logical size: the picture is stretched over the whole window.
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    CountFrame();
-}
-
-void SdlHost::CountFrame() {
-    if (framesPresented_++ == 0)
-        msToFirstFrame_ = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now() - options_.processStart)
-                                                    .count());
+    ++framesPresented_;
 }
 
 bool SdlHost::SaveFrame(const std::string& path) {

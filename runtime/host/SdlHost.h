@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,9 +31,6 @@ public:
         // What the audio device plays; it must be known before the device
         // opens, which happens while the host is built. None plays silence.
         AudioPull audioPull = nullptr;
-        // When the process began, for the start-up line of the timing
-        // report; unset counts from the host's own start.
-        std::chrono::steady_clock::time_point processStart{};
     };
 
     explicit SdlHost(Options options);
@@ -74,7 +70,6 @@ private:
     void OpenAudio();
     // Draws the texture over the window and shows it.
     void DrawTexture();
-    void CountFrame();
     int ShowBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                 int defaultButton, int escapeButton);
     uint64_t EventTimeMs(uint32_t sdlTicks) const;
@@ -96,7 +91,6 @@ private:
     std::optional<gfx::PixelBuffer> lastFrame_;
     FrameCopy frameCopy_;
     uint64_t framesPresented_ = 0;
-    std::optional<uint64_t> msToFirstFrame_;  // from options_.processStart
     size_t nextStep_ = 0;
     bool closeSent_ = false;
     bool firstPollDone_ = false;
