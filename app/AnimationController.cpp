@@ -314,7 +314,9 @@ void AnimationController::SetServerReplyTimeout(short seconds) {
 }
 
 void AnimationController::StartAccountProgress() {
-    accountProgressStart = static_cast<int>(MorvaneLegacyClock());
+    // Kept whole: cut to an int, a start after 24.8 days of running read as
+    // long past and the request went out at once.
+    accountProgressStart = static_cast<int64_t>(MorvaneLegacyClock());
     accountProgressActive = 1;
 }
 
