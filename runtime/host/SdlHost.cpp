@@ -166,11 +166,13 @@ uint64_t SdlHost::NowMs() {
 
 void SdlHost::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
-uint64_t SdlHost::EventTimeMs(uint32_t sdlTicks) const {
-    // SDL stamps events with its own 32-bit millisecond count.
-    const uint32_t start = static_cast<uint32_t>(startTicksMs_);
-    const int32_t since = static_cast<int32_t>(sdlTicks - start);
-    return since < 0 ? 0 : static_cast<uint64_t>(since);
+uint64_t SdlHost::EventTimeMs(uint32_t sdlTicks, uint64_t nowTicks, uint64_t startTicks) {
+    // An event is taken moments after SDL stamped it, so its stamp is told
+    // apart from now, not from the start: counted from the start, a 32-bit
+    // difference turns negative after 24.8 days and every event read as 0.
+    const auto behind = static_cast<int32_t>(sdlTicks - static_cast<uint32_t>(nowTicks));
+    const int64_t stamped = static_cast<int64_t>(nowTicks) + behind;
+    return stamped < static_cast<int64_t>(startTicks) ? 0 : static_cast<uint64_t>(stamped) - startTicks;
 }
 
 std::vector<Event> SdlHost::PollEvents() {
@@ -182,7 +184,7 @@ std::vector<Event> SdlHost::PollEvents() {
         Event e;
         // SDL's millisecond count and the host's clock round apart: never
         // stamp an event later than the moment it was taken.
-        e.timeMs = std::min(EventTimeMs(sdl.common.timestamp), NowMs());
+        e.timeMs = std::min(EventTimeMs(sdl.common.timestamp, SDL_GetTicks64(), startTicksMs_), NowMs());
         int ww = 0, wh = 0;
         if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
         switch (sdl.type) {

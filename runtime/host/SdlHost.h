@@ -39,6 +39,11 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     bool Ok() const { return ok_; }
+
+    // The host time of an event that SDL stamped with the low 32 bits of its
+    // millisecond count, read against SDL's full count now (the host began
+    // at startTicks): 0 for an event stamped before the host began.
+    static uint64_t EventTimeMs(uint32_t sdlTicks, uint64_t nowTicks, uint64_t startTicks);
     const std::string& Error() const { return error_; }
     uint64_t FramesPresented() const { return framesPresented_; }
 
@@ -72,7 +77,6 @@ private:
     void DrawTexture();
     int ShowBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                 int defaultButton, int escapeButton);
-    uint64_t EventTimeMs(uint32_t sdlTicks) const;
 
     Options options_;
     bool ok_ = false;

@@ -252,6 +252,24 @@ TEST_F(SdlHostTest, ShotsSaveTheLastPresentedFrame) {
     }
 }
 
+TEST(SdlHostEventTime, StampsStayRightPastEachWrapOfTheClocks) {
+    constexpr uint64_t kDay = 24ull * 3600 * 1000;
+    constexpr uint64_t k2to31 = uint64_t{1} << 31, k2to32 = uint64_t{1} << 32;
+    const struct {
+        const char* name;
+        uint64_t start, stamped, now, want;
+    } cases[] = {
+        {"soon_after_start", 1000, 1500, 1510, 500},
+        {"before_the_start", 1000, 900, 1010, 0},
+        {"past_24_8_days_of_running", 1000, 1000 + k2to31 + 40, 1000 + k2to31 + 50, k2to31 + 40},
+        {"sdl_count_wraps_after_the_start", k2to32 - 100, k2to32 + 50, k2to32 + 60, 150},
+        {"a_year_in", 5, 5 + 365 * kDay, 5 + 365 * kDay + 3, 365 * kDay},
+        {"stamped_just_after_now_was_read", 1000, 2002, 2000, 1002},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlHost::EventTimeMs(static_cast<uint32_t>(c.stamped), c.now, c.start), c.want) << c.name;
+}
+
 TEST_F(SdlHostTest, PartialRectangleLeavesTheRestBlack) {
     SdlHost host(SdlHost::Options{});
     ASSERT_TRUE(host.Ok()) << host.Error();
