@@ -44,7 +44,6 @@
 #include "windows/ReportController.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
-#include "windows/WindowEdits.h"
 #include "windows/StatController.h"
 #include "windows/TradeController.h"
 #include "windows/VisualDocController.h"
@@ -315,7 +314,9 @@ void AnimationController::SetServerReplyTimeout(short seconds) {
 }
 
 void AnimationController::StartAccountProgress() {
-    accountProgressStart = static_cast<int>(MorvaneLegacyClock());
+    // Kept whole: cut to an int, a start after 24.8 days of running read as
+    // long past and the request went out at once.
+    accountProgressStart = static_cast<int64_t>(MorvaneLegacyClock());
     accountProgressActive = 1;
 }
 
@@ -342,10 +343,11 @@ void AnimationController::EnableEditInput() {
 
 void AnimationController::CloseTopWindow() {
     GameController& g = *game;
-    auto closedBox = [this] {
+    auto closedBox = [this, &g] {
         EnableEditInput();
-        // Escape gives back the fields a box hid, as its buttons do.
-        WindowEdits::Restore();
+        // Escape gives back the fields a box hid, as its buttons do: else the
+        // input box or form beneath shows without them and keys go unseen.
+        g.RestoreBoxEdits();
         if (MainForm != nullptr) MainForm->viewportRedraw = 1;
     };
     if (g.messageBoxOpen) {
@@ -362,16 +364,7 @@ void AnimationController::CloseTopWindow() {
     if (g.inputFormOpen) return g.CloseInputForm();
     if (social->open) return social->CloseWindow();
     if (msgBoard->open) return msgBoard->Close();
-    if (g.amountBoxOpen) {
-        g.amountBoxOpen = 0;
-        panelOwner->inventory->ready = 1;  // the inventory waited for this box
-        if (MainForm != nullptr && MainForm->Edits != nullptr) {
-            MainForm->Edits->RemoveEdit(13);
-            MainForm->Edits->FocusEdit(11);
-        }
-        closedBox();
-        return;
-    }
+    if (g.amountBoxOpen) return g.CloseAmountBox(true);
     // The windows in the order Escape closes them.
     struct Window {
         unsigned char* open;

@@ -6,6 +6,8 @@
 // window. It owns every window controller, the menu controller, the game
 // controller and the panel owner for the life of the process.
 
+#include <cstdint>
+
 #include "data/ScreenModes.h"
 #include "runtime/system/AnsiString.h"
 
@@ -150,7 +152,7 @@ public:
     unsigned char animating = 0;
     int accountProgressActive = 0;
     int loadingSteps = 0;
-    int accountProgressStart = 0;
+    int64_t accountProgressStart = 0;
     int accountProgress = 0;
     int replyTimeout = 0;
     unsigned char accountConfirmMode = 0;

@@ -15,10 +15,12 @@
 #include "data/pub/ItemValue.h"
 #include "data/pub/ItemValues.h"
 #include "interface/Edits.h"
+#include "interface/InventoryController.h"
 #include "interface/PaperdollController.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
 #include "windows/GameGraphics.h"
+#include "windows/WindowEdits.h"
 #include "world/MapController.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
@@ -97,6 +99,16 @@ void GameController::HideBoxEdits(bool formRows) {
     for (int k = 0; k < kFormVisibleRows; ++k) boxes->SetVisible(kFirstFormEdit + k, 0);
     boxes->SetEditable(kBoardSubjectEdit, 0);
     boxes->SetEditable(kBoardBodyEdit, 0);
+}
+
+void GameController::RestoreBoxEdits() {
+    if (Edits* boxes = Boxes()) {
+        boxes->SetVisible(kAmountEdit, 1);
+        boxes->SetVisible(kInputEdit, 1);
+        for (int k = 0; k < kFormVisibleRows; ++k) boxes->SetVisible(kFirstFormEdit + k, 1);
+    }
+    // The amount field and the post boxes as the windows still open want them.
+    WindowEdits::Restore();
 }
 
 void GameController::ClearAmountAndInputDrags() {
@@ -281,6 +293,26 @@ void GameController::CloseInputForm() {
         for (int k = kFormVisibleRows - 1; k >= 0; --k) boxes->RemoveEdit(kFirstFormEdit + k);
         boxes->FocusEdit(kChatEdit);
         boxes->inputEnabled = 1;
+    }
+    Redraw();
+}
+
+void GameController::CloseAmountBox(bool typing) {
+    if (MainForm != nullptr && MainForm->AnimationController != nullptr) {
+        InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
+        // Mended: the box opened for a stack or a deposit left the inventory
+        // waiting for it, and its clicks were refused from then on.
+        inventory.ready = 1;
+        inventory.hoverColumn = inventory.hoverRow = -1;
+        // The stack the box was for may have changed.
+        inventory.MarkItemsDirty();
+        inventory.MarkHoverDirty();
+    }
+    amountBoxOpen = 0;
+    if (Edits* boxes = Boxes()) {
+        boxes->RemoveEdit(kAmountEdit);
+        boxes->FocusEdit(kChatEdit);
+        boxes->inputEnabled = typing ? 1 : 0;
     }
     Redraw();
 }

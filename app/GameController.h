@@ -44,6 +44,12 @@ public:
                          char password);
     void CloseInputForm();
     void OpenAmountBox(int action, int maximum, int subject, int detail);
+    // The amount box's closing steps, for its buttons and for Escape; typing
+    // stays off when the box handed over to a question.
+    void CloseAmountBox(bool typing);
+    // Gives back the fields a message box hid when it opened over the boxes
+    // and windows beneath it.
+    void RestoreBoxEdits();
     void OpenAmountBoxAtTile(int action, int maximum, int subject, int detail, int tileX, int tileY);
     void OpenPlayerMenu(int x, int y, int id, AnsiString name);
     void ClosePlayerMenu();

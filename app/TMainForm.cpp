@@ -1662,7 +1662,7 @@ constexpr PanelRepaint kPanelRepaints[] = {
      [](TMainForm& f) { DrawTextPanel(f, &IG::DrawPlayerList, &IG::DrawPlayerListText, &IG::DrawPlayerListScrollButtons); }},
     {12, [](P& p, bool) { return p.playerlist->TestAndClearScrollDirty(); },
      [](TMainForm& f) { DrawPanelPart(f, &IG::DrawPlayerListScrollButtons); }},
-    {8, [](P& p, bool invalidated) { return p.spells->TestAndClearDirty() || invalidated; }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellPanel, *Panels(f).spells); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellInfoText, *Panels(f).spells); DrawSpellTooltip(f); }},
+    {8, [](P& p, bool) { return p.spells->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellPanel, *Panels(f).spells); DrawPanelPicture(f, &InterfaceGraphics::DrawSpellInfoText, *Panels(f).spells); DrawSpellTooltip(f); }},
     {8, [](P& p, bool) { return p.spells->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSpellScrollButtons, *Panels(f).spells); }},
     {9, [](P& p, bool) { return p.skills->TestAndClearDirty(); }, [](TMainForm& f) { DrawPanelBackground(f); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillPanel, *Panels(f).skills); DrawPanelPicture(f, &InterfaceGraphics::DrawSkillInfoText, *Panels(f).skills); }},
     {9, [](P& p, bool) { return p.skills->TestAndClearButtonsDirty(); }, [](TMainForm& f) { DrawPanelPicture(f, &InterfaceGraphics::DrawSkillScrollButtons, *Panels(f).skills); }},

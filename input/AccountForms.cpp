@@ -341,6 +341,10 @@ void AccountForms::RecoveryStepOk() {
                 return;
             }
             menu.accountStepFlag = 0;
+            // No recovery timeout starts here: every answer to this request
+            // opens a box and none stops the timeout, so 2.2 s later its
+            // "not supported" box would replace the answer and send the
+            // player back to the main menu.
             Requests().RequestPasswordReset(texts[0]);
             return;
         case 2:

@@ -221,7 +221,9 @@ bool KeyBoard::RunMenuKeys() {
         }
         if (Flow().GetSubState() == kMainMenu) MainForm->loginCountdown = 1;
     }
-    if (CtrlDown() && Down(K::kV) && repeatCounters[kPasteSlot] <= 6 && Flow().IsChatAllowed()) {
+    // The flood limit is asked first: it tells its refusal on every poll the
+    // chord is held, not only when the paste's repeat comes round.
+    if (CtrlDown() && Down(K::kV) && Flow().IsChatAllowed() && repeatCounters[kPasteSlot] <= 6) {
         TakePasteRepeat();
         Flow().RecordChatMessage();
         const AnsiString pasted = PasteText(kMenuPasteLimit);

@@ -132,15 +132,6 @@ void ShowNotice(int n) {
     TypingOff();
 }
 
-// What ShowMessageBox hid and made read-only, given back.
-void RestoreBoxFields() {
-    Edits* boxes = MainForm->Edits;
-    if (boxes == nullptr) return;
-    for (int id : {13, 12, 14, 15, 16, 17, 18}) boxes->SetVisible(id, 1);
-    // The amount field and the post boxes as the windows still open want them.
-    WindowEdits::Restore();
-}
-
 // Every kind closes its box the same way: some kinds used to leave out the
 // redraw, the restore step or the typing switch, which left the fields of
 // the boxes beneath hidden and typing off for good.
@@ -675,23 +666,8 @@ void Mouser::PressAmountBox(int x, int y) {
     } else {
         return;
     }
-    // The inventory draws its cells anew: the stack the box was for may
-    // have changed.
-    InventoryController& inventory = *MainForm->AnimationController->panelOwner->inventory;
-    // Mended: the box opened for a stack or a deposit left the inventory
-    // waiting for it, and its clicks were refused from then on.
-    inventory.ready = 1;
-    inventory.hoverColumn = inventory.hoverRow = -1;
-    inventory.MarkItemsDirty();
-    inventory.MarkHoverDirty();
-    game.amountBoxOpen = 0;
-    if (Edits* boxes = MainForm->Edits) {
-        boxes->RemoveEdit(GameController::kAmountEdit);
-        boxes->FocusEdit(GameController::kChatEdit);
-        // The shop's question that followed the amount keeps the keys.
-        boxes->inputEnabled = asked ? 0 : 1;
-    }
-    Redraw();
+    // The shop's question that followed the amount keeps the keys.
+    game.CloseAmountBox(!asked);
 }
 
 bool Mouser::PressBoxes(int x, int y) {
@@ -704,7 +680,7 @@ bool Mouser::PressBoxes(int x, int y) {
     } else {
         return false;
     }
-    if (restore) RestoreBoxFields();
+    if (restore) game.RestoreBoxEdits();
     return true;
 }
 

@@ -629,7 +629,10 @@ void MapController::ScrollStep() {
         if (cursorUpdatePending != 0) {
             // The map moved under the mouse: the cell under it is new.
             cursorUpdatePending = 0;
-            const Windows::TPoint mouse = Controls::TMouse::GetCursorPos();
+            // The cursor is kept on the emulated screen, below the caption;
+            // read as a game point it would name the cell beneath.
+            Windows::TPoint mouse = Controls::TMouse::GetCursorPos();
+            if (MainForm != nullptr) mouse = MainForm->ScreenToClient(mouse);
             const MoveTrace heard = cursorMoves;
             UpdateCursorTile(mouse.x, mouse.y);
             cursorMoves = heard;

@@ -2,7 +2,6 @@
 // folder, fonts and the host, then the legacy entry.
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,8 +79,6 @@ void LoadFonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Start-up is timed from here: what runs before main is the loader's.
-    const auto processStart = std::chrono::steady_clock::now();
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("Morvane client 0.3.35");
         return 0;
@@ -122,7 +119,6 @@ int main(int argc, char** argv) {
     LoadFonts();
     options.title = "Tavrin";
     options.audioPull = PullFromMixer;
-    options.processStart = processStart;
 
     auto host = std::make_unique<SdlHost>(std::move(options));
     if (!host->Ok()) {

@@ -198,8 +198,8 @@ bool MainLoop::HandleEvents() {
         if (!form) continue;
         if (e.type == EventType::MouseDown || e.type == EventType::MouseUp || e.type == EventType::MouseMove ||
             e.type == EventType::Wheel) {
-            const int top = form->GetTop() + (form->Bordered() ? TForm::kCaptionHeight : 0);
-            Controls::TMouse::SetCursorPos({e.x + form->GetLeft(), e.y + top});
+            const Windows::TPoint origin = form->ClientOrigin();
+            Controls::TMouse::SetCursorPos({e.x + origin.x, e.y + origin.y});
         }
         Guarded([&] { Deliver(*form, e); });
         if (app_.Terminated) return false;
@@ -265,8 +265,8 @@ void MainLoop::Present() {
     if (!primary) return;
     morvane::gfx::Rect rect = morvane::gfx::Bounds(*primary);
     if (const TForm* form = app_.MainForm; form && !display.FullScreen()) {
-        const int top = form->GetTop() + (form->Bordered() ? TForm::kCaptionHeight : 0);
-        const morvane::gfx::Rect client{form->GetLeft(), top, form->GetLeft() + form->GetWidth(),
+        const Windows::TPoint origin = form->ClientOrigin();
+        const morvane::gfx::Rect client{origin.x, origin.y, form->GetLeft() + form->GetWidth(),
                                         form->GetTop() + form->GetHeight()};
         rect = morvane::gfx::Intersect(rect, client);
     }

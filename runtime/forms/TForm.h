@@ -73,6 +73,13 @@ public:
     System::AnsiString GetCaption() const { return FCaption; }
     void SetCaption(const System::AnsiString& text) { FCaption = text; }
     bool Bordered() const { return FBorderStyle != bsNone; }
+    // The client area's top-left corner on the emulated screen: the mouse is
+    // kept in screen points, the game reads points of its client area.
+    Windows::TPoint ClientOrigin() const { return {FLeft, FTop + (Bordered() ? kCaptionHeight : 0)}; }
+    Windows::TPoint ScreenToClient(Windows::TPoint point) const {
+        const Windows::TPoint origin = ClientOrigin();
+        return {point.x - origin.x, point.y - origin.y};
+    }
     // The form's own address serves as its window handle.
     void* GetHandle() { return this; }
 

@@ -66,8 +66,6 @@ SDL_Surface* SurfaceOver(gfx::PixelBuffer& frame) {
 }  // namespace
 
 SdlHost::SdlHost(Options options) : options_(std::move(options)) {
-    if (options_.processStart == std::chrono::steady_clock::time_point{})
-        options_.processStart = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
@@ -103,7 +101,6 @@ SdlHost::~SdlHost() {
         const char* timing = std::getenv("MORVANE_TIMING");
         if (timing != nullptr && timing[0] == '1') {
             std::fputs(TimingReportLine(NowMs(), timing_, framesPresented_).c_str(), stderr);
-            std::fputs(StartupReportLine(msToFirstFrame_).c_str(), stderr);
         }
         if (!options_.screenshotPath.empty()) SaveFrame(options_.screenshotPath);
     }
@@ -169,11 +166,13 @@ uint64_t SdlHost::NowMs() {
 
 void SdlHost::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
-uint64_t SdlHost::EventTimeMs(uint32_t sdlTicks) const {
-    // SDL stamps events with its own 32-bit millisecond count.
-    const uint32_t start = static_cast<uint32_t>(startTicksMs_);
-    const int32_t since = static_cast<int32_t>(sdlTicks - start);
-    return since < 0 ? 0 : static_cast<uint64_t>(since);
+uint64_t SdlHost::EventTimeMs(uint32_t sdlTicks, uint64_t nowTicks, uint64_t startTicks) {
+    // An event is taken moments after SDL stamped it, so its stamp is told
+    // apart from now, not from the start: counted from the start, a 32-bit
+    // difference turns negative after 24.8 days and every event read as 0.
+    const auto behind = static_cast<int32_t>(sdlTicks - static_cast<uint32_t>(nowTicks));
+    const int64_t stamped = static_cast<int64_t>(nowTicks) + behind;
+    return stamped < static_cast<int64_t>(startTicks) ? 0 : static_cast<uint64_t>(stamped) - startTicks;
 }
 
 std::vector<Event> SdlHost::PollEvents() {
@@ -185,7 +184,7 @@ std::vector<Event> SdlHost::PollEvents() {
         Event e;
         // SDL's millisecond count and the host's clock round apart: never
         // stamp an event later than the moment it was taken.
-        e.timeMs = std::min(EventTimeMs(sdl.common.timestamp), NowMs());
+        e.timeMs = std::min(EventTimeMs(sdl.common.timestamp, SDL_GetTicks64(), startTicksMs_), NowMs());
         int ww = 0, wh = 0;
         if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
         switch (sdl.type) {
@@ -348,7 +347,7 @@ void SdlHost::RenderLastFrame() {
         SDL_FreeSurface(source);
     }
     SDL_UpdateWindowSurface(window_);
-    CountFrame();
+    ++framesPresented_;
 }
 
 void SdlHost::DrawTexture() {
@@ -362,14 +361,7 @@ void SdlHost::DrawTexture() {
     // No logical size: the picture is stretched over the whole window.
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    CountFrame();
-}
-
-void SdlHost::CountFrame() {
-    if (framesPresented_++ == 0)
-        msToFirstFrame_ = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now() - options_.processStart)
-                                                    .count());
+    ++framesPresented_;
 }
 
 bool SdlHost::SaveFrame(const std::string& path) {

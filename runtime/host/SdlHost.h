@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,9 +31,6 @@ public:
         // What the audio device plays; it must be known before the device
         // opens, which happens while the host is built. None plays silence.
         AudioPull audioPull = nullptr;
-        // When the process began, for the start-up line of the timing
-        // report; unset counts from the host's own start.
-        std::chrono::steady_clock::time_point processStart{};
     };
 
     explicit SdlHost(Options options);
@@ -43,6 +39,11 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     bool Ok() const { return ok_; }
+
+    // The host time of an event that SDL stamped with the low 32 bits of its
+    // millisecond count, read against SDL's full count now (the host began
+    // at startTicks): 0 for an event stamped before the host began.
+    static uint64_t EventTimeMs(uint32_t sdlTicks, uint64_t nowTicks, uint64_t startTicks);
     const std::string& Error() const { return error_; }
     uint64_t FramesPresented() const { return framesPresented_; }
 
@@ -74,10 +75,8 @@ private:
     void OpenAudio();
     // Draws the texture over the window and shows it.
     void DrawTexture();
-    void CountFrame();
     int ShowBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                 int defaultButton, int escapeButton);
-    uint64_t EventTimeMs(uint32_t sdlTicks) const;
 
     Options options_;
     bool ok_ = false;
@@ -96,7 +95,6 @@ private:
     std::optional<gfx::PixelBuffer> lastFrame_;
     FrameCopy frameCopy_;
     uint64_t framesPresented_ = 0;
-    std::optional<uint64_t> msToFirstFrame_;  // from options_.processStart
     size_t nextStep_ = 0;
     bool closeSent_ = false;
     bool firstPollDone_ = false;

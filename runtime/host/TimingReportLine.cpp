@@ -17,12 +17,4 @@ std::string TimingReportLine(uint64_t nowMs, const TimingReport& r, uint64_t fra
     return line;
 }
 
-std::string StartupReportLine(std::optional<uint64_t> msToFirstFrame) {
-    if (!msToFirstFrame) return "Morvane: start-up: no frame was presented\n";
-    char line[96];
-    std::snprintf(line, sizeof line, "Morvane: start-up %llu ms to the first frame\n",
-                  static_cast<unsigned long long>(*msToFirstFrame));
-    return line;
-}
-
 }  // namespace morvane::host

@@ -181,6 +181,24 @@ TEST_F(AnimationControllerTest, EscapeClosesOnlyTheTopmost) {
     EXPECT_EQ(flow.game->playerMenuOpen, 0);
 }
 
+TEST_F(AnimationControllerTest, AccountProgressWaitsItsTimeAtAnyUptime) {
+    // Host clocks on either side of the 32-bit millisecond wraps.
+    for (uint64_t start : {uint64_t{0}, (uint64_t{1} << 31) - 200, (uint64_t{1} << 32) + 5}) {
+        SCOPED_TRACE(start);
+        host.SetNow(start);
+        flow.menu->messageBoxOpen = 1;
+        flow.StartAccountProgress();
+        flow.replyTimeout = 1000;
+        host.Advance(500);
+        flow.UpdateIntroAndDelays();
+        EXPECT_EQ(flow.GetAccountProgress(), 128);
+        EXPECT_EQ(flow.accountProgressActive, 1) << "the request waits for the timeout";
+        host.Advance(500);
+        flow.UpdateIntroAndDelays();
+        EXPECT_EQ(flow.accountProgressActive, 0);
+    }
+}
+
 TEST_F(AnimationControllerTest, AccountProgressEndsWhenTheBoxIsCancelled) {
     flow.menu->messageBoxOpen = 1;
     flow.StartAccountProgress();

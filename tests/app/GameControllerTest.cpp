@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/AnimationController.h"
+#include "app/InterfaceController.h"
 #include "interface/Edits.h"
+#include "interface/InventoryController.h"
 #include "tests/support/HeadlessForm.h"
 
 namespace {
@@ -51,6 +53,54 @@ TEST(GameControllerBoxes, AMessageBoxHidesTheFieldsBeneathItWithoutClosingTheirB
     b.game().CloseInputBox();
     EXPECT_EQ(b.ids(), std::vector<int>{});
     EXPECT_EQ(b.edits().focusedId, GameController::kChatEdit);
+}
+
+TEST(GameControllerBoxes, EscapeOnAMessageBoxGivesBackTheFieldsOfTheBoxBeneath) {
+    const struct {
+        const char* name;
+        bool form;
+        std::vector<int> fields;
+    } rows[] = {
+        {"InputBox", false, {GameController::kInputEdit}},
+        {"InputForm", true, {GameController::kFirstFormEdit, GameController::kFirstFormEdit + 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Boxes b;
+        if (r.form) {
+            b.game().OpenInputForm(3, 2, 0, 20, "Form", "text");
+        } else {
+            b.game().OpenInputBox(2, "Friend?", 0, 14);
+        }
+        b.game().ShowMessageBox(1, 0, "Notice", "added");
+        b.f->AnimationController->CloseTopWindow();
+        EXPECT_EQ(b.game().messageBoxOpen, 0);
+        EXPECT_EQ(b.ids(), r.fields);
+        for (int id : r.fields) EXPECT_EQ(b.box(id)->visible, 1) << id;
+        EXPECT_EQ(b.edits().inputEnabled, 1);
+        b.f->AnimationController->CloseTopWindow();
+        EXPECT_EQ(b.ids(), std::vector<int>{}) << "the second Escape closes the box beneath";
+    }
+}
+
+TEST(GameControllerBoxes, EscapeOnTheAmountBoxRedrawsTheInventoryWithoutItsHover) {
+    Boxes b;
+    InventoryController& inventory = *b.f->AnimationController->panelOwner->inventory;
+    inventory.ready = 0;  // as for a stack the box was opened for
+    inventory.hoverColumn = 2;
+    inventory.hoverRow = 1;
+    b.game().OpenAmountBox(1, 10, 0, 0);
+    inventory.TestAndClearItemsDirty();
+    inventory.TestAndClearHoverDirty();
+    b.f->AnimationController->CloseTopWindow();
+    EXPECT_EQ(b.game().amountBoxOpen, 0);
+    EXPECT_EQ(b.box(GameController::kAmountEdit), nullptr);
+    EXPECT_EQ(b.edits().focusedId, GameController::kChatEdit);
+    EXPECT_EQ(inventory.ready, 1);
+    EXPECT_EQ(inventory.hoverColumn, -1);
+    EXPECT_EQ(inventory.hoverRow, -1);
+    EXPECT_TRUE(inventory.TestAndClearItemsDirty());
+    EXPECT_TRUE(inventory.TestAndClearHoverDirty());
 }
 
 TEST(GameControllerBoxes, OpeningAgainLeavesOneFieldAndANameRefusesSpaces) {

@@ -23,6 +23,8 @@
 #include "input/Mouser.h"
 #include "interface/Edits.h"
 #include "interface/InterfaceGraphics.h"
+#include "interface/SpellController.h"
+#include "interface/Tooltip.h"
 #include "net/Client.h"
 #include "runtime/ProjectValues.h"
 #include "runtime/dx/TDx_DrawSurface.h"
@@ -305,6 +307,26 @@ TEST_F(GameScreenPanel, TheOpenPanelIsRepaintedWhenItsOwnFlagsSaySo) {
         EXPECT_EQ(At(103, 331), kWhite) << r.subState << ": not during a full redraw";
         EXPECT_TRUE(Repaint()) << r.subState << ": the flag waited for it";
     }
+}
+
+// The panel's own invalidation puts its back anew; the spell panel over it
+// waits for its own flag, as the other panels do, tooltip and all.
+TEST_F(GameScreenPanel, TheSpellPanelIsRepaintedOnItsOwnFlagOnly) {
+    f->AnimationController->SetSubState(8);
+    SpellController& spells = *panels().spells;
+    spells.hoverActive = 1;
+    spells.tooltip.ShowText("Heal");
+    spells.MarkDirty();
+    Repaint();
+    const Tooltip::Box box = spells.tooltip.Place();
+    ASSERT_GT(box.w, 0);
+    const int shown = InkIn(box.x, box.y, box.x + box.w, box.y + box.h);
+    panels().Invalidate();
+    Repaint();
+    EXPECT_LT(InkIn(box.x, box.y, box.x + box.w, box.y + box.h), shown) << "only the back after an invalidation";
+    spells.MarkDirty();
+    Repaint();
+    EXPECT_EQ(InkIn(box.x, box.y, box.x + box.w, box.y + box.h), shown);
 }
 
 // The bars take the surface's context, which the rows' text holds while it

@@ -7,6 +7,7 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/MenuController.h"
 #include "data/ScreenModes.h"
 #include "data/StringContainer.h"
@@ -320,6 +321,21 @@ TEST(KeyBoardPaste, MenusTakeTheFirst64Characters) {
     Keys keys(0);
     keys.form.Host().SetClipboard(std::string(200, 'p'));
     EXPECT_EQ(keys.Stroke({K::kLeftCtrl, K::kV}), std::string(64, 'p')) << "and the chord's V is not typed";
+}
+
+TEST(KeyBoardPaste, AHeldChordInTheMenusIsRefusedOnceTheFloodLimitIsReached) {
+    Keys keys(0);
+    keys.form.Host().SetClipboard("x");
+    AnimationController& flow = *keys.form->AnimationController;
+    flow.chatCount = 5;  // the paste is the last line the limit lets through
+    keys.Press(K::kLeftCtrl);
+    keys.Press(K::kV);
+    keys.Poll();
+    EXPECT_EQ(keys.Typed(), "x");
+    EXPECT_TRUE(flow.panelOwner->statusText.IsEmpty());
+    keys.Poll();  // still held, before the paste's repeat comes round
+    EXPECT_EQ(keys.Typed(), "x");
+    EXPECT_FALSE(flow.panelOwner->statusText.IsEmpty()) << "the limit tells its refusal while the chord is held";
 }
 
 TEST(KeyBoardPaste, GameTakes128IntoTheEmptyFocusedChatLineOnly) {

@@ -1,7 +1,7 @@
 # The network tests, plus the ones that need the fixed game port: those run
 # as their own ctest test (see morvane_game_port_test) and skip themselves
-# everywhere else.
-morvane_test_folder(net)
+# when the program is run by hand.
+morvane_test_folder(net OWN_RUNS GamePort*)
 if(TARGET net_tests)
   add_dependencies(net_tests morvane-test-server)
   target_link_libraries(net_tests PRIVATE morvane_test_server_parts)

@@ -11,6 +11,8 @@
 #include "interface/Edits.h"
 #include "net/Client.h"
 #include "net/TClientSocket.h"
+#include "runtime/forms/MainLoop.h"
+#include "runtime/forms/TApplication.h"
 #include "runtime/forms/TMouse.h"
 #include "tests/support/HeadlessForm.h"
 #include "tests/support/MapFileWriter.h"
@@ -21,6 +23,8 @@
 
 namespace {
 
+using morvane::host::Event;
+using morvane::host::EventType;
 using morvane::test::Frame;
 using morvane::test::HeadlessForm;
 using morvane::test::MapFileWriter;
@@ -565,10 +569,23 @@ TEST_F(MapTest, TheCursorCellComesFromTheCentreAndThePoint) {
 }
 
 TEST_F(MapTest, AFinishedScrollFindsTheCellUnderTheMouseAgain) {
+    // The mouse comes in as the window reports it, to a form with a caption
+    // away from the screen's corner: read as a screen point, the game point
+    // (310, 160) would lie two cells further down.
+    Forms::MainLoop loop(Forms::Application);
+    form->SetLeft(30);
+    form->SetTop(40);
+    form->SetBorderStyle(Forms::bsSizeable);
+    Event move;
+    move.type = EventType::MouseMove;
+    move.x = 310;
+    move.y = 160;
+    form.Host().Script(move);
+    loop.RunPass();
+
     MapController& m = map();
     m.SetCenterX(10);
     m.SetCenterY(20);
-    Controls::TMouse::SetCursorPos(Windows::TPoint{310, 150});
     m.StartScroll(3);
     Steps(4);
     EXPECT_TRUE(m.IsCursorUpdatePending());

@@ -154,7 +154,6 @@ void ExpectPattern(const Shot& shot, int keys, int presses, int markX, int markY
 const std::regex kTimingLine(
     R"(Morvane: timing \d+\.\d s: [\d.]+ passes/s, [\d.]+ ticks/s, [\d.]+ window ticks/s, [\d.]+ frames/s, )"
     R"(tick lateness mean [\d.]+ ms max [\d.]+ ms\n)");
-const std::regex kStartupLine(R"(Morvane: start-up \d+ ms to the first frame\n)");
 const std::regex kExitLine(R"(Morvane: exit 0 after [1-9]\d* frames)");
 
 TEST(EntryRun, VersionNeedsNoDisplay) {
@@ -266,9 +265,7 @@ TEST(EntryRun, UnattendedRunUnderTheDummyDriver) {
     EXPECT_LT(exitAt, static_cast<size_t>(timing.position(0)));
     EXPECT_TRUE(std::regex_match(LastLine(o.err.substr(0, static_cast<size_t>(timing.position(0)))), kExitLine))
         << o.err;
-    // The start-up line stands right after it.
-    const std::string afterTiming = timing.suffix().str();
-    EXPECT_TRUE(std::regex_search(afterTiming, kStartupLine, std::regex_constants::match_continuous)) << o.err;
+    EXPECT_EQ(timing.suffix().str().find("Morvane: "), std::string::npos) << "one timing line ends the run\n" << o.err;
 
     EXPECT_FALSE(start.Exists("shots/early.bmp"));
     // Four key presses counted (a, the Shift of B, B and Enter) and

@@ -252,6 +252,24 @@ TEST_F(SdlHostTest, ShotsSaveTheLastPresentedFrame) {
     }
 }
 
+TEST(SdlHostEventTime, StampsStayRightPastEachWrapOfTheClocks) {
+    constexpr uint64_t kDay = 24ull * 3600 * 1000;
+    constexpr uint64_t k2to31 = uint64_t{1} << 31, k2to32 = uint64_t{1} << 32;
+    const struct {
+        const char* name;
+        uint64_t start, stamped, now, want;
+    } cases[] = {
+        {"soon_after_start", 1000, 1500, 1510, 500},
+        {"before_the_start", 1000, 900, 1010, 0},
+        {"past_24_8_days_of_running", 1000, 1000 + k2to31 + 40, 1000 + k2to31 + 50, k2to31 + 40},
+        {"sdl_count_wraps_after_the_start", k2to32 - 100, k2to32 + 50, k2to32 + 60, 150},
+        {"a_year_in", 5, 5 + 365 * kDay, 5 + 365 * kDay + 3, 365 * kDay},
+        {"stamped_just_after_now_was_read", 1000, 2002, 2000, 1002},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlHost::EventTimeMs(static_cast<uint32_t>(c.stamped), c.now, c.start), c.want) << c.name;
+}
+
 TEST_F(SdlHostTest, PartialRectangleLeavesTheRestBlack) {
     SdlHost host(SdlHost::Options{});
     ASSERT_TRUE(host.Ok()) << host.Error();
@@ -279,55 +297,27 @@ TEST_F(SdlHostTest, PartialRectangleLeavesTheRestBlack) {
     EXPECT_FALSE(host.SaveFrame(folder.PathOf("no/such/folder/f.bmp")));
 }
 
-// Start-up counts from the process start the entry point names, not from
-// the host's own, and stops at the first frame, not the last.
-TEST_F(SdlHostTest, TimingReportEndsWithTheStartUpLine) {
+// A timed run ends with the one timing line and nothing after it; a run
+// that never presented still writes it, with no frames.
+TEST_F(SdlHostTest, ATimedRunEndsWithItsOneTimingLine) {
     setenv("MORVANE_TIMING", "1", 1);
-    struct Case {
-        const char* name;
-        int frames;
-        std::regex startup;
-    };
-    const Case cases[] = {
-        {"frames", 3, std::regex(R"(Morvane: start-up (\d+) ms to the first frame\n)")},
-        {"no_frame", 0, std::regex(R"(Morvane: start-up: no frame was presented\n)")},
-    };
+    const std::regex line(
+        R"(Morvane: timing \d+\.\d s: [\d.]+ passes/s, [\d.]+ ticks/s, [\d.]+ window ticks/s, ([\d.]+) frames/s, )"
+        R"(tick lateness mean [\d.]+ ms max [\d.]+ ms\n)");
     const gfx::PixelBuffer frame(640, 480, gfx::kFormatXrgb32);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (int frames : {3, 0}) {
+        SCOPED_TRACE(frames);
         testing::internal::CaptureStderr();
-        // The first present's time since the process start, bracketed here,
-        // so that a slow host start on a loaded machine cannot move the mark.
-        using Ms = std::chrono::milliseconds;
-        long long before = 0, after = 0;
         {
-            SdlHost::Options o;
-            o.processStart = std::chrono::steady_clock::now() - Ms(400);
-            SdlHost host(o);
+            SdlHost host(SdlHost::Options{});
             ASSERT_TRUE(host.Ok()) << host.Error();
-            const auto since = [&] {
-                return std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - o.processStart).count();
-            };
-            for (int i = 0; i < c.frames; ++i) {
-                if (i == 0) before = since();
-                host.Present(frame, gfx::Bounds(frame));
-                if (i == 0) after = since();
-                host.Sleep(150);
-            }
+            for (int i = 0; i < frames; ++i) host.Present(frame, gfx::Bounds(frame));
+            host.Sleep(20);
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        const size_t timing = err.find("Morvane: timing ");
-        ASSERT_NE(timing, std::string::npos) << err;
-        const size_t lineEnd = err.find('\n', timing);
-        ASSERT_NE(lineEnd, std::string::npos) << err;
-        const std::string rest = err.substr(lineEnd + 1);
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(rest, m, c.startup)) << err;
-        if (c.frames > 0) {
-            const long long ms = std::stoll(m[1].str());
-            EXPECT_GE(ms, before - 1);
-            EXPECT_LE(ms, after + 1) << "the first frame, not a later one (each came 150 ms after the last)";
-        }
+        ASSERT_TRUE(std::regex_match(err, m, line)) << err;
+        EXPECT_EQ(std::stod(m[1].str()) > 0, frames > 0) << err;
     }
     unsetenv("MORVANE_TIMING");
 }

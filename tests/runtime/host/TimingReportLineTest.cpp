@@ -23,20 +23,5 @@ TEST(TimingReportLine, NoTicksAndNoTimeGiveZeros) {
               "tick lateness mean 0.00 ms max 0.00 ms\n");
 }
 
-TEST(StartupReportLine, MillisecondsToTheFirstFrame) {
-    struct Case {
-        const char* name;
-        std::optional<uint64_t> ms;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"a_frame", 1234, "Morvane: start-up 1234 ms to the first frame\n"},
-        {"at_once", 0, "Morvane: start-up 0 ms to the first frame\n"},
-        {"past_32_bits", 5000000000ull, "Morvane: start-up 5000000000 ms to the first frame\n"},
-        {"no_frame", std::nullopt, "Morvane: start-up: no frame was presented\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(StartupReportLine(c.ms), c.line) << c.name;
-}
-
 }  // namespace
 }  // namespace morvane::host
