@@ -580,7 +580,8 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
 
     ServerWorld::Cell walker = ServerWorld::kWalkerRound[0];
     ServerWorld::Cell merchant = ServerWorld::kMerchantCells[0];
-    int arrivals = 0, removals = 0, speeches = 0, emotes = 0, turns = 0;
+    int arrivals = 0, removals = 0, emotes = 0, turns = 0;
+    std::vector<std::string> heard;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         for (const auto& r : steps[i].replies) {
@@ -630,13 +631,12 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
                     ASSERT_GE(t[2].size(), 3u);
                     EXPECT_EQ(Read(t[2], 0, 1), ServerWorld::kMerchantIndex);
                     EXPECT_EQ(static_cast<std::size_t>(Read(t[2], 1, 1)), t[2].size() - 2) << "the whole line";
-                    ++speeches;
+                    heard.push_back(t[2].substr(2));
                 }
                 EXPECT_TRUE(t[3].empty());
             } else if (r.pair == PacketPair{26, 34}) {
                 EXPECT_EQ(Read(p, 0, 2), ServerWorld::kGuardIndex);
-                EXPECT_GT(p.size(), 2u);
-                ++speeches;
+                heard.push_back(p.substr(2));
             } else {
                 ADD_FAILURE() << "unexpected " << r.pair.Text();
             }
@@ -648,12 +648,28 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
     EXPECT_EQ(merchant.y, ServerWorld::kMerchantCells[0].y);
     EXPECT_EQ(arrivals, 2);
     EXPECT_EQ(removals, 2);
-    EXPECT_EQ(speeches, 4) << "merchant and guard, once a cycle each";
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fresh bread, still warm!", "Keep to the road, traveller."}))
+        << "merchant and guard in the first cycle only";
     EXPECT_EQ(emotes, 8);
     EXPECT_EQ(turns, 8);
     // The first step moves the walker off its first cell, as a test of the
     // client's drawing can count on.
     EXPECT_EQ(steps[0].notes.at(0), "demo step=0 walker x=13 y=9");
+
+    // Then they keep quiet until the cycle of their next lines.
+    heard.clear();
+    for (int i = 2 * ServerWorld::kDemoCycle; i <= ServerWorld::kSpeechCycles * ServerWorld::kDemoCycle + 4; ++i) {
+        for (const auto& r : world->Tick(2500 + 1000 * i).replies) {
+            const std::string cycle = std::to_string(i / ServerWorld::kDemoCycle) + " ";
+            if (r.pair == PacketPair{26, 34}) heard.push_back(cycle + r.payload.substr(2));
+            if (r.pair != PacketPair{26, 8}) continue;
+            const std::vector<std::string> t = TextsOf(r.payload);
+            if (t.size() == 4 && t[2].size() > 2) heard.push_back(cycle + t[2].substr(2));
+        }
+    }
+    const std::string again = std::to_string(ServerWorld::kSpeechCycles) + " ";
+    EXPECT_EQ(heard, (std::vector<std::string>{again + "Coins for bread, bread for coins.",
+                                               again + "The wood is no place after dark."}));
 
     // A clock that jumps ahead gets one step, not the ones it missed.
     EXPECT_EQ(world->Tick(1000000).replies.front().pair, (PacketPair{6, 8}));

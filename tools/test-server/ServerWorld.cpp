@@ -912,6 +912,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
 void ServerWorld::DemoStep(WorldAnswer& answer) {
     const int k = session_.demoStep;
     session_.demoStep = (k + 1) % kDemoCycle;
+    if (session_.demoStep == 0) ++session_.demoCycles;
     // While a warp is under way the client has no map to show them on.
     if (session_.warpId != 0) return;
     if (session_.mapId == kEntryMap) {
@@ -956,24 +957,24 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
         answer.replies.push_back({kPlayerRemoved, N(kTravellerId, 2)});
     }
 
-    // The merchant walks between its two cells on even steps and calls out
-    // its wares at the start of the cycle; the guard speaks half way.
+    // The merchant walks between its two cells on even steps and, in a
+    // cycle of speech, calls out its wares at its start; the guard speaks
+    // half way. Each takes its next line the next time.
+    const bool speaking = session_.demoCycles % kSpeechCycles == 0;
+    const int line = session_.demoCycles / kSpeechCycles % 2;
     if (k % 2 == 0) {
         const Cell at = kMerchantCells[session_.merchantAt];
         session_.merchantAt = 1 - session_.merchantAt;
         const Cell next = kMerchantCells[session_.merchantAt];
         std::string walk = N(kMerchantIndex, 1) + N(next.x, 1) + N(next.y, 1) + N(DirectionOf(at, next), 1);
         std::string speech;
-        if (k == 0) {
-            const std::string line = kMerchantLines[(session_.merchantAt + k) % 2];
-            speech = N(kMerchantIndex, 1) + N(static_cast<int>(line.size()), 1) + line;
+        if (k == 0 && speaking) {
+            const std::string words = kMerchantLines[line];
+            speech = N(kMerchantIndex, 1) + N(static_cast<int>(words.size()), 1) + words;
         }
         answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
     }
-    if (k == 4) {
-        const std::string line = kGuardLines[(session_.walkerAt) % 2];
-        answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + line});
-    }
+    if (k == 4 && speaking) answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + kGuardLines[line]});
 }
 
 void ServerWorld::DemoWoodStep(WorldAnswer& answer) {

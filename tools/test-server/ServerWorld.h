@@ -60,6 +60,10 @@ public:
     // one a step after entering.
     static constexpr int kDefaultDemoStepMs = 1500;
     static constexpr int kDemoCycle = 8;
+    // The guard and the merchant call out in the first cycle and then only
+    // every this many cycles (two minutes at the default pace): oftener,
+    // their lines push everything else out of the chat.
+    static constexpr int kSpeechCycles = 10;
     // Who lives in the town: a walker on a round of four cells, a player who
     // turns and emotes, a traveller who comes into view and leaves again, a
     // guard who stands and speaks, a merchant who walks and speaks; in the
@@ -308,6 +312,7 @@ private:
         // The living world's script: the steps taken since entering, when
         // the next is due, and where its movers stand now.
         int demoStep = 0;
+        int demoCycles = 0;  // whole cycles of the script since entering
         std::int64_t nextDemoAtMs = 0;
         int walkerAt = 0;    // in the walker's round
         int merchantAt = 0;  // of the merchant's two cells
