@@ -85,6 +85,7 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.AFightWithTheDummyShowsTheSwing
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
+                 TownShotsEndToEnd.TheWoodsWayBackShowsItsRunesInView
                  TownShotsEndToEnd.TheSignUpFormNamesItsFields
   )
   foreach(run IN LISTS world_runs)

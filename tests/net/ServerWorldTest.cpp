@@ -925,7 +925,7 @@ TEST_F(WalkTest, TheWoodsWarpCellLeadsBackToTheTownsStart) {
     Enter();
     WarpToTheWood();
     int x = ServerWorld::kWarpX, y = ServerWorld::kWarpY;
-    Walk(x, y, {0});
+    Walk(x, y, {1});
     const std::string warp = Only(Step(0, x, y + 1), {19, 1});
     EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kEntryMap);
     EXPECT_EQ(Read(warp, 7, 3), static_cast<int>(town.size()));

@@ -132,11 +132,11 @@ std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
     MapBuilder map("Fenreach Wood", kSize, kWoodFill);
     Border(map, kSize, kSize, 5);
-    // A path across the wood, trees beside it, the way back to town south.
+    // A path across the wood, trees beside it, the way back to town by the arrival.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
     for (int x : {3, 5, 9, 11}) map.Graphic(L::kObject, x, 4, 5).TileSpec(x, 4, kBlockingSpec);
-    map.Warp(kWoodArrival.x, kSize - 1, kTownMap, kTownStart.x, kTownStart.y);
-    map.Graphic(L::kGround, kWoodArrival.x, kSize - 1, 7);
+    map.Warp(kWoodWayBack.x, kWoodWayBack.y, kTownMap, kTownStart.x, kTownStart.y);
+    map.Graphic(L::kGround, kWoodWayBack.x, kWoodWayBack.y, 7);
     map.NpcSpawn(3);
     return map.file.Bytes();
 }

@@ -149,8 +149,9 @@ public:
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
     static constexpr Cell kTownWarpCell{10, 2};
-    // The wood's way back, south of the arrival, leads to the town's start.
-    static constexpr Cell kWoodWarpCell{7, 13};
+    // The wood's way back, a step west and one south of the arrival, leads
+    // to the town's start.
+    static constexpr Cell kWoodWarpCell{6, 12};
     // How far from a ground item the character may stand to pick it up.
     static constexpr int kPickupReach = 2;
     // Items the character drops get uids from here on, apart from the kills' drops.
