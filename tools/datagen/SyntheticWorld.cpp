@@ -71,6 +71,13 @@ struct MapBuilder {
         file.signs.push_back({x, y, text});
         return *this;
     }
+    // Mode 3: the song starts unless it already plays, and comes back
+    // whenever it has ended.
+    MapBuilder& Song(int music) {
+        file.musicId = music;
+        file.musicMode = 3;
+        return *this;
+    }
     MapBuilder& NpcSpawn(int id) {
         file.npcIds.push_back(id);
         return *this;
@@ -100,6 +107,7 @@ std::vector<std::string> Parts(const PubFileWriter& writer, Version v,
 std::string SyntheticWorld::TownMap() {
     constexpr int kSize = 19;
     MapBuilder map("Brindle", kSize, kTownFill);
+    map.Song(kTownSong);
     Border(map, kSize, kSize, 1);
     // The square around the start, and the road north to the warp.
     for (int x = 7; x <= 13; ++x)
@@ -131,6 +139,7 @@ std::string SyntheticWorld::TownMap() {
 std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
     MapBuilder map("Fenreach Wood", kSize, kWoodFill);
+    map.Song(kWoodSong);
     Border(map, kSize, kSize, 5);
     // A path across the wood, trees beside it, the way back to town by the arrival.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);

@@ -37,6 +37,9 @@ public:
     // arrival, in its view; next to the hedge round the wood, the hedge
     // would stand in front of it.
     static constexpr SyntheticCell kWoodWayBack{6, 12};
+    // The songs the two maps play (files of the music folder), repeated.
+    static constexpr int kTownSong = 2;
+    static constexpr int kWoodSong = 3;
     // A wall across the way south of the start, which a route walks round.
     static constexpr SyntheticRow kTownSouthWall{9, 11, 16};
     // The town's notice board (board 0), a blocking object.
