@@ -340,8 +340,13 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     DataSets sets;
     auto& [items, npcs, skills, classes] = sets;
     ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
-    EXPECT_EQ(items.Count(), 12) << "both parts";
+    EXPECT_EQ(items.Count(), 13) << "both parts";
     EXPECT_EQ(items.GetName(12), "Silver Ring") << "the lost ring of the demo world's quest";
+    // Armour for each gender a character may have: 1 men, 0 women.
+    EXPECT_EQ(items.GetType(4), 12);
+    EXPECT_EQ(items.GetGender(4), 0);
+    EXPECT_EQ(items.GetType(13), 12);
+    EXPECT_EQ(items.GetGender(13), 1);
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 13);

@@ -502,9 +502,11 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     const std::string& inventory = texts[10];
     EXPECT_EQ(Read(inventory, 0, 1), 11) << "two bread, a sword, armour and three potions";
     ASSERT_EQ((inventory.size() - 2) % 6, 0u);
-    int gold = 0;
-    for (std::size_t at = 2; at < inventory.size(); at += 6) gold += Read(inventory, at, 2) == 1;
-    EXPECT_EQ(gold, 1);
+    std::vector<int> items;
+    for (std::size_t at = 2; at < inventory.size(); at += 6) items.push_back(Read(inventory, at, 2));
+    EXPECT_EQ(std::count(items.begin(), items.end(), 1), 1) << "the gold once";
+    EXPECT_EQ(std::count(items.begin(), items.end(), ServerWorld::kMensArmour), 1) << "armour a man can wear";
+    EXPECT_EQ(std::count(items.begin(), items.end(), ServerWorld::kWomensArmour), 0);
     EXPECT_EQ(texts[11].size() % 4, 0u) << "whole spell records";
     // The nearby list: its player count, then name and record per player,
     // the NPCs and the ground items.

@@ -20,7 +20,7 @@ struct Version {
     int identity1;
     int identity2;
 };
-constexpr Version kItemVersion{15, 25};
+constexpr Version kItemVersion{16, 26};
 constexpr Version kNpcVersion{18, 28};
 constexpr Version kSkillVersion{17, 27};
 constexpr Version kClassVersion{14, 24};
@@ -185,6 +185,10 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                                               {F::kSize, 1}, {F::kWeight, 2}}),
                       // The old woman's lost ring, which lies in the wood; drawn as the key is.
                       items.Record({"Silver Ring"}, {{F::kGraphic, 5}}),
+                      // Clothing fits one gender: the leather armour above is the women's
+                      // (gender 0), this the men's, so that every demo character has armour to wear.
+                      items.Record({"Leather Jerkin"}, {{F::kGraphic, 4}, {F::kType, 12}, {F::kArmor, 6},
+                                                        {F::kSize, 6}, {F::kGender, 1}, {F::kWeight, 4}}),
                   }});
 }
 

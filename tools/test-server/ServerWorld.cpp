@@ -660,6 +660,8 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.mapId = kEntryMap;
     session_.at = {kEntryX, kEntryY};
     session_.nextDemoAtMs = nowMs_ + demoStepMs_;
+    if (character->gender == kMaleGender && session_.carried.erase(kWomensArmour) == 1)
+        session_.carried[kMensArmour] = 1;
     answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
                            std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
     answer.replies.push_back({kEntryReply, EnterPayload(*character)});
@@ -829,9 +831,10 @@ constexpr int kBreadAmount = 1;
 constexpr int kGoldAmount = 25;
 // Each item's weight, by item id, as the synthetic item data has it; the rest weigh nothing.
 constexpr std::pair<int, int> kItemWeights[] = {
-    {2, 1},  // bread
-    {3, 2},  // wooden sword
-    {4, 4},  // leather armour
+    {2, 1},                           // bread
+    {3, 2},                           // wooden sword
+    {ServerWorld::kWomensArmour, 4},  // leather armour
+    {ServerWorld::kMensArmour, 4},
     {6, 1},  // healing potion
     {ServerWorld::kLuteItem, 2},
 };
@@ -2062,8 +2065,9 @@ struct Wearable {
     int item, place, look;
 };
 constexpr Wearable kWearables[] = {
-    {3, 0, 1},  // wooden sword
-    {4, 1, 1},  // leather armour
+    {3, 0, 1},                           // wooden sword
+    {ServerWorld::kWomensArmour, 1, 1},  // leather armour
+    {ServerWorld::kMensArmour, 1, 1},
     {8, 2, 1},  // oak shield
     {9, 0, 2},  // long spear
     {ServerWorld::kLuteItem, 0, 3},

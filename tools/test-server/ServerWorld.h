@@ -157,6 +157,11 @@ public:
     // Items the character drops get uids from here on, apart from the kills' drops.
     static constexpr int kFirstDroppedUid = 40000;
     static constexpr int kHealingPotion = 6;
+    // Armour is made for one gender: a character of gender 1 starts with
+    // the men's leather armour instead of the women's, or it could not wear it.
+    static constexpr int kWomensArmour = 4;
+    static constexpr int kMensArmour = 13;
+    static constexpr int kMaleGender = 1;
     static constexpr int kPotionHeals = 30;
     // The scripted player: always online a few cells west of the entry, it
     // takes every trade request and puts its gold up against whatever the
@@ -341,7 +346,7 @@ private:
         bool ringTaken = false;
         // What the character carries (item id to amount), and what it has
         // dropped on the town's ground, by uid, to pick up again.
-        std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
+        std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {kWomensArmour, 1}, {6, 3}};
         int bankGold = 100;  // kept by the banker
         // What the open chest and the locker hold (item id to amount).
         std::map<int, int> chest = {{9, 1}};
