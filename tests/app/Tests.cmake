@@ -86,6 +86,7 @@ if(TARGET app_tests)
                  TownShotsEndToEnd.TheInventoryAndThePaperdollShowTheirPictures
                  TownShotsEndToEnd.TheMerchantsShopOpens
                  TownShotsEndToEnd.TheWoodsWayBackShowsItsRunesInView
+                 SpellsInProcess.ARightPressAimsASpellAndAClickOnItsTargetCastsIt
                  TownShotsEndToEnd.TheSignUpFormNamesItsFields
   )
   foreach(run IN LISTS world_runs)

@@ -354,6 +354,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
     ASSERT_EQ(skills.Count(), 4);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
+    EXPECT_EQ(skills.GetSkill(0)->byte18, 1) << "the heal is aimed at players, the own character among them";
     ASSERT_EQ(classes.Count(), 4);
     EXPECT_EQ(classes.GetRecord(2)->name, "Mage");
     const std::string header = folder.Read("pub/dat001.mif").substr(0, 10);

@@ -819,6 +819,37 @@ TEST_F(FightTest, FireBoltsCostManaAndAKillWithoutANewLevelSaysSo) {
     EXPECT_EQ(Read(k, 22, 4), 2 * ServerWorld::kDummyExp);
 }
 
+// The heal is aimed at the own character alone: it takes its mana and
+// mends, and spent mana comes back on the clock a point at a time.
+TEST_F(FightTest, TheHealMendsTheOwnCharacterAndSpentManaComesBack) {
+    world->SetDemoStepMs(0);
+    const auto castOn = [&](int spell, int player) {
+        return Ask({12, 31}, Num(1, 1) + Num(5, 3) + Num(unsigned(spell), 2) + Num(unsigned(player), 2) + Num(9, 3));
+    };
+    EXPECT_TRUE(castOn(ServerWorld::kHealSpell, ServerWorld::kScriptedPlayerId).replies.empty()) << "another player";
+    EXPECT_TRUE(castOn(ServerWorld::kFireBoltSpell, 1000).replies.empty()) << "the fire bolt on oneself";
+    Attack(ServerWorld::kTowardsDummy);  // the dummy's blow back takes a point
+    const std::string healed = Only(castOn(ServerWorld::kHealSpell, 1000), {12, 30});
+    const int mp = ServerWorld::kStartMp - ServerWorld::kHealMana;
+    EXPECT_EQ(healed, Num(1000, 2) + Num(ServerWorld::kHealSpell, 2) + Num(ServerWorld::kHealAmount, 4) + Num(100, 1) +
+                          Num(ServerWorld::kStartHp, 2) + Num(unsigned(mp), 2))
+        << "target, spell, amount, health in percent, own health and mana";
+
+    // The first tick that finds mana spent starts the wait.
+    EXPECT_TRUE(world->Tick(10000).replies.empty());
+    EXPECT_TRUE(world->Tick(10000 + ServerWorld::kManaRegenMs - 1).replies.empty());
+    EXPECT_EQ(Only(world->Tick(10000 + ServerWorld::kManaRegenMs), {42, 8}),
+              Num(ServerWorld::kStartHp, 2) + Num(unsigned(mp + ServerWorld::kManaRegen), 2));
+    std::int64_t now = 10000 + ServerWorld::kManaRegenMs;
+    std::string last;
+    for (int i = 0; i < ServerWorld::kHealMana; ++i) {
+        now += ServerWorld::kManaRegenMs;
+        for (const auto& r : world->Tick(now).replies) last = r.payload;
+    }
+    EXPECT_EQ(last, Num(ServerWorld::kStartHp, 2) + Num(ServerWorld::kStartMp, 2)) << "up to the most, not past it";
+    EXPECT_TRUE(world->Tick(now + 10 * ServerWorld::kManaRegenMs).replies.empty()) << "nothing while mana is full";
+}
+
 TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     EXPECT_TRUE(Train(1, 1).replies.empty()) << "no stat points yet";
     EXPECT_TRUE(Train(2, ServerWorld::kFireBoltSpell).replies.empty()) << "no skill points yet";

@@ -324,7 +324,8 @@ constexpr InterfaceText kInterface[] = {
     {422, "Fire"},
     {423, "Wind"},
     // Spells and the skill master.
-    {300, "is being cast"},
+    // After the spell's name, while it waits for the click on its target.
+    {300, "is ready: click on its target"},
     {301, "You do not know this spell"},
     {303, "You do not have enough mana"},
     {305, "This spell needs a party of two or more"},

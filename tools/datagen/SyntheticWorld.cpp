@@ -22,7 +22,7 @@ struct Version {
 };
 constexpr Version kItemVersion{16, 26};
 constexpr Version kNpcVersion{18, 28};
-constexpr Version kSkillVersion{17, 27};
+constexpr Version kSkillVersion{19, 29};
 constexpr Version kClassVersion{14, 24};
 
 // Spec values of the map file's tile-spec section.
@@ -230,9 +230,12 @@ std::vector<std::string> SyntheticWorld::SkillParts() {
     return Parts(skills, kSkillVersion,
                  {{
                      // The test server's town knows the heal and the fire bolt, which strikes its
-                     // training dummy; each shows an effect of its own.
+                     // training dummy; each shows an effect of its own. The heal is aimed at a
+                     // player (the byte before the heal target is the target rule: 1 players
+                     // only), so that it can be cast on the own character.
                      skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kGraphic, 1}, {F::kTpCost, 4},
-                                                      {F::kKind, SkillValue::kHealKind}, {F::kHeal, 10}}),
+                                                      {F::kKind, SkillValue::kHealKind}, {F::kByte18, 1},
+                                                      {F::kHeal, 10}}),
                      // Its damage range, fire and hit bonus fill its tooltip.
                      skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kGraphic, 2}, {F::kTpCost, 6},
                                                        {F::kKind, SkillValue::kAttackKind}, {F::kCastTime, 1},

@@ -51,6 +51,8 @@ constexpr PacketPair kSpellKilled{44, 16};
 constexpr PacketPair kSkillLevel{16, 2};
 constexpr PacketPair kStatSpent{16, 8};
 constexpr PacketPair kRefreshReply{25, 3};
+constexpr PacketPair kOwnRecovery{42, 8};
+constexpr PacketPair kOwnSpellOnPlayer{12, 30};
 constexpr PacketPair kDoorOpened{34, 13};
 constexpr PacketPair kPickedUp{14, 27};
 
@@ -679,7 +681,23 @@ WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
         session_.nextDemoAtMs = nowMs_ + demoStepMs_;
         DemoStep(answer);
     }
+    if (session_.inGame) RegenerateMana(answer);
     return answer;
+}
+
+// The wait starts at the first tick that finds mana spent: timed from an
+// earlier one, a clock that jumped ahead would give the first point back
+// at once.
+void ServerWorld::RegenerateMana(WorldAnswer& answer) {
+    if (session_.mp >= MaxMp()) {
+        session_.nextManaAtMs = -1;
+        return;
+    }
+    if (session_.nextManaAtMs < 0) session_.nextManaAtMs = nowMs_ + kManaRegenMs;
+    if (nowMs_ < session_.nextManaAtMs) return;
+    session_.nextManaAtMs = nowMs_ + kManaRegenMs;
+    session_.mp = std::min(MaxMp(), session_.mp + kManaRegen);
+    answer.replies.push_back({kOwnRecovery, N(session_.hp, 2) + N(session_.mp, 2)});
 }
 
 // Kind 2, the map, its checksums and size, then the warp's id, which the
@@ -1079,8 +1097,13 @@ void ServerWorld::Attack(std::string_view payload, WorldAnswer& answer) {
     answer.replies.push_back({levelled ? kNpcKilledWithLevel : kNpcKilled, levelled ? p + LevelFields() : p});
 }
 
-// Kind 2 (an NPC), the attack's time, spell, the NPC's map index, the time.
+// Kind 2 (an NPC), the attack's time, spell, the NPC's map index, the time;
+// kind 1 names a player instead.
 void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() == 11 && NumberAt(payload, 0, 1) == 1) {
+        CastOnPlayer(payload, answer);
+        return;
+    }
     if (payload.size() != 11 || NumberAt(payload, 0, 1) != 2) {
         answer.notes.push_back("cast refused: malformed or not on an NPC");
         return;
@@ -1116,6 +1139,30 @@ void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
     std::string p = head + DummyDrop() +
                     N(damage, 3) + N(mpLeft, 2) + N(session_.exp, 4);
     answer.replies.push_back({levelled ? kSpellKilledWithLevel : kSpellKilled, levelled ? p + LevelFields() : p});
+}
+
+// Only the heal is cast on a player, and only the own character takes it.
+void ServerWorld::CastOnPlayer(std::string_view payload, WorldAnswer& answer) {
+    const int spell = NumberAt(payload, 4, 2);
+    const int target = NumberAt(payload, 6, 2);
+    const std::string what = "cast spell=" + std::to_string(spell) + " player=" + std::to_string(target);
+    if (!session_.inGame || session_.warpId != 0 || spell != kHealSpell || target != playerId_) {
+        answer.notes.push_back(what + " refused");
+        return;
+    }
+    if (session_.mp < kHealMana) {
+        answer.notes.push_back(what + " refused: no mana");
+        return;
+    }
+    session_.mp -= kHealMana;
+    // The heal's amount is shown even where less was missing.
+    const int heal = kHealAmount + (session_.spellLevels[0] - 1) * 2;
+    session_.hp = std::min(MaxHp(), session_.hp + heal);
+    answer.notes.push_back(what + " heal=" + std::to_string(heal) + " hp=" + std::to_string(session_.hp) +
+                           " mp=" + std::to_string(session_.mp));
+    answer.replies.push_back({kOwnSpellOnPlayer, N(target, 2) + N(spell, 2) + N(heal, 4) +
+                                                     N(Percent(session_.hp, MaxHp()), 1) + N(session_.hp, 2) +
+                                                     N(session_.mp, 2)});
 }
 
 // Kind 1 spends a stat point on stat 1 to 6; kind 2 a skill point on a

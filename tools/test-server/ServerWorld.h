@@ -125,6 +125,14 @@ public:
     static constexpr int kHealSpell = 1;
     static constexpr int kFireBoltSpell = 2;
     static constexpr int kFireBoltMana = 6;
+    // The heal, aimed at the own character: its mana and what it restores,
+    // as in the spell data set.
+    static constexpr int kHealMana = 4;
+    static constexpr int kHealAmount = 10;
+    // Spent mana comes back this much this often, all of it within a
+    // minute or so.
+    static constexpr int kManaRegenMs = 3000;
+    static constexpr int kManaRegen = 1;
     static constexpr int kMaxWeight = 40;
     // What the server knows of the two maps to judge a step by: their
     // sizes (walls all round), the cells blocked inside, the town's door in
@@ -328,6 +336,7 @@ private:
         int dummyHp = kDummyHp;
         int hp = kStartHp;
         int mp = kStartMp;
+        std::int64_t nextManaAtMs = -1;  // when spent mana next comes back; -1 none is spent
         int level = 1;
         int exp = 0;
         int statPoints = 0;
@@ -410,6 +419,8 @@ private:
     void DemoWoodStep(WorldAnswer& answer);
     void Attack(std::string_view payload, WorldAnswer& answer);
     void CastOnNpc(std::string_view payload, WorldAnswer& answer);
+    void CastOnPlayer(std::string_view payload, WorldAnswer& answer);
+    void RegenerateMana(WorldAnswer& answer);
     void Train(std::string_view payload, WorldAnswer& answer);
     bool CanFightDummy(WorldAnswer& answer, const char* what);
     void DummyHitsBack(WorldAnswer& answer);
