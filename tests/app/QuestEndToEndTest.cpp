@@ -23,6 +23,7 @@
 #include "tools/test-server/ServerWorld.h"
 #include "windows/DialogController.h"
 #include "windows/QuestController.h"
+#include "world/Fonts.h"
 #include "world/MapController.h"
 #include "world/Players.h"
 
@@ -106,6 +107,11 @@ TEST_F(QuestEndToEnd, TheRingIsFetchedFromTheWoodBeforeTheQuestEnds) {
     EXPECT_EQ(Quests().names.Get(0).str(), "The lost ring");
     EXPECT_EQ(Quests().progress.Get(0).str(), "0 / 1");
     EXPECT_TRUE(Quests().CanCancelLine(0));
+    // The step ends before the progress icon at x+352, as the list writes it.
+    ::Fonts& fonts = *game.Form().Fonts;
+    fonts.face = 1;
+    fonts.size = 8;
+    EXPECT_LT(187 + fonts.TextWidth(Quests().steps.Get(0)), 352 - 4) << Quests().steps.Get(0).str();
     game.Run(200);
     EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 484 * 290 / 2)
         << "the quest list is shown, background and all";

@@ -2265,9 +2265,11 @@ void ServerWorld::AnswerQuestDialog(std::string_view payload, WorldAnswer& answe
 
 std::string ServerWorld::QuestList() const {
     if (session_.ringQuest != 1) return {};
-    // Kind 1, one ring to find, given up with cancel id 1.
-    return std::string("The lost ring") + kSeparator + "Find the ring in the wood north of the town" + kSeparator +
-           N(1, 2) + N(CarriesRing() ? 1 : 0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
+    // Kind 1, one ring to find, given up with cancel id 1. The step's column
+    // of the list is some 160 pixels wide; a longer step runs into the
+    // progress and its icon.
+    return std::string("The lost ring") + kSeparator + "Find it in the wood" + kSeparator + N(1, 2) +
+           N(CarriesRing() ? 1 : 0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
 }
 
 void ServerWorld::SendQuestProgress(std::string_view payload, WorldAnswer& answer) {
