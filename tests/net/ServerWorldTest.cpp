@@ -417,6 +417,12 @@ protected:
         const std::string warp = Only(world->Tick(1000000), {19, 1});
         Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5});
     }
+    // The banker takes all the carried gold but `amount`, for the runs of a
+    // character short of gold.
+    void KeepGold(int amount) {
+        Only(Ask({36, 7}, Num(unsigned(ServerWorld::kStartGold - amount), 4) + Num(ServerWorld::kBankDialog, 3)),
+             {36, 3});
+    }
     std::string Download(int kind, int number) {
         const std::string session = Num(unsigned(Read(Select(), 2, 2)), 2);
         return Only(Ask({5, 5}, Num(unsigned(kind), 1) + session + Num(unsigned(number), kind == 1 ? 2 : 1)),
@@ -1167,9 +1173,10 @@ TEST_F(EntryTest, TheScriptedPlayerTradesItsGoldForWhatIsOffered) {
         }
         EXPECT_FALSE(a.notes.empty()) << r.name;
     }
-    // The bread went, the gold came: 25 and 30, one of them dropped.
+    // The bread went, the gold came: the carried and the traded, one of them dropped.
     EXPECT_TRUE(Ask({14, 24}, Num(2, 2) + Num(1, 3) + FF + FF).replies.empty()) << "the bread is gone";
-    EXPECT_EQ(Read(Only(Ask({14, 24}, Num(1, 2) + Num(1, 3) + FF + FF), {14, 24}), 5, 4), 54);
+    EXPECT_EQ(Read(Only(Ask({14, 24}, Num(1, 2) + Num(1, 3) + FF + FF), {14, 24}), 5, 4),
+              ServerWorld::kStartGold + ServerWorld::kScriptedTradeGold - 1);
 
     // A trade closed by the character ends it without a word back.
     ASSERT_EQ(Ask({32, 1}, request).replies.size(), 2u);
@@ -1274,7 +1281,8 @@ TEST_F(EntryTest, TheQuestGiverOffersTheRingAndTakesItBackOnlyWhenItWasFound) {
     const WorldAnswer finished = say(back, 2, ServerWorld::kQuestFinishLink);
     EXPECT_EQ(finished.notes.back(), "quest finished quest=1");
     EXPECT_EQ(ReplyOf(finished, {14, 5}), Num(ServerWorld::kRingItem, 2)) << "she takes the ring";
-    EXPECT_EQ(ReplyOf(finished, {14, 28}).substr(0, 6), Num(1, 2) + Num(25 + ServerWorld::kRingQuestReward, 4))
+    EXPECT_EQ(ReplyOf(finished, {14, 28}).substr(0, 6),
+              Num(1, 2) + Num(ServerWorld::kStartGold + ServerWorld::kRingQuestReward, 4))
         << "and pays for it";
     EXPECT_EQ(Only(Ask({50, 18}, Num(2, 1)), {50, 18}).substr(3), "The lost ring" + FF);
     EXPECT_EQ(Ask({50, 4}, Num(1, 2)).notes.back(), "quest cancel refused") << "a finished quest is kept";
@@ -1503,7 +1511,8 @@ TEST_F(EntryTest, TheSkillMasterTeachesTheStoneSkinOnceAndOnlyForEnoughGold) {
         EXPECT_EQ(Only(answer, {16, 3}), Num(1, 2));
         EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
     }
-    // Two potions leave 15 of the 25 gold: too little, and nothing is paid.
+    // Two potions leave 15 of 25 gold: too little, and nothing is paid.
+    KeepGold(25);
     const std::string shop = Num(77, 4);  // the merchant's dialog
     Ask({13, 11}, Num(6, 2) + Num(2, 4) + shop);
     EXPECT_EQ(Ask({16, 9}, stoneSkin).notes,
@@ -1528,6 +1537,7 @@ TEST_F(EntryTest, TheMinstrelTeachesTheBalladAndTheLuteIsBoughtWornAndPlayed) {
     EXPECT_TRUE(Ask({16, 13}, minstrel).replies.empty()) << "nobody is asked before entering";
     EXPECT_EQ(Ask({21, 10}, note).notes, std::vector<std::string>{"instrument note refused"});
     Enter();
+    KeepGold(25);
     std::string offer = Num(ServerWorld::kBalladSpell, 2) + Num(1, 1) + Num(0, 1) + Num(10, 4);
     for (int field = 0; field < 10; ++field) offer += Num(0, 2);
     EXPECT_EQ(Only(Ask({16, 13}, minstrel), {16, 13}),
@@ -1557,6 +1567,41 @@ TEST_F(EntryTest, TheMinstrelTeachesTheBalladAndTheLuteIsBoughtWornAndPlayed) {
     EXPECT_EQ(Ask({21, 10}, Num(1, 1)).notes, std::vector<std::string>{"instrument note refused"});
 }
 
+// The gold a character starts with pays for what the town offers, each
+// once, in the order a newcomer meets it.
+TEST_F(EntryTest, TheStartingGoldPaysEveryServiceOfTheTownOnce) {
+    Enter();
+    const struct {
+        const char* what;
+        PacketPair request;
+        std::string payload;
+        int price;
+    } services[] = {
+        {"a haircut",
+         {38, 11},
+         Num(5, 1) + Num(7, 1) + Num(ServerWorld::kBarberDialog, 4),
+         ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel},
+        {"the stone skin", {16, 9}, Num(ServerWorld::kSkillDialog, 4) + Num(ServerWorld::kStoneSkinSpell, 2), 20},
+        {"the ballad", {16, 9}, Num(ServerWorld::kMinstrelDialog, 4) + Num(ServerWorld::kBalladSpell, 2), 10},
+        {"the lute", {13, 11}, Num(ServerWorld::kLuteItem, 2) + Num(1, 4) + Num(77, 4), ServerWorld::kLutePrice},
+        {"a night at the inn",
+         {49, 2},
+         Num(ServerWorld::kInnSession, 2) + Num(ServerWorld::kInnDialog, 2),
+         ServerWorld::kInnNightPrice},
+        {"a song", {21, 15}, Num(0, 1) + Num(0, 1) + Num(2, 2), ServerWorld::kJukeboxPrice},
+    };
+    int gold = ServerWorld::kStartGold;
+    for (const auto& s : services) {
+        SCOPED_TRACE(s.what);
+        gold -= s.price;
+        const WorldAnswer paid = Ask(s.request, s.payload);
+        ASSERT_EQ(paid.notes.size(), 1u);
+        EXPECT_EQ(paid.notes[0].find("refused"), std::string::npos) << paid.notes[0];
+        EXPECT_NE(paid.notes[0].find("gold=" + std::to_string(gold)), std::string::npos) << paid.notes[0];
+    }
+    EXPECT_GE(gold, 0);
+}
+
 // The barber offers its styles and prices; each haircut takes its price in
 // gold and answers with the gold left and the character's new hair.
 TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
@@ -1568,6 +1613,7 @@ TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
               dialog + Num(ServerWorld::kBarberLastStyle, 2) + Num(ServerWorld::kHaircutBase, 2) +
                   Num(ServerWorld::kHaircutPerLevel, 2));
     const int price = ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel;  // level 1
+    KeepGold(25);
     const WorldAnswer cut = Ask({38, 11}, Num(5, 1) + Num(7, 1) + dialog);
     EXPECT_EQ(cut.notes, std::vector<std::string>{"haircut style=5 colour=7 price=" + std::to_string(price) +
                                                   " gold=" + std::to_string(25 - price)});
@@ -1627,10 +1673,11 @@ TEST_F(EntryTest, TheJukeboxSellsASongPlaysItAndIsBusyUntilItEnds) {
     EXPECT_EQ(Ask({21, 13}, Num(5, 1) + Num(8, 1)).notes, std::vector<std::string>{"jukebox refused"});
     EXPECT_EQ(Only(Ask({21, 13}, cell), {21, 13}), Num(ServerWorld::kJukeboxId, 2)) << "silent: no requester";
 
+    KeepGold(25);
     const WorldAnswer bought = Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(2, 2));
     ASSERT_EQ(bought.replies.size(), 2u);
     EXPECT_EQ(bought.replies[0].pair, (PacketPair{21, 5}));
-    EXPECT_EQ(bought.replies[0].payload, Num(0, 4)) << "the 25 gold carried are spent";
+    EXPECT_EQ(bought.replies[0].payload, Num(0, 4)) << "the 25 gold kept are spent";
     EXPECT_EQ(bought.replies[1].pair, (PacketPair{21, 10}));
     EXPECT_EQ(bought.replies[1].payload, Num(3, 2)) << "song files count from 1";
     EXPECT_EQ(bought.notes, std::vector<std::string>{"jukebox request song=2 gold=0"});

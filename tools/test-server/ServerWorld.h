@@ -113,6 +113,9 @@ public:
     static constexpr int kStartHp = 10;
     static constexpr int kStartMp = 10;
     static constexpr int kStartSp = 10;
+    // Enough to pay every service of the town once: the barber, the stone
+    // skin, the ballad and the lute, a night at the inn and a song.
+    static constexpr int kStartGold = 120;
     static constexpr int kExpPerLevel = 50;
     // One stat point a level: the status panel's raise press spends a lone
     // point at once, where more would first ask how many.
@@ -355,7 +358,7 @@ private:
         bool ringTaken = false;
         // What the character carries (item id to amount), and what it has
         // dropped on the town's ground, by uid, to pick up again.
-        std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {kWomensArmour, 1}, {6, 3}};
+        std::map<int, int> carried = {{1, kStartGold}, {2, 2}, {3, 1}, {kWomensArmour, 1}, {6, 3}};
         int bankGold = 100;  // kept by the banker
         // What the open chest and the locker hold (item id to amount).
         std::map<int, int> chest = {{9, 1}};
