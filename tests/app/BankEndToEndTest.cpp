@@ -59,12 +59,16 @@ TEST_F(BankEndToEnd, GoldIsPaidInAndTakenOutAtTheBanker) {
     EXPECT_EQ(Bank().bankGold, 100);
 
     TransferOne(0);
-    ASSERT_TRUE(game.RunUntilLog("world bank deposit amount=1 gold=24 bank=101", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntilLog(
+        "world bank deposit amount=1 gold=" + std::to_string(ServerWorld::kStartGold - 1) + " bank=101", 5000))
+        << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Bank().bankGold == 101; }, 3000));
-    EXPECT_EQ(Form().AnimationController->panelOwner->inventory->GetItemAmount(1), 24);
+    EXPECT_EQ(Form().AnimationController->panelOwner->inventory->GetItemAmount(1), ServerWorld::kStartGold - 1);
 
     TransferOne(1);
-    ASSERT_TRUE(game.RunUntilLog("world bank withdraw amount=1 gold=25 bank=100", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntilLog(
+        "world bank withdraw amount=1 gold=" + std::to_string(ServerWorld::kStartGold) + " bank=100", 5000))
+        << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Bank().bankGold == 100; }, 3000));
 
     ClickAt(Bank().left + 130, Bank().top + 205);

@@ -114,11 +114,12 @@ TEST_F(BarberEndToEnd, AHaircutBoughtFromTheBarberShowsOnTheCharacter) {
     ASSERT_TRUE(game.RunUntil([&] { return Boxes().messageBoxOpen != 0; }, 2000));
     ClickAt(Boxes().messageBoxLeft + 100, Boxes().messageBoxTop + 90);  // yes
     const int price = ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel;
-    ASSERT_TRUE(game.RunUntilLog(
-        "world haircut style=5 colour=1 price=" + std::to_string(price) + " gold=" + std::to_string(25 - price), 3000))
+    ASSERT_TRUE(game.RunUntilLog("world haircut style=5 colour=1 price=" + std::to_string(price) +
+                                     " gold=" + std::to_string(ServerWorld::kStartGold - price),
+                                 3000))
         << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Barber().open == 0; }, 3000)) << "the answer closes the window";
-    EXPECT_EQ(Form().AnimationController->panelOwner->status->gold, 25 - price);
+    EXPECT_EQ(Form().AnimationController->panelOwner->status->gold, ServerWorld::kStartGold - price);
     EXPECT_EQ(Form().Players->GetHairStyle(Form().Client->GetPlayerId()), kChosenStyle);
     EXPECT_EQ(Form().Players->GetBarberPreview(), nullptr);
     Park();

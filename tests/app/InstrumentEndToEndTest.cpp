@@ -84,7 +84,9 @@ protected:
         ASSERT_EQ(Learn().offers[0].skill, ServerWorld::kBalladSpell);
         ClickAt(Learn().x + 150, Learn().y + 55);
         ClickYes();
-        ASSERT_TRUE(game.RunUntilLog("world learn dialog=86 skill=4 cost=10 gold=15", 5000)) << game.ServerLog();
+        ASSERT_TRUE(game.RunUntilLog(
+            "world learn dialog=86 skill=4 cost=10 gold=" + std::to_string(ServerWorld::kStartGold - 10), 5000))
+            << game.ServerLog();
         ASSERT_TRUE(game.RunUntil([&] { return Panels().spells->HasSpell(ServerWorld::kBalladSpell); }, 3000));
         ClickAt(Learn().x + 190, Learn().y + 265);  // close
         ASSERT_EQ(Learn().open, 0);
@@ -101,7 +103,10 @@ protected:
         ASSERT_GE(row, 0) << "the merchant offers the lute";
         ClickAt(Shop().x + 120, Shop().y + 60 + 37 * row);  // one at a time: straight to the question
         ClickYes();
-        ASSERT_TRUE(game.RunUntilLog("world buy item=11 amount=1 gold=5", 5000)) << game.ServerLog();
+        ASSERT_TRUE(game.RunUntilLog(
+            "world buy item=11 amount=1 gold=" + std::to_string(ServerWorld::kStartGold - 10 - ServerWorld::kLutePrice),
+            5000))
+            << game.ServerLog();
         ASSERT_TRUE(game.RunUntil([&] { return Panels().inventory->HasItem(ServerWorld::kLuteItem); }, 3000));
         game.Key(kEscape);
         ASSERT_TRUE(game.RunUntil([&] { return Shop().open == 0; }, 2000));

@@ -16,13 +16,16 @@
 #include "app/InterfaceController.h"
 #include "app/TMainForm.h"
 #include "interface/InventoryController.h"
+#include "net/Client.h"
 #include "runtime/host/Event.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
 #include "windows/DialogController.h"
 #include "windows/QuestController.h"
+#include "world/Fonts.h"
 #include "world/MapController.h"
+#include "world/Players.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ using testserver::ServerWorld;
 constexpr char kAccount[] = "seeker";
 constexpr char kPassword[] = "Secret12";
 constexpr int kQuestKey = 20;  // Q, with Alt the quest list
-constexpr int kUpKey = 82, kDownKey = 81;
+constexpr int kUpKey = 82, kDownKey = 81, kLeftKey = 80;
 
 class QuestEndToEnd : public ::testing::Test {
 protected:
@@ -60,6 +63,7 @@ protected:
         ASSERT_LT(row, DialogController::kVisibleRows);
         ClickAt(Dialog().x + 60, Dialog().y + 50 + 16 * row);
     }
+    Players::Player Own() { return game.Form().Players->GetPlayerById(game.Form().Client->GetPlayerId()); }
     int Held(int item) { return game.Form().AnimationController->panelOwner->inventory->GetItemAmount(item); }
     // Presses of the arrow key until a step starts a warp to the map, which
     // is then waited for; the first press may only turn the character.
@@ -103,6 +107,11 @@ TEST_F(QuestEndToEnd, TheRingIsFetchedFromTheWoodBeforeTheQuestEnds) {
     EXPECT_EQ(Quests().names.Get(0).str(), "The lost ring");
     EXPECT_EQ(Quests().progress.Get(0).str(), "0 / 1");
     EXPECT_TRUE(Quests().CanCancelLine(0));
+    // The step ends before the progress icon at x+352, as the list writes it.
+    ::Fonts& fonts = *game.Form().Fonts;
+    fonts.face = 1;
+    fonts.size = 8;
+    EXPECT_LT(187 + fonts.TextWidth(Quests().steps.Get(0)), 352 - 4) << Quests().steps.Get(0).str();
     game.Run(200);
     EXPECT_GT(Changed(bare, Quests().x, Quests().y, 484, 290), 484 * 290 / 2)
         << "the quest list is shown, background and all";
@@ -126,6 +135,11 @@ TEST_F(QuestEndToEnd, TheRingIsFetchedFromTheWoodBeforeTheQuestEnds) {
     ClickAt(32 * (dx - dy) + 319, 16 * (dx + dy) + 158);
     ASSERT_TRUE(game.RunUntilLog("world pickup uid=3 item=12", 5000)) << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Held(ServerWorld::kRingItem) == 1; }, 3000));
+    // The way back lies a step west and one south of the arrival.
+    for (int i = 0; i < 4 && Own().x != ServerWorld::kWoodWarpCell.x; ++i) {
+        game.Key(kLeftKey);
+        game.Run(400);
+    }
     ASSERT_TRUE(WalkOntoWarp(kDownKey, ServerWorld::kEntryMap)) << game.ServerLog();
     game.Run(1000);
 

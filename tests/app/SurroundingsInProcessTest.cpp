@@ -25,6 +25,7 @@
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
 #include "tests/support/WaveWriter.h"
+#include "tools/datagen/SyntheticWorld.h"
 #include "world/MapController.h"
 
 namespace {
@@ -139,13 +140,13 @@ TEST_F(SurroundingsInProcess, TheFirstLargeGoldDropAsksAndTheNextGoesOut) {
 TEST_F(SurroundingsInProcess, AfterALogoutTheMapsSongDoesNotComeBackInTheMenus) {
     Enter("listener");
     SfxController& sfx = *Form().SfxController;
-    // A song that repeats, as a map of music mode 3 gives it; the demo maps
-    // have none.
+    // The town's own song, which repeats (music mode 3), takes over from
+    // the menu's on entry.
     MapController& map = *Form().MapController;
-    map.musicId = 9;
-    map.musicMode = 3;
-    ASSERT_TRUE(game.RunUntil([&] { return sfx.GetQueuedMusic() == 9 && sfx.IsMusicPlaying(); }, 10000))
-        << "the map's song plays in game";
+    EXPECT_EQ(map.GetMusicMode(), 3);
+    ASSERT_TRUE(
+        game.RunUntil([&] { return sfx.GetQueuedMusic() == SyntheticWorld::kTownSong && sfx.IsMusicPlaying(); }, 10000))
+        << "the town's song plays in game";
 
     // The exit button, then the box's left button.
     game.Click(608, 341);

@@ -83,6 +83,8 @@ set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNoth
                TownShotsEndToEnd.TheBankNamesItsBalanceAndTheDepositsAmount
                TownShotsEndToEnd.TheLoginBoxAndCharacterCreationNameTheirFields
                TownShotsEndToEnd.TheLetterPadShowsALetterOnEveryKey
+               TownShotsEndToEnd.TheWoodsWayBackShowsItsRunesInView
+               SpellsInProcess.ARightPressAimsASpellAndAClickOnItsTargetCastsIt
 )
 morvane_test_folder(app OWN_RUNS ${menu_runs} ${world_runs})
 if(TARGET app_tests)

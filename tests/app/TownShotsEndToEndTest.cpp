@@ -41,11 +41,12 @@
 #include "windows/GameGraphics.h"
 #include "windows/MsgBoardController.h"
 #include "windows/QuestController.h"
+#include "tools/test-server/WorldStore.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
 #include "world/GfxController.h"
-#include "world/MenuGraphics.h"
 #include "world/MapController.h"
+#include "world/MenuGraphics.h"
 #include "world/Npcs.h"
 #include "world/Players.h"
 
@@ -357,6 +358,35 @@ TEST_F(TownShotsEndToEnd, ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt) 
             EXPECT_STREQ(entry->word, "TRADE");
         }
     }
+}
+
+// The wood's way back to the town shows its ring of runes in the view of
+// the arrival, on ground no hedge stands in front of.
+TEST_F(TownShotsEndToEnd, TheWoodsWayBackShowsItsRunesInView) {
+    testserver::WorldStore store(game.WorldFolder());
+    store.AddCharacter(store.AddAccount("wanderer", kPassword, "wanderer@example.org"), {0, "Ysolde", 0, 1, 1, 0});
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    ASSERT_TRUE(
+        game.StartWorldServer({"--game-files", game.SyntheticData(), "--warp-after-ms", "300", "--demo-step-ms", "0"}));
+    ASSERT_TRUE(game.EnterWorld("wanderer", kPassword)) << game.ServerLog();
+    constexpr ServerWorld::Cell arrival{ServerWorld::kWarpX, ServerWorld::kWarpY};
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return Form().MapController->GetMapId() == ServerWorld::kWarpMap && Own().x == arrival.x &&
+                   Own().y == arrival.y;
+        },
+        8000))
+        << game.ServerLog();
+    game.Hover(600, 30);
+    game.Run(1000);
+    const PixelBuffer shot = game.Shot();
+    WriteShot(shot, "wood-way-back");
+    const int dx = ServerWorld::kWoodWarpCell.x - arrival.x, dy = ServerWorld::kWoodWarpCell.y - arrival.y;
+    const int x = 32 * (dx - dy) + 319, y = 16 * (dx + dy) + 158;
+    const int glow = PixelsOf(shot, x - 20, y - 10, 40, 20, art::kRune.light).n +
+                     PixelsOf(shot, x - 20, y - 10, 40, 20, art::kRune.mid).n;
+    EXPECT_GT(glow, 200) << "the ring's glow at " << x << "," << y;
 }
 
 // The account form's boxes carry their labels, as pictures of the menu's

@@ -119,13 +119,16 @@ TEST_F(TradeEndToEnd, ASwordIsTradedForTheScriptedPlayersGold) {
     ASSERT_TRUE(game.RunUntil([&] { return Trade().open == 0; }, 5000)) << game.ServerLog();
     EXPECT_TRUE(game.RunUntil([&] { return Boxes().messageBoxOpen != 0; }, 2000)) << "the trade's done box";
     EXPECT_FALSE(Inventory().HasItem(kWoodenSword));
-    EXPECT_EQ(Inventory().GetItemAmount(kGold), 25 + ServerWorld::kScriptedTradeGold);
-    EXPECT_EQ(Flow().panelOwner->status->gold, 25 + ServerWorld::kScriptedTradeGold);
+    EXPECT_EQ(Inventory().GetItemAmount(kGold), ServerWorld::kStartGold + ServerWorld::kScriptedTradeGold);
+    EXPECT_EQ(Flow().panelOwner->status->gold, ServerWorld::kStartGold + ServerWorld::kScriptedTradeGold);
 
     const std::string log = game.ServerLog();
     std::size_t from = 0;
-    for (const char* step : {"world trade request to=2004 accepted", "world trade add item=3 amount=1",
-                             "world trade agree", "world trade done gave 3x1 got 1x30 gold=55"}) {
+    const std::string done = "world trade done gave 3x1 got 1x30 gold=" +
+                             std::to_string(ServerWorld::kStartGold + ServerWorld::kScriptedTradeGold);
+    for (const std::string& step :
+         {std::string("world trade request to=2004 accepted"), std::string("world trade add item=3 amount=1"),
+          std::string("world trade agree"), done}) {
         const std::size_t found = log.find(step, from);
         ASSERT_NE(found, std::string::npos) << step << "\n" << log;
         from = found;

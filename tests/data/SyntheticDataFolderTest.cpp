@@ -378,8 +378,13 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     DataSets sets;
     auto& [items, npcs, skills, classes] = sets;
     ASSERT_TRUE(items.IsLoaded() && npcs.IsLoaded() && skills.IsLoaded() && classes.IsLoaded());
-    EXPECT_EQ(items.Count(), 12) << "both parts";
+    EXPECT_EQ(items.Count(), 13) << "both parts";
     EXPECT_EQ(items.GetName(12), "Silver Ring") << "the lost ring of the demo world's quest";
+    // Armour for each gender a character may have: 1 men, 0 women.
+    EXPECT_EQ(items.GetType(4), 12);
+    EXPECT_EQ(items.GetGender(4), 0);
+    EXPECT_EQ(items.GetType(13), 12);
+    EXPECT_EQ(items.GetGender(13), 1);
     EXPECT_EQ(items.GetName(1), "Gold");
     EXPECT_EQ(items.GetName(5), "Brass Key");
     ASSERT_EQ(npcs.Count(), 13);
@@ -387,6 +392,7 @@ TEST_F(SyntheticDataFolder, ItsDataSetsLoadWhole) {
     EXPECT_EQ(npcs.GetNpc(2)->graphic, 3);
     ASSERT_EQ(skills.Count(), 4);
     EXPECT_EQ(skills.GetSkill(0)->name, "Heal");
+    EXPECT_EQ(skills.GetSkill(0)->byte18, 1) << "the heal is aimed at players, the own character among them";
     ASSERT_EQ(classes.Count(), 4);
     EXPECT_EQ(classes.GetRecord(2)->name, "Mage");
     const std::string header = folder.Read("pub/dat001.mif").substr(0, 10);

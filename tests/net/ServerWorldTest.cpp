@@ -417,6 +417,12 @@ protected:
         const std::string warp = Only(world->Tick(1000000), {19, 1});
         Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5});
     }
+    // The banker takes all the carried gold but `amount`, for the runs of a
+    // character short of gold.
+    void KeepGold(int amount) {
+        Only(Ask({36, 7}, Num(unsigned(ServerWorld::kStartGold - amount), 4) + Num(ServerWorld::kBankDialog, 3)),
+             {36, 3});
+    }
     std::string Download(int kind, int number) {
         const std::string session = Num(unsigned(Read(Select(), 2, 2)), 2);
         return Only(Ask({5, 5}, Num(unsigned(kind), 1) + session + Num(unsigned(number), kind == 1 ? 2 : 1)),
@@ -502,9 +508,11 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     const std::string& inventory = texts[10];
     EXPECT_EQ(Read(inventory, 0, 1), 11) << "two bread, a sword, armour and three potions";
     ASSERT_EQ((inventory.size() - 2) % 6, 0u);
-    int gold = 0;
-    for (std::size_t at = 2; at < inventory.size(); at += 6) gold += Read(inventory, at, 2) == 1;
-    EXPECT_EQ(gold, 1);
+    std::vector<int> items;
+    for (std::size_t at = 2; at < inventory.size(); at += 6) items.push_back(Read(inventory, at, 2));
+    EXPECT_EQ(std::count(items.begin(), items.end(), 1), 1) << "the gold once";
+    EXPECT_EQ(std::count(items.begin(), items.end(), ServerWorld::kMensArmour), 1) << "armour a man can wear";
+    EXPECT_EQ(std::count(items.begin(), items.end(), ServerWorld::kWomensArmour), 0);
     EXPECT_EQ(texts[11].size() % 4, 0u) << "whole spell records";
     // The nearby list: its player count, then name and record per player,
     // the NPCs and the ground items.
@@ -580,7 +588,8 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
 
     ServerWorld::Cell walker = ServerWorld::kWalkerRound[0];
     ServerWorld::Cell merchant = ServerWorld::kMerchantCells[0];
-    int arrivals = 0, removals = 0, speeches = 0, emotes = 0, turns = 0;
+    int arrivals = 0, removals = 0, emotes = 0, turns = 0;
+    std::vector<std::string> heard;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         for (const auto& r : steps[i].replies) {
@@ -630,13 +639,12 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
                     ASSERT_GE(t[2].size(), 3u);
                     EXPECT_EQ(Read(t[2], 0, 1), ServerWorld::kMerchantIndex);
                     EXPECT_EQ(static_cast<std::size_t>(Read(t[2], 1, 1)), t[2].size() - 2) << "the whole line";
-                    ++speeches;
+                    heard.push_back(t[2].substr(2));
                 }
                 EXPECT_TRUE(t[3].empty());
             } else if (r.pair == PacketPair{26, 34}) {
                 EXPECT_EQ(Read(p, 0, 2), ServerWorld::kGuardIndex);
-                EXPECT_GT(p.size(), 2u);
-                ++speeches;
+                heard.push_back(p.substr(2));
             } else {
                 ADD_FAILURE() << "unexpected " << r.pair.Text();
             }
@@ -648,12 +656,28 @@ TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
     EXPECT_EQ(merchant.y, ServerWorld::kMerchantCells[0].y);
     EXPECT_EQ(arrivals, 2);
     EXPECT_EQ(removals, 2);
-    EXPECT_EQ(speeches, 4) << "merchant and guard, once a cycle each";
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fresh bread, still warm!", "Keep to the road, traveller."}))
+        << "merchant and guard in the first cycle only";
     EXPECT_EQ(emotes, 8);
     EXPECT_EQ(turns, 8);
     // The first step moves the walker off its first cell, as a test of the
     // client's drawing can count on.
     EXPECT_EQ(steps[0].notes.at(0), "demo step=0 walker x=13 y=9");
+
+    // Then they keep quiet until the cycle of their next lines.
+    heard.clear();
+    for (int i = 2 * ServerWorld::kDemoCycle; i <= ServerWorld::kSpeechCycles * ServerWorld::kDemoCycle + 4; ++i) {
+        for (const auto& r : world->Tick(2500 + 1000 * i).replies) {
+            const std::string cycle = std::to_string(i / ServerWorld::kDemoCycle) + " ";
+            if (r.pair == PacketPair{26, 34}) heard.push_back(cycle + r.payload.substr(2));
+            if (r.pair != PacketPair{26, 8}) continue;
+            const std::vector<std::string> t = TextsOf(r.payload);
+            if (t.size() == 4 && t[2].size() > 2) heard.push_back(cycle + t[2].substr(2));
+        }
+    }
+    const std::string again = std::to_string(ServerWorld::kSpeechCycles) + " ";
+    EXPECT_EQ(heard, (std::vector<std::string>{again + "Coins for bread, bread for coins.",
+                                               again + "The wood is no place after dark."}));
 
     // A clock that jumps ahead gets one step, not the ones it missed.
     EXPECT_EQ(world->Tick(1000000).replies.front().pair, (PacketPair{6, 8}));
@@ -801,6 +825,37 @@ TEST_F(FightTest, FireBoltsCostManaAndAKillWithoutANewLevelSaysSo) {
     EXPECT_EQ(Read(k, 22, 4), 2 * ServerWorld::kDummyExp);
 }
 
+// The heal is aimed at the own character alone: it takes its mana and
+// mends, and spent mana comes back on the clock a point at a time.
+TEST_F(FightTest, TheHealMendsTheOwnCharacterAndSpentManaComesBack) {
+    world->SetDemoStepMs(0);
+    const auto castOn = [&](int spell, int player) {
+        return Ask({12, 31}, Num(1, 1) + Num(5, 3) + Num(unsigned(spell), 2) + Num(unsigned(player), 2) + Num(9, 3));
+    };
+    EXPECT_TRUE(castOn(ServerWorld::kHealSpell, ServerWorld::kScriptedPlayerId).replies.empty()) << "another player";
+    EXPECT_TRUE(castOn(ServerWorld::kFireBoltSpell, 1000).replies.empty()) << "the fire bolt on oneself";
+    Attack(ServerWorld::kTowardsDummy);  // the dummy's blow back takes a point
+    const std::string healed = Only(castOn(ServerWorld::kHealSpell, 1000), {12, 30});
+    const int mp = ServerWorld::kStartMp - ServerWorld::kHealMana;
+    EXPECT_EQ(healed, Num(1000, 2) + Num(ServerWorld::kHealSpell, 2) + Num(ServerWorld::kHealAmount, 4) + Num(100, 1) +
+                          Num(ServerWorld::kStartHp, 2) + Num(unsigned(mp), 2))
+        << "target, spell, amount, health in percent, own health and mana";
+
+    // The first tick that finds mana spent starts the wait.
+    EXPECT_TRUE(world->Tick(10000).replies.empty());
+    EXPECT_TRUE(world->Tick(10000 + ServerWorld::kManaRegenMs - 1).replies.empty());
+    EXPECT_EQ(Only(world->Tick(10000 + ServerWorld::kManaRegenMs), {42, 8}),
+              Num(ServerWorld::kStartHp, 2) + Num(unsigned(mp + ServerWorld::kManaRegen), 2));
+    std::int64_t now = 10000 + ServerWorld::kManaRegenMs;
+    std::string last;
+    for (int i = 0; i < ServerWorld::kHealMana; ++i) {
+        now += ServerWorld::kManaRegenMs;
+        for (const auto& r : world->Tick(now).replies) last = r.payload;
+    }
+    EXPECT_EQ(last, Num(ServerWorld::kStartHp, 2) + Num(ServerWorld::kStartMp, 2)) << "up to the most, not past it";
+    EXPECT_TRUE(world->Tick(now + 10 * ServerWorld::kManaRegenMs).replies.empty()) << "nothing while mana is full";
+}
+
 TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     EXPECT_TRUE(Train(1, 1).replies.empty()) << "no stat points yet";
     EXPECT_TRUE(Train(2, ServerWorld::kFireBoltSpell).replies.empty()) << "no skill points yet";
@@ -909,7 +964,7 @@ TEST_F(WalkTest, TheWoodsWarpCellLeadsBackToTheTownsStart) {
     Enter();
     WarpToTheWood();
     int x = ServerWorld::kWarpX, y = ServerWorld::kWarpY;
-    Walk(x, y, {0});
+    Walk(x, y, {1});
     const std::string warp = Only(Step(0, x, y + 1), {19, 1});
     EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kEntryMap);
     EXPECT_EQ(Read(warp, 7, 3), static_cast<int>(town.size()));
@@ -1118,9 +1173,10 @@ TEST_F(EntryTest, TheScriptedPlayerTradesItsGoldForWhatIsOffered) {
         }
         EXPECT_FALSE(a.notes.empty()) << r.name;
     }
-    // The bread went, the gold came: 25 and 30, one of them dropped.
+    // The bread went, the gold came: the carried and the traded, one of them dropped.
     EXPECT_TRUE(Ask({14, 24}, Num(2, 2) + Num(1, 3) + FF + FF).replies.empty()) << "the bread is gone";
-    EXPECT_EQ(Read(Only(Ask({14, 24}, Num(1, 2) + Num(1, 3) + FF + FF), {14, 24}), 5, 4), 54);
+    EXPECT_EQ(Read(Only(Ask({14, 24}, Num(1, 2) + Num(1, 3) + FF + FF), {14, 24}), 5, 4),
+              ServerWorld::kStartGold + ServerWorld::kScriptedTradeGold - 1);
 
     // A trade closed by the character ends it without a word back.
     ASSERT_EQ(Ask({32, 1}, request).replies.size(), 2u);
@@ -1225,7 +1281,8 @@ TEST_F(EntryTest, TheQuestGiverOffersTheRingAndTakesItBackOnlyWhenItWasFound) {
     const WorldAnswer finished = say(back, 2, ServerWorld::kQuestFinishLink);
     EXPECT_EQ(finished.notes.back(), "quest finished quest=1");
     EXPECT_EQ(ReplyOf(finished, {14, 5}), Num(ServerWorld::kRingItem, 2)) << "she takes the ring";
-    EXPECT_EQ(ReplyOf(finished, {14, 28}).substr(0, 6), Num(1, 2) + Num(25 + ServerWorld::kRingQuestReward, 4))
+    EXPECT_EQ(ReplyOf(finished, {14, 28}).substr(0, 6),
+              Num(1, 2) + Num(ServerWorld::kStartGold + ServerWorld::kRingQuestReward, 4))
         << "and pays for it";
     EXPECT_EQ(Only(Ask({50, 18}, Num(2, 1)), {50, 18}).substr(3), "The lost ring" + FF);
     EXPECT_EQ(Ask({50, 4}, Num(1, 2)).notes.back(), "quest cancel refused") << "a finished quest is kept";
@@ -1454,7 +1511,8 @@ TEST_F(EntryTest, TheSkillMasterTeachesTheStoneSkinOnceAndOnlyForEnoughGold) {
         EXPECT_EQ(Only(answer, {16, 3}), Num(1, 2));
         EXPECT_EQ(answer.notes, std::vector<std::string>{r.note});
     }
-    // Two potions leave 15 of the 25 gold: too little, and nothing is paid.
+    // Two potions leave 15 of 25 gold: too little, and nothing is paid.
+    KeepGold(25);
     const std::string shop = Num(77, 4);  // the merchant's dialog
     Ask({13, 11}, Num(6, 2) + Num(2, 4) + shop);
     EXPECT_EQ(Ask({16, 9}, stoneSkin).notes,
@@ -1479,6 +1537,7 @@ TEST_F(EntryTest, TheMinstrelTeachesTheBalladAndTheLuteIsBoughtWornAndPlayed) {
     EXPECT_TRUE(Ask({16, 13}, minstrel).replies.empty()) << "nobody is asked before entering";
     EXPECT_EQ(Ask({21, 10}, note).notes, std::vector<std::string>{"instrument note refused"});
     Enter();
+    KeepGold(25);
     std::string offer = Num(ServerWorld::kBalladSpell, 2) + Num(1, 1) + Num(0, 1) + Num(10, 4);
     for (int field = 0; field < 10; ++field) offer += Num(0, 2);
     EXPECT_EQ(Only(Ask({16, 13}, minstrel), {16, 13}),
@@ -1508,6 +1567,41 @@ TEST_F(EntryTest, TheMinstrelTeachesTheBalladAndTheLuteIsBoughtWornAndPlayed) {
     EXPECT_EQ(Ask({21, 10}, Num(1, 1)).notes, std::vector<std::string>{"instrument note refused"});
 }
 
+// The gold a character starts with pays for what the town offers, each
+// once, in the order a newcomer meets it.
+TEST_F(EntryTest, TheStartingGoldPaysEveryServiceOfTheTownOnce) {
+    Enter();
+    const struct {
+        const char* what;
+        PacketPair request;
+        std::string payload;
+        int price;
+    } services[] = {
+        {"a haircut",
+         {38, 11},
+         Num(5, 1) + Num(7, 1) + Num(ServerWorld::kBarberDialog, 4),
+         ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel},
+        {"the stone skin", {16, 9}, Num(ServerWorld::kSkillDialog, 4) + Num(ServerWorld::kStoneSkinSpell, 2), 20},
+        {"the ballad", {16, 9}, Num(ServerWorld::kMinstrelDialog, 4) + Num(ServerWorld::kBalladSpell, 2), 10},
+        {"the lute", {13, 11}, Num(ServerWorld::kLuteItem, 2) + Num(1, 4) + Num(77, 4), ServerWorld::kLutePrice},
+        {"a night at the inn",
+         {49, 2},
+         Num(ServerWorld::kInnSession, 2) + Num(ServerWorld::kInnDialog, 2),
+         ServerWorld::kInnNightPrice},
+        {"a song", {21, 15}, Num(0, 1) + Num(0, 1) + Num(2, 2), ServerWorld::kJukeboxPrice},
+    };
+    int gold = ServerWorld::kStartGold;
+    for (const auto& s : services) {
+        SCOPED_TRACE(s.what);
+        gold -= s.price;
+        const WorldAnswer paid = Ask(s.request, s.payload);
+        ASSERT_EQ(paid.notes.size(), 1u);
+        EXPECT_EQ(paid.notes[0].find("refused"), std::string::npos) << paid.notes[0];
+        EXPECT_NE(paid.notes[0].find("gold=" + std::to_string(gold)), std::string::npos) << paid.notes[0];
+    }
+    EXPECT_GE(gold, 0);
+}
+
 // The barber offers its styles and prices; each haircut takes its price in
 // gold and answers with the gold left and the character's new hair.
 TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
@@ -1519,6 +1613,7 @@ TEST_F(EntryTest, TheBarberSellsHaircutsWhileTheGoldLasts) {
               dialog + Num(ServerWorld::kBarberLastStyle, 2) + Num(ServerWorld::kHaircutBase, 2) +
                   Num(ServerWorld::kHaircutPerLevel, 2));
     const int price = ServerWorld::kHaircutBase + ServerWorld::kHaircutPerLevel;  // level 1
+    KeepGold(25);
     const WorldAnswer cut = Ask({38, 11}, Num(5, 1) + Num(7, 1) + dialog);
     EXPECT_EQ(cut.notes, std::vector<std::string>{"haircut style=5 colour=7 price=" + std::to_string(price) +
                                                   " gold=" + std::to_string(25 - price)});
@@ -1578,10 +1673,11 @@ TEST_F(EntryTest, TheJukeboxSellsASongPlaysItAndIsBusyUntilItEnds) {
     EXPECT_EQ(Ask({21, 13}, Num(5, 1) + Num(8, 1)).notes, std::vector<std::string>{"jukebox refused"});
     EXPECT_EQ(Only(Ask({21, 13}, cell), {21, 13}), Num(ServerWorld::kJukeboxId, 2)) << "silent: no requester";
 
+    KeepGold(25);
     const WorldAnswer bought = Ask({21, 15}, Num(0, 1) + Num(0, 1) + Num(2, 2));
     ASSERT_EQ(bought.replies.size(), 2u);
     EXPECT_EQ(bought.replies[0].pair, (PacketPair{21, 5}));
-    EXPECT_EQ(bought.replies[0].payload, Num(0, 4)) << "the 25 gold carried are spent";
+    EXPECT_EQ(bought.replies[0].payload, Num(0, 4)) << "the 25 gold kept are spent";
     EXPECT_EQ(bought.replies[1].pair, (PacketPair{21, 10}));
     EXPECT_EQ(bought.replies[1].payload, Num(3, 2)) << "song files count from 1";
     EXPECT_EQ(bought.notes, std::vector<std::string>{"jukebox request song=2 gold=0"});

@@ -152,8 +152,9 @@ constexpr InterfaceText kInterface[] = {
     {110, "The offer was changed; agree again"},
     {116, "opened"},
     {166, "Both sides must offer something"},
-    {129, "for women"},
-    {130, "for men"},
+    // Clothing's gender byte: not 0 (1) is made for men, 0 for women.
+    {129, "for men"},
+    {130, "for women"},
     // Chests, the locker and the bank.
     {111, "Chest"},
     {112, "This chest is locked"},
@@ -325,7 +326,8 @@ constexpr InterfaceText kInterface[] = {
     {422, "Fire"},
     {423, "Wind"},
     // Spells and the skill master.
-    {300, "is being cast"},
+    // After the spell's name, while it waits for the click on its target.
+    {300, "is ready: click on its target"},
     {301, "You do not know this spell"},
     {303, "You do not have enough mana"},
     {305, "This spell needs a party of two or more"},

@@ -20,9 +20,9 @@ struct Version {
     int identity1;
     int identity2;
 };
-constexpr Version kItemVersion{15, 26};
+constexpr Version kItemVersion{16, 26};
 constexpr Version kNpcVersion{18, 28};
-constexpr Version kSkillVersion{17, 27};
+constexpr Version kSkillVersion{19, 29};
 constexpr Version kClassVersion{14, 24};
 
 // Spec values of the map file's tile-spec section.
@@ -71,6 +71,13 @@ struct MapBuilder {
         file.signs.push_back({x, y, text});
         return *this;
     }
+    // Mode 3: the song starts unless it already plays, and comes back
+    // whenever it has ended.
+    MapBuilder& Song(int music) {
+        file.musicId = music;
+        file.musicMode = 3;
+        return *this;
+    }
     MapBuilder& NpcSpawn(int id) {
         file.npcIds.push_back(id);
         return *this;
@@ -100,6 +107,7 @@ std::vector<std::string> Parts(const PubFileWriter& writer, Version v,
 std::string SyntheticWorld::TownMap() {
     constexpr int kSize = 19;
     MapBuilder map("Brindle", kSize, kTownFill);
+    map.Song(kTownSong);
     Border(map, kSize, kSize, 1);
     // The square around the start, and the road north to the warp.
     for (int x = 7; x <= 13; ++x)
@@ -131,12 +139,13 @@ std::string SyntheticWorld::TownMap() {
 std::string SyntheticWorld::WoodMap() {
     constexpr int kSize = 14;
     MapBuilder map("Fenreach Wood", kSize, kWoodFill);
+    map.Song(kWoodSong);
     Border(map, kSize, kSize, 5);
-    // A path across the wood, trees beside it, the way back to town south.
+    // A path across the wood, trees beside it, the way back to town by the arrival.
     for (int i = 1; i < kSize; ++i) map.Graphic(L::kGround, i, i, 6);
     for (int x : {3, 5, 9, 11}) map.Graphic(L::kObject, x, 4, 5).TileSpec(x, 4, kBlockingSpec);
-    map.Warp(kWoodArrival.x, kSize - 1, kTownMap, kTownStart.x, kTownStart.y);
-    map.Graphic(L::kGround, kWoodArrival.x, kSize - 1, 7);
+    map.Warp(kWoodWayBack.x, kWoodWayBack.y, kTownMap, kTownStart.x, kTownStart.y);
+    map.Graphic(L::kGround, kWoodWayBack.x, kWoodWayBack.y, 7);
     map.NpcSpawn(3);
     return map.file.Bytes();
 }
@@ -176,6 +185,10 @@ std::vector<std::string> SyntheticWorld::ItemParts() {
                                               {F::kSize, 1}, {F::kWeight, 2}}),
                       // The old woman's lost ring, which lies in the wood; drawn as the key is.
                       items.Record({"Silver Ring"}, {{F::kGraphic, 5}}),
+                      // Clothing fits one gender: the leather armour above is the women's
+                      // (gender 0), this the men's, so that every demo character has armour to wear.
+                      items.Record({"Leather Jerkin"}, {{F::kGraphic, 4}, {F::kType, 12}, {F::kArmor, 6},
+                                                        {F::kSize, 6}, {F::kGender, 1}, {F::kWeight, 4}}),
                   }});
 }
 
@@ -217,9 +230,12 @@ std::vector<std::string> SyntheticWorld::SkillParts() {
     return Parts(skills, kSkillVersion,
                  {{
                      // The test server's town knows the heal and the fire bolt, which strikes its
-                     // training dummy; each shows an effect of its own.
+                     // training dummy; each shows an effect of its own. The heal is aimed at a
+                     // player (the byte before the heal target is the target rule: 1 players
+                     // only), so that it can be cast on the own character.
                      skills.Record({"Heal", "Mend"}, {{F::kIcon, 1}, {F::kGraphic, 1}, {F::kTpCost, 4},
-                                                      {F::kKind, SkillValue::kHealKind}, {F::kHeal, 10}}),
+                                                      {F::kKind, SkillValue::kHealKind}, {F::kByte18, 1},
+                                                      {F::kHeal, 10}}),
                      // Its damage range, fire and hit bonus fill its tooltip.
                      skills.Record({"Fire Bolt", ""}, {{F::kIcon, 2}, {F::kGraphic, 2}, {F::kTpCost, 6},
                                                        {F::kKind, SkillValue::kAttackKind}, {F::kCastTime, 1},

@@ -33,6 +33,13 @@ public:
     static constexpr SyntheticCell kTownStart{10, 10};
     static constexpr SyntheticCell kWoodArrival{7, 11};
     static constexpr SyntheticCell kTownWarp{10, 2};
+    // The wood's way back to the start: a step west and one south of the
+    // arrival, in its view; next to the hedge round the wood, the hedge
+    // would stand in front of it.
+    static constexpr SyntheticCell kWoodWayBack{6, 12};
+    // The songs the two maps play (files of the music folder), repeated.
+    static constexpr int kTownSong = 2;
+    static constexpr int kWoodSong = 3;
     // A wall across the way south of the start, which a route walks round.
     static constexpr SyntheticRow kTownSouthWall{9, 11, 16};
     // The town's notice board (board 0), a blocking object.

@@ -51,6 +51,8 @@ constexpr PacketPair kSpellKilled{44, 16};
 constexpr PacketPair kSkillLevel{16, 2};
 constexpr PacketPair kStatSpent{16, 8};
 constexpr PacketPair kRefreshReply{25, 3};
+constexpr PacketPair kOwnRecovery{42, 8};
+constexpr PacketPair kOwnSpellOnPlayer{12, 30};
 constexpr PacketPair kDoorOpened{34, 13};
 constexpr PacketPair kPickedUp{14, 27};
 
@@ -660,6 +662,8 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.mapId = kEntryMap;
     session_.at = {kEntryX, kEntryY};
     session_.nextDemoAtMs = nowMs_ + demoStepMs_;
+    if (character->gender == kMaleGender && session_.carried.erase(kWomensArmour) == 1)
+        session_.carried[kMensArmour] = 1;
     answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
                            std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
     answer.replies.push_back({kEntryReply, EnterPayload(*character)});
@@ -677,7 +681,23 @@ WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
         session_.nextDemoAtMs = nowMs_ + demoStepMs_;
         DemoStep(answer);
     }
+    if (session_.inGame) RegenerateMana(answer);
     return answer;
+}
+
+// The wait starts at the first tick that finds mana spent: timed from an
+// earlier one, a clock that jumped ahead would give the first point back
+// at once.
+void ServerWorld::RegenerateMana(WorldAnswer& answer) {
+    if (session_.mp >= MaxMp()) {
+        session_.nextManaAtMs = -1;
+        return;
+    }
+    if (session_.nextManaAtMs < 0) session_.nextManaAtMs = nowMs_ + kManaRegenMs;
+    if (nowMs_ < session_.nextManaAtMs) return;
+    session_.nextManaAtMs = nowMs_ + kManaRegenMs;
+    session_.mp = std::min(MaxMp(), session_.mp + kManaRegen);
+    answer.replies.push_back({kOwnRecovery, N(session_.hp, 2) + N(session_.mp, 2)});
 }
 
 // Kind 2, the map, its checksums and size, then the warp's id, which the
@@ -829,9 +849,10 @@ constexpr int kBreadAmount = 1;
 constexpr int kGoldAmount = 25;
 // Each item's weight, by item id, as the synthetic item data has it; the rest weigh nothing.
 constexpr std::pair<int, int> kItemWeights[] = {
-    {2, 1},  // bread
-    {3, 2},  // wooden sword
-    {4, 4},  // leather armour
+    {2, 1},                           // bread
+    {3, 2},                           // wooden sword
+    {ServerWorld::kWomensArmour, 4},  // leather armour
+    {ServerWorld::kMensArmour, 4},
     {6, 1},  // healing potion
     {ServerWorld::kLuteItem, 2},
 };
@@ -912,6 +933,7 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
 void ServerWorld::DemoStep(WorldAnswer& answer) {
     const int k = session_.demoStep;
     session_.demoStep = (k + 1) % kDemoCycle;
+    if (session_.demoStep == 0) ++session_.demoCycles;
     // While a warp is under way the client has no map to show them on.
     if (session_.warpId != 0) return;
     if (session_.mapId == kEntryMap) {
@@ -956,24 +978,24 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
         answer.replies.push_back({kPlayerRemoved, N(kTravellerId, 2)});
     }
 
-    // The merchant walks between its two cells on even steps and calls out
-    // its wares at the start of the cycle; the guard speaks half way.
+    // The merchant walks between its two cells on even steps and, in a
+    // cycle of speech, calls out its wares at its start; the guard speaks
+    // half way. Each takes its next line the next time.
+    const bool speaking = session_.demoCycles % kSpeechCycles == 0;
+    const int line = session_.demoCycles / kSpeechCycles % 2;
     if (k % 2 == 0) {
         const Cell at = kMerchantCells[session_.merchantAt];
         session_.merchantAt = 1 - session_.merchantAt;
         const Cell next = kMerchantCells[session_.merchantAt];
         std::string walk = N(kMerchantIndex, 1) + N(next.x, 1) + N(next.y, 1) + N(DirectionOf(at, next), 1);
         std::string speech;
-        if (k == 0) {
-            const std::string line = kMerchantLines[(session_.merchantAt + k) % 2];
-            speech = N(kMerchantIndex, 1) + N(static_cast<int>(line.size()), 1) + line;
+        if (k == 0 && speaking) {
+            const std::string words = kMerchantLines[line];
+            speech = N(kMerchantIndex, 1) + N(static_cast<int>(words.size()), 1) + words;
         }
         answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
     }
-    if (k == 4) {
-        const std::string line = kGuardLines[(session_.walkerAt) % 2];
-        answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + line});
-    }
+    if (k == 4 && speaking) answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + kGuardLines[line]});
 }
 
 void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
@@ -1075,8 +1097,13 @@ void ServerWorld::Attack(std::string_view payload, WorldAnswer& answer) {
     answer.replies.push_back({levelled ? kNpcKilledWithLevel : kNpcKilled, levelled ? p + LevelFields() : p});
 }
 
-// Kind 2 (an NPC), the attack's time, spell, the NPC's map index, the time.
+// Kind 2 (an NPC), the attack's time, spell, the NPC's map index, the time;
+// kind 1 names a player instead.
 void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
+    if (payload.size() == 11 && NumberAt(payload, 0, 1) == 1) {
+        CastOnPlayer(payload, answer);
+        return;
+    }
     if (payload.size() != 11 || NumberAt(payload, 0, 1) != 2) {
         answer.notes.push_back("cast refused: malformed or not on an NPC");
         return;
@@ -1112,6 +1139,30 @@ void ServerWorld::CastOnNpc(std::string_view payload, WorldAnswer& answer) {
     std::string p = head + DummyDrop() +
                     N(damage, 3) + N(mpLeft, 2) + N(session_.exp, 4);
     answer.replies.push_back({levelled ? kSpellKilledWithLevel : kSpellKilled, levelled ? p + LevelFields() : p});
+}
+
+// Only the heal is cast on a player, and only the own character takes it.
+void ServerWorld::CastOnPlayer(std::string_view payload, WorldAnswer& answer) {
+    const int spell = NumberAt(payload, 4, 2);
+    const int target = NumberAt(payload, 6, 2);
+    const std::string what = "cast spell=" + std::to_string(spell) + " player=" + std::to_string(target);
+    if (!session_.inGame || session_.warpId != 0 || spell != kHealSpell || target != playerId_) {
+        answer.notes.push_back(what + " refused");
+        return;
+    }
+    if (session_.mp < kHealMana) {
+        answer.notes.push_back(what + " refused: no mana");
+        return;
+    }
+    session_.mp -= kHealMana;
+    // The heal's amount is shown even where less was missing.
+    const int heal = kHealAmount + (session_.spellLevels[0] - 1) * 2;
+    session_.hp = std::min(MaxHp(), session_.hp + heal);
+    answer.notes.push_back(what + " heal=" + std::to_string(heal) + " hp=" + std::to_string(session_.hp) +
+                           " mp=" + std::to_string(session_.mp));
+    answer.replies.push_back({kOwnSpellOnPlayer, N(target, 2) + N(spell, 2) + N(heal, 4) +
+                                                     N(Percent(session_.hp, MaxHp()), 1) + N(session_.hp, 2) +
+                                                     N(session_.mp, 2)});
 }
 
 // Kind 1 spends a stat point on stat 1 to 6; kind 2 a skill point on a
@@ -2061,8 +2112,9 @@ struct Wearable {
     int item, place, look;
 };
 constexpr Wearable kWearables[] = {
-    {3, 0, 1},  // wooden sword
-    {4, 1, 1},  // leather armour
+    {3, 0, 1},                           // wooden sword
+    {ServerWorld::kWomensArmour, 1, 1},  // leather armour
+    {ServerWorld::kMensArmour, 1, 1},
     {8, 2, 1},  // oak shield
     {9, 0, 2},  // long spear
     {ServerWorld::kLuteItem, 0, 3},
@@ -2213,9 +2265,11 @@ void ServerWorld::AnswerQuestDialog(std::string_view payload, WorldAnswer& answe
 
 std::string ServerWorld::QuestList() const {
     if (session_.ringQuest != 1) return {};
-    // Kind 1, one ring to find, given up with cancel id 1.
-    return std::string("The lost ring") + kSeparator + "Find the ring in the wood north of the town" + kSeparator +
-           N(1, 2) + N(CarriesRing() ? 1 : 0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
+    // Kind 1, one ring to find, given up with cancel id 1. The step's column
+    // of the list is some 160 pixels wide; a longer step runs into the
+    // progress and its icon.
+    return std::string("The lost ring") + kSeparator + "Find it in the wood" + kSeparator + N(1, 2) +
+           N(CarriesRing() ? 1 : 0, 2) + N(1, 2) + N(kRingQuest, 2) + kSeparator;
 }
 
 void ServerWorld::SendQuestProgress(std::string_view payload, WorldAnswer& answer) {

@@ -60,6 +60,10 @@ public:
     // one a step after entering.
     static constexpr int kDefaultDemoStepMs = 1500;
     static constexpr int kDemoCycle = 8;
+    // The guard and the merchant call out in the first cycle and then only
+    // every this many cycles (two minutes at the default pace): oftener,
+    // their lines push everything else out of the chat.
+    static constexpr int kSpeechCycles = 10;
     // Who lives in the town: a walker on a round of four cells, a player who
     // turns and emotes, a traveller who comes into view and leaves again, a
     // guard who stands and speaks, a merchant who walks and speaks; in the
@@ -109,6 +113,9 @@ public:
     static constexpr int kStartHp = 10;
     static constexpr int kStartMp = 10;
     static constexpr int kStartSp = 10;
+    // Enough to pay every service of the town once: the barber, the stone
+    // skin, the ballad and the lute, a night at the inn and a song.
+    static constexpr int kStartGold = 120;
     static constexpr int kExpPerLevel = 50;
     // One stat point a level: the status panel's raise press spends a lone
     // point at once, where more would first ask how many.
@@ -121,6 +128,14 @@ public:
     static constexpr int kHealSpell = 1;
     static constexpr int kFireBoltSpell = 2;
     static constexpr int kFireBoltMana = 6;
+    // The heal, aimed at the own character: its mana and what it restores,
+    // as in the spell data set.
+    static constexpr int kHealMana = 4;
+    static constexpr int kHealAmount = 10;
+    // Spent mana comes back this much this often, all of it within a
+    // minute or so.
+    static constexpr int kManaRegenMs = 3000;
+    static constexpr int kManaRegen = 1;
     static constexpr int kMaxWeight = 40;
     // What the server knows of the two maps to judge a step by: their
     // sizes (walls all round), the cells blocked inside, the town's door in
@@ -145,13 +160,19 @@ public:
     static constexpr Cell kWoodBlocked[] = {{3, 4}, {5, 4}, {9, 4}, {11, 4}};
     static constexpr Cell kTownDoor{0, 10};
     static constexpr Cell kTownWarpCell{10, 2};
-    // The wood's way back, south of the arrival, leads to the town's start.
-    static constexpr Cell kWoodWarpCell{7, 13};
+    // The wood's way back, a step west and one south of the arrival, leads
+    // to the town's start.
+    static constexpr Cell kWoodWarpCell{6, 12};
     // How far from a ground item the character may stand to pick it up.
     static constexpr int kPickupReach = 2;
     // Items the character drops get uids from here on, apart from the kills' drops.
     static constexpr int kFirstDroppedUid = 40000;
     static constexpr int kHealingPotion = 6;
+    // Armour is made for one gender: a character of gender 1 starts with
+    // the men's leather armour instead of the women's, or it could not wear it.
+    static constexpr int kWomensArmour = 4;
+    static constexpr int kMensArmour = 13;
+    static constexpr int kMaleGender = 1;
     static constexpr int kPotionHeals = 30;
     // The scripted player: always online a few cells west of the entry, it
     // takes every trade request and puts its gold up against whatever the
@@ -308,6 +329,7 @@ private:
         // The living world's script: the steps taken since entering, when
         // the next is due, and where its movers stand now.
         int demoStep = 0;
+        int demoCycles = 0;  // whole cycles of the script since entering
         std::int64_t nextDemoAtMs = 0;
         int walkerAt = 0;    // in the walker's round
         int merchantAt = 0;  // of the merchant's two cells
@@ -317,6 +339,7 @@ private:
         int dummyHp = kDummyHp;
         int hp = kStartHp;
         int mp = kStartMp;
+        std::int64_t nextManaAtMs = -1;  // when spent mana next comes back; -1 none is spent
         int level = 1;
         int exp = 0;
         int statPoints = 0;
@@ -335,7 +358,7 @@ private:
         bool ringTaken = false;
         // What the character carries (item id to amount), and what it has
         // dropped on the town's ground, by uid, to pick up again.
-        std::map<int, int> carried = {{1, 25}, {2, 2}, {3, 1}, {4, 1}, {6, 3}};
+        std::map<int, int> carried = {{1, kStartGold}, {2, 2}, {3, 1}, {kWomensArmour, 1}, {6, 3}};
         int bankGold = 100;  // kept by the banker
         // What the open chest and the locker hold (item id to amount).
         std::map<int, int> chest = {{9, 1}};
@@ -399,6 +422,8 @@ private:
     void DemoWoodStep(WorldAnswer& answer);
     void Attack(std::string_view payload, WorldAnswer& answer);
     void CastOnNpc(std::string_view payload, WorldAnswer& answer);
+    void CastOnPlayer(std::string_view payload, WorldAnswer& answer);
+    void RegenerateMana(WorldAnswer& answer);
     void Train(std::string_view payload, WorldAnswer& answer);
     bool CanFightDummy(WorldAnswer& answer, const char* what);
     void DummyHitsBack(WorldAnswer& answer);
