@@ -820,11 +820,16 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     for (const Row& r : refused) EXPECT_TRUE(Train(r.kind, r.what).replies.empty()) << r.name;
     EXPECT_TRUE(Ask({16, 7}, Num(1, 1)).replies.empty()) << "cut";
 
+    // The sword worn first: the spent point's reply keeps the damage range
+    // that the equipment reply showed.
+    const std::string worn = Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
     const std::string stat = Only(Train(1, 2), {16, 8});
     ASSERT_EQ(stat.size(), 32u);
     EXPECT_EQ(Read(stat, 0, 2), ServerWorld::kStatPointsPerLevel - 1);
     EXPECT_EQ(Read(stat, 2, 2), 1);
     EXPECT_EQ(Read(stat, 4, 2), 2) << "the second stat, one up";
+    EXPECT_GT(Read(stat, 24, 2), 0) << "range high";
+    EXPECT_EQ(stat.substr(22, 4), worn.substr(36, 4)) << "range low and high";
     for (int i = 1; i < ServerWorld::kStatPointsPerLevel; ++i) Only(Train(1, 1), {16, 8});
     EXPECT_TRUE(Train(1, 1).replies.empty()) << "all spent";
 

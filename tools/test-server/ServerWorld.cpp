@@ -762,7 +762,7 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     std::string block = N(0, 1) + "   " + N(0, 1) + N(session_.level, 1) + N(session_.exp, 4) + N(0, 4);
     block += N(session_.hp, 2) + N(MaxHp(), 2) + N(session_.mp, 2) + N(MaxMp(), 2) + N(kStartSp, 2);
     block += N(session_.statPoints, 2) + N(session_.skillPoints, 2) + N(1000, 2);  // points, karma
-    for (int i = 0; i < 5; ++i) block += N(0, 2);   // range and rows
+    block += PanelValues();
     for (int i = 0; i < 6; ++i) block += N(1, 2);   // the six statistics
     for (int i = 0; i < 15; ++i) block += N(0, 2);  // equipment
     block += N(0, 1) + N(0, 2) + std::string(4, '\x01');
@@ -1134,8 +1134,7 @@ void ServerWorld::Train(std::string_view payload, WorldAnswer& answer) {
                                " points=" + std::to_string(session_.statPoints));
         std::string p = N(session_.statPoints, 2);
         for (int stat : session_.stats) p += N(stat, 2);
-        p += N(MaxHp(), 2) + N(MaxMp(), 2) + N(kStartSp, 2) + N(kMaxWeight, 2);
-        for (int i = 0; i < 5; ++i) p += N(0, 2);
+        p += N(MaxHp(), 2) + N(MaxMp(), 2) + N(kStartSp, 2) + N(kMaxWeight, 2) + PanelValues();
         answer.replies.push_back({kStatSpent, p});
         return;
     }
@@ -2091,8 +2090,12 @@ std::string ServerWorld::EquipmentLook() const {
 std::string ServerWorld::StatBlock() const {
     std::string block = N(MaxHp(), 2) + N(MaxMp(), 2);
     for (const int stat : session_.stats) block += N(stat, 2);
-    return block + N(1, 2) + N(2, 2) + N(0, 2) + N(0, 2) + N(0, 2);
+    return block + PanelValues();
 }
+
+// Every reply that carries the status panel's damage range and rows sends
+// the same ones: zeros in one of them would show the panel "0-0".
+std::string ServerWorld::PanelValues() const { return N(1, 2) + N(2, 2) + N(0, 2) + N(0, 2) + N(0, 2); }
 
 // Only the own character's paperdoll is known to the town.
 void ServerWorld::RequestPaperdoll(std::string_view payload, WorldAnswer& answer) {

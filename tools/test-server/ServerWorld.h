@@ -428,6 +428,8 @@ private:
     void UnequipItem(std::string_view payload, WorldAnswer& answer);
     std::string EquipmentLook() const;
     std::string StatBlock() const;
+    // The damage range, then the status panel's rows 4, 6 and 5.
+    std::string PanelValues() const;
     // The merchant's shop: its offers, and buying and selling at it.
     void OpenShop(std::string_view payload, WorldAnswer& answer);
     void BuyItem(std::string_view payload, WorldAnswer& answer);
