@@ -565,6 +565,24 @@ TEST_F(EntryTest, TheWarpComesOnItsOwnAfterItsTimeAndEndsInTheWood) {
     EXPECT_TRUE(Ask({19, 2}, answer).replies.empty()) << "the warp is over";
 }
 
+// The own record of every nearby list draws what is worn: the armour and
+// the sword put on in the town are still on after the warp and a refresh.
+TEST_F(EntryTest, WhatIsWornGoesWithTheCharacterThroughAWarpAndARefresh) {
+    Enter();
+    Only(Ask({30, 7}, Num(4, 2) + Num(0, 1)), {30, 5});
+    Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
+    world->SetWarpAfterMs(1);
+    const std::string warp = Only(world->Tick(1000000), {19, 1});
+    const std::vector<std::string> done = TextsOf(Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5}));
+    const std::vector<std::string> refreshed = TextsOf(Only(Ask({25, 1}, ""), {25, 3}));
+    for (const std::string& own : {done.at(2), refreshed.at(2)}) {
+        ASSERT_EQ(own.size(), 47u);
+        EXPECT_EQ(Read(own, 34, 2), 1) << "the leather armour's look";
+        EXPECT_EQ(Read(own, 40, 2), 0) << "no shield";
+        EXPECT_EQ(Read(own, 42, 2), 1) << "the wooden sword's look";
+    }
+}
+
 // The living world's script, one step a second from a second after
 // entering: what each step sends, and that a cycle brings everyone back.
 TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {

@@ -795,11 +795,13 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
 namespace {
 
 // A player record as the nearby list carries it: 47 bytes.
-std::string PlayerRecord(int id, int x, int y, int direction, const WorldCharacter& looks) {
+std::string PlayerRecord(int id, int x, int y, int direction, const WorldCharacter& looks,
+                         const ServerWorld::WornLooks& worn) {
     std::string r = N(id, 2) + N(0, 2) + N(x, 2) + N(y, 2) + N(direction, 1) + N(0, 1) + "   " + N(0, 1);
     r += N(looks.gender, 1) + N(looks.hairStyle, 1) + N(looks.hairColor, 1) + N(looks.skin, 1);
     // Kept values, boots, kept values, armour, kept value, hat, shield, weapon.
-    for (int i = 0; i < 13; ++i) r += N(0, 2);
+    for (int i = 0; i < 8; ++i) r += N(0, 2);
+    r += N(worn.armor, 2) + N(0, 2) + N(0, 2) + N(worn.shield, 2) + N(worn.weapon, 2);
     return r + N(0, 1) + N(0, 1) + N(0, 1);
 }
 
@@ -856,10 +858,11 @@ int DirectionOf(ServerWorld::Cell from, ServerWorld::Cell to) {
     return 3;
 }
 
-void AddPlayer(std::string& p, int id, ServerWorld::Cell at, int direction, const WorldCharacter& looks) {
+void AddPlayer(std::string& p, int id, ServerWorld::Cell at, int direction, const WorldCharacter& looks,
+               const ServerWorld::WornLooks& worn = {}) {
     p += looks.name;
     p += kSeparator;
-    p += PlayerRecord(id, at.x, at.y, direction, looks);
+    p += PlayerRecord(id, at.x, at.y, direction, looks, worn);
     p += kSeparator;
 }
 
@@ -876,7 +879,9 @@ std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const P
     const int players = town ? 4 + (session_.travellerInView ? 1 : 0) : 1;
     std::string p = N(players, 1);
     p += kSeparator;
-    AddPlayer(p, playerId_, {place.x, place.y}, 0, character);
+    // What the character wears goes with it, or a warp or a refresh would
+    // draw it bare.
+    AddPlayer(p, playerId_, {place.x, place.y}, 0, character, OwnWornLooks());
     if (town) {
         const Cell walker = kWalkerRound[session_.walkerAt];
         AddPlayer(p, kWalkerId, walker, 1, kWalker);
@@ -2083,8 +2088,13 @@ int LookOf(int item) {
 // The appearance change of the own character: its boots, armour, hat,
 // weapon and shield looks.
 std::string ServerWorld::EquipmentLook() const {
-    return N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 2) + N(LookOf(session_.worn[1]), 2) + N(0, 2) +
-           N(LookOf(session_.worn[0]), 2) + N(LookOf(session_.worn[2]), 2);
+    const WornLooks worn = OwnWornLooks();
+    return N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 2) + N(worn.armor, 2) + N(0, 2) + N(worn.weapon, 2) +
+           N(worn.shield, 2);
+}
+
+ServerWorld::WornLooks ServerWorld::OwnWornLooks() const {
+    return {LookOf(session_.worn[1]), LookOf(session_.worn[2]), LookOf(session_.worn[0])};
 }
 
 std::string ServerWorld::StatBlock() const {

@@ -263,6 +263,13 @@ public:
     static constexpr int kHaircutBase = 10;
     static constexpr int kHaircutPerLevel = 2;
 
+    // The graphics the body sheets draw for what a player wears.
+    struct WornLooks {
+        int armor = 0;
+        int shield = 0;
+        int weapon = 0;
+    };
+
     explicit ServerWorld(WorldStore& store);
 
     // Every mailed code is this one from now on, so that a scripted run
@@ -427,6 +434,7 @@ private:
     void EquipItem(std::string_view payload, WorldAnswer& answer);
     void UnequipItem(std::string_view payload, WorldAnswer& answer);
     std::string EquipmentLook() const;
+    WornLooks OwnWornLooks() const;
     std::string StatBlock() const;
     // The damage range, then the status panel's rows 4, 6 and 5.
     std::string PanelValues() const;
