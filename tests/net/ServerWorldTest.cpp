@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -860,6 +863,58 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     EXPECT_EQ(Read(bolt, 7, 3), ServerWorld::kSpellDamage + 2) << "the trained bolt burns harder";
 }
 
+// What the character made of itself outlives the connection and the
+// server: the level, the spent point, the gold picked up, the sword worn
+// and the cell walked to are all there at the next login.
+TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
+    while (Attack(ServerWorld::kTowardsDummy).replies.size() == 2u) {
+    }
+    Only(Train(1, 2), {16, 8});
+    Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
+    EXPECT_TRUE(Ask({6, 8}, Num(1, 1) + Num(0, 3) + Num(9, 1) + Num(10, 1)).replies.empty());
+    Only(Ask({14, 27}, Num(2, 2)), {14, 27});  // the coins by the emoter
+
+    Restart();
+    world->SetGameFiles(GameFiles(files.Path()));
+    world->SetPlayerId(1000);
+    const std::vector<std::string> list = TextsOf(Login("juno", "secret").substr(2));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(Read(list[2], 4, 1), 2) << "the slot's level";
+    EXPECT_EQ(Read(list[2], 18, 2), 1) << "the sword's look in the slot";
+
+    const std::vector<std::string> welcome = TextsOf(Select().substr(41));
+    ASSERT_EQ(welcome.size(), 5u);
+    const std::string& block = welcome[4];
+    struct Row {
+        const char* what;
+        std::size_t at, width;
+        int value;
+    };
+    const Row rows[] = {
+        {"level", 5, 1, 2},
+        {"experience", 6, 4, ServerWorld::kDummyExp},
+        {"maximum health", 16, 2, ServerWorld::kStartHp + ServerWorld::kHpPerLevel},
+        {"stat points", 24, 2, 0},
+        {"skill points", 26, 2, ServerWorld::kSkillPointsPerLevel},
+        {"Intelligence, the stat trained", 44, 2, 2},
+        {"Wisdom", 42, 2, 1},
+        {"weapon", 68, 2, 3},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Read(block, r.at, r.width), r.value) << r.what;
+
+    const std::vector<std::string> entered = TextsOf(Enter());
+    ASSERT_GE(entered.size(), 15u);
+    const std::string& inventory = entered[10];
+    std::map<int, int> carried;
+    for (std::size_t at = 2; at + 6 <= inventory.size(); at += 6) carried[Read(inventory, at, 2)] = Read(inventory, at + 2, 4);
+    EXPECT_EQ(carried[1], 50) << "the gold picked up";
+    EXPECT_EQ(carried.count(3), 0u) << "the sword is worn, not carried";
+    const std::string& own = entered[14];
+    EXPECT_EQ(Read(own, 4, 2), 9);
+    EXPECT_EQ(Read(own, 6, 2), ServerWorld::kEntryY);
+    EXPECT_EQ(Read(own, 42, 2), 1) << "and drawn in its hand";
+}
+
 // The own character walking in the town: each request names the
 // direction and the cell stepped onto.
 class WalkTest : public EntryTest {
@@ -1264,6 +1319,13 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
         {"character 1 Ann 0 0 0 0\n", "line 1"},
         {"account a s h -\ncharacter x Ann 0 0 0 0\n", "line 2"},
         {"# fine\naccount a s h\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level=two\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 stats=1,2,3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 items=1:25,\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 place=1,10\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level=2 level=3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 mood=3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level\n", "line 2"},
     };
     for (const Row& r : rows) {
         TempFolder folder;
@@ -1279,6 +1341,38 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     std::string error;
     EXPECT_TRUE(store.Load(error)) << "blank lines are skipped: " << error;
     EXPECT_NE(store.FindAccount("ann"), nullptr);
+}
+
+// A character line keeps each progress field it names and reads back as
+// it was written; an older line without them leaves them to the game.
+TEST(WorldFile, ProgressIsWrittenAndReadBackAndAnOlderLineStillReads) {
+    TempFolder folder;
+    folder.Write("world.txt", "account ann salt hash -\ncharacter 1 Ann 1 2 3 0\ncharacter 2 Bo 0 0 0 0 level=4\n");
+    WorldStore store(folder.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    testserver::WorldAccount& ann = *store.FindAccount("ann");
+    EXPECT_EQ(ann.characters.at(0).progress, testserver::WorldProgress{}) << "nothing kept yet";
+    EXPECT_EQ(ann.characters.at(1).progress.level, 4);
+    EXPECT_FALSE(ann.characters.at(1).progress.items.has_value());
+
+    testserver::WorldProgress& p = ann.characters[0].progress;
+    p.level = 3;
+    p.experience = 150;
+    p.statPoints = 0;
+    p.skillPoints = 2;
+    p.stats = std::array<int, 6>{1, 2, 1, 1, 3, 1};
+    p.items = std::map<int, int>{{1, 0}, {6, 3}};
+    p.worn = std::array<int, 3>{3, 4, 0};
+    p.place = testserver::WorldProgress::Place{2, 7, 11};
+    const testserver::WorldProgress written = p;
+    ann.characters[1].progress.items = std::map<int, int>{};
+    ASSERT_TRUE(store.Save(error)) << error;
+    WorldStore again(folder.Path());
+    ASSERT_TRUE(again.Load(error)) << error;
+    EXPECT_EQ(again.FindAccount("ann")->characters.at(0).progress, written);
+    const std::optional<std::map<int, int>> none = std::map<int, int>{};
+    EXPECT_EQ(again.FindAccount("ann")->characters.at(1).progress.items, none) << "nothing carried";
 }
 
 // The server program over loopback with a world of one character, and a

@@ -245,6 +245,7 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
     for (const Row& row : kRows) {
         if (row.pair == pair) {
             (this->*row.handler)(payload, answer);
+            KeepProgress(answer);
             return answer;
         }
     }
@@ -570,6 +571,7 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
     session_.entering = true;
     session_.inGame = false;
     session_.warpSent = false;
+    TakeUpProgress(character->progress, answer);
     const std::string header = EntryHeader(answer);
     answer.replies.push_back({kEntryReply, header + WelcomePayload(*character)});
 }
@@ -577,9 +579,9 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
 // The numbers the client compares its copies with: a file the server has
 // no copy of is announced as all zeros, which no real file matches.
 std::string ServerWorld::EntryHeader(WorldAnswer& answer) const {
-    std::string p = N(kEntryAccepted, 2) + N(session_.id, 2) + N(session_.entryId, 4) + N(kEntryMap, 2);
+    std::string p = N(kEntryAccepted, 2) + N(session_.id, 2) + N(session_.entryId, 4) + N(session_.mapId, 2);
     std::string problem;
-    const std::optional<ServedMap> map = files_.Map(kEntryMap, problem);
+    const std::optional<ServedMap> map = files_.Map(session_.mapId, problem);
     if (map) {
         p += N(map->checksum1, 2) + N(map->checksum2, 2) + N(static_cast<int>(map->bytes.size()), 3);
     } else {
@@ -657,17 +659,17 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.entering = false;
     session_.inGame = true;
     session_.enteredAtMs = nowMs_;
-    session_.mapId = kEntryMap;
-    session_.at = {kEntryX, kEntryY};
     session_.nextDemoAtMs = nowMs_ + demoStepMs_;
-    answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
-                           std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
+    answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(session_.mapId) +
+                           " x=" + std::to_string(session_.at.x) + " y=" + std::to_string(session_.at.y));
     answer.replies.push_back({kEntryReply, EnterPayload(*character)});
 }
 
 WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
     nowMs_ = nowMs;
     WorldAnswer answer;
+    // Whatever the last step changed is on disk before the next one runs.
+    KeepProgress(answer);
     if (session_.inGame && !session_.warpSent && warpAfterMs_ > 0 && session_.mapId == kEntryMap &&
         nowMs_ - session_.enteredAtMs >= warpAfterMs_) {
         StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
@@ -745,10 +747,15 @@ std::string ServerWorld::CharacterList(const WorldAccount& account) const {
         list += kSeparator;
         list += c.name;
         list += kSeparator;
-        // id, display number, gender, hair style, hair colour, skin, badge,
-        // then boots, armour, hat, shield and weapon: nothing worn yet.
-        list += N(c.id, 4) + N(0, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) + N(0, 1);
-        for (int i = 0; i < 5; ++i) list += N(0, 2);
+        // id, level, gender, hair style, hair colour, skin, badge, then
+        // boots, armour, hat, shield and weapon.
+        const Session start;
+        const int level = c.progress.level.value_or(start.level);
+        const std::array<int, 3> worn = c.progress.worn.value_or(std::array<int, 3>{});
+        const WornLooks looks = WornLooksOf(worn[0], worn[1], worn[2]);
+        list += N(c.id, 4) + N(level, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) +
+                N(0, 1);
+        list += N(0, 2) + N(looks.armor, 2) + N(0, 2) + N(looks.shield, 2) + N(looks.weapon, 2);
     }
     return list;
 }
@@ -763,8 +770,13 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     block += N(session_.hp, 2) + N(MaxHp(), 2) + N(session_.mp, 2) + N(MaxMp(), 2) + N(kStartSp, 2);
     block += N(session_.statPoints, 2) + N(session_.skillPoints, 2) + N(1000, 2);  // points, karma
     block += PanelValues();
-    for (int i = 0; i < 6; ++i) block += N(1, 2);   // the six statistics
-    for (int i = 0; i < 15; ++i) block += N(0, 2);  // equipment
+    // The six statistics, the second and third swapped.
+    const int* stats = session_.stats;
+    block += N(stats[0], 2) + N(stats[2], 2) + N(stats[1], 2) + N(stats[3], 2) + N(stats[4], 2) + N(stats[5], 2);
+    // Equipment: boots, gloves, accessory, armour, belt, necklace, head,
+    // shield, weapon, then the rings and the rest.
+    const int equipment[15] = {0, 0, 0, session_.worn[1], 0, 0, 0, session_.worn[2], session_.worn[0]};
+    for (const int item : equipment) block += N(item, 2);
     block += N(0, 1) + N(0, 2) + std::string(4, '\x01');
     for (int i = 0; i < 4; ++i) block += N(0, 2);
     block += N(0, 1);
@@ -789,7 +801,7 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     if (session_.stoneSkinKnown) p += N(kStoneSkinSpell, 2) + N(1, 2);
     if (session_.balladKnown) p += N(kBalladSpell, 2) + N(1, 2);
     p += kSeparator;
-    return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
+    return p + NearbyEntities(character, {session_.mapId, session_.at.x, session_.at.y});
 }
 
 namespace {
@@ -2094,7 +2106,68 @@ std::string ServerWorld::EquipmentLook() const {
 }
 
 ServerWorld::WornLooks ServerWorld::OwnWornLooks() const {
-    return {LookOf(session_.worn[1]), LookOf(session_.worn[2]), LookOf(session_.worn[0])};
+    return WornLooksOf(session_.worn[0], session_.worn[1], session_.worn[2]);
+}
+
+ServerWorld::WornLooks ServerWorld::WornLooksOf(int weapon, int armor, int shield) {
+    return {LookOf(armor), LookOf(shield), LookOf(weapon)};
+}
+
+// A character takes up where it left off; what its line does not keep
+// starts as a new character's would.
+void ServerWorld::TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer) {
+    const Session start;
+    session_.level = kept.level.value_or(start.level);
+    session_.exp = kept.experience.value_or(start.exp);
+    session_.statPoints = kept.statPoints.value_or(start.statPoints);
+    session_.skillPoints = kept.skillPoints.value_or(start.skillPoints);
+    const std::array<int, 6> startStats = std::to_array(start.stats);
+    const std::array<int, 6> stats = kept.stats.value_or(startStats);
+    std::copy(stats.begin(), stats.end(), session_.stats);
+    session_.carried = kept.items.value_or(start.carried);
+    const std::array<int, 3> worn = kept.worn.value_or(std::to_array(start.worn));
+    std::copy(worn.begin(), worn.end(), session_.worn);
+    session_.hp = MaxHp();
+    session_.mp = MaxMp();
+    session_.mapId = kEntryMap;
+    session_.at = {kEntryX, kEntryY};
+    if (!kept.place) return;
+    const Cell at{kept.place->x, kept.place->y};
+    session_.mapId = kept.place->map;
+    // A place the world no longer has, or cannot stand on, is the start.
+    if ((session_.mapId != kEntryMap && session_.mapId != kWarpMap) || !Walkable(at)) {
+        answer.notes.push_back("kept place refused map=" + std::to_string(session_.mapId) + " " + Cells(at));
+        session_.mapId = kEntryMap;
+        return;
+    }
+    session_.at = at;
+}
+
+WorldProgress ServerWorld::Progress() const {
+    WorldProgress p;
+    p.level = session_.level;
+    p.experience = session_.exp;
+    p.statPoints = session_.statPoints;
+    p.skillPoints = session_.skillPoints;
+    p.stats = std::to_array(session_.stats);
+    p.items = session_.carried;
+    p.worn = std::to_array(session_.worn);
+    p.place = WorldProgress::Place{session_.mapId, session_.at.x, session_.at.y};
+    return p;
+}
+
+// In the game, the character's line follows it: written whenever what it
+// keeps has changed, so that a logout or a stopped server loses nothing.
+void ServerWorld::KeepProgress(WorldAnswer& answer) {
+    if (!session_.inGame) return;
+    WorldAccount* account = LoggedIn();
+    WorldCharacter* character = account == nullptr ? nullptr : WorldStore::FindCharacter(*account, session_.characterId);
+    if (character == nullptr) return;
+    const WorldProgress now = Progress();
+    if (character->progress == now) return;
+    const WorldProgress before = character->progress;
+    character->progress = now;
+    if (!Save(answer)) character->progress = before;
 }
 
 std::string ServerWorld::StatBlock() const {

@@ -435,6 +435,12 @@ private:
     void UnequipItem(std::string_view payload, WorldAnswer& answer);
     std::string EquipmentLook() const;
     WornLooks OwnWornLooks() const;
+    static WornLooks WornLooksOf(int weapon, int armor, int shield);
+    // The character's kept progress: taken up on choosing it, written back
+    // while it plays.
+    void TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer);
+    WorldProgress Progress() const;
+    void KeepProgress(WorldAnswer& answer);
     std::string StatBlock() const;
     // The damage range, then the status panel's rows 4, 6 and 5.
     std::string PanelValues() const;
