@@ -34,6 +34,7 @@ if(TARGET app_tests)
                  LivingWorldEndToEnd.TheTownsPeopleNpcsAndItemsStandOnTheirCellsAndAPlayerWalksOn
                  FightEndToEnd.BlowsOnTheDummyShowTheirDamageAndTheKillBringsALevel
                  FightEndToEnd.AFireBoltFromTheSpellPanelStrikesTheDummyAndASkillPointTrainsIt
+                 FightEndToEnd.TheLevelWonIsThereAtTheNextLogin
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
                  PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
