@@ -34,6 +34,7 @@ using morvane::test::PubFileWriter;
 using testserver::GameFiles;
 using testserver::ServerWorld;
 using testserver::WorldAnswer;
+using testserver::WorldReply;
 using testserver::WorldStore;
 
 const std::string FF = "\xFF";
@@ -922,15 +923,40 @@ protected:
     WorldAnswer Step(int direction, int x, int y) {
         return Ask({6, 8}, Num(unsigned(direction), 1) + Num(0, 3) + Num(unsigned(x), 1) + Num(unsigned(y), 1));
     }
-    // Walks the directions from the cell, each step expected to be taken.
-    void Walk(int& x, int& y, const std::vector<int>& directions) {
+    // Walks the directions from the cell, each step expected to be taken:
+    // no refresh puts the character back (who comes into reach or leaves
+    // it may be told).
+    void Walk(int& x, int& y, const std::vector<int>& directions, std::vector<WorldReply>* replies = nullptr) {
         for (int d : directions) {
             x += d == 3 ? 1 : d == 1 ? -1 : 0;
             y += d == 0 ? 1 : d == 2 ? -1 : 0;
             const WorldAnswer answer = Step(d, x, y);
-            ASSERT_TRUE(answer.replies.empty()) << "step to " << x << "," << y;
+            ASSERT_EQ(ReplyOf(answer, {25, 3}), "") << "step to " << x << "," << y;
+            ASSERT_EQ(answer.notes.at(0).rfind("walk dir=", 0), 0u) << answer.notes[0];
+            if (replies != nullptr) replies->insert(replies->end(), answer.replies.begin(), answer.replies.end());
         }
     }
+    // Who a nearby list names: the players by name, the NPCs by map index
+    // and the ground items by uid.
+    struct Listing {
+        std::vector<std::string> players;
+        std::vector<int> npcs;
+        std::vector<int> items;
+    };
+    static void AddListing(const std::string& payload, Listing& listing) {
+        const std::vector<std::string> t = TextsOf(payload);
+        const std::size_t players = static_cast<std::size_t>(Read(t.at(0), 0, 1));
+        ASSERT_EQ(t.size(), 2 * players + 3);
+        for (std::size_t i = 0; i < players; ++i) listing.players.push_back(t[1 + 2 * i]);
+        for (std::size_t at = 0; at + 6 <= t[2 * players + 1].size(); at += 6)
+            listing.npcs.push_back(Read(t[2 * players + 1], at, 1));
+        for (std::size_t at = 0; at + 9 <= t[2 * players + 2].size(); at += 9)
+            listing.items.push_back(Read(t[2 * players + 2], at, 2));
+    }
+    static bool Has(const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
     // Where a refresh puts the own character back.
     void ExpectPutBackAt(const WorldAnswer& answer, int x, int y) {
         const std::vector<std::string> t = TextsOf(Only(answer, {25, 3}));
@@ -981,6 +1007,85 @@ TEST_F(WalkTest, ObjectsBlockTheDoorOpensFromBesideItAndTheWarpCellWarps) {
     const std::string warp = Only(onto, {19, 1});
     EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kWarpMap);
     EXPECT_TRUE(Step(0, 10, 3).replies.empty()) << "no steps while the warp is under way";
+}
+
+// Over to the town's north-east corner and back: who falls out of reach
+// on the way is sent again on the way back, and a player who left it was
+// taken off first, so that the client holds no one it is not moved.
+TEST_F(WalkTest, WhoLeavesReachIsTakenOffAndSentAgainWhenItComesBack) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    int x = 10, y = 10;
+    std::vector<WorldReply> out, back;
+    Walk(x, y, {2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3}, &out);
+    ASSERT_EQ(x, 17);
+    Listing arrivals;
+    std::vector<int> removed;
+    for (const WorldReply& r : out) {
+        if (r.pair == PacketPair{22, 4}) removed.push_back(Read(r.payload, 0, 2));
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, arrivals);
+    }
+    EXPECT_TRUE(Has(removed, ServerWorld::kScriptedPlayerId)) << "Brannoc is out of reach";
+    EXPECT_FALSE(Has(removed, 1000)) << "never the own character";
+    EXPECT_TRUE(arrivals.players.empty() && arrivals.npcs.empty()) << "everyone was in reach of the entry";
+
+    Walk(x, y, {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, &back);
+    ASSERT_EQ(y, 10);
+    Listing returned;
+    for (const WorldReply& r : back) {
+        EXPECT_NE(r.pair, (PacketPair{22, 4}));
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, returned);
+    }
+    EXPECT_TRUE(Has(returned.players, ServerWorld::kScriptedPlayerName));
+    EXPECT_TRUE(Has(returned.npcs, ServerWorld::kMinstrelIndex));
+    EXPECT_TRUE(Has(returned.items, 2)) << "the coins";
+    EXPECT_FALSE(Has(returned.npcs, ServerWorld::kPriestIndex)) << "never out of reach, so not sent twice";
+    EXPECT_EQ(std::count(returned.players.begin(), returned.players.end(), ServerWorld::kScriptedPlayerName), 1);
+}
+
+// By the west wall the walker's round is out of reach: its steps are not
+// sent, and the client asking after it is refused, while one in reach is
+// sent again when asked for.
+TEST_F(WalkTest, NoStepOfAWalkerOutOfReachAndAnUnknownOneAskedForIsSentAgain) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    int x = 10, y = 10;
+    Walk(x, y, {2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_EQ(x, 1);
+    world->SetDemoStepMs(1000);
+    int emotes = 0;
+    for (int i = 0; i < ServerWorld::kDemoCycle; ++i) {
+        for (const WorldReply& r : world->Tick(1000 * (i + 1)).replies) {
+            EXPECT_NE(r.pair, (PacketPair{6, 8})) << "the walker is out of reach";
+            EXPECT_NE(r.pair, (PacketPair{26, 8})) << "and the merchant";
+            emotes += r.pair == PacketPair{9, 8} || r.pair == PacketPair{7, 8};
+        }
+    }
+    EXPECT_EQ(emotes, ServerWorld::kDemoCycle) << "Maelis is near enough";
+
+    const WorldAnswer walker = Ask({27, 1}, Num(ServerWorld::kWalkerId, 2));
+    EXPECT_TRUE(walker.replies.empty());
+    EXPECT_EQ(walker.notes, std::vector<std::string>{"unknown-player id=2001 refused: not in reach"});
+    Listing asked;
+    AddListing(Only(Ask({27, 1}, Num(ServerWorld::kEmoterId, 2)), {22, 5}), asked);
+    EXPECT_EQ(asked.players, std::vector<std::string>{"Maelis"});
+    Listing npc;
+    AddListing(Only(Ask({28, 1}, Num(1, 1) + FF + Num(ServerWorld::kMinstrelIndex, 1)), {22, 5}), npc);
+    EXPECT_EQ(npc.npcs, std::vector<int>{ServerWorld::kMinstrelIndex});
+    EXPECT_TRUE(Ask({28, 1}, Num(1, 1) + FF + Num(ServerWorld::kPriestIndex, 1)).replies.empty()) << "far east";
+    EXPECT_TRUE(Ask({27, 1}, Num(1, 1)).replies.empty()) << "cut";
+
+    // Back in reach, the walker is sent where it now stands, then walks on.
+    std::vector<WorldReply> back;
+    Walk(x, y, {3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0}, &back);
+    Listing returned;
+    for (const WorldReply& r : back)
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, returned);
+    EXPECT_TRUE(Has(returned.players, "Ostrel"));
+    bool stepped = false;
+    for (const WorldReply& r : world->Tick(1000 * (ServerWorld::kDemoCycle + 1)).replies)
+        stepped = stepped || r.pair == PacketPair{6, 8};
+    EXPECT_TRUE(stepped);
 }
 
 TEST_F(WalkTest, TheWoodsWarpCellLeadsBackToTheTownsStart) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -235,6 +236,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{46, 1}, &ServerWorld::AskWedding},
         {{46, 10}, &ServerWorld::TakeWeddingVow},
         {{35, 240}, &ServerWorld::AnswerPing},
+        {{27, 1}, &ServerWorld::AnswerUnknownPlayer},
+        {{28, 1}, &ServerWorld::AnswerUnknownNpc},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -785,7 +788,7 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
 
 // The news and the login message, what the character carries and knows,
 // then who and what stands around the entry cell.
-std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
+std::string ServerWorld::EnterPayload(const WorldCharacter& character) {
     std::string p = N(kEnteringGame, 2);
     p += kSeparator;
     p += "Welcome to the demo world.";
@@ -886,44 +889,166 @@ constexpr const char* kMerchantLines[] = {"Fresh bread, still warm!", "Coins for
 
 }  // namespace
 
-std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) const {
-    const bool town = place.mapId == kEntryMap;
-    const int players = town ? 4 + (session_.travellerInView ? 1 : 0) : 1;
-    std::string p = N(players, 1);
-    p += kSeparator;
+// Everyone and everything on the map, wherever it stands: the own
+// character first, then the other players, the NPCs and the ground items.
+std::vector<ServerWorld::Presence> ServerWorld::Present(const WorldCharacter& character, const Place& place) const {
+    std::vector<Presence> all;
+    auto player = [&](int id, Cell at, int direction, const WorldCharacter& looks, const WornLooks& worn = {}) {
+        std::string text;
+        AddPlayer(text, id, at, direction, looks, worn);
+        all.push_back({kPlayerEntity, id, at, text});
+    };
+    auto npc = [&](int index, int npcId, Cell at, int direction) {
+        all.push_back({kNpcEntity, index, at, NpcRecord(index, npcId, at.x, at.y, direction)});
+    };
+    auto item = [&](int uid, int itemId, Cell at, int amount) {
+        all.push_back({kItemEntity, uid, at, ItemRecord(uid, itemId, at.x, at.y, amount)});
+    };
     // What the character wears goes with it, or a warp or a refresh would
     // draw it bare.
-    AddPlayer(p, playerId_, {place.x, place.y}, 0, character, OwnWornLooks());
-    if (town) {
-        const Cell walker = kWalkerRound[session_.walkerAt];
-        AddPlayer(p, kWalkerId, walker, 1, kWalker);
-        AddPlayer(p, kEmoterId, kEmoterCell, 3, kEmoter);
-        if (session_.travellerInView) AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
-        AddPlayer(p, kScriptedPlayerId, kScriptedPlayerCell, 3, kScriptedPlayer);
-        const Cell merchant = kMerchantCells[session_.merchantAt];
-        p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
-             NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
-        if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
-        p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
-        p += NpcRecord(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell.x, kQuestGiverCell.y, 0);
-        p += NpcRecord(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell.x, kGuildMasterCell.y, 0);
-        p += NpcRecord(kInnkeeperIndex, kInnkeeperNpc, kInnkeeperCell.x, kInnkeeperCell.y, 0);
-        p += NpcRecord(kSkillMasterIndex, kSkillMasterNpc, kSkillMasterCell.x, kSkillMasterCell.y, 0);
-        p += NpcRecord(kPriestIndex, kPriestNpc, kPriestCell.x, kPriestCell.y, 1);
-        p += NpcRecord(kBarberIndex, kBarberNpc, kBarberCell.x, kBarberCell.y, 1);
-        p += NpcRecord(kLawClerkIndex, kLawClerkNpc, kLawClerkCell.x, kLawClerkCell.y, 0);
-        p += NpcRecord(kMinstrelIndex, kMinstrelNpc, kMinstrelCell.x, kMinstrelCell.y, 0);
-        p += kSeparator;
-        if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
-        if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
-        p += DroppedRecords();
-    } else {
-        const Cell wolf = kWolfCells[session_.wolfAt];
-        p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
-        p += kSeparator;
-        if (!session_.ringTaken) p += ItemRecord(kRingUid, kRingItem, kRingCell.x, kRingCell.y, 1);
+    player(playerId_, {place.x, place.y}, 0, character, OwnWornLooks());
+    if (place.mapId != kEntryMap) {
+        npc(kWolfIndex, kWolfNpc, kWolfCells[session_.wolfAt], 2);
+        if (!session_.ringTaken) item(kRingUid, kRingItem, kRingCell, 1);
+        return all;
     }
-    return p;
+    player(kWalkerId, kWalkerRound[session_.walkerAt], 1, kWalker);
+    player(kEmoterId, kEmoterCell, 3, kEmoter);
+    if (session_.travellerInView) player(kTravellerId, kTravellerCell, 2, kTraveller);
+    player(kScriptedPlayerId, kScriptedPlayerCell, 3, kScriptedPlayer);
+    npc(kGuardIndex, kGuardNpc, kGuardCell, 0);
+    npc(kMerchantIndex, kMerchantNpc, kMerchantCells[session_.merchantAt], 3);
+    if (session_.dummyHp > 0) npc(kDummyIndex, kDummyNpc, kDummyCell, kDummyFacingEntry);
+    npc(kBankerIndex, kBankerNpc, kBankerCell, 0);
+    npc(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell, 0);
+    npc(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell, 0);
+    npc(kInnkeeperIndex, kInnkeeperNpc, kInnkeeperCell, 0);
+    npc(kSkillMasterIndex, kSkillMasterNpc, kSkillMasterCell, 0);
+    npc(kPriestIndex, kPriestNpc, kPriestCell, 1);
+    npc(kBarberIndex, kBarberNpc, kBarberCell, 1);
+    npc(kLawClerkIndex, kLawClerkNpc, kLawClerkCell, 0);
+    npc(kMinstrelIndex, kMinstrelNpc, kMinstrelCell, 0);
+    if (!session_.breadTaken) item(kBreadUid, kBreadItem, kBreadCell, kBreadAmount);
+    if (!session_.goldTaken) item(kGoldUid, kGoldItem, kGoldCell, kGoldAmount);
+    for (const Session::Dropped& d : session_.dropped) item(d.uid, d.item, d.at, d.amount);
+    return all;
+}
+
+namespace {
+
+// How far the client keeps each kind from its view centre: cells of
+// distance below the first limit, or below the second towards the lower
+// right of the screen. Beyond it the client lets the thing go.
+struct Reach {
+    int limit;
+    int lowerRightLimit;
+};
+constexpr Reach kReach[] = {
+    {13, 15},  // players
+    {13, 16},  // NPCs
+    {13, 13},  // ground items
+};
+
+}  // namespace
+
+bool ServerWorld::InReach(int kind, Cell at, Cell centre) {
+    const int dx = at.x - centre.x;
+    const int dy = at.y - centre.y;
+    const Reach& reach = kReach[kind];
+    return std::abs(dx) + std::abs(dy) < (dx > 0 && dy > 0 ? reach.lowerRightLimit : reach.limit);
+}
+
+bool ServerWorld::Shown(int kind, int id) const { return session_.shown.count({kind, id}) != 0; }
+
+// The players' count, then each player's name and record; the NPC records;
+// the ground-item records.
+std::string ServerWorld::EntitiesPayload(const std::vector<const Presence*>& listed) {
+    std::string players, npcs, items;
+    int count = 0;
+    for (const Presence* p : listed) {
+        if (p->kind == kPlayerEntity) {
+            players += p->text;
+            ++count;
+        } else {
+            (p->kind == kNpcEntity ? npcs : items) += p->text;
+        }
+    }
+    return N(count, 1) + kSeparator + players + npcs + kSeparator + items;
+}
+
+// The client's collections start again from this list: what it names is
+// what the client has.
+std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) {
+    const std::vector<Presence> all = Present(character, place);
+    session_.shown.clear();
+    std::vector<const Presence*> listed;
+    for (const Presence& p : all) {
+        if (!InReach(p.kind, p.at, {place.x, place.y})) continue;
+        listed.push_back(&p);
+        session_.shown.insert({p.kind, p.id});
+    }
+    return EntitiesPayload(listed);
+}
+
+// After the character or those around it moved: what came into reach is
+// sent, and a player who left it is taken off, so that the client is told
+// only of movements of those it holds. A party member stays listed (its
+// removal would end the party); NPCs and ground items the client lets go
+// of on its own.
+void ServerWorld::FollowReach(WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (!session_.inGame || session_.warpId != 0 || character == nullptr) return;
+    const std::vector<Presence> all = Present(*character, {session_.mapId, session_.at.x, session_.at.y});
+    std::set<std::pair<int, int>> inReach;
+    std::vector<const Presence*> arrived;
+    for (const Presence& p : all) {
+        if (!InReach(p.kind, p.at, session_.at)) continue;
+        inReach.insert({p.kind, p.id});
+        if (!Shown(p.kind, p.id)) arrived.push_back(&p);
+    }
+    for (auto it = session_.shown.begin(); it != session_.shown.end();) {
+        if (inReach.count(*it) != 0) {
+            ++it;
+            continue;
+        }
+        const auto [kind, id] = *it;
+        const bool partyMember = id == kScriptedPlayerId && session_.inScriptedParty;
+        if (kind == kPlayerEntity && !partyMember) answer.replies.push_back({kPlayerRemoved, N(id, 2)});
+        it = session_.shown.erase(it);
+    }
+    if (arrived.empty()) return;
+    for (const Presence* p : arrived) session_.shown.insert({p->kind, p->id});
+    answer.replies.push_back({kEntitiesInView, EntitiesPayload(arrived)});
+}
+
+// The client asks for a player (27/1, its id) or an NPC (28/1, a count of
+// one and its map index) that something named and it does not hold; one
+// within reach is sent again.
+void ServerWorld::AnswerUnknownPlayer(std::string_view payload, WorldAnswer& answer) {
+    SendAgain(kPlayerEntity, payload.size() == 2 ? NumberAt(payload, 0, 2) : -1, answer);
+}
+
+void ServerWorld::AnswerUnknownNpc(std::string_view payload, WorldAnswer& answer) {
+    const bool one = payload.size() == 3 && NumberAt(payload, 0, 1) == 1 && payload[1] == kSeparator;
+    SendAgain(kNpcEntity, one ? NumberAt(payload, 2, 1) : -1, answer);
+}
+
+void ServerWorld::SendAgain(int kind, int id, WorldAnswer& answer) {
+    const char* what = kind == kPlayerEntity ? "player" : "npc";
+    const WorldCharacter* character = EnteredCharacter();
+    if (!session_.inGame || session_.warpId != 0 || character == nullptr || id < 0) {
+        answer.notes.push_back(std::string("unknown-") + what + " refused: malformed or not in the game");
+        return;
+    }
+    const std::vector<Presence> all = Present(*character, {session_.mapId, session_.at.x, session_.at.y});
+    for (const Presence& p : all) {
+        if (p.kind != kind || p.id != id || !InReach(p.kind, p.at, session_.at)) continue;
+        session_.shown.insert({p.kind, p.id});
+        answer.notes.push_back(std::string("unknown-") + what + " id=" + std::to_string(id) + " sent again");
+        answer.replies.push_back({kEntitiesInView, EntitiesPayload({&p})});
+        return;
+    }
+    answer.notes.push_back(std::string("unknown-") + what + " id=" + std::to_string(id) + " refused: not in reach");
 }
 
 void ServerWorld::DemoStep(WorldAnswer& answer) {
@@ -936,6 +1061,7 @@ void ServerWorld::DemoStep(WorldAnswer& answer) {
     } else {
         DemoWoodStep(answer);
     }
+    FollowReach(answer);
 }
 
 void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
@@ -943,34 +1069,38 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
     if (session_.dummyHp <= 0) {
         session_.dummyHp = kDummyHp;
         answer.notes.push_back("dummy stands again");
-        answer.replies.push_back(
-            {kNpcsInView, N(1, 1) + NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry)});
+        if (InReach(kNpcEntity, kDummyCell, session_.at)) {
+            session_.shown.insert({kNpcEntity, kDummyIndex});
+            answer.replies.push_back({kNpcsInView, N(1, 1) + NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x,
+                                                                       kDummyCell.y, kDummyFacingEntry)});
+        }
     }
     // The walker: one cell of its round each step.
     const Cell from = kWalkerRound[session_.walkerAt];
     session_.walkerAt = (session_.walkerAt + 1) % 4;
     const Cell to = kWalkerRound[session_.walkerAt];
     answer.notes.push_back("demo step=" + std::to_string(k) + " walker " + Cells(to));
-    answer.replies.push_back({kPlayerStep, N(kWalkerId, 2) + N(DirectionOf(from, to), 1) + N(to.x, 1) + N(to.y, 1)});
+    // Only those the client holds are moved; the step that takes the walker
+    // out of reach is still its own, and the reach that follows the step
+    // tells the rest.
+    if (Shown(kPlayerEntity, kWalkerId))
+        answer.replies.push_back(
+            {kPlayerStep, N(kWalkerId, 2) + N(DirectionOf(from, to), 1) + N(to.x, 1) + N(to.y, 1)});
 
     // The emoter: an emote on even steps, a turn on odd ones.
-    if (k % 2 == 0) {
-        answer.replies.push_back({kPlayerEmote, N(kEmoterId, 2) + N(1 + (k / 2) % 14, 1)});
-    } else {
-        answer.replies.push_back({kPlayerTurn, N(kEmoterId, 2) + N(k % 4, 1)});
+    if (Shown(kPlayerEntity, kEmoterId)) {
+        if (k % 2 == 0) {
+            answer.replies.push_back({kPlayerEmote, N(kEmoterId, 2) + N(1 + (k / 2) % 14, 1)});
+        } else {
+            answer.replies.push_back({kPlayerTurn, N(kEmoterId, 2) + N(k % 4, 1)});
+        }
     }
 
     // The traveller comes into view, and later leaves it.
     if (k == 1 && !session_.travellerInView) {
         session_.travellerInView = true;
-        std::string p = N(1, 1);
-        p += kSeparator;
-        AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
-        p += kSeparator;  // no NPCs, no ground items
-        answer.replies.push_back({kEntitiesInView, p});
     } else if (k == 5 && session_.travellerInView) {
         session_.travellerInView = false;
-        answer.replies.push_back({kPlayerRemoved, N(kTravellerId, 2)});
     }
 
     // The merchant walks between its two cells on even steps and calls out
@@ -985,9 +1115,10 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
             const std::string line = kMerchantLines[(session_.merchantAt + k) % 2];
             speech = N(kMerchantIndex, 1) + N(static_cast<int>(line.size()), 1) + line;
         }
-        answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
+        if (Shown(kNpcEntity, kMerchantIndex))
+            answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
     }
-    if (k == 4) {
+    if (k == 4 && Shown(kNpcEntity, kGuardIndex)) {
         const std::string line = kGuardLines[(session_.walkerAt) % 2];
         answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + line});
     }
@@ -998,6 +1129,7 @@ void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
     session_.wolfAt = 1 - session_.wolfAt;
     const Cell next = kWolfCells[session_.wolfAt];
     answer.notes.push_back("demo wolf " + Cells(next));
+    if (!Shown(kNpcEntity, kWolfIndex)) return;
     answer.replies.push_back({kNpcActions, N(kWolfIndex, 1) + N(next.x, 1) + N(next.y, 1) +
                                                N(DirectionOf(at, next), 1) + kSeparator + kSeparator + kSeparator});
 }
@@ -1229,8 +1361,10 @@ void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) 
         OfferCaptcha(answer);
         return;
     }
-    // Maelis stands beside the entry cell and answers whoever speaks.
-    answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
+    // Maelis stands beside the entry cell and answers whoever speaks, when
+    // she is near enough to hear.
+    if (Shown(kPlayerEntity, kEmoterId))
+        answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
     if (!session_.crierHeard) {
         session_.crierHeard = true;
         answer.replies.push_back({kServerNotice, std::string(kCrierNotice)});
@@ -1332,6 +1466,7 @@ void ServerWorld::Walk(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("walk " + asked);
     if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
     if (session_.mapId == kWarpMap && Same(to, kWoodWarpCell)) StartWarp(answer, {kEntryMap, kEntryX, kEntryY});
+    FollowReach(answer);
 }
 
 // The door's cell; only the town's door, and only from beside it.
@@ -1461,6 +1596,7 @@ void ServerWorld::DropItem(std::string_view payload, WorldAnswer& answer) {
     held->second -= amount;
     session_.lastDroppedUid = session_.lastDroppedUid >= 60000 ? kFirstDroppedUid : session_.lastDroppedUid + 1;
     session_.dropped.push_back({session_.lastDroppedUid, item, amount, cell});
+    session_.shown.insert({kItemEntity, session_.lastDroppedUid});  // the reply lays it down
     const int weight = CarriedWeight();
     answer.notes.push_back("drop item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
                            " uid=" + std::to_string(session_.lastDroppedUid) + " " + Cells(cell));

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -320,6 +321,10 @@ private:
         int merchantAt = 0;  // of the merchant's two cells
         int wolfAt = 0;
         bool travellerInView = false;
+        // What the client was last told stands within its reach, by kind
+        // and id: only these are moved, and anything else that comes into
+        // reach is sent.
+        std::set<std::pair<int, int>> shown;
         // The fight and the character's growth, for this connection.
         int dummyHp = kDummyHp;
         int hp = kStartHp;
@@ -583,10 +588,28 @@ private:
     std::string CharacterList(const WorldAccount& account) const;
     std::string EntryHeader(WorldAnswer& answer) const;
     std::string WelcomePayload(const WorldCharacter& character) const;
-    std::string EnterPayload(const WorldCharacter& character) const;
+    std::string EnterPayload(const WorldCharacter& character);
     // The eight news items sent at game entry; empty ones are sent as empty texts.
     static std::vector<std::string> NewsItems();
-    std::string NearbyEntities(const WorldCharacter& character, const Place& place) const;
+    // Someone or something on the map and its part of a nearby list.
+    static constexpr int kPlayerEntity = 0;
+    static constexpr int kNpcEntity = 1;
+    static constexpr int kItemEntity = 2;
+    struct Presence {
+        int kind;
+        int id;  // player id, NPC map index or ground item uid
+        Cell at;
+        std::string text;
+    };
+    std::vector<Presence> Present(const WorldCharacter& character, const Place& place) const;
+    static bool InReach(int kind, Cell at, Cell centre);
+    bool Shown(int kind, int id) const;
+    static std::string EntitiesPayload(const std::vector<const Presence*>& listed);
+    std::string NearbyEntities(const WorldCharacter& character, const Place& place);
+    void FollowReach(WorldAnswer& answer);
+    void AnswerUnknownPlayer(std::string_view payload, WorldAnswer& answer);
+    void AnswerUnknownNpc(std::string_view payload, WorldAnswer& answer);
+    void SendAgain(int kind, int id, WorldAnswer& answer);
     const WorldCharacter* EnteredCharacter();
 
     WorldStore& store_;
