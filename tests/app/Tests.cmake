@@ -37,6 +37,7 @@ if(TARGET app_tests)
                  FightEndToEnd.TheLevelWonIsThereAtTheNextLogin
                  WalkingEndToEnd.ArrowKeysWalkTheCharacterAndTheViewFollows
                  WalkingEndToEnd.WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWood
+                 WalkingEndToEnd.TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnTheWayBack
                  PlayingEndToEnd.TheWorldIsShownAndAKeyWalksAStep
                  SettingsEndToEnd.ClicksInTheSettingsPanelAreKeptInSetupIni
                  SettingsInProcess.TheNewsThenAHelpPageFromTheSettingsAndItsLink

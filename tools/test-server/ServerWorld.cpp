@@ -1006,19 +1006,27 @@ void ServerWorld::FollowReach(WorldAnswer& answer) {
         inReach.insert({p.kind, p.id});
         if (!Shown(p.kind, p.id)) arrived.push_back(&p);
     }
+    static constexpr const char* kKindNames[] = {"player", "npc", "item"};
+    std::string left;
     for (auto it = session_.shown.begin(); it != session_.shown.end();) {
         if (inReach.count(*it) != 0) {
             ++it;
             continue;
         }
         const auto [kind, id] = *it;
+        left += std::string(left.empty() ? "" : ",") + kKindNames[kind] + ":" + std::to_string(id);
         const bool partyMember = id == kScriptedPlayerId && session_.inScriptedParty;
         if (kind == kPlayerEntity && !partyMember) answer.replies.push_back({kPlayerRemoved, N(id, 2)});
         it = session_.shown.erase(it);
     }
-    if (arrived.empty()) return;
-    for (const Presence* p : arrived) session_.shown.insert({p->kind, p->id});
-    answer.replies.push_back({kEntitiesInView, EntitiesPayload(arrived)});
+    std::string came;
+    for (const Presence* p : arrived) {
+        came += std::string(came.empty() ? "" : ",") + kKindNames[p->kind] + ":" + std::to_string(p->id);
+        session_.shown.insert({p->kind, p->id});
+    }
+    if (!left.empty() || !came.empty())
+        answer.notes.push_back("reach in=" + (came.empty() ? "-" : came) + " out=" + (left.empty() ? "-" : left));
+    if (!arrived.empty()) answer.replies.push_back({kEntitiesInView, EntitiesPayload(arrived)});
 }
 
 // The client asks for a player (27/1, its id) or an NPC (28/1, a count of
