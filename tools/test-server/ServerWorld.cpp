@@ -1564,12 +1564,6 @@ bool ServerWorld::CarriesRing() const {
     return ring != session_.carried.end() && ring->second > 0;
 }
 
-std::string ServerWorld::DroppedRecords() const {
-    std::string p;
-    for (const Session::Dropped& d : session_.dropped) p += ItemRecord(d.uid, d.item, d.at.x, d.at.y, d.amount);
-    return p;
-}
-
 // Only the healing potion has a use here: it heals, up to the most.
 void ServerWorld::UseItem(std::string_view payload, WorldAnswer& answer) {
     const int item = NumberAt(payload, 0, 2);

@@ -9,9 +9,12 @@
 // on a timer, other players walk their rounds, turn, emote, come into view
 // and leave it, and NPCs stand, walk and speak; a training dummy takes the
 // character's blows and fire bolts, hits back and, killed, brings
-// experience, a level and points to spend on stats and spells. It works on requests already taken off
-// the wire, so it can be driven without a socket, and on a clock it is
-// told. The codes a player would get by mail go to the server's log
+// experience, a level and points to spend on stats and spells. The client
+// is told of those within its view's reach, and again when they come back
+// into it; what the character has made of itself (level, points, stats,
+// what it carries and wears, where it stands) is kept in the store and
+// taken up at the next entry. It works on requests already taken off the
+// wire, so it can be driven without a socket, and on a clock it is told. The codes a player would get by mail go to the server's log
 // instead; passwords go nowhere but into the store's hashes.
 
 #include <cstdint>
@@ -554,7 +557,6 @@ private:
     int lastBoardPost_ = 12;
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
-    std::string DroppedRecords() const;
     // What the carried items weigh together, as the item data gives each.
     int CarriedWeight() const;
     bool CarriesRing() const;
