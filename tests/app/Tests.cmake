@@ -56,6 +56,7 @@ if(TARGET app_tests)
                  OverlaysEndToEnd.TheGuardsBossBarAndTheNpcsSpeechBalloonsShowOverTheTown
                  EquipmentEndToEnd.ASwordDraggedOntoThePaperdollIsWornAndARightClickTakesItOff
                  EquipmentEndToEnd.APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises
+                 EquipmentEndToEnd.TheWornSwordKeepsItsDamageRangeAndItsLookThroughAStatPointAndAWarp
                  ShopEndToEnd.APotionIsBoughtAndOneSoldBackAndTheWindowDragged
                  BookEndToEnd.ThePlayerMenusBookEntryOpensThePlayersBookWithItsLines
                  PartyEndToEnd.TheScriptedPlayerAcceptsAnInvitationAndBothPanelsShowWhoIsThere
