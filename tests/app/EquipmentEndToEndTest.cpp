@@ -157,7 +157,7 @@ TEST_F(EquipmentEndToEnd, TheWornSwordKeepsItsDamageRangeAndItsLookThroughAStatP
     game.Click(610, 359);
     ASSERT_TRUE(game.RunUntil([&] { return Doll().open == 0; }, 3000));
 
-    game.Click(80, 439);   // the status panel
+    game.Click(80, 439);  // the status panel
     game.Run(600);
     game.Click(215, 345);  // its raise press on strength
     ASSERT_TRUE(game.RunUntilLog("world train stat=1 now=2 points=0", 5000)) << game.ServerLog();

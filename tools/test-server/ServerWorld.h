@@ -14,8 +14,9 @@
 // into it; what the character has made of itself (level, points, stats,
 // what it carries and wears, where it stands) is kept in the store and
 // taken up at the next entry. It works on requests already taken off the
-// wire, so it can be driven without a socket, and on a clock it is told. The codes a player would get by mail go to the server's log
-// instead; passwords go nowhere but into the store's hashes.
+// wire, so it can be driven without a socket, and on a clock it is told.
+// The codes a player would get by mail go to the server's log instead;
+// passwords go nowhere but into the store's hashes.
 
 #include <cstdint>
 #include <map>
