@@ -865,12 +865,14 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
 }
 
 // What the character made of itself outlives the connection and the
-// server: the level, the spent point, the gold picked up, the sword worn
-// and the cell walked to are all there at the next login.
+// server: the level, the spent points, the gold picked up and banked, the
+// sword worn and the cell walked to are all there at the next login.
 TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
     while (Attack(ServerWorld::kTowardsDummy).replies.size() == 2u) {
     }
     Only(Train(1, 2), {16, 8});
+    Only(Train(2, ServerWorld::kFireBoltSpell), {16, 2});
+    Only(Ask({36, 7}, Num(10, 4) + Num(ServerWorld::kBankDialog, 3)), {36, 3});
     Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
     EXPECT_TRUE(Ask({6, 8}, Num(1, 1) + Num(0, 3) + Num(9, 1) + Num(10, 1)).replies.empty());
     Only(Ask({14, 27}, Num(2, 2)), {14, 27});  // the coins by the emoter
@@ -896,7 +898,7 @@ TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
         {"experience", 6, 4, ServerWorld::kDummyExp},
         {"maximum health", 16, 2, ServerWorld::kStartHp + ServerWorld::kHpPerLevel},
         {"stat points", 24, 2, 0},
-        {"skill points", 26, 2, ServerWorld::kSkillPointsPerLevel},
+        {"skill points", 26, 2, 0},
         {"Intelligence, the stat trained", 44, 2, 2},
         {"Wisdom", 42, 2, 1},
         {"weapon", 68, 2, 3},
@@ -908,7 +910,10 @@ TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
     const std::string& inventory = entered[10];
     std::map<int, int> carried;
     for (std::size_t at = 2; at + 6 <= inventory.size(); at += 6) carried[Read(inventory, at, 2)] = Read(inventory, at + 2, 4);
-    EXPECT_EQ(carried[1], 50) << "the gold picked up";
+    EXPECT_EQ(carried[1], 40) << "the gold picked up, less what was banked";
+    EXPECT_NE(entered[11].find(Num(ServerWorld::kFireBoltSpell, 2) + Num(2, 2)), std::string::npos)
+        << "the fire bolt trained";
+    EXPECT_EQ(Read(Only(Ask({36, 13}, Num(ServerWorld::kBankerIndex, 2)), {36, 13}), 0, 4), 110) << "the bank's gold";
     EXPECT_EQ(carried.count(3), 0u) << "the sword is worn, not carried";
     const std::string& own = entered[14];
     EXPECT_EQ(Read(own, 4, 2), 9);
@@ -1431,6 +1436,7 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
         {"account a s h -\ncharacter 1 Ann 0 0 0 0 level=2 level=3\n", "line 2"},
         {"account a s h -\ncharacter 1 Ann 0 0 0 0 mood=3\n", "line 2"},
         {"account a s h -\ncharacter 1 Ann 0 0 0 0 level\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 spells=1:1,1:2\n", "line 2"},
     };
     for (const Row& r : rows) {
         TempFolder folder;
@@ -1470,6 +1476,8 @@ TEST(WorldFile, ProgressIsWrittenAndReadBackAndAnOlderLineStillReads) {
     p.items = std::map<int, int>{{1, 0}, {6, 3}};
     p.worn = std::array<int, 3>{3, 4, 0};
     p.place = testserver::WorldProgress::Place{2, 7, 11};
+    p.bankGold = 90;
+    p.spells = std::map<int, int>{{1, 1}, {2, 3}, {4, 1}};
     const testserver::WorldProgress written = p;
     ann.characters[1].progress.items = std::map<int, int>{};
     ASSERT_TRUE(store.Save(error)) << error;

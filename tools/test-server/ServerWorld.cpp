@@ -2265,6 +2265,17 @@ void ServerWorld::TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer)
     session_.carried = kept.items.value_or(start.carried);
     const std::array<int, 3> worn = kept.worn.value_or(std::to_array(start.worn));
     std::copy(worn.begin(), worn.end(), session_.worn);
+    session_.bankGold = kept.bankGold.value_or(start.bankGold);
+    const std::map<int, int> spells = kept.spells.value_or(SpellsOf(start));
+    auto levelOf = [&](int spell) {
+        const auto known = spells.find(spell);
+        return known == spells.end() ? 0 : known->second;
+    };
+    // The heal and the fire bolt are known from the start, whatever a line says.
+    session_.spellLevels[0] = std::max(1, levelOf(kHealSpell));
+    session_.spellLevels[1] = std::max(1, levelOf(kFireBoltSpell));
+    session_.stoneSkinKnown = levelOf(kStoneSkinSpell) > 0;
+    session_.balladKnown = levelOf(kBalladSpell) > 0;
     session_.hp = MaxHp();
     session_.mp = MaxMp();
     session_.mapId = kEntryMap;
@@ -2291,7 +2302,17 @@ WorldProgress ServerWorld::Progress() const {
     p.items = session_.carried;
     p.worn = std::to_array(session_.worn);
     p.place = WorldProgress::Place{session_.mapId, session_.at.x, session_.at.y};
+    p.bankGold = session_.bankGold;
+    p.spells = SpellsOf(session_);
     return p;
+}
+
+// The spells a session knows, by id, and their levels.
+std::map<int, int> ServerWorld::SpellsOf(const Session& session) {
+    std::map<int, int> spells{{kHealSpell, session.spellLevels[0]}, {kFireBoltSpell, session.spellLevels[1]}};
+    if (session.stoneSkinKnown) spells[kStoneSkinSpell] = 1;
+    if (session.balladKnown) spells[kBalladSpell] = 1;
+    return spells;
 }
 
 // In the game, the character's line follows it: written whenever what it

@@ -449,6 +449,7 @@ private:
     // while it plays.
     void TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer);
     WorldProgress Progress() const;
+    static std::map<int, int> SpellsOf(const Session& session);
     void KeepProgress(WorldAnswer& answer);
     std::string StatBlock() const;
     // The damage range, then the status panel's rows 4, 6 and 5.
@@ -497,7 +498,7 @@ private:
     void OpenSkillMaster(std::string_view payload, WorldAnswer& answer);
     void LearnSkill(std::string_view payload, WorldAnswer& answer);
     // Whether the character knows a spell: the two it starts with, and those
-    // learned since on this connection.
+    // it has learned since.
     bool KnowsSpell(int spell) const;
     // The priest: his offer, a wedding with a player of the town, which he
     // marries after the vow, and a refusal for any other name.

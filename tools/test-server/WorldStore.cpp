@@ -58,16 +58,16 @@ bool ReadInts(const std::string& text, char separator, std::array<int, Count>& v
     return true;
 }
 
-// Item and amount pairs, "1:25,2:2"; empty for nothing carried.
-bool ReadItems(const std::string& text, std::map<int, int>& items) {
-    items.clear();
+// Id and number pairs, "1:25,2:2"; empty for none.
+bool ReadPairs(const std::string& text, std::map<int, int>& pairs) {
+    pairs.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(',', start);
         if (end == std::string::npos) end = text.size();
         std::array<int, 2> pair{};
-        if (!ReadInts(text.substr(start, end - start), ':', pair) || items.count(pair[0]) != 0) return false;
-        items[pair[0]] = pair[1];
+        if (!ReadInts(text.substr(start, end - start), ':', pair) || pairs.count(pair[0]) != 0) return false;
+        pairs[pair[0]] = pair[1];
         start = end + 1;
     }
     return text.empty() || text.back() != ',';
@@ -89,7 +89,15 @@ constexpr CountField kCountFields[] = {
     {"experience", &WorldProgress::experience},
     {"stat-points", &WorldProgress::statPoints},
     {"skill-points", &WorldProgress::skillPoints},
+    {"bank-gold", &WorldProgress::bankGold},
 };
+
+std::string PairsText(const std::map<int, int>& pairs) {
+    std::string text;
+    for (const auto& [id, number] : pairs)
+        text += (text.empty() ? "" : ",") + std::to_string(id) + ":" + std::to_string(number);
+    return text;
+}
 
 }  // namespace
 
@@ -114,10 +122,10 @@ bool WorldStore::ReadProgress(const std::vector<std::string>& words, WorldProgre
             std::array<int, 6> stats{};
             if (!ReadInts(value, ',', stats)) return false;
             progress.stats = stats;
-        } else if (key == "items" && !progress.items) {
-            std::map<int, int> items;
-            if (!ReadItems(value, items)) return false;
-            progress.items = items;
+        } else if ((key == "items" && !progress.items) || (key == "spells" && !progress.spells)) {
+            std::map<int, int> pairs;
+            if (!ReadPairs(value, pairs)) return false;
+            (key == "items" ? progress.items : progress.spells) = pairs;
         } else if (key == "worn" && !progress.worn) {
             std::array<int, 3> worn{};
             if (!ReadInts(value, ',', worn)) return false;
@@ -139,17 +147,11 @@ std::string WorldStore::ProgressWords(const WorldProgress& progress) {
         if ((progress.*f.field).has_value()) words += std::string(" ") + f.key + "=" + std::to_string(*(progress.*f.field));
     }
     if (progress.stats) words += " stats=" + Joined(*progress.stats);
-    if (progress.items) {
-        words += " items=";
-        bool first = true;
-        for (const auto& [item, amount] : *progress.items) {
-            words += (first ? "" : ",") + std::to_string(item) + ":" + std::to_string(amount);
-            first = false;
-        }
-    }
+    if (progress.items) words += " items=" + PairsText(*progress.items);
     if (progress.worn) words += " worn=" + Joined(*progress.worn);
     if (progress.place) words += " place=" + Joined(std::array<int, 3>{progress.place->map, progress.place->x,
                                                                         progress.place->y});
+    if (progress.spells) words += " spells=" + PairsText(*progress.spells);
     return words;
 }
 

@@ -12,12 +12,13 @@
 // of itself in the game:
 //
 //   level=2 experience=60 stat-points=0 skill-points=1 stats=1,2,1,1,1,1
-//   items=1:25,2:2,6:3 worn=3,4,0 place=1,10,10
+//   items=1:25,2:2,6:3 worn=3,4,0 place=1,10,10 bank-gold=100 spells=1:1,2:2
 //
 // (stats in the status panel's order; items as item id and amount, gold
 // being item 1; worn as weapon, armour and shield items; place as map, x
-// and y). A file written before they were kept has none of them, and a
-// character then starts the game afresh on each one it lacks.
+// and y; spells as spell id and level). A file written before they were
+// kept has none of them, and a character then starts the game afresh on
+// each one it lacks.
 
 #include <array>
 #include <map>
@@ -40,10 +41,12 @@ struct WorldProgress {
     std::optional<int> experience;
     std::optional<int> statPoints;
     std::optional<int> skillPoints;
+    std::optional<int> bankGold;
     std::optional<std::array<int, 6>> stats;
     std::optional<std::map<int, int>> items;
     std::optional<std::array<int, 3>> worn;
     std::optional<Place> place;
+    std::optional<std::map<int, int>> spells;
     bool operator==(const WorldProgress&) const = default;
 };
 
