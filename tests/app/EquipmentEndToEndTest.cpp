@@ -19,10 +19,12 @@
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
+#include "world/MapController.h"
 #include "world/Players.h"
 
 namespace {
 
+using morvane::test::ClickBodyOnCell;
 using morvane::test::InProcessGame;
 using testserver::ServerWorld;
 
@@ -131,6 +133,50 @@ TEST_F(EquipmentEndToEnd, APotionOnTheHotkeyBarIsUsedByF1AndTheHealthBarRises) {
     ASSERT_TRUE(game.RunUntilLog("world use item=6", 5000)) << game.ServerLog();
     ASSERT_TRUE(game.RunUntil([&] { return Status().GetHealthPercent() > hurt; }, 3000)) << game.ServerLog();
     EXPECT_EQ(Inventory().GetItemAmount(ServerWorld::kHealingPotion), 2);
+}
+
+// The sword worn through the rest of a session: a stat point spent keeps
+// the status panel's damage range, and the warp to the wood keeps the
+// sword in the character's hand.
+TEST_F(EquipmentEndToEnd, TheWornSwordKeepsItsDamageRangeAndItsLookThroughAStatPointAndAWarp) {
+    constexpr int kBlows = (ServerWorld::kDummyHp + ServerWorld::kAttackDamage - 1) / ServerWorld::kAttackDamage;
+    for (int i = 0; i < kBlows; ++i) {
+        ClickBodyOnCell(game, ServerWorld::kDummyCell);
+        game.Run(1200);
+    }
+    ASSERT_TRUE(game.RunUntilLog("world attack dummy killed exp=60 level=2", 3000)) << game.ServerLog();
+
+    game.Click(610, 359);  // the paperdoll button
+    ASSERT_TRUE(game.RunUntil([&] { return Doll().open != 0; }, 3000)) << game.ServerLog();
+    const PaperdollController::SlotBox& weapon = PaperdollController::Box(PaperdollController::kWeapon);
+    DragStack(kWoodenSword, Doll().left + (weapon.left + weapon.right) / 2,
+              Doll().top + (weapon.top + weapon.bottom) / 2);
+    ASSERT_TRUE(game.RunUntilLog("world equip item=3", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntil([&] { return Status().rangeHigh > 0; }, 3000));
+    const int low = Status().rangeLow, high = Status().rangeHigh;
+    game.Click(610, 359);
+    ASSERT_TRUE(game.RunUntil([&] { return Doll().open == 0; }, 3000));
+
+    game.Click(80, 439);  // the status panel
+    game.Run(600);
+    game.Click(215, 345);  // its raise press on strength
+    ASSERT_TRUE(game.RunUntilLog("world train stat=1 now=2 points=0", 5000)) << game.ServerLog();
+    ASSERT_TRUE(game.RunUntil([&] { return Status().stats[0] == 2; }, 3000));
+    EXPECT_EQ(Status().rangeLow, low);
+    EXPECT_EQ(Status().rangeHigh, high);
+
+    constexpr int kUpKey = 82;
+    for (int i = 0; i < 14 && !game.RunUntilLog("world warp map=2", 350); ++i) game.Key(kUpKey);
+    ASSERT_TRUE(game.RunUntilLog("world warp-done map=2", 5000)) << game.ServerLog();
+    // The server's log line comes before the client has read the arrival.
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return Form().MapController->GetMapId() == ServerWorld::kWarpMap && !Form().MapController->IsLoading(); },
+        5000));
+    game.Run(300);
+    const int own = Form().Client->GetPlayerId();
+    ASSERT_TRUE(Form().Players->HasPlayer(own));
+    EXPECT_EQ(Form().Players->GetPlayerById(own).weapon, 1) << "the sword's look, after the warp";
+    EXPECT_EQ(Doll().ownEquipment[PaperdollController::kWeapon], kWoodenSword);
 }
 
 }  // namespace

@@ -156,4 +156,30 @@ TEST_F(FightEndToEnd, AFireBoltFromTheSpellPanelStrikesTheDummyAndASkillPointTra
     EXPECT_GT(trained.Differences(levelled, 172, 405, 22, 40), 20) << "the raise buttons";
 }
 
+// Two sessions on one server: the first wins the level and logs out, the
+// second spends the level's point, which only a kept level still has.
+TEST_F(FightEndToEnd, TheLevelWonIsThereAtTheNextLogin) {
+    ASSERT_TRUE(
+        run.StartWorldServer({"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "0"}))
+        << run.ServerLog();
+    const std::string click =
+        "click:" + std::to_string(kDummyGround.x) + "," + std::to_string(kDummyGround.y - 24) + "\n";
+    std::string fight = LogInAndPlay() + "wait:" + std::to_string(kUntilEnteredMs) + "\n" + click;
+    for (int i = 1; i < kBlowsToKill; ++i) fight += "wait:" + std::to_string(kBetweenBlowsMs) + "\n" + click;
+    fight += "wait:1500\n";
+    const EndToEndRun::Outcome first = run.Run(fight, 5000 + kUntilEnteredMs + kBlowsToKill * kBetweenBlowsMs + 3000);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_TRUE(run.WaitForServerLog("world attack dummy killed exp=60 level=2", 3000)) << run.ServerLog();
+    ASSERT_TRUE(run.WaitForServerLog("server disconnect", 3000)) << run.ServerLog();
+
+    const std::string train = LogInAndPlay() + "wait:" + std::to_string(kUntilEnteredMs) +
+                              "\nclick:80,439\nwait:600\nclick:215,345\nwait:900\n";
+    const EndToEndRun::Outcome second = run.Run(train, 5000 + kUntilEnteredMs + 4000);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(std::regex_search(second.err, kExitLine)) << second.err;
+    const std::string log = run.ServerLog();
+    EXPECT_NE(log.find("world train stat=1 now=2 points=0"), std::string::npos) << log;
+    EXPECT_EQ(log.find("train stat=1 refused"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -85,6 +85,9 @@ set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNoth
                TownShotsEndToEnd.TheLetterPadShowsALetterOnEveryKey
                TownShotsEndToEnd.TheWoodsWayBackShowsItsRunesInView
                SpellsInProcess.ARightPressAimsASpellAndAClickOnItsTargetCastsIt
+               FightEndToEnd.TheLevelWonIsThereAtTheNextLogin
+               WalkingEndToEnd.TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnTheWayBack
+               EquipmentEndToEnd.TheWornSwordKeepsItsDamageRangeAndItsLookThroughAStatPointAndAWarp
 )
 morvane_test_folder(app OWN_RUNS ${menu_runs} ${world_runs})
 if(TARGET app_tests)

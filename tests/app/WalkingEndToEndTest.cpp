@@ -10,12 +10,15 @@
 #include <string>
 
 #include "tests/support/EndToEndRun.h"
+#include "tools/datagen/SyntheticWorld.h"
+#include "tools/test-server/ServerWorld.h"
 #include "tools/test-server/WorldStore.h"
 
 namespace {
 
 using morvane::test::EndToEndRun;
 using morvane::test::Shot;
+using testserver::ServerWorld;
 
 constexpr char kAccount[] = "walker";
 constexpr char kPassword[] = "Secret12";
@@ -109,6 +112,40 @@ TEST_F(WalkingEndToEnd, WalkingIntoTheDoorOpensItAndOntoTheWarpCellWarpsToTheWoo
     }
     EXPECT_EQ(log.find("walk refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("world door refused"), std::string::npos) << log;
+}
+
+// Up the road and west to the wall, a while there with the town living,
+// and back: the walker's round and the priest fall out of the view's reach
+// on the way. Nothing that moves out there is asked after, and back on the
+// entry cell the priest stands where he stood.
+TEST_F(WalkingEndToEnd, TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnTheWayBack) {
+    ASSERT_TRUE(
+        run.StartWorldServer({"--game-files", MORVANE_SYNTHETIC_DATA, "--warp-after-ms", "0", "--demo-step-ms", "700"}))
+        << run.ServerLog();
+    const std::string steps = LogInAndPlay() + "shot:entered\n" + Presses("Up", 7) + Presses("Left", 10) +
+                              "wait:6000\n" + Presses("Right", 10) + Presses("Down", 7) + "wait:1500\nshot:back\n";
+    const EndToEndRun::Outcome o = run.Run(steps, 45000);
+    EXPECT_FALSE(o.timedOut) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    const std::string log = run.ServerLog();
+    std::size_t at = 0;
+    for (const char* step : {"world walk dir=2 x=10 y=4", "world walk dir=1 x=1 y=4", "world walk dir=3 x=10 y=4",
+                             "world walk dir=0 x=10 y=10"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " in order\n" << log;
+    }
+    EXPECT_EQ(log.find("walk refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("client 27/1 "), std::string::npos) << "a player asked after\n" << log;
+    EXPECT_EQ(log.find("client 28/1 "), std::string::npos) << "an NPC asked after\n" << log;
+
+    // The priest's figure over his ground, the view centred on the entry.
+    const int dx = ServerWorld::kPriestCell.x - SyntheticWorld::kTownStart.x;
+    const int dy = ServerWorld::kPriestCell.y - SyntheticWorld::kTownStart.y;
+    const int groundX = 32 * (dx - dy) + 319, groundY = 16 * (dx + dy) + 158;
+    const Shot entered = run.ShotOf("entered");
+    const Shot back = run.ShotOf("back");
+    ASSERT_TRUE(entered.Ok() && back.Ok()) << entered.Problem() << back.Problem();
+    EXPECT_LT(back.Differences(entered, groundX - 20, groundY - 60, 40, 60), 40) << "the priest stands again";
 }
 
 }  // namespace

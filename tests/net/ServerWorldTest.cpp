@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ using morvane::test::PubFileWriter;
 using testserver::GameFiles;
 using testserver::ServerWorld;
 using testserver::WorldAnswer;
+using testserver::WorldReply;
 using testserver::WorldStore;
 
 const std::string FF = "\xFF";
@@ -573,6 +577,24 @@ TEST_F(EntryTest, TheWarpComesOnItsOwnAfterItsTimeAndEndsInTheWood) {
     EXPECT_TRUE(Ask({19, 2}, answer).replies.empty()) << "the warp is over";
 }
 
+// The own record of every nearby list draws what is worn: the armour and
+// the sword put on in the town are still on after the warp and a refresh.
+TEST_F(EntryTest, WhatIsWornGoesWithTheCharacterThroughAWarpAndARefresh) {
+    Enter();
+    Only(Ask({30, 7}, Num(4, 2) + Num(0, 1)), {30, 5});
+    Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
+    world->SetWarpAfterMs(1);
+    const std::string warp = Only(world->Tick(1000000), {19, 1});
+    const std::vector<std::string> done = TextsOf(Only(Ask({19, 2}, warp.substr(1, 2) + warp.substr(10, 2)), {19, 5}));
+    const std::vector<std::string> refreshed = TextsOf(Only(Ask({25, 1}, ""), {25, 3}));
+    for (const std::string& own : {done.at(2), refreshed.at(2)}) {
+        ASSERT_EQ(own.size(), 47u);
+        EXPECT_EQ(Read(own, 34, 2), 1) << "the leather armour's look";
+        EXPECT_EQ(Read(own, 40, 2), 0) << "no shield";
+        EXPECT_EQ(Read(own, 42, 2), 1) << "the wooden sword's look";
+    }
+}
+
 // The living world's script, one step a second from a second after
 // entering: what each step sends, and that a cycle brings everyone back.
 TEST_F(EntryTest, AroundTheCharacterTheTownLivesOnItsOwnClock) {
@@ -875,11 +897,16 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     for (const Row& r : refused) EXPECT_TRUE(Train(r.kind, r.what).replies.empty()) << r.name;
     EXPECT_TRUE(Ask({16, 7}, Num(1, 1)).replies.empty()) << "cut";
 
+    // The sword worn first: the spent point's reply keeps the damage range
+    // that the equipment reply showed.
+    const std::string worn = Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
     const std::string stat = Only(Train(1, 2), {16, 8});
     ASSERT_EQ(stat.size(), 32u);
     EXPECT_EQ(Read(stat, 0, 2), ServerWorld::kStatPointsPerLevel - 1);
     EXPECT_EQ(Read(stat, 2, 2), 1);
     EXPECT_EQ(Read(stat, 4, 2), 2) << "the second stat, one up";
+    EXPECT_GT(Read(stat, 24, 2), 0) << "range high";
+    EXPECT_EQ(stat.substr(22, 4), worn.substr(36, 4)) << "range low and high";
     for (int i = 1; i < ServerWorld::kStatPointsPerLevel; ++i) Only(Train(1, 1), {16, 8});
     EXPECT_TRUE(Train(1, 1).replies.empty()) << "all spent";
 
@@ -892,6 +919,63 @@ TEST_F(FightTest, PointsAreSpentOnlyWhenThereAreAny) {
     EXPECT_EQ(Read(bolt, 7, 3), ServerWorld::kSpellDamage + 2) << "the trained bolt burns harder";
 }
 
+// What the character made of itself outlives the connection and the
+// server: the level, the spent points, the gold picked up and banked, the
+// sword worn and the cell walked to are all there at the next login.
+TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
+    while (Attack(ServerWorld::kTowardsDummy).replies.size() == 2u) {
+    }
+    Only(Train(1, 2), {16, 8});
+    Only(Train(2, ServerWorld::kFireBoltSpell), {16, 2});
+    Only(Ask({36, 7}, Num(10, 4) + Num(ServerWorld::kBankDialog, 3)), {36, 3});
+    Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
+    EXPECT_TRUE(Ask({6, 8}, Num(1, 1) + Num(0, 3) + Num(9, 1) + Num(10, 1)).replies.empty());
+    Only(Ask({14, 27}, Num(2, 2)), {14, 27});  // the coins by the emoter
+
+    Restart();
+    world->SetGameFiles(GameFiles(files.Path()));
+    world->SetPlayerId(1000);
+    const std::vector<std::string> list = TextsOf(Login("juno", "secret").substr(2));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(Read(list[2], 4, 1), 2) << "the slot's level";
+    EXPECT_EQ(Read(list[2], 18, 2), 1) << "the sword's look in the slot";
+
+    const std::vector<std::string> welcome = TextsOf(Select().substr(41));
+    ASSERT_EQ(welcome.size(), 5u);
+    const std::string& block = welcome[4];
+    struct Row {
+        const char* what;
+        std::size_t at, width;
+        int value;
+    };
+    const Row rows[] = {
+        {"level", 5, 1, 2},
+        {"experience", 6, 4, ServerWorld::kDummyExp},
+        {"maximum health", 16, 2, ServerWorld::kStartHp + ServerWorld::kHpPerLevel},
+        {"stat points", 24, 2, 0},
+        {"skill points", 26, 2, 0},
+        {"Intelligence, the stat trained", 44, 2, 2},
+        {"Wisdom", 42, 2, 1},
+        {"weapon", 68, 2, 3},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Read(block, r.at, r.width), r.value) << r.what;
+
+    const std::vector<std::string> entered = TextsOf(Enter());
+    ASSERT_GE(entered.size(), 15u);
+    const std::string& inventory = entered[10];
+    std::map<int, int> carried;
+    for (std::size_t at = 2; at + 6 <= inventory.size(); at += 6) carried[Read(inventory, at, 2)] = Read(inventory, at + 2, 4);
+    EXPECT_EQ(carried[1], 40) << "the gold picked up, less what was banked";
+    EXPECT_NE(entered[11].find(Num(ServerWorld::kFireBoltSpell, 2) + Num(2, 2)), std::string::npos)
+        << "the fire bolt trained";
+    EXPECT_EQ(Read(Only(Ask({36, 13}, Num(ServerWorld::kBankerIndex, 2)), {36, 13}), 0, 4), 110) << "the bank's gold";
+    EXPECT_EQ(carried.count(3), 0u) << "the sword is worn, not carried";
+    const std::string& own = entered[14];
+    EXPECT_EQ(Read(own, 4, 2), 9);
+    EXPECT_EQ(Read(own, 6, 2), ServerWorld::kEntryY);
+    EXPECT_EQ(Read(own, 42, 2), 1) << "and drawn in its hand";
+}
+
 // The own character walking in the town: each request names the
 // direction and the cell stepped onto.
 class WalkTest : public EntryTest {
@@ -899,15 +983,40 @@ protected:
     WorldAnswer Step(int direction, int x, int y) {
         return Ask({6, 8}, Num(unsigned(direction), 1) + Num(0, 3) + Num(unsigned(x), 1) + Num(unsigned(y), 1));
     }
-    // Walks the directions from the cell, each step expected to be taken.
-    void Walk(int& x, int& y, const std::vector<int>& directions) {
+    // Walks the directions from the cell, each step expected to be taken:
+    // no refresh puts the character back (who comes into reach or leaves
+    // it may be told).
+    void Walk(int& x, int& y, const std::vector<int>& directions, std::vector<WorldReply>* replies = nullptr) {
         for (int d : directions) {
             x += d == 3 ? 1 : d == 1 ? -1 : 0;
             y += d == 0 ? 1 : d == 2 ? -1 : 0;
             const WorldAnswer answer = Step(d, x, y);
-            ASSERT_TRUE(answer.replies.empty()) << "step to " << x << "," << y;
+            ASSERT_EQ(ReplyOf(answer, {25, 3}), "") << "step to " << x << "," << y;
+            ASSERT_EQ(answer.notes.at(0).rfind("walk dir=", 0), 0u) << answer.notes[0];
+            if (replies != nullptr) replies->insert(replies->end(), answer.replies.begin(), answer.replies.end());
         }
     }
+    // Who a nearby list names: the players by name, the NPCs by map index
+    // and the ground items by uid.
+    struct Listing {
+        std::vector<std::string> players;
+        std::vector<int> npcs;
+        std::vector<int> items;
+    };
+    static void AddListing(const std::string& payload, Listing& listing) {
+        const std::vector<std::string> t = TextsOf(payload);
+        const std::size_t players = static_cast<std::size_t>(Read(t.at(0), 0, 1));
+        ASSERT_EQ(t.size(), 2 * players + 3);
+        for (std::size_t i = 0; i < players; ++i) listing.players.push_back(t[1 + 2 * i]);
+        for (std::size_t at = 0; at + 6 <= t[2 * players + 1].size(); at += 6)
+            listing.npcs.push_back(Read(t[2 * players + 1], at, 1));
+        for (std::size_t at = 0; at + 9 <= t[2 * players + 2].size(); at += 9)
+            listing.items.push_back(Read(t[2 * players + 2], at, 2));
+    }
+    static bool Has(const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
     // Where a refresh puts the own character back.
     void ExpectPutBackAt(const WorldAnswer& answer, int x, int y) {
         const std::vector<std::string> t = TextsOf(Only(answer, {25, 3}));
@@ -958,6 +1067,85 @@ TEST_F(WalkTest, ObjectsBlockTheDoorOpensFromBesideItAndTheWarpCellWarps) {
     const std::string warp = Only(onto, {19, 1});
     EXPECT_EQ(Read(warp, 1, 2), ServerWorld::kWarpMap);
     EXPECT_TRUE(Step(0, 10, 3).replies.empty()) << "no steps while the warp is under way";
+}
+
+// Over to the town's north-east corner and back: who falls out of reach
+// on the way is sent again on the way back, and a player who left it was
+// taken off first, so that the client holds no one it is not moved.
+TEST_F(WalkTest, WhoLeavesReachIsTakenOffAndSentAgainWhenItComesBack) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    int x = 10, y = 10;
+    std::vector<WorldReply> out, back;
+    Walk(x, y, {2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3}, &out);
+    ASSERT_EQ(x, 17);
+    Listing arrivals;
+    std::vector<int> removed;
+    for (const WorldReply& r : out) {
+        if (r.pair == PacketPair{22, 4}) removed.push_back(Read(r.payload, 0, 2));
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, arrivals);
+    }
+    EXPECT_TRUE(Has(removed, ServerWorld::kScriptedPlayerId)) << "Brannoc is out of reach";
+    EXPECT_FALSE(Has(removed, 1000)) << "never the own character";
+    EXPECT_TRUE(arrivals.players.empty() && arrivals.npcs.empty()) << "everyone was in reach of the entry";
+
+    Walk(x, y, {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, &back);
+    ASSERT_EQ(y, 10);
+    Listing returned;
+    for (const WorldReply& r : back) {
+        EXPECT_NE(r.pair, (PacketPair{22, 4}));
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, returned);
+    }
+    EXPECT_TRUE(Has(returned.players, ServerWorld::kScriptedPlayerName));
+    EXPECT_TRUE(Has(returned.npcs, ServerWorld::kMinstrelIndex));
+    EXPECT_TRUE(Has(returned.items, 2)) << "the coins";
+    EXPECT_FALSE(Has(returned.npcs, ServerWorld::kPriestIndex)) << "never out of reach, so not sent twice";
+    EXPECT_EQ(std::count(returned.players.begin(), returned.players.end(), ServerWorld::kScriptedPlayerName), 1);
+}
+
+// By the west wall the walker's round is out of reach: its steps are not
+// sent, and the client asking after it is refused, while one in reach is
+// sent again when asked for.
+TEST_F(WalkTest, NoStepOfAWalkerOutOfReachAndAnUnknownOneAskedForIsSentAgain) {
+    world->SetWarpAfterMs(0);
+    Enter();
+    int x = 10, y = 10;
+    Walk(x, y, {2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_EQ(x, 1);
+    world->SetDemoStepMs(1000);
+    int emotes = 0;
+    for (int i = 0; i < ServerWorld::kDemoCycle; ++i) {
+        for (const WorldReply& r : world->Tick(1000 * (i + 1)).replies) {
+            EXPECT_NE(r.pair, (PacketPair{6, 8})) << "the walker is out of reach";
+            EXPECT_NE(r.pair, (PacketPair{26, 8})) << "and the merchant";
+            emotes += r.pair == PacketPair{9, 8} || r.pair == PacketPair{7, 8};
+        }
+    }
+    EXPECT_EQ(emotes, ServerWorld::kDemoCycle) << "Maelis is near enough";
+
+    const WorldAnswer walker = Ask({27, 1}, Num(ServerWorld::kWalkerId, 2));
+    EXPECT_TRUE(walker.replies.empty());
+    EXPECT_EQ(walker.notes, std::vector<std::string>{"unknown-player id=2001 refused: not in reach"});
+    Listing asked;
+    AddListing(Only(Ask({27, 1}, Num(ServerWorld::kEmoterId, 2)), {22, 5}), asked);
+    EXPECT_EQ(asked.players, std::vector<std::string>{"Maelis"});
+    Listing npc;
+    AddListing(Only(Ask({28, 1}, Num(1, 1) + FF + Num(ServerWorld::kMinstrelIndex, 1)), {22, 5}), npc);
+    EXPECT_EQ(npc.npcs, std::vector<int>{ServerWorld::kMinstrelIndex});
+    EXPECT_TRUE(Ask({28, 1}, Num(1, 1) + FF + Num(ServerWorld::kPriestIndex, 1)).replies.empty()) << "far east";
+    EXPECT_TRUE(Ask({27, 1}, Num(1, 1)).replies.empty()) << "cut";
+
+    // Back in reach, the walker is sent where it now stands, then walks on.
+    std::vector<WorldReply> back;
+    Walk(x, y, {3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0}, &back);
+    Listing returned;
+    for (const WorldReply& r : back)
+        if (r.pair == PacketPair{22, 5}) AddListing(r.payload, returned);
+    EXPECT_TRUE(Has(returned.players, "Ostrel"));
+    bool stepped = false;
+    for (const WorldReply& r : world->Tick(1000 * (ServerWorld::kDemoCycle + 1)).replies)
+        stepped = stepped || r.pair == PacketPair{6, 8};
+    EXPECT_TRUE(stepped);
 }
 
 TEST_F(WalkTest, TheWoodsWarpCellLeadsBackToTheTownsStart) {
@@ -1298,6 +1486,14 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
         {"character 1 Ann 0 0 0 0\n", "line 1"},
         {"account a s h -\ncharacter x Ann 0 0 0 0\n", "line 2"},
         {"# fine\naccount a s h\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level=two\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 stats=1,2,3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 items=1:25,\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 place=1,10\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level=2 level=3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 mood=3\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 level\n", "line 2"},
+        {"account a s h -\ncharacter 1 Ann 0 0 0 0 spells=1:1,1:2\n", "line 2"},
     };
     for (const Row& r : rows) {
         TempFolder folder;
@@ -1313,6 +1509,40 @@ TEST(WorldFile, ALineThatDoesNotReadIsNamed) {
     std::string error;
     EXPECT_TRUE(store.Load(error)) << "blank lines are skipped: " << error;
     EXPECT_NE(store.FindAccount("ann"), nullptr);
+}
+
+// A character line keeps each progress field it names and reads back as
+// it was written; an older line without them leaves them to the game.
+TEST(WorldFile, ProgressIsWrittenAndReadBackAndAnOlderLineStillReads) {
+    TempFolder folder;
+    folder.Write("world.txt", "account ann salt hash -\ncharacter 1 Ann 1 2 3 0\ncharacter 2 Bo 0 0 0 0 level=4\n");
+    WorldStore store(folder.Path());
+    std::string error;
+    ASSERT_TRUE(store.Load(error)) << error;
+    testserver::WorldAccount& ann = *store.FindAccount("ann");
+    EXPECT_EQ(ann.characters.at(0).progress, testserver::WorldProgress{}) << "nothing kept yet";
+    EXPECT_EQ(ann.characters.at(1).progress.level, 4);
+    EXPECT_FALSE(ann.characters.at(1).progress.items.has_value());
+
+    testserver::WorldProgress& p = ann.characters[0].progress;
+    p.level = 3;
+    p.experience = 150;
+    p.statPoints = 0;
+    p.skillPoints = 2;
+    p.stats = std::array<int, 6>{1, 2, 1, 1, 3, 1};
+    p.items = std::map<int, int>{{1, 0}, {6, 3}};
+    p.worn = std::array<int, 3>{3, 4, 0};
+    p.place = testserver::WorldProgress::Place{2, 7, 11};
+    p.bankGold = 90;
+    p.spells = std::map<int, int>{{1, 1}, {2, 3}, {4, 1}};
+    const testserver::WorldProgress written = p;
+    ann.characters[1].progress.items = std::map<int, int>{};
+    ASSERT_TRUE(store.Save(error)) << error;
+    WorldStore again(folder.Path());
+    ASSERT_TRUE(again.Load(error)) << error;
+    EXPECT_EQ(again.FindAccount("ann")->characters.at(0).progress, written);
+    const std::optional<std::map<int, int>> none = std::map<int, int>{};
+    EXPECT_EQ(again.FindAccount("ann")->characters.at(1).progress.items, none) << "nothing carried";
 }
 
 // The server program over loopback with a world of one character, and a

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -237,6 +238,8 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
         {{46, 1}, &ServerWorld::AskWedding},
         {{46, 10}, &ServerWorld::TakeWeddingVow},
         {{35, 240}, &ServerWorld::AnswerPing},
+        {{27, 1}, &ServerWorld::AnswerUnknownPlayer},
+        {{28, 1}, &ServerWorld::AnswerUnknownNpc},
     };
     WorldAnswer answer;
     // The client's first frame answers the acceptance: the session starts.
@@ -247,6 +250,7 @@ WorldAnswer ServerWorld::Handle(PacketPair pair, std::string_view payload) {
     for (const Row& row : kRows) {
         if (row.pair == pair) {
             (this->*row.handler)(payload, answer);
+            KeepProgress(answer);
             return answer;
         }
     }
@@ -572,6 +576,11 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
     session_.entering = true;
     session_.inGame = false;
     session_.warpSent = false;
+    TakeUpProgress(character->progress, answer);
+    // A new man's starting pack holds the armour he can wear; a kept pack is
+    // left as it was kept.
+    if (!character->progress.items && character->gender == kMaleGender && session_.carried.erase(kWomensArmour) == 1)
+        session_.carried[kMensArmour] = 1;
     const std::string header = EntryHeader(answer);
     answer.replies.push_back({kEntryReply, header + WelcomePayload(*character)});
 }
@@ -579,9 +588,9 @@ void ServerWorld::SelectCharacter(std::string_view payload, WorldAnswer& answer)
 // The numbers the client compares its copies with: a file the server has
 // no copy of is announced as all zeros, which no real file matches.
 std::string ServerWorld::EntryHeader(WorldAnswer& answer) const {
-    std::string p = N(kEntryAccepted, 2) + N(session_.id, 2) + N(session_.entryId, 4) + N(kEntryMap, 2);
+    std::string p = N(kEntryAccepted, 2) + N(session_.id, 2) + N(session_.entryId, 4) + N(session_.mapId, 2);
     std::string problem;
-    const std::optional<ServedMap> map = files_.Map(kEntryMap, problem);
+    const std::optional<ServedMap> map = files_.Map(session_.mapId, problem);
     if (map) {
         p += N(map->checksum1, 2) + N(map->checksum2, 2) + N(static_cast<int>(map->bytes.size()), 3);
     } else {
@@ -659,19 +668,17 @@ void ServerWorld::EnterGame(std::string_view payload, WorldAnswer& answer) {
     session_.entering = false;
     session_.inGame = true;
     session_.enteredAtMs = nowMs_;
-    session_.mapId = kEntryMap;
-    session_.at = {kEntryX, kEntryY};
     session_.nextDemoAtMs = nowMs_ + demoStepMs_;
-    if (character->gender == kMaleGender && session_.carried.erase(kWomensArmour) == 1)
-        session_.carried[kMensArmour] = 1;
-    answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(kEntryMap) + " x=" +
-                           std::to_string(kEntryX) + " y=" + std::to_string(kEntryY));
+    answer.notes.push_back("enter-game character=" + character->name + " map=" + std::to_string(session_.mapId) +
+                           " x=" + std::to_string(session_.at.x) + " y=" + std::to_string(session_.at.y));
     answer.replies.push_back({kEntryReply, EnterPayload(*character)});
 }
 
 WorldAnswer ServerWorld::Tick(std::int64_t nowMs) {
     nowMs_ = nowMs;
     WorldAnswer answer;
+    // Whatever the last step changed is on disk before the next one runs.
+    KeepProgress(answer);
     if (session_.inGame && !session_.warpSent && warpAfterMs_ > 0 && session_.mapId == kEntryMap &&
         nowMs_ - session_.enteredAtMs >= warpAfterMs_) {
         StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
@@ -765,10 +772,15 @@ std::string ServerWorld::CharacterList(const WorldAccount& account) const {
         list += kSeparator;
         list += c.name;
         list += kSeparator;
-        // id, display number, gender, hair style, hair colour, skin, badge,
-        // then boots, armour, hat, shield and weapon: nothing worn yet.
-        list += N(c.id, 4) + N(0, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) + N(0, 1);
-        for (int i = 0; i < 5; ++i) list += N(0, 2);
+        // id, level, gender, hair style, hair colour, skin, badge, then
+        // boots, armour, hat, shield and weapon.
+        const Session start;
+        const int level = c.progress.level.value_or(start.level);
+        const std::array<int, 3> worn = c.progress.worn.value_or(std::array<int, 3>{});
+        const WornLooks looks = WornLooksOf(worn[0], worn[1], worn[2]);
+        list += N(c.id, 4) + N(level, 1) + N(c.gender, 1) + N(c.hairStyle, 1) + N(c.hairColor, 1) + N(c.skin, 1) +
+                N(0, 1);
+        list += N(0, 2) + N(looks.armor, 2) + N(0, 2) + N(looks.shield, 2) + N(looks.weapon, 2);
     }
     return list;
 }
@@ -782,9 +794,14 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
     std::string block = N(0, 1) + "   " + N(0, 1) + N(session_.level, 1) + N(session_.exp, 4) + N(0, 4);
     block += N(session_.hp, 2) + N(MaxHp(), 2) + N(session_.mp, 2) + N(MaxMp(), 2) + N(kStartSp, 2);
     block += N(session_.statPoints, 2) + N(session_.skillPoints, 2) + N(1000, 2);  // points, karma
-    for (int i = 0; i < 5; ++i) block += N(0, 2);   // range and rows
-    for (int i = 0; i < 6; ++i) block += N(1, 2);   // the six statistics
-    for (int i = 0; i < 15; ++i) block += N(0, 2);  // equipment
+    block += PanelValues();
+    // The six statistics, the second and third swapped.
+    const int* stats = session_.stats;
+    block += N(stats[0], 2) + N(stats[2], 2) + N(stats[1], 2) + N(stats[3], 2) + N(stats[4], 2) + N(stats[5], 2);
+    // Equipment: boots, gloves, accessory, armour, belt, necklace, head,
+    // shield, weapon, then the rings and the rest.
+    const int equipment[15] = {0, 0, 0, session_.worn[1], 0, 0, 0, session_.worn[2], session_.worn[0]};
+    for (const int item : equipment) block += N(item, 2);
     block += N(0, 1) + N(0, 2) + std::string(4, '\x01');
     for (int i = 0; i < 4; ++i) block += N(0, 2);
     block += N(0, 1);
@@ -793,7 +810,7 @@ std::string ServerWorld::WelcomePayload(const WorldCharacter& character) const {
 
 // The news and the login message, what the character carries and knows,
 // then who and what stands around the entry cell.
-std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
+std::string ServerWorld::EnterPayload(const WorldCharacter& character) {
     std::string p = N(kEnteringGame, 2);
     p += kSeparator;
     p += "Welcome to the demo world.";
@@ -809,17 +826,19 @@ std::string ServerWorld::EnterPayload(const WorldCharacter& character) const {
     if (session_.stoneSkinKnown) p += N(kStoneSkinSpell, 2) + N(1, 2);
     if (session_.balladKnown) p += N(kBalladSpell, 2) + N(1, 2);
     p += kSeparator;
-    return p + NearbyEntities(character, {kEntryMap, kEntryX, kEntryY});
+    return p + NearbyEntities(character, {session_.mapId, session_.at.x, session_.at.y});
 }
 
 namespace {
 
 // A player record as the nearby list carries it: 47 bytes.
-std::string PlayerRecord(int id, int x, int y, int direction, const WorldCharacter& looks) {
+std::string PlayerRecord(int id, int x, int y, int direction, const WorldCharacter& looks,
+                         const ServerWorld::WornLooks& worn) {
     std::string r = N(id, 2) + N(0, 2) + N(x, 2) + N(y, 2) + N(direction, 1) + N(0, 1) + "   " + N(0, 1);
     r += N(looks.gender, 1) + N(looks.hairStyle, 1) + N(looks.hairColor, 1) + N(looks.skin, 1);
     // Kept values, boots, kept values, armour, kept value, hat, shield, weapon.
-    for (int i = 0; i < 13; ++i) r += N(0, 2);
+    for (int i = 0; i < 8; ++i) r += N(0, 2);
+    r += N(worn.armor, 2) + N(0, 2) + N(0, 2) + N(worn.shield, 2) + N(worn.weapon, 2);
     return r + N(0, 1) + N(0, 1) + N(0, 1);
 }
 
@@ -877,10 +896,11 @@ int DirectionOf(ServerWorld::Cell from, ServerWorld::Cell to) {
     return 3;
 }
 
-void AddPlayer(std::string& p, int id, ServerWorld::Cell at, int direction, const WorldCharacter& looks) {
+void AddPlayer(std::string& p, int id, ServerWorld::Cell at, int direction, const WorldCharacter& looks,
+               const ServerWorld::WornLooks& worn = {}) {
     p += looks.name;
     p += kSeparator;
-    p += PlayerRecord(id, at.x, at.y, direction, looks);
+    p += PlayerRecord(id, at.x, at.y, direction, looks, worn);
     p += kSeparator;
 }
 
@@ -892,42 +912,174 @@ constexpr const char* kMerchantLines[] = {"Fresh bread, still warm!", "Coins for
 
 }  // namespace
 
-std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) const {
-    const bool town = place.mapId == kEntryMap;
-    const int players = town ? 4 + (session_.travellerInView ? 1 : 0) : 1;
-    std::string p = N(players, 1);
-    p += kSeparator;
-    AddPlayer(p, playerId_, {place.x, place.y}, 0, character);
-    if (town) {
-        const Cell walker = kWalkerRound[session_.walkerAt];
-        AddPlayer(p, kWalkerId, walker, 1, kWalker);
-        AddPlayer(p, kEmoterId, kEmoterCell, 3, kEmoter);
-        if (session_.travellerInView) AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
-        AddPlayer(p, kScriptedPlayerId, kScriptedPlayerCell, 3, kScriptedPlayer);
-        const Cell merchant = kMerchantCells[session_.merchantAt];
-        p += NpcRecord(kGuardIndex, kGuardNpc, kGuardCell.x, kGuardCell.y, 0) +
-             NpcRecord(kMerchantIndex, kMerchantNpc, merchant.x, merchant.y, 3);
-        if (session_.dummyHp > 0) p += NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry);
-        p += NpcRecord(kBankerIndex, kBankerNpc, kBankerCell.x, kBankerCell.y, 0);
-        p += NpcRecord(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell.x, kQuestGiverCell.y, 0);
-        p += NpcRecord(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell.x, kGuildMasterCell.y, 0);
-        p += NpcRecord(kInnkeeperIndex, kInnkeeperNpc, kInnkeeperCell.x, kInnkeeperCell.y, 0);
-        p += NpcRecord(kSkillMasterIndex, kSkillMasterNpc, kSkillMasterCell.x, kSkillMasterCell.y, 0);
-        p += NpcRecord(kPriestIndex, kPriestNpc, kPriestCell.x, kPriestCell.y, 1);
-        p += NpcRecord(kBarberIndex, kBarberNpc, kBarberCell.x, kBarberCell.y, 1);
-        p += NpcRecord(kLawClerkIndex, kLawClerkNpc, kLawClerkCell.x, kLawClerkCell.y, 0);
-        p += NpcRecord(kMinstrelIndex, kMinstrelNpc, kMinstrelCell.x, kMinstrelCell.y, 0);
-        p += kSeparator;
-        if (!session_.breadTaken) p += ItemRecord(kBreadUid, kBreadItem, kBreadCell.x, kBreadCell.y, kBreadAmount);
-        if (!session_.goldTaken) p += ItemRecord(kGoldUid, kGoldItem, kGoldCell.x, kGoldCell.y, kGoldAmount);
-        p += DroppedRecords();
-    } else {
-        const Cell wolf = kWolfCells[session_.wolfAt];
-        p += NpcRecord(kWolfIndex, kWolfNpc, wolf.x, wolf.y, 2);
-        p += kSeparator;
-        if (!session_.ringTaken) p += ItemRecord(kRingUid, kRingItem, kRingCell.x, kRingCell.y, 1);
+// Everyone and everything on the map, wherever it stands: the own
+// character first, then the other players, the NPCs and the ground items.
+std::vector<ServerWorld::Presence> ServerWorld::Present(const WorldCharacter& character, const Place& place) const {
+    std::vector<Presence> all;
+    auto player = [&](int id, Cell at, int direction, const WorldCharacter& looks, const WornLooks& worn = {}) {
+        std::string text;
+        AddPlayer(text, id, at, direction, looks, worn);
+        all.push_back({kPlayerEntity, id, at, text});
+    };
+    auto npc = [&](int index, int npcId, Cell at, int direction) {
+        all.push_back({kNpcEntity, index, at, NpcRecord(index, npcId, at.x, at.y, direction)});
+    };
+    auto item = [&](int uid, int itemId, Cell at, int amount) {
+        all.push_back({kItemEntity, uid, at, ItemRecord(uid, itemId, at.x, at.y, amount)});
+    };
+    // What the character wears goes with it, or a warp or a refresh would
+    // draw it bare.
+    player(playerId_, {place.x, place.y}, 0, character, OwnWornLooks());
+    if (place.mapId != kEntryMap) {
+        npc(kWolfIndex, kWolfNpc, kWolfCells[session_.wolfAt], 2);
+        if (!session_.ringTaken) item(kRingUid, kRingItem, kRingCell, 1);
+        return all;
     }
-    return p;
+    player(kWalkerId, kWalkerRound[session_.walkerAt], 1, kWalker);
+    player(kEmoterId, kEmoterCell, 3, kEmoter);
+    if (session_.travellerInView) player(kTravellerId, kTravellerCell, 2, kTraveller);
+    player(kScriptedPlayerId, kScriptedPlayerCell, 3, kScriptedPlayer);
+    npc(kGuardIndex, kGuardNpc, kGuardCell, 0);
+    npc(kMerchantIndex, kMerchantNpc, kMerchantCells[session_.merchantAt], 3);
+    if (session_.dummyHp > 0) npc(kDummyIndex, kDummyNpc, kDummyCell, kDummyFacingEntry);
+    npc(kBankerIndex, kBankerNpc, kBankerCell, 0);
+    npc(kQuestGiverIndex, kQuestGiverNpc, kQuestGiverCell, 0);
+    npc(kGuildMasterIndex, kGuildMasterNpc, kGuildMasterCell, 0);
+    npc(kInnkeeperIndex, kInnkeeperNpc, kInnkeeperCell, 0);
+    npc(kSkillMasterIndex, kSkillMasterNpc, kSkillMasterCell, 0);
+    npc(kPriestIndex, kPriestNpc, kPriestCell, 1);
+    npc(kBarberIndex, kBarberNpc, kBarberCell, 1);
+    npc(kLawClerkIndex, kLawClerkNpc, kLawClerkCell, 0);
+    npc(kMinstrelIndex, kMinstrelNpc, kMinstrelCell, 0);
+    if (!session_.breadTaken) item(kBreadUid, kBreadItem, kBreadCell, kBreadAmount);
+    if (!session_.goldTaken) item(kGoldUid, kGoldItem, kGoldCell, kGoldAmount);
+    for (const Session::Dropped& d : session_.dropped) item(d.uid, d.item, d.at, d.amount);
+    return all;
+}
+
+namespace {
+
+// How far the client keeps each kind from its view centre: cells of
+// distance below the first limit, or below the second towards the lower
+// right of the screen. Beyond it the client lets the thing go.
+struct Reach {
+    int limit;
+    int lowerRightLimit;
+};
+constexpr Reach kReach[] = {
+    {13, 15},  // players
+    {13, 16},  // NPCs
+    {13, 13},  // ground items
+};
+
+}  // namespace
+
+bool ServerWorld::InReach(int kind, Cell at, Cell centre) {
+    const int dx = at.x - centre.x;
+    const int dy = at.y - centre.y;
+    const Reach& reach = kReach[kind];
+    return std::abs(dx) + std::abs(dy) < (dx > 0 && dy > 0 ? reach.lowerRightLimit : reach.limit);
+}
+
+bool ServerWorld::Shown(int kind, int id) const { return session_.shown.count({kind, id}) != 0; }
+
+// The players' count, then each player's name and record; the NPC records;
+// the ground-item records.
+std::string ServerWorld::EntitiesPayload(const std::vector<const Presence*>& listed) {
+    std::string players, npcs, items;
+    int count = 0;
+    for (const Presence* p : listed) {
+        if (p->kind == kPlayerEntity) {
+            players += p->text;
+            ++count;
+        } else {
+            (p->kind == kNpcEntity ? npcs : items) += p->text;
+        }
+    }
+    return N(count, 1) + kSeparator + players + npcs + kSeparator + items;
+}
+
+// The client's collections start again from this list: what it names is
+// what the client has.
+std::string ServerWorld::NearbyEntities(const WorldCharacter& character, const Place& place) {
+    const std::vector<Presence> all = Present(character, place);
+    session_.shown.clear();
+    std::vector<const Presence*> listed;
+    for (const Presence& p : all) {
+        if (!InReach(p.kind, p.at, {place.x, place.y})) continue;
+        listed.push_back(&p);
+        session_.shown.insert({p.kind, p.id});
+    }
+    return EntitiesPayload(listed);
+}
+
+// After the character or those around it moved: what came into reach is
+// sent, and a player who left it is taken off, so that the client is told
+// only of movements of those it holds. A party member stays listed (its
+// removal would end the party); NPCs and ground items the client lets go
+// of on its own.
+void ServerWorld::FollowReach(WorldAnswer& answer) {
+    const WorldCharacter* character = EnteredCharacter();
+    if (!session_.inGame || session_.warpId != 0 || character == nullptr) return;
+    const std::vector<Presence> all = Present(*character, {session_.mapId, session_.at.x, session_.at.y});
+    std::set<std::pair<int, int>> inReach;
+    std::vector<const Presence*> arrived;
+    for (const Presence& p : all) {
+        if (!InReach(p.kind, p.at, session_.at)) continue;
+        inReach.insert({p.kind, p.id});
+        if (!Shown(p.kind, p.id)) arrived.push_back(&p);
+    }
+    static constexpr const char* kKindNames[] = {"player", "npc", "item"};
+    std::string left;
+    for (auto it = session_.shown.begin(); it != session_.shown.end();) {
+        if (inReach.count(*it) != 0) {
+            ++it;
+            continue;
+        }
+        const auto [kind, id] = *it;
+        left += std::string(left.empty() ? "" : ",") + kKindNames[kind] + ":" + std::to_string(id);
+        const bool partyMember = id == kScriptedPlayerId && session_.inScriptedParty;
+        if (kind == kPlayerEntity && !partyMember) answer.replies.push_back({kPlayerRemoved, N(id, 2)});
+        it = session_.shown.erase(it);
+    }
+    std::string came;
+    for (const Presence* p : arrived) {
+        came += std::string(came.empty() ? "" : ",") + kKindNames[p->kind] + ":" + std::to_string(p->id);
+        session_.shown.insert({p->kind, p->id});
+    }
+    if (!left.empty() || !came.empty())
+        answer.notes.push_back("reach in=" + (came.empty() ? "-" : came) + " out=" + (left.empty() ? "-" : left));
+    if (!arrived.empty()) answer.replies.push_back({kEntitiesInView, EntitiesPayload(arrived)});
+}
+
+// The client asks for a player (27/1, its id) or an NPC (28/1, a count of
+// one and its map index) that something named and it does not hold; one
+// within reach is sent again.
+void ServerWorld::AnswerUnknownPlayer(std::string_view payload, WorldAnswer& answer) {
+    SendAgain(kPlayerEntity, payload.size() == 2 ? NumberAt(payload, 0, 2) : -1, answer);
+}
+
+void ServerWorld::AnswerUnknownNpc(std::string_view payload, WorldAnswer& answer) {
+    const bool one = payload.size() == 3 && NumberAt(payload, 0, 1) == 1 && payload[1] == kSeparator;
+    SendAgain(kNpcEntity, one ? NumberAt(payload, 2, 1) : -1, answer);
+}
+
+void ServerWorld::SendAgain(int kind, int id, WorldAnswer& answer) {
+    const char* what = kind == kPlayerEntity ? "player" : "npc";
+    const WorldCharacter* character = EnteredCharacter();
+    if (!session_.inGame || session_.warpId != 0 || character == nullptr || id < 0) {
+        answer.notes.push_back(std::string("unknown-") + what + " refused: malformed or not in the game");
+        return;
+    }
+    const std::vector<Presence> all = Present(*character, {session_.mapId, session_.at.x, session_.at.y});
+    for (const Presence& p : all) {
+        if (p.kind != kind || p.id != id || !InReach(p.kind, p.at, session_.at)) continue;
+        session_.shown.insert({p.kind, p.id});
+        answer.notes.push_back(std::string("unknown-") + what + " id=" + std::to_string(id) + " sent again");
+        answer.replies.push_back({kEntitiesInView, EntitiesPayload({&p})});
+        return;
+    }
+    answer.notes.push_back(std::string("unknown-") + what + " id=" + std::to_string(id) + " refused: not in reach");
 }
 
 void ServerWorld::DemoStep(WorldAnswer& answer) {
@@ -941,6 +1093,7 @@ void ServerWorld::DemoStep(WorldAnswer& answer) {
     } else {
         DemoWoodStep(answer);
     }
+    FollowReach(answer);
 }
 
 void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
@@ -948,34 +1101,38 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
     if (session_.dummyHp <= 0) {
         session_.dummyHp = kDummyHp;
         answer.notes.push_back("dummy stands again");
-        answer.replies.push_back(
-            {kNpcsInView, N(1, 1) + NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x, kDummyCell.y, kDummyFacingEntry)});
+        if (InReach(kNpcEntity, kDummyCell, session_.at)) {
+            session_.shown.insert({kNpcEntity, kDummyIndex});
+            answer.replies.push_back({kNpcsInView, N(1, 1) + NpcRecord(kDummyIndex, kDummyNpc, kDummyCell.x,
+                                                                       kDummyCell.y, kDummyFacingEntry)});
+        }
     }
     // The walker: one cell of its round each step.
     const Cell from = kWalkerRound[session_.walkerAt];
     session_.walkerAt = (session_.walkerAt + 1) % 4;
     const Cell to = kWalkerRound[session_.walkerAt];
     answer.notes.push_back("demo step=" + std::to_string(k) + " walker " + Cells(to));
-    answer.replies.push_back({kPlayerStep, N(kWalkerId, 2) + N(DirectionOf(from, to), 1) + N(to.x, 1) + N(to.y, 1)});
+    // Only those the client holds are moved; the step that takes the walker
+    // out of reach is still its own, and the reach that follows the step
+    // tells the rest.
+    if (Shown(kPlayerEntity, kWalkerId))
+        answer.replies.push_back(
+            {kPlayerStep, N(kWalkerId, 2) + N(DirectionOf(from, to), 1) + N(to.x, 1) + N(to.y, 1)});
 
     // The emoter: an emote on even steps, a turn on odd ones.
-    if (k % 2 == 0) {
-        answer.replies.push_back({kPlayerEmote, N(kEmoterId, 2) + N(1 + (k / 2) % 14, 1)});
-    } else {
-        answer.replies.push_back({kPlayerTurn, N(kEmoterId, 2) + N(k % 4, 1)});
+    if (Shown(kPlayerEntity, kEmoterId)) {
+        if (k % 2 == 0) {
+            answer.replies.push_back({kPlayerEmote, N(kEmoterId, 2) + N(1 + (k / 2) % 14, 1)});
+        } else {
+            answer.replies.push_back({kPlayerTurn, N(kEmoterId, 2) + N(k % 4, 1)});
+        }
     }
 
     // The traveller comes into view, and later leaves it.
     if (k == 1 && !session_.travellerInView) {
         session_.travellerInView = true;
-        std::string p = N(1, 1);
-        p += kSeparator;
-        AddPlayer(p, kTravellerId, kTravellerCell, 2, kTraveller);
-        p += kSeparator;  // no NPCs, no ground items
-        answer.replies.push_back({kEntitiesInView, p});
     } else if (k == 5 && session_.travellerInView) {
         session_.travellerInView = false;
-        answer.replies.push_back({kPlayerRemoved, N(kTravellerId, 2)});
     }
 
     // The merchant walks between its two cells on even steps and, in a
@@ -993,9 +1150,11 @@ void ServerWorld::DemoTownStep(int k, WorldAnswer& answer) {
             const std::string words = kMerchantLines[line];
             speech = N(kMerchantIndex, 1) + N(static_cast<int>(words.size()), 1) + words;
         }
-        answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
+        if (Shown(kNpcEntity, kMerchantIndex))
+            answer.replies.push_back({kNpcActions, walk + kSeparator + kSeparator + speech + kSeparator});
     }
-    if (k == 4 && speaking) answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + kGuardLines[line]});
+    if (k == 4 && speaking && Shown(kNpcEntity, kGuardIndex))
+        answer.replies.push_back({kNpcSpeech, N(kGuardIndex, 2) + kGuardLines[line]});
 }
 
 void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
@@ -1003,6 +1162,7 @@ void ServerWorld::DemoWoodStep(WorldAnswer& answer) {
     session_.wolfAt = 1 - session_.wolfAt;
     const Cell next = kWolfCells[session_.wolfAt];
     answer.notes.push_back("demo wolf " + Cells(next));
+    if (!Shown(kNpcEntity, kWolfIndex)) return;
     answer.replies.push_back({kNpcActions, N(kWolfIndex, 1) + N(next.x, 1) + N(next.y, 1) +
                                                N(DirectionOf(at, next), 1) + kSeparator + kSeparator + kSeparator});
 }
@@ -1185,8 +1345,7 @@ void ServerWorld::Train(std::string_view payload, WorldAnswer& answer) {
                                " points=" + std::to_string(session_.statPoints));
         std::string p = N(session_.statPoints, 2);
         for (int stat : session_.stats) p += N(stat, 2);
-        p += N(MaxHp(), 2) + N(MaxMp(), 2) + N(kStartSp, 2) + N(kMaxWeight, 2);
-        for (int i = 0; i < 5; ++i) p += N(0, 2);
+        p += N(MaxHp(), 2) + N(MaxMp(), 2) + N(kStartSp, 2) + N(kMaxWeight, 2) + PanelValues();
         answer.replies.push_back({kStatSpent, p});
         return;
     }
@@ -1264,8 +1423,10 @@ void ServerWorld::HearPublicChat(std::string_view payload, WorldAnswer& answer) 
         OfferCaptcha(answer);
         return;
     }
-    // Maelis stands beside the entry cell and answers whoever speaks.
-    answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
+    // Maelis stands beside the entry cell and answers whoever speaks, when
+    // she is near enough to hear.
+    if (Shown(kPlayerEntity, kEmoterId))
+        answer.replies.push_back({kPlayerSpeech, N(kEmoterId, 2) + "Well met, " + me->name + "!"});
     if (!session_.crierHeard) {
         session_.crierHeard = true;
         answer.replies.push_back({kServerNotice, std::string(kCrierNotice)});
@@ -1367,6 +1528,7 @@ void ServerWorld::Walk(std::string_view payload, WorldAnswer& answer) {
     answer.notes.push_back("walk " + asked);
     if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer, {kWarpMap, kWarpX, kWarpY});
     if (session_.mapId == kWarpMap && Same(to, kWoodWarpCell)) StartWarp(answer, {kEntryMap, kEntryX, kEntryY});
+    FollowReach(answer);
 }
 
 // The door's cell; only the town's door, and only from beside it.
@@ -1456,12 +1618,6 @@ bool ServerWorld::CarriesRing() const {
     return ring != session_.carried.end() && ring->second > 0;
 }
 
-std::string ServerWorld::DroppedRecords() const {
-    std::string p;
-    for (const Session::Dropped& d : session_.dropped) p += ItemRecord(d.uid, d.item, d.at.x, d.at.y, d.amount);
-    return p;
-}
-
 // Only the healing potion has a use here: it heals, up to the most.
 void ServerWorld::UseItem(std::string_view payload, WorldAnswer& answer) {
     const int item = NumberAt(payload, 0, 2);
@@ -1496,6 +1652,7 @@ void ServerWorld::DropItem(std::string_view payload, WorldAnswer& answer) {
     held->second -= amount;
     session_.lastDroppedUid = session_.lastDroppedUid >= 60000 ? kFirstDroppedUid : session_.lastDroppedUid + 1;
     session_.dropped.push_back({session_.lastDroppedUid, item, amount, cell});
+    session_.shown.insert({kItemEntity, session_.lastDroppedUid});  // the reply lays it down
     const int weight = CarriedWeight();
     answer.notes.push_back("drop item=" + std::to_string(item) + " amount=" + std::to_string(amount) +
                            " uid=" + std::to_string(session_.lastDroppedUid) + " " + Cells(cell));
@@ -2136,15 +2293,106 @@ int LookOf(int item) {
 // The appearance change of the own character: its boots, armour, hat,
 // weapon and shield looks.
 std::string ServerWorld::EquipmentLook() const {
-    return N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 2) + N(LookOf(session_.worn[1]), 2) + N(0, 2) +
-           N(LookOf(session_.worn[0]), 2) + N(LookOf(session_.worn[2]), 2);
+    const WornLooks worn = OwnWornLooks();
+    return N(playerId_, 2) + N(1, 1) + N(0, 1) + N(0, 2) + N(worn.armor, 2) + N(0, 2) + N(worn.weapon, 2) +
+           N(worn.shield, 2);
+}
+
+ServerWorld::WornLooks ServerWorld::OwnWornLooks() const {
+    return WornLooksOf(session_.worn[0], session_.worn[1], session_.worn[2]);
+}
+
+ServerWorld::WornLooks ServerWorld::WornLooksOf(int weapon, int armor, int shield) {
+    return {LookOf(armor), LookOf(shield), LookOf(weapon)};
+}
+
+// A character takes up where it left off; what its line does not keep
+// starts as a new character's would.
+void ServerWorld::TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer) {
+    const Session start;
+    session_.level = kept.level.value_or(start.level);
+    session_.exp = kept.experience.value_or(start.exp);
+    session_.statPoints = kept.statPoints.value_or(start.statPoints);
+    session_.skillPoints = kept.skillPoints.value_or(start.skillPoints);
+    const std::array<int, 6> startStats = std::to_array(start.stats);
+    const std::array<int, 6> stats = kept.stats.value_or(startStats);
+    std::copy(stats.begin(), stats.end(), session_.stats);
+    session_.carried = kept.items.value_or(start.carried);
+    const std::array<int, 3> worn = kept.worn.value_or(std::to_array(start.worn));
+    std::copy(worn.begin(), worn.end(), session_.worn);
+    session_.bankGold = kept.bankGold.value_or(start.bankGold);
+    const std::map<int, int> spells = kept.spells.value_or(SpellsOf(start));
+    auto levelOf = [&](int spell) {
+        const auto known = spells.find(spell);
+        return known == spells.end() ? 0 : known->second;
+    };
+    // The heal and the fire bolt are known from the start, whatever a line says.
+    session_.spellLevels[0] = std::max(1, levelOf(kHealSpell));
+    session_.spellLevels[1] = std::max(1, levelOf(kFireBoltSpell));
+    session_.stoneSkinKnown = levelOf(kStoneSkinSpell) > 0;
+    session_.balladKnown = levelOf(kBalladSpell) > 0;
+    session_.hp = MaxHp();
+    session_.mp = MaxMp();
+    session_.mapId = kEntryMap;
+    session_.at = {kEntryX, kEntryY};
+    if (!kept.place) return;
+    const Cell at{kept.place->x, kept.place->y};
+    session_.mapId = kept.place->map;
+    // A place the world no longer has, or cannot stand on, is the start.
+    if ((session_.mapId != kEntryMap && session_.mapId != kWarpMap) || !Walkable(at)) {
+        answer.notes.push_back("kept place refused map=" + std::to_string(session_.mapId) + " " + Cells(at));
+        session_.mapId = kEntryMap;
+        return;
+    }
+    session_.at = at;
+}
+
+WorldProgress ServerWorld::Progress() const {
+    WorldProgress p;
+    p.level = session_.level;
+    p.experience = session_.exp;
+    p.statPoints = session_.statPoints;
+    p.skillPoints = session_.skillPoints;
+    p.stats = std::to_array(session_.stats);
+    p.items = session_.carried;
+    p.worn = std::to_array(session_.worn);
+    p.place = WorldProgress::Place{session_.mapId, session_.at.x, session_.at.y};
+    p.bankGold = session_.bankGold;
+    p.spells = SpellsOf(session_);
+    return p;
+}
+
+// The spells a session knows, by id, and their levels.
+std::map<int, int> ServerWorld::SpellsOf(const Session& session) {
+    std::map<int, int> spells{{kHealSpell, session.spellLevels[0]}, {kFireBoltSpell, session.spellLevels[1]}};
+    if (session.stoneSkinKnown) spells[kStoneSkinSpell] = 1;
+    if (session.balladKnown) spells[kBalladSpell] = 1;
+    return spells;
+}
+
+// In the game, the character's line follows it: written whenever what it
+// keeps has changed, so that a logout or a stopped server loses nothing.
+void ServerWorld::KeepProgress(WorldAnswer& answer) {
+    if (!session_.inGame) return;
+    WorldAccount* account = LoggedIn();
+    WorldCharacter* character = account == nullptr ? nullptr : WorldStore::FindCharacter(*account, session_.characterId);
+    if (character == nullptr) return;
+    const WorldProgress now = Progress();
+    if (character->progress == now) return;
+    const WorldProgress before = character->progress;
+    character->progress = now;
+    if (!Save(answer)) character->progress = before;
 }
 
 std::string ServerWorld::StatBlock() const {
     std::string block = N(MaxHp(), 2) + N(MaxMp(), 2);
     for (const int stat : session_.stats) block += N(stat, 2);
-    return block + N(1, 2) + N(2, 2) + N(0, 2) + N(0, 2) + N(0, 2);
+    return block + PanelValues();
 }
+
+// Every reply that carries the status panel's damage range and rows sends
+// the same ones: zeros in one of them would show the panel "0-0".
+std::string ServerWorld::PanelValues() const { return N(1, 2) + N(2, 2) + N(0, 2) + N(0, 2) + N(0, 2); }
 
 // Only the own character's paperdoll is known to the town.
 void ServerWorld::RequestPaperdoll(std::string_view payload, WorldAnswer& answer) {

@@ -9,14 +9,19 @@
 // on a timer, other players walk their rounds, turn, emote, come into view
 // and leave it, and NPCs stand, walk and speak; a training dummy takes the
 // character's blows and fire bolts, hits back and, killed, brings
-// experience, a level and points to spend on stats and spells. It works on requests already taken off
-// the wire, so it can be driven without a socket, and on a clock it is
-// told. The codes a player would get by mail go to the server's log
-// instead; passwords go nowhere but into the store's hashes.
+// experience, a level and points to spend on stats and spells. The client
+// is told of those within its view's reach, and again when they come back
+// into it; what the character has made of itself (level, points, stats,
+// what it carries and wears, where it stands) is kept in the store and
+// taken up at the next entry. It works on requests already taken off the
+// wire, so it can be driven without a socket, and on a clock it is told.
+// The codes a player would get by mail go to the server's log instead;
+// passwords go nowhere but into the store's hashes.
 
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +289,13 @@ public:
     static constexpr int kHaircutBase = 10;
     static constexpr int kHaircutPerLevel = 2;
 
+    // The graphics the body sheets draw for what a player wears.
+    struct WornLooks {
+        int armor = 0;
+        int shield = 0;
+        int weapon = 0;
+    };
+
     explicit ServerWorld(WorldStore& store);
 
     // Every mailed code is this one from now on, so that a scripted run
@@ -335,6 +347,10 @@ private:
         int merchantAt = 0;  // of the merchant's two cells
         int wolfAt = 0;
         bool travellerInView = false;
+        // What the client was last told stands within its reach, by kind
+        // and id: only these are moved, and anything else that comes into
+        // reach is sent.
+        std::set<std::pair<int, int>> shown;
         // The fight and the character's growth, for this connection.
         int dummyHp = kDummyHp;
         int hp = kStartHp;
@@ -452,7 +468,17 @@ private:
     void EquipItem(std::string_view payload, WorldAnswer& answer);
     void UnequipItem(std::string_view payload, WorldAnswer& answer);
     std::string EquipmentLook() const;
+    WornLooks OwnWornLooks() const;
+    static WornLooks WornLooksOf(int weapon, int armor, int shield);
+    // The character's kept progress: taken up on choosing it, written back
+    // while it plays.
+    void TakeUpProgress(const WorldProgress& kept, WorldAnswer& answer);
+    WorldProgress Progress() const;
+    static std::map<int, int> SpellsOf(const Session& session);
+    void KeepProgress(WorldAnswer& answer);
     std::string StatBlock() const;
+    // The damage range, then the status panel's rows 4, 6 and 5.
+    std::string PanelValues() const;
     // The merchant's shop: its offers, and buying and selling at it.
     void OpenShop(std::string_view payload, WorldAnswer& answer);
     void BuyItem(std::string_view payload, WorldAnswer& answer);
@@ -497,7 +523,7 @@ private:
     void OpenSkillMaster(std::string_view payload, WorldAnswer& answer);
     void LearnSkill(std::string_view payload, WorldAnswer& answer);
     // Whether the character knows a spell: the two it starts with, and those
-    // learned since on this connection.
+    // it has learned since.
     bool KnowsSpell(int spell) const;
     // The priest: his offer, a wedding with a player of the town, which he
     // marries after the vow, and a refusal for any other name.
@@ -558,7 +584,6 @@ private:
     int lastBoardPost_ = 12;
     bool PickUpDropped(int uid, WorldAnswer& answer);
     std::string InventoryRecords() const;
-    std::string DroppedRecords() const;
     // What the carried items weigh together, as the item data gives each.
     int CarriedWeight() const;
     bool CarriesRing() const;
@@ -592,10 +617,28 @@ private:
     std::string CharacterList(const WorldAccount& account) const;
     std::string EntryHeader(WorldAnswer& answer) const;
     std::string WelcomePayload(const WorldCharacter& character) const;
-    std::string EnterPayload(const WorldCharacter& character) const;
+    std::string EnterPayload(const WorldCharacter& character);
     // The eight news items sent at game entry; empty ones are sent as empty texts.
     static std::vector<std::string> NewsItems();
-    std::string NearbyEntities(const WorldCharacter& character, const Place& place) const;
+    // Someone or something on the map and its part of a nearby list.
+    static constexpr int kPlayerEntity = 0;
+    static constexpr int kNpcEntity = 1;
+    static constexpr int kItemEntity = 2;
+    struct Presence {
+        int kind;
+        int id;  // player id, NPC map index or ground item uid
+        Cell at;
+        std::string text;
+    };
+    std::vector<Presence> Present(const WorldCharacter& character, const Place& place) const;
+    static bool InReach(int kind, Cell at, Cell centre);
+    bool Shown(int kind, int id) const;
+    static std::string EntitiesPayload(const std::vector<const Presence*>& listed);
+    std::string NearbyEntities(const WorldCharacter& character, const Place& place);
+    void FollowReach(WorldAnswer& answer);
+    void AnswerUnknownPlayer(std::string_view payload, WorldAnswer& answer);
+    void AnswerUnknownNpc(std::string_view payload, WorldAnswer& answer);
+    void SendAgain(int kind, int id, WorldAnswer& answer);
     const WorldCharacter* EnteredCharacter();
 
     WorldStore& store_;

@@ -46,7 +46,114 @@ bool ReadInt(const std::string& text, int& value) {
     return true;
 }
 
+// Numbers split at `separator`, exactly `count` of them.
+template <std::size_t Count>
+bool ReadInts(const std::string& text, char separator, std::array<int, Count>& values) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::size_t end = i + 1 < Count ? text.find(separator, start) : text.size();
+        if (end == std::string::npos || !ReadInt(text.substr(start, end - start), values[i])) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Id and number pairs, "1:25,2:2"; empty for none.
+bool ReadPairs(const std::string& text, std::map<int, int>& pairs) {
+    pairs.clear();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::array<int, 2> pair{};
+        if (!ReadInts(text.substr(start, end - start), ':', pair) || pairs.count(pair[0]) != 0) return false;
+        pairs[pair[0]] = pair[1];
+        start = end + 1;
+    }
+    return text.empty() || text.back() != ',';
+}
+
+template <std::size_t Count>
+std::string Joined(const std::array<int, Count>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < Count; ++i) text += (i == 0 ? "" : ",") + std::to_string(values[i]);
+    return text;
+}
+
+struct CountField {
+    const char* key;
+    std::optional<int> WorldProgress::*field;
+};
+constexpr CountField kCountFields[] = {
+    {"level", &WorldProgress::level},
+    {"experience", &WorldProgress::experience},
+    {"stat-points", &WorldProgress::statPoints},
+    {"skill-points", &WorldProgress::skillPoints},
+    {"bank-gold", &WorldProgress::bankGold},
+};
+
+std::string PairsText(const std::map<int, int>& pairs) {
+    std::string text;
+    for (const auto& [id, number] : pairs)
+        text += (text.empty() ? "" : ",") + std::to_string(id) + ":" + std::to_string(number);
+    return text;
+}
+
 }  // namespace
+
+bool WorldStore::ReadProgress(const std::vector<std::string>& words, WorldProgress& progress) {
+    progress = {};
+    for (const std::string& word : words) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos) return false;
+        const std::string key = word.substr(0, equals);
+        const std::string value = word.substr(equals + 1);
+        bool read = false;
+        for (const CountField& f : kCountFields) {
+            if (key != f.key) continue;
+            int number = 0;
+            if (!ReadInt(value, number) || (progress.*f.field).has_value()) return false;
+            progress.*f.field = number;
+            read = true;
+        }
+        if (read) continue;
+        // A key named twice is a file that does not read, not a choice.
+        if (key == "stats" && !progress.stats) {
+            std::array<int, 6> stats{};
+            if (!ReadInts(value, ',', stats)) return false;
+            progress.stats = stats;
+        } else if ((key == "items" && !progress.items) || (key == "spells" && !progress.spells)) {
+            std::map<int, int> pairs;
+            if (!ReadPairs(value, pairs)) return false;
+            (key == "items" ? progress.items : progress.spells) = pairs;
+        } else if (key == "worn" && !progress.worn) {
+            std::array<int, 3> worn{};
+            if (!ReadInts(value, ',', worn)) return false;
+            progress.worn = worn;
+        } else if (key == "place" && !progress.place) {
+            std::array<int, 3> place{};
+            if (!ReadInts(value, ',', place)) return false;
+            progress.place = WorldProgress::Place{place[0], place[1], place[2]};
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string WorldStore::ProgressWords(const WorldProgress& progress) {
+    std::string words;
+    for (const CountField& f : kCountFields) {
+        if ((progress.*f.field).has_value()) words += std::string(" ") + f.key + "=" + std::to_string(*(progress.*f.field));
+    }
+    if (progress.stats) words += " stats=" + Joined(*progress.stats);
+    if (progress.items) words += " items=" + PairsText(*progress.items);
+    if (progress.worn) words += " worn=" + Joined(*progress.worn);
+    if (progress.place) words += " place=" + Joined(std::array<int, 3>{progress.place->map, progress.place->x,
+                                                                        progress.place->y});
+    if (progress.spells) words += " spells=" + PairsText(*progress.spells);
+    return words;
+}
 
 WorldStore::WorldStore(std::string folder) : folder_(std::move(folder)) {}
 
@@ -76,12 +183,16 @@ bool WorldStore::Load(std::string& error) {
         const std::string where = FilePath() + " line " + std::to_string(number);
         if (words[0] == "account" && words.size() == 5) {
             accounts_.push_back({words[1], words[2], words[3], words[4] == "-" ? "" : words[4], {}});
-        } else if (words[0] == "character" && words.size() == 7 && !accounts_.empty()) {
+        } else if (words[0] == "character" && words.size() >= 7 && !accounts_.empty()) {
             WorldCharacter c;
             c.name = words[2];
             if (!ReadInt(words[1], c.id) || !ReadInt(words[3], c.gender) || !ReadInt(words[4], c.hairStyle) ||
                 !ReadInt(words[5], c.hairColor) || !ReadInt(words[6], c.skin)) {
                 error = where + ": a character's numbers do not read";
+                return false;
+            }
+            if (!ReadProgress({words.begin() + 7, words.end()}, c.progress)) {
+                error = where + ": a character's progress does not read";
                 return false;
             }
             if (c.id >= nextCharacterId_) nextCharacterId_ = c.id + 1;
@@ -107,7 +218,7 @@ bool WorldStore::Save(std::string& error) const {
                 << '\n';
             for (const WorldCharacter& c : a.characters) {
                 out << "character " << c.id << ' ' << c.name << ' ' << c.gender << ' ' << c.hairStyle << ' '
-                    << c.hairColor << ' ' << c.skin << '\n';
+                    << c.hairColor << ' ' << c.skin << ProgressWords(c.progress) << '\n';
             }
         }
         out.flush();
