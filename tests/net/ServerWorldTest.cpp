@@ -581,7 +581,7 @@ TEST_F(EntryTest, TheWarpComesOnItsOwnAfterItsTimeAndEndsInTheWood) {
 // the sword put on in the town are still on after the warp and a refresh.
 TEST_F(EntryTest, WhatIsWornGoesWithTheCharacterThroughAWarpAndARefresh) {
     Enter();
-    Only(Ask({30, 7}, Num(4, 2) + Num(0, 1)), {30, 5});
+    Only(Ask({30, 7}, Num(ServerWorld::kMensArmour, 2) + Num(0, 1)), {30, 5});
     Only(Ask({30, 7}, Num(3, 2) + Num(0, 1)), {30, 5});
     world->SetWarpAfterMs(1);
     const std::string warp = Only(world->Tick(1000000), {19, 1});
@@ -589,7 +589,7 @@ TEST_F(EntryTest, WhatIsWornGoesWithTheCharacterThroughAWarpAndARefresh) {
     const std::vector<std::string> refreshed = TextsOf(Only(Ask({25, 1}, ""), {25, 3}));
     for (const std::string& own : {done.at(2), refreshed.at(2)}) {
         ASSERT_EQ(own.size(), 47u);
-        EXPECT_EQ(Read(own, 34, 2), 1) << "the leather armour's look";
+        EXPECT_EQ(Read(own, 34, 2), 1) << "the jerkin's look";
         EXPECT_EQ(Read(own, 40, 2), 0) << "no shield";
         EXPECT_EQ(Read(own, 42, 2), 1) << "the wooden sword's look";
     }
@@ -965,7 +965,7 @@ TEST_F(FightTest, ProgressIsKeptAcrossALogoutAndARestart) {
     const std::string& inventory = entered[10];
     std::map<int, int> carried;
     for (std::size_t at = 2; at + 6 <= inventory.size(); at += 6) carried[Read(inventory, at, 2)] = Read(inventory, at + 2, 4);
-    EXPECT_EQ(carried[1], 40) << "the gold picked up, less what was banked";
+    EXPECT_EQ(carried[1], ServerWorld::kStartGold + 15) << "the gold picked up, less what was banked";
     EXPECT_NE(entered[11].find(Num(ServerWorld::kFireBoltSpell, 2) + Num(2, 2)), std::string::npos)
         << "the fire bolt trained";
     EXPECT_EQ(Read(Only(Ask({36, 13}, Num(ServerWorld::kBankerIndex, 2)), {36, 13}), 0, 4), 110) << "the bank's gold";
