@@ -161,7 +161,13 @@ void LockerController::ClearItems() {
     scroll.Reset();
 }
 
-void LockerController::ClearList() { items.clear(); }
+void LockerController::ClearList() {
+    items.clear();
+    // The hovered index pointed into the old list; kept, the tooltip would go
+    // on showing a stack taken out, and the next move over the same cell
+    // would not look again at the stack that lies there now.
+    ForgetHover();
+}
 
 void LockerController::ClearSeenFlags() {
     for (LockerItem& e : items) e.seen = 0;

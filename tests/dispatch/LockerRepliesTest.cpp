@@ -130,6 +130,26 @@ TEST(LockerReplies, ContentsAreRefilledAndTheLockerKeepsWhatItShowed) {
     EXPECT_GE(s.Locker().items[0].amount, 0);
 }
 
+// Mended: the tooltip went on describing the stack taken out, and a move
+// within the same cell, still "hovered", never looked at what lies there now.
+TEST(LockerReplies, ATakeForgetsTheHoveredStack) {
+    Replies s;
+    s.Send(37, 13, N1(1) + N1(1) + Replies::Record(ShopForm::kPotion, 12) + Replies::Record(ShopForm::kRing, 2));
+    LockerController& locker = s.Locker();
+    const int x = locker.left + 40, y = locker.top + 65;  // the first cell
+    locker.MouseMove(x, y);
+    ASSERT_EQ(locker.hoveredIndex, 0);
+    ASSERT_EQ(locker.tooltip.shownId, ShopForm::kPotion);
+
+    s.Send(37, 27, N2(ShopForm::kPotion) + N3(12) + N1(21) + N1(100) + Replies::Record(ShopForm::kRing, 2));
+    EXPECT_EQ(locker.hoveredIndex, -1);
+    EXPECT_FALSE(locker.tooltip.IsVisible());
+
+    locker.MouseMove(x, y);
+    EXPECT_TRUE(locker.tooltip.IsVisible());
+    EXPECT_EQ(locker.tooltip.shownId, ShopForm::kRing) << "the stack that moved up into the cell";
+}
+
 TEST(LockerReplies, LimitsNoticesAndTheUpgrade) {
     Replies s;
     s.Send(37, 220, N3(300));
