@@ -88,6 +88,7 @@ set(world_runs WorldEndToEnd.AFirstEntryDownloadsTheWorldAndTheNextDownloadsNoth
                FightEndToEnd.TheLevelWonIsThereAtTheNextLogin
                WalkingEndToEnd.TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnTheWayBack
                EquipmentEndToEnd.TheWornSwordKeepsItsDamageRangeAndItsLookThroughAStatPointAndAWarp
+               TownShotsEndToEnd.TheInstrumentShowsItsKeysAndNamesItsButton
 )
 morvane_test_folder(app OWN_RUNS ${menu_runs} ${world_runs})
 if(TARGET app_tests)

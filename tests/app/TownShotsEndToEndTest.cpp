@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -19,29 +21,32 @@
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
+#include "app/InterfaceController.h"
 #include "app/MenuController.h"
 #include "app/TMainForm.h"
+#include "input/MenuPointer.h"
+#include "interface/Edits.h"
+#include "interface/HotkeysController.h"
 #include "interface/InterfaceGraphics.h"
 #include "interface/PaperdollController.h"
+#include "interface/SpellController.h"
 #include "net/Client.h"
 #include "runtime/gfx/ColorRef.h"
 #include "tests/support/DibWriter.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
-#include "input/MenuPointer.h"
-#include "interface/Edits.h"
-#include "interface/HotkeysController.h"
-#include "windows/BankController.h"
-#include "windows/BankGraphics.h"
 #include "tools/datagen/ArtPalette.h"
 #include "tools/datagen/ArtUi.h"
 #include "tools/datagen/SyntheticWorld.h"
 #include "tools/test-server/ServerWorld.h"
+#include "tools/test-server/WorldStore.h"
+#include "windows/BankController.h"
+#include "windows/BankGraphics.h"
 #include "windows/DialogController.h"
 #include "windows/GameGraphics.h"
 #include "windows/MsgBoardController.h"
+#include "windows/MusicianController.h"
 #include "windows/QuestController.h"
-#include "tools/test-server/WorldStore.h"
 #include "windows/ShopController.h"
 #include "windows/SocialController.h"
 #include "world/GfxController.h"
@@ -608,6 +613,40 @@ TEST_F(TownShotsEndToEnd, TheLetterPadShowsALetterOnEveryKey) {
                              Piece{"space", 514, 334, 49, 20}, Piece{"add", 514, 354, 49, 20},
                              Piece{"delete", 548, 283, 15, 15}})
         EXPECT_TRUE(named(key)) << key.what;
+}
+
+// A character who knows the ballad and wears the lute opens the instrument
+// from the spell panel: the window shows its three octaves of keys before
+// the pointer finds one, and its close button carries its word.
+TEST_F(TownShotsEndToEnd, TheInstrumentShowsItsKeysAndNamesItsButton) {
+    testserver::WorldStore store(game.WorldFolder());
+    testserver::WorldCharacter minstrel{0, "Liesel", 0, 1, 1, 0};
+    minstrel.progress.spells = std::map<int, int>{
+        {ServerWorld::kHealSpell, 1}, {ServerWorld::kFireBoltSpell, 1}, {ServerWorld::kBalladSpell, 1}};
+    minstrel.progress.worn = std::array<int, 3>{ServerWorld::kLuteItem, 0, 0};
+    store.AddCharacter(store.AddAccount("player", kPassword, "player@example.org"), minstrel);
+    std::string error;
+    ASSERT_TRUE(store.Save(error)) << error;
+    ASSERT_TRUE(game.StartWorldServer({"--game-files", game.SyntheticData(), "--demo-step-ms", "0"}));
+    ASSERT_TRUE(game.EnterWorld("player", kPassword)) << game.ServerLog();
+    game.Run(500);
+    game.Click(80, 379);  // the spell panel's button
+    game.Run(300);
+    const SpellController& spells = *Flow().panelOwner->spells;
+    const SpellItem* ballad = nullptr;
+    for (const SpellItem& item : spells.grid)
+        if (item.spell == ServerWorld::kBalladSpell) ballad = &item;
+    ASSERT_NE(ballad, nullptr) << "the kept ballad is on the panel";
+    const int x = 201 + 45 * ballad->column + 22, y = 339 + 26;
+    game.Hover(x, y);
+    game.Click(x, y, InProcessGame::kRight);
+    const MusicianController& instrument = *Flow().musician;
+    ASSERT_TRUE(game.RunUntil([&] { return instrument.open != 0; }, 3000)) << game.ServerLog();
+    const PixelBuffer shot = ShotAtRest("instrument");
+    ExpectButtonWords(shot, {{"close", instrument.left + 92, instrument.top + 82, 90, 28}});
+    game.Hover(instrument.left + 16 + 20 * 5 + 10, instrument.top + 15 + 20 * 2 + 10);
+    game.Run(300);
+    WriteShot(game.Shot(), "instrument-key");
 }
 
 }  // namespace
