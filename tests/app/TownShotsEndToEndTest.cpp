@@ -587,6 +587,9 @@ TEST_F(TownShotsEndToEnd, TheLoginBoxAndCharacterCreationNameTheirFields) {
         EXPECT_NE(LabelBefore(form, window, 1, 120, fx, fy, fx + x, fy + y), "") << what;
     for (const Piece& b : {Piece{"accept", fx + 79, fy + 216, 90, 28}, Piece{"cancel", fx + 172, fy + 216, 90, 28}})
         EXPECT_NE(CellAt(form, *menu.smallButtons.Surface(), 1, 115, b.x, b.y, b.w, b.h), nullptr) << b.what;
+    const ArtWord* gender = CellAt(form, *menu.slotIcons.Surface(), 1, 122, fx + 30, fy + 28, 32, 32);
+    ASSERT_NE(gender, nullptr) << "the gender field names the gender chosen";
+    EXPECT_STREQ(gender->word, "WOMAN");
 }
 
 // With the letter pad on, the password screen shows a letter on every key

@@ -32,6 +32,7 @@ enum class ArtKind : std::uint8_t {
     Emotes,      // emote bubbles, each with its sign
     StatusPanel, // the status panel's back with a name by each value
     Menu,        // the player menu: its shadow, its lit entries and its picture with the entries
+    SlotIcons,   // the menus' small pieces: the gender cells, the arrows and markers, the slot badges
     // The windows and strips of ArtWindows.
     HotkeyWindow,     // the hotkey window: sixteen slots in two blocks, what the keys are
     NoteGrid,         // the instrument window with its 36 plain note keys
@@ -275,7 +276,7 @@ inline constexpr ArtRow kArtRows[] = {
     Flat(1, 118, 118, 290, 157),                    // menu message box
     Flat(1, 119, 119, 260, 12),                     // progress bar
     Flat(1, 120, 121, 465, 257),                    // form window backgrounds
-    Sheet(1, 122, 122, 460, 57, 32, 32, kBlack),    // slot icons
+    Drawn(ArtKind::SlotIcons, 1, 122, 122, 460, 57),  // slot icons: gender cells, arrows, markers, badges
     Flat(1, 123, 123, 290, 125),                    // in-game message box
     DrawnSheet(ArtKind::Buttons, 1, 124, 124, 51, 106, 51, 53),  // corner back button
     Flat(1, 125, 125, 290, 189),                    // in-game text box

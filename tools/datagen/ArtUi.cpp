@@ -543,6 +543,45 @@ void ArtUi::Fields(ArtCanvas& c, int file, int id) {
     }
 }
 
+void ArtUi::SlotIcons(ArtCanvas& c, int file, int id) {
+    // The pieces overlap the gender cells' column pattern, so each is drawn
+    // at the rectangle its caller cuts; the rest stays transparent.
+    Words(c, file, id);
+    // The hair pages' arrows, left plain and lit, then right.
+    for (int k = 0; k < 4; ++k) {
+        const int x = 65 + 8 * k;
+        const std::uint32_t ink = k % 2 == 0 ? art::kLabel : art::kLit.light;
+        for (int r = 0; r < 4; ++r) {
+            const int half = r;  // a triangle pointing out of the row
+            if (k < 2)
+                c.Fill(x + 3 - r, 5 - half, 1, 1 + 2 * half, ink);
+            else
+                c.Fill(x + 3 + r, 5 - half, 1, 1 + 2 * half, ink);
+        }
+    }
+    // The choice marker over the picked skin, hair and colour, and the lock
+    // of a skin not to be had.
+    c.Fill(66, 13, 4, 4, art::kGold.light);
+    c.Fill(72, 26, 4, 5, art::kSlate.light);
+    c.Frame(72, 23, 4, 4, art::kSlate.light);
+    // The gender toggle, plain and lit: a two-way arrow.
+    for (int k = 0; k < 2; ++k) {
+        const int x = 76 + 11 * k;
+        Button(c, x, 14, 11, 16, k == 0 ? art::kButton.dark : art::kLit.mid, nullptr);
+        c.Fill(x + 3, 21, 5, 1, art::kLabel);
+        c.Fill(x + 4, 19, 1, 5, art::kLabel);
+        c.Fill(x + 6, 19, 1, 5, art::kLabel);
+    }
+    // The character slot's badges: a gold and a silver shield.
+    const std::uint32_t kBadges[2] = {art::kGold.mid, art::kSlate.light};
+    for (int k = 0; k < 2; ++k) {
+        const int x = 233 + 19 * k;
+        c.Span(39, 54, [&](int y) { return x + std::max(0, y - 48); }, [&](int y) { return x + 16 - std::max(0, y - 48); },
+               kBadges[k]);
+        c.Frame(x, 39, 17, 9, art::kSlate.dark);
+    }
+}
+
 void ArtUi::PlayerMenu(ArtCanvas& c, int file, int id) {
     // The shadow, which the menu half-blends under itself, then the menu's
     // picture with its entries from 9 pixels down, clear of its top edge;

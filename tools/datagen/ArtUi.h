@@ -39,6 +39,7 @@ public:
     static void Paperdoll(ArtCanvas& c, int file, int id);
     static void Emotes(ArtCanvas& c, const ArtRow& row, int id);
     static void StatusPanel(ArtCanvas& c, int file, int id);
+    static void SlotIcons(ArtCanvas& c, int file, int id);
     static void PlayerMenu(ArtCanvas& c, int file, int id);
 
     // The words a bitmap carries, drawn over what lies there; the word whose

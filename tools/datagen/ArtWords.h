@@ -76,6 +76,8 @@ inline constexpr ArtWord kWords[] = {
     // styles and the hair colours.
     {1, 120, 64, 38, 110, 58, "NAME", F},        {1, 120, 4, 89, 37, 107, "SKIN", F},
     {1, 120, 45, 112, 165, 126, "HAIR STYLE", F}, {1, 120, 4, 167, 55, 185, "COLOUR", F},
+    // Its gender field, cut from the slot icons by the gender chosen.
+    {1, 122, 0, 0, 32, 32, "WOMAN", B},          {1, 122, 32, 0, 64, 32, "MAN", B},
 
     // The HUD's exit button above the panel buttons on the right.
     {2, 139, 0, 0, 39, 22, "EXIT", B},           {2, 139, 0, 22, 39, 44, "EXIT", L},

@@ -102,6 +102,9 @@ void Draw(ArtCanvas& c, const ArtRow& row, int id) {
         case ArtKind::Menu:
             ArtUi::PlayerMenu(c, row.file, id);
             break;
+        case ArtKind::SlotIcons:
+            ArtUi::SlotIcons(c, row.file, id);
+            break;
         case ArtKind::HotkeyWindow:
             ArtWindows::HotkeyWindow(c, row.file, id);
             break;
@@ -247,6 +250,8 @@ const char* KindName(ArtKind kind) {
             return "status panel with its names";
         case ArtKind::Menu:
             return "player menu with its entries";
+        case ArtKind::SlotIcons:
+            return "gender cells, page arrows, markers, the gender toggle and the slot badges";
         case ArtKind::HotkeyWindow:
             return "hotkey window: sixteen slots, top row F1-F8, lower row Shift or Alt with them";
         case ArtKind::NoteGrid:
