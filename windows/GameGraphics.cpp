@@ -288,11 +288,12 @@ bool GameGraphics::BlitClippedHalfBlend(int x, int y, TDx_DrawSurface* source, c
 }
 
 System::AnsiString GameGraphics::GenderSuffix(int itemId) {
-    constexpr int kArmourType = 12, kForWomen = 129, kForMen = 130;
+    // Clothing of gender 1 is the men's.
+    constexpr int kArmourType = 12, kForMen = 129, kForWomen = 130;
     if (MainForm == nullptr || MainForm->ItemValues == nullptr || MainForm->StringContainer == nullptr) return {};
     const ItemValues& items = *MainForm->ItemValues;
     if (items.GetType(itemId) != kArmourType) return {};
-    return "  (" + MainForm->StringContainer->GetText(items.GetGender(itemId) != 0 ? kForWomen : kForMen) + ")";
+    return "  (" + MainForm->StringContainer->GetText(items.GetGender(itemId) != 0 ? kForMen : kForWomen) + ")";
 }
 
 Fonts* GameGraphics::DialogFont() {

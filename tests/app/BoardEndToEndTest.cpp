@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 #include <sstream>
 #include <string>
 
@@ -47,18 +48,11 @@ protected:
     }
     // The middle of the screen points the map takes for the board's cell.
     bool FindBoard(int& x, int& y) {
-        long sumX = 0, sumY = 0, n = 0;
         const std::pair<int, int> want{SyntheticWorld::kTownBoard.x, SyntheticWorld::kTownBoard.y};
-        for (int py = 8; py < 308; py += 2)
-            for (int px = 9; px < 629; px += 2)
-                if (Form().MapController->FindBoardAt(px, py) == want) {
-                    sumX += px;
-                    sumY += py;
-                    ++n;
-                }
-        if (n == 0) return false;
-        x = static_cast<int>(sumX / n);
-        y = static_cast<int>(sumY / n);
+        const auto at = InProcessGame::MiddleOfViewPoints(
+            [&](int px, int py) { return Form().MapController->FindBoardAt(px, py) == want; });
+        if (!at) return false;
+        std::tie(x, y) = *at;
         return true;
     }
     void LogOut() {

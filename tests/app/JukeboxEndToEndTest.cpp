@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "app/AnimationController.h"
 #include "app/GameController.h"
@@ -45,18 +46,11 @@ protected:
     }
     // The middle of the screen points the map takes for the jukebox's cell.
     bool FindJukebox(int& x, int& y) {
-        long sumX = 0, sumY = 0, n = 0;
         const std::pair<int, int> want{ServerWorld::kJukeboxCell.x, ServerWorld::kJukeboxCell.y};
-        for (int py = 8; py < 308; py += 2)
-            for (int px = 9; px < 629; px += 2)
-                if (Form().MapController->FindJukeboxAt(px, py) == want) {
-                    sumX += px;
-                    sumY += py;
-                    ++n;
-                }
-        if (n == 0) return false;
-        x = static_cast<int>(sumX / n);
-        y = static_cast<int>(sumY / n);
+        const auto at = InProcessGame::MiddleOfViewPoints(
+            [&](int px, int py) { return Form().MapController->FindJukeboxAt(px, py) == want; });
+        if (!at) return false;
+        std::tie(x, y) = *at;
         return true;
     }
 

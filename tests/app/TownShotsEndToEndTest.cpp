@@ -459,18 +459,12 @@ TEST_F(TownShotsEndToEnd, TheQuestDialogAndTheQuestListNameTheirButtons) {
 // from the bottom panel.
 TEST_F(TownShotsEndToEnd, TheBoardAndTheFriendListNameTheirButtons) {
     ASSERT_NO_FATAL_FAILURE(Enter("reader", "Tamsin"));
-    long sumX = 0, sumY = 0, n = 0;
     const std::pair<int, int> board{SyntheticWorld::kTownBoard.x, SyntheticWorld::kTownBoard.y};
-    for (int py = 8; py < 308; py += 2)
-        for (int px = 9; px < 629; px += 2)
-            if (Form().MapController->FindBoardAt(px, py) == board) {
-                sumX += px;
-                sumY += py;
-                ++n;
-            }
-    ASSERT_GT(n, 0) << "the board is on the screen";
+    const auto at = InProcessGame::MiddleOfViewPoints(
+        [&](int px, int py) { return Form().MapController->FindBoardAt(px, py) == board; });
+    ASSERT_TRUE(at) << "the board is on the screen";
     MsgBoardController& posts = *Flow().msgBoard;
-    ClickAt(static_cast<int>(sumX / n), static_cast<int>(sumY / n));
+    ClickAt(at->first, at->second);
     ASSERT_TRUE(game.RunUntil([&] { return posts.open != 0; }, 5000)) << game.ServerLog();
     const PixelBuffer shot = ShotAtRest("board");
     ExpectButtonWords(shot, {{"new post", posts.x + 284, posts.y + 252, 90, 28},

@@ -357,6 +357,19 @@ gfx::PixelBuffer InProcessGame::Shot() const {
 
 uint32_t InProcessGame::Pixel(const gfx::PixelBuffer& shot, int x, int y) { return shot.Get(x, y) & 0xFFFFFFu; }
 
+std::optional<std::pair<int, int>> InProcessGame::MiddleOfViewPoints(const std::function<bool(int, int)>& takes) {
+    long sumX = 0, sumY = 0, n = 0;
+    for (int py = 8; py < 308; py += 2)
+        for (int px = 9; px < 629; px += 2)
+            if (takes(px, py)) {
+                sumX += px;
+                sumY += py;
+                ++n;
+            }
+    if (n == 0) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(sumX / n), static_cast<int>(sumY / n)};
+}
+
 int InProcessGame::Differences(const gfx::PixelBuffer& a, const gfx::PixelBuffer& b, int x, int y, int width,
                                int height) {
     int count = 0;

@@ -310,8 +310,8 @@ void ArtWindows::MinimapTiles(ArtCanvas& c) {
     Marked(c, 191, 2, 214, 13, 0xB0A0D0);   // anyone else
     Marked(c, 218, 2, 241, 13, 0xE07040);   // a fighter that ignores you, or a high wall
     Marked(c, 245, 2, 268, 13, 0x40B0F0);   // a shopkeeper
-    Marked(c, 245, 18, 268, 29, 0x80E0E0);  // tile specs 34 and 35
-    Marked(c, 272, 18, 295, 29, 0x70A0F0);  // tile spec 30
+    Marked(c, 245, 18, 268, 29, 0x80E0E0);  // cells of kinds 34 and 35
+    Marked(c, 272, 18, 295, 29, 0x70A0F0);  // cells of kind 30
     for (int d = 0; d < 4; ++d) {
         Facing(c, 27 * d, 50, d, 0xFFFFFF);        // the own character: white
         Facing(c, 27 * d + 108, 50, d, 0x60B0FF);  // others: blue
@@ -347,8 +347,8 @@ void ArtWindows::MinimapTiles(ArtCanvas& c) {
     Mark(c, 272, 49, 278, 53, 0xE07040);                                      // high walls, and passive beasts
     Mark(c, 279, 49, 285, 53, 0x40B0F0);                                      // shopkeepers
     Mark(c, 286, 49, 292, 53, 0xF0A0F0);                                      // bosses
-    Mark(c, 279, 56, 285, 60, 0x80E0E0);                                      // tile specs 34 and 35
-    Mark(c, 286, 56, 292, 60, 0x70A0F0);                                      // tile spec 30
+    Mark(c, 279, 56, 285, 60, 0x80E0E0);                                      // cells of kinds 34 and 35
+    Mark(c, 286, 56, 292, 60, 0x70A0F0);                                      // cells of kind 30
     Mark(c, 216, 70, 222, 74, 0x202020);                                      // off the map, walls
     for (int x = 216; x <= 286; x += 7) Mark(c, x, 62, x + 6, 67, 0xC0C0C0);  // second-pass icons
     Mark(c, 244, 62, 250, 67, 0x60B0FF);
