@@ -759,6 +759,7 @@ void ServerWorld::FinishWarp(std::string_view payload, WorldAnswer& answer) {
     session_.warpId = 0;
     session_.mapId = arrival.mapId;
     session_.at = session_.warpTo;
+    session_.cameFrom = session_.at;
     answer.notes.push_back("warp-done map=" + std::to_string(arrival.mapId) + " x=" + std::to_string(arrival.x) +
                            " y=" + std::to_string(arrival.y));
     // No arrival effect: the synthetic folder draws none for it.
@@ -1022,10 +1023,16 @@ void ServerWorld::FollowReach(WorldAnswer& answer) {
     const WorldCharacter* character = EnteredCharacter();
     if (!session_.inGame || session_.warpId != 0 || character == nullptr) return;
     const std::vector<Presence> all = Present(*character, {session_.mapId, session_.at.x, session_.at.y});
+    // The client lets go of what lies beyond reach of its view's centre,
+    // which follows a step only as the view scrolls: until then what is in
+    // reach of both cells is what it surely holds. Sent on the step alone,
+    // a figure the lagging view then dropped was moved and asked after.
+    const bool scrolling = nowMs_ - session_.steppedAtMs < kViewScrollMs;
+    const Cell behind = scrolling ? session_.cameFrom : session_.at;
     std::set<std::pair<int, int>> inReach;
     std::vector<const Presence*> arrived;
     for (const Presence& p : all) {
-        if (!InReach(p.kind, p.at, session_.at)) continue;
+        if (!InReach(p.kind, p.at, session_.at) || !InReach(p.kind, p.at, behind)) continue;
         inReach.insert({p.kind, p.id});
         if (!Shown(p.kind, p.id)) arrived.push_back(&p);
     }
@@ -1524,6 +1531,8 @@ void ServerWorld::Walk(std::string_view payload, WorldAnswer& answer) {
         SendRefresh(answer);
         return;
     }
+    session_.cameFrom = session_.at;
+    session_.steppedAtMs = nowMs_;
     session_.at = to;
     answer.notes.push_back("walk " + asked);
     if (session_.mapId == kEntryMap && Same(to, kTownWarpCell)) StartWarp(answer, {kWarpMap, kWarpX, kWarpY});

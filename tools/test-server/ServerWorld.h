@@ -19,6 +19,7 @@
 // passwords go nowhere but into the store's hashes.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -69,6 +70,9 @@ public:
     // every this many cycles (two minutes at the default pace): oftener,
     // their lines push everything else out of the chat.
     static constexpr int kSpeechCycles = 10;
+    // Longer than the client's view takes to scroll one step (four steps of
+    // 120 ms), with room for a slow build.
+    static constexpr std::int64_t kViewScrollMs = 1000;
     // Who lives in the town: a walker on a round of four cells, a player who
     // turns and emotes, a traveller who comes into view and leaves again, a
     // guard who stands and speaks, a merchant who walks and speaks; in the
@@ -366,8 +370,12 @@ private:
         // items the world starts with, so that an earlier drop not picked up
         // is not overwritten.
         int lastDropUid = kRingUid;
-        // The own character, as the server last accepted it.
+        // The own character, as the server last accepted it, and the cell
+        // its last step left with the time of that step: the client's view
+        // is still scrolling from there a while after the step.
         Cell at{0, 0};
+        Cell cameFrom{0, 0};
+        std::int64_t steppedAtMs = std::numeric_limits<std::int64_t>::min() / 2;
         bool doorOpen = false;
         bool breadTaken = false;
         bool goldTaken = false;
