@@ -145,7 +145,10 @@ TEST_F(WalkingEndToEnd, TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnThe
     const Shot entered = run.ShotOf("entered");
     const Shot back = run.ShotOf("back");
     ASSERT_TRUE(entered.Ok() && back.Ok()) << entered.Problem() << back.Problem();
-    EXPECT_LT(back.Differences(entered, groundX - 20, groundY - 60, 40, 60), 40) << "the priest stands again";
+    // He idles in two frames, the second with an arm raised (some 70
+    // pixels of the box), and the shots catch either; gone, his figure and
+    // shadow would change some 800.
+    EXPECT_LT(back.Differences(entered, groundX - 20, groundY - 60, 40, 60), 200) << "the priest stands again";
 }
 
 }  // namespace
