@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "ArtWriter.h"
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
@@ -20,6 +19,7 @@
 #include "interface/InventoryController.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/QuietWorld.h"
+#include "tools/datagen/ArtWriter.h"
 #include "tools/test-server/ServerWorld.h"
 #include "windows/PriestController.h"
 #include "windows/StatController.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ArtWriter.h"
 #include "app/AnimationController.h"
 #include "app/GameController.h"
 #include "app/InterfaceController.h"
@@ -33,6 +32,7 @@
 #include "runtime/text/FontLibrary.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/HeadlessForm.h"
+#include "tools/datagen/ArtWriter.h"
 #include "world/Fonts.h"
 #include "world/GfxController.h"
 #include "world/GfxTransfers.h"

@@ -206,10 +206,7 @@ protected:
         game.Click(x, y);
     }
     // The middle of a cell's ground with the view at rest on the entry.
-    static std::pair<int, int> PointOf(ServerWorld::Cell c) {
-        const int dx = c.x - ServerWorld::kEntryX, dy = c.y - ServerWorld::kEntryY;
-        return {32 * (dx - dy) + 319, 16 * (dx + dy) + 158};
-    }
+    static std::pair<int, int> PointOf(ServerWorld::Cell c) { return morvane::test::GroundPointOf(c); }
 
     InProcessGame game{MORVANE_SYNTHETIC_DATA, MORVANE_TEST_SERVER_PROGRAM};
 };
@@ -387,8 +384,7 @@ TEST_F(TownShotsEndToEnd, TheWoodsWayBackShowsItsRunesInView) {
     game.Run(1000);
     const PixelBuffer shot = game.Shot();
     WriteShot(shot, "wood-way-back");
-    const int dx = ServerWorld::kWoodWarpCell.x - arrival.x, dy = ServerWorld::kWoodWarpCell.y - arrival.y;
-    const int x = 32 * (dx - dy) + 319, y = 16 * (dx + dy) + 158;
+    const auto [x, y] = morvane::test::GroundPointOf(ServerWorld::kWoodWarpCell, arrival);
     const int glow = PixelsOf(shot, x - 20, y - 10, 40, 20, art::kRune.light).n +
                      PixelsOf(shot, x - 20, y - 10, 40, 20, art::kRune.mid).n;
     EXPECT_GT(glow, 200) << "the ring's glow at " << x << "," << y;
@@ -646,7 +642,6 @@ TEST_F(TownShotsEndToEnd, TheInstrumentShowsItsKeysAndNamesItsButton) {
     WriteShot(game.Shot(), "instrument-key");
 }
 
-}  // namespace
 
 // The merchant as drawn: the pixels of his robe and of his boots on his
 // cell's column of the shot.
@@ -727,3 +722,5 @@ TEST_F(TownShotsEndToEnd, TheMerchantsNameSitsJustOverHisHead) {
     // way up the box.
     EXPECT_LE(headTop - labelBottom, 18) << "name at " << labelBottom << ", head at " << headTop;
 }
+
+}  // namespace

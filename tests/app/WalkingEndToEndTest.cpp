@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/support/EndToEndRun.h"
-#include "tools/datagen/SyntheticWorld.h"
+#include "tests/support/QuietWorld.h"
 #include "tools/test-server/ServerWorld.h"
 #include "tools/test-server/WorldStore.h"
 
@@ -139,9 +139,7 @@ TEST_F(WalkingEndToEnd, TheTownsFolkOutOfReachAreNotAskedAfterAndStandAgainOnThe
     EXPECT_EQ(log.find("client 28/1 "), std::string::npos) << "an NPC asked after\n" << log;
 
     // The priest's figure over his ground, the view centred on the entry.
-    const int dx = ServerWorld::kPriestCell.x - SyntheticWorld::kTownStart.x;
-    const int dy = ServerWorld::kPriestCell.y - SyntheticWorld::kTownStart.y;
-    const int groundX = 32 * (dx - dy) + 319, groundY = 16 * (dx + dy) + 158;
+    const auto [groundX, groundY] = morvane::test::GroundPointOf(ServerWorld::kPriestCell);
     const Shot entered = run.ShotOf("entered");
     const Shot back = run.ShotOf("back");
     ASSERT_TRUE(entered.Ok() && back.Ok()) << entered.Problem() << back.Problem();

@@ -111,11 +111,11 @@ public:
     gfx::PixelBuffer Shot() const;
     // 0xRRGGBB of the last presented frame; 0 outside it.
     static uint32_t Pixel(const gfx::PixelBuffer& shot, int x, int y);
-    // How many pixels of the rectangle differ between two shots.
     // The middle of the map view's points (every second one) that `takes`
     // accepts, such as those a map lookup names a world object's cell for;
     // none when it accepts none.
     static std::optional<std::pair<int, int>> MiddleOfViewPoints(const std::function<bool(int, int)>& takes);
+    // How many pixels of the rectangle differ between two shots.
     static int Differences(const gfx::PixelBuffer& a, const gfx::PixelBuffer& b, int x, int y, int width, int height);
 
     TMainForm& Form();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/support/InProcessGame.h"
 #include "tools/test-server/ServerWorld.h"
@@ -40,13 +41,21 @@ inline ::testing::AssertionResult EnterQuietWorld(InProcessGame& game, const Qui
     return ::testing::AssertionSuccess();
 }
 
+// The middle of a cell's ground on the screen while the view is centred on
+// `centre`, the entry cell unless another is named.
+inline std::pair<int, int> GroundPointOf(testserver::ServerWorld::Cell cell,
+                                         testserver::ServerWorld::Cell centre = {testserver::ServerWorld::kEntryX,
+                                                                                 testserver::ServerWorld::kEntryY}) {
+    const int dx = cell.x - centre.x, dy = cell.y - centre.y;
+    return {32 * (dx - dy) + 319, 16 * (dx + dy) + 158};
+}
+
 // A press on the body of whoever stands on the cell, as the screen shows it
 // while the view is centred on the entry cell.
 inline void ClickBodyOnCell(InProcessGame& game, testserver::ServerWorld::Cell cell) {
-    const int dx = cell.x - testserver::ServerWorld::kEntryX, dy = cell.y - testserver::ServerWorld::kEntryY;
-    const int x = 32 * (dx - dy) + 319, y = 16 * (dx + dy) + 158 - 24;
-    game.Hover(x, y);
-    game.Click(x, y);
+    const auto [x, ground] = GroundPointOf(cell);
+    game.Hover(x, ground - 24);
+    game.Click(x, ground - 24);
 }
 
 }  // namespace morvane::test

@@ -138,7 +138,7 @@ void Check(const Case& c) {
 std::pair<int, int> ShopCorner(TextForm& f) { return {f.Shop().x, f.Shop().y}; }
 void DrawShop(TextForm& f) { f.view->DrawShopText(); }
 
-// A shop of a sword at 40, a ring for women at 30 and a potion priced past
+// A shop of a sword at 40, a ring for men at 30 and a potion priced past
 // 2^31; it buys rings at 20 and potions, and crafts a ring from one gold.
 void OpenShop(TextForm& f) {
     ShopController& shop = f.Shop();
