@@ -644,13 +644,17 @@ void ViewportOverlays::DrawHudOverlays() {
 }
 
 // Its shadow first, half-blended, then the menu and the hovered row's
-// highlight, all from the popup menu sheet.
+// highlight, all from the popup menu sheet. The menu's corner goes to the
+// view blits as it is, so the menu lands 9 and 8 pixels off it on the
+// screen: there the rows lie that the pointer picks its entries from.
+// Taken as a screen point, every entry showed 8 pixels above its rows,
+// and a press on an entry's upper half picked the one above.
 void ViewportOverlays::DrawPlayerMenu() {
     if (form_.AnimationController == nullptr || form_.AnimationController->game == nullptr) return;
     const GameController& g = *form_.AnimationController->game;
     GameGraphics* view = form_.GfxController->gameGraphics;
     if (g.playerMenuOpen == 0 || view == nullptr) return;
-    const int x = g.playerMenuX - GameGraphics::kViewRect.left, y = g.playerMenuY - GameGraphics::kViewRect.top;
+    const int x = g.playerMenuX, y = g.playerMenuY;
     view->BlitClippedHalfBlend(x + 4, y + 4, view->popupMenu, GameGraphics::kPopupFrameLeftRect);
     view->BlitClipped(x, y, view->popupMenu, GameGraphics::kPopupFrameRightRect);
     if (g.playerMenuRow >= 0)

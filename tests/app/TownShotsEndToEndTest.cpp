@@ -343,8 +343,10 @@ TEST_F(TownShotsEndToEnd, ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt) 
     game.Click(px, py - 26, InProcessGame::kRight);
     ASSERT_TRUE(game.RunUntil([&] { return Boxes().playerMenuOpen != 0; }, 2000)) << game.ServerLog();
     const int x = Boxes().playerMenuX, y = Boxes().playerMenuY;
+    // The pointer low in the rows it picks TRADE from: the entry drawn
+    // there must be TRADE, lit.
     constexpr int kTrade = 4;
-    game.Hover(x + 50, y + 24 + 15 * kTrade);
+    game.Hover(x + 50, y + 17 + 15 * kTrade + 13);
     game.Run(300);
     ASSERT_EQ(Boxes().playerMenuRow, kTrade);
     const PixelBuffer shot = game.Shot();
@@ -356,6 +358,9 @@ TEST_F(TownShotsEndToEnd, ThePlayerMenuNamesItsEntriesAndLightsTheOnePointedAt) 
         const ArtWord* entry = CellAt(shot, menu, 2, 141, x + 13, y + 9 + 15 * row, lit.Width(), lit.Height());
         ASSERT_NE(entry, nullptr) << "a named entry, whole where the highlight falls";
         EXPECT_EQ(entry->look == WordLook::LitEntry, row == kTrade) << entry->word;
+        // Drawn over the rows the pointer picks it from, 17 to 32 pixels
+        // down the menu's corner and 15 more for each entry above it.
+        EXPECT_TRUE(CellShown(shot, menu, *entry, x + 9 + 13, y + 8 + 9 + 15 * row)) << entry->word;
         if (row == kTrade) {
             EXPECT_STREQ(entry->word, "TRADE");
         }

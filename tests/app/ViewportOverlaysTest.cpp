@@ -214,7 +214,9 @@ TEST_F(Overlays, ThePlayerMenuShowsItsShadowItsPictureAndTheHoveredRow) {
     KeyBlack(view.popupMenu);
     GameController& g = boxes();
     g.OpenPlayerMenu(200, 100, 7, "Ostrel");
-    const int x = g.playerMenuX, y = g.playerMenuY;
+    // Its corner is a view point: on the screen the menu lies 9 and 8
+    // pixels off it, over the rows the pointer picks its entries from.
+    const int x = g.playerMenuX + GameGraphics::kViewRect.left, y = g.playerMenuY + GameGraphics::kViewRect.top;
     form->RenderGame_ViewPort_Frame();
     EXPECT_EQ(At(x + 1, y + 1), 0x8040C0u) << "the menu";
     // The shadow shows below and right of the menu, half over the dark view.
