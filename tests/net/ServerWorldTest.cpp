@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -542,6 +543,13 @@ TEST_F(EntryTest, EnteringPlacesTheCharacterInTheTownWithOthersAround) {
     EXPECT_EQ(texts[21].size(), 72u) << "the guard, the merchant, the training dummy, the banker, the quest giver, "
                                         "the guild master, the five service folk and the minstrel";
     EXPECT_EQ(texts[22].size(), 18u) << "two ground items";
+    // Each NPC on a cell of its own, and the cell the merchant paces to is
+    // free as well: two on one cell hide each other.
+    std::set<std::pair<int, int>> cells;
+    for (std::size_t at = 0; at + 6 <= texts[21].size(); at += 6)
+        EXPECT_TRUE(cells.insert({Read(texts[21], at + 3, 1), Read(texts[21], at + 4, 1)}).second)
+            << "NPC " << Read(texts[21], at, 1);
+    EXPECT_EQ(cells.count({ServerWorld::kMerchantCells[1].x, ServerWorld::kMerchantCells[1].y}), 0u);
     // Asking again, or with another entry's number, does nothing.
     EXPECT_TRUE(Ask({5, 15}, Num(100, 3) + Num(unsigned(character), 4)).replies.empty());
 }
@@ -1207,6 +1215,23 @@ TEST_F(WalkTest, ADroppedItemLiesOnTheGroundUntilPickedUpAgainAndAPotionHeals) {
     EXPECT_EQ(Read(used, 3, 4), 2) << "two potions left";
     EXPECT_EQ(Read(used, 7, 1), 10) << "one potion lighter";
     EXPECT_EQ(Read(used, 13, 2), ServerWorld::kStartHp) << "healed, but not past the most";
+}
+
+// The locker's mana potion gives back the mana a fire bolt took, up to the
+// most.
+TEST_F(WalkTest, TheManaPotionGivesBackSpentMana) {
+    Enter();
+    int x = 10, y = 10;
+    Walk(x, y, {0, 0, 0, 3, 3, 3, 3});
+    const std::string locker = Num(14, 1) + Num(14, 1);
+    Only(Ask({37, 13}, locker), {37, 13});
+    Only(Ask({37, 9}, locker + Num(ServerWorld::kManaPotion, 2)), {37, 27});
+    const std::string bolt = Num(2, 1) + Num(5, 3) + Num(ServerWorld::kFireBoltSpell, 2) +
+                             Num(ServerWorld::kDummyIndex, 2) + Num(9, 3);
+    ASSERT_FALSE(Ask({12, 31}, bolt).replies.empty());
+    const std::string used = Only(Ask({14, 10}, Num(ServerWorld::kManaPotion, 2)), {14, 3});
+    EXPECT_EQ(Read(used, 3, 4), 0) << "the one potion drunk";
+    EXPECT_EQ(Read(used, 15, 2), ServerWorld::kStartMp) << "mana back, but not past the most";
 }
 
 // The open chest and the locker answer only from the cell between them, and

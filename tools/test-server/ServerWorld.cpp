@@ -1627,19 +1627,25 @@ bool ServerWorld::CarriesRing() const {
     return ring != session_.carried.end() && ring->second > 0;
 }
 
-// Only the healing potion has a use here: it heals, up to the most.
+// Only the potions have a use here: the healing potion heals and the mana
+// potion gives back mana, each up to the most.
 void ServerWorld::UseItem(std::string_view payload, WorldAnswer& answer) {
     const int item = NumberAt(payload, 0, 2);
     auto held = session_.carried.find(item);
-    if (payload.size() != 2 || !session_.inGame || item != kHealingPotion || held == session_.carried.end() ||
-        held->second <= 0) {
+    const bool potion = item == kHealingPotion || item == kManaPotion;
+    if (payload.size() != 2 || !session_.inGame || !potion || held == session_.carried.end() || held->second <= 0) {
         answer.notes.push_back("use refused item=" + std::to_string(item));
         return;
     }
     --held->second;
-    session_.hp = std::min(MaxHp(), session_.hp + kPotionHeals);
+    if (item == kHealingPotion) {
+        session_.hp = std::min(MaxHp(), session_.hp + kPotionHeals);
+    } else {
+        session_.mp = std::min(MaxMp(), session_.mp + kPotionMana);
+    }
     const int weight = CarriedWeight();
-    answer.notes.push_back("use item=" + std::to_string(item) + " hp=" + std::to_string(session_.hp));
+    answer.notes.push_back("use item=" + std::to_string(item) + " hp=" + std::to_string(session_.hp) +
+                           " mp=" + std::to_string(session_.mp));
     answer.replies.push_back({{14, 3}, N(3, 1) + N(item, 2) + N(held->second, 4) + N(weight, 1) + N(kMaxWeight, 1) +
                                            N(0, 4) + N(session_.hp, 2) + N(session_.mp, 2)});
 }

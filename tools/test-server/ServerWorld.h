@@ -91,7 +91,10 @@ public:
     static constexpr Cell kEmoterCell{8, 10};
     static constexpr Cell kTravellerCell{7, 12};
     static constexpr Cell kGuardCell{9, 8};
-    static constexpr Cell kMerchantCells[2] = {{13, 11}, {13, 12}};
+    // The merchant paces between his cell and the one east of it, off the
+    // old woman's cell south of him: on her cell one of the two hid the
+    // other.
+    static constexpr Cell kMerchantCells[2] = {{13, 11}, {14, 11}};
     static constexpr Cell kWolfCells[2] = {{9, 6}, {10, 6}};
     // The ground items: bread by the walker's round, coins by the emoter.
     static constexpr Cell kBreadCell{11, 11};
@@ -183,6 +186,10 @@ public:
     static constexpr int kMensArmour = 13;
     static constexpr int kMaleGender = 1;
     static constexpr int kPotionHeals = 30;
+    // The mana potion the merchant crafts gives back this much mana, as
+    // the item data has it: more than a character of the town holds.
+    static constexpr int kManaPotion = 7;
+    static constexpr int kPotionMana = 20;
     // The scripted player: always online a few cells west of the entry, it
     // takes every trade request and puts its gold up against whatever the
     // character offers, agreeing as soon as the character offers anything,
