@@ -150,7 +150,14 @@ void ChatLine::HandleEnter(KeyBoard& keyboard) {
             flow->StartChatDelay();
             flow->RecordChatMessage();
             HandleChatLine();
-            edits.ClearFocusedText();
+            // A line may open a window that takes the focus (the practice
+            // captcha): the line still goes from the chat box, where it
+            // would lead the next line said aloud.
+            if (edits.IsFocused(kChatInputId)) {
+                edits.ClearFocusedText();
+            } else {
+                edits.SetText(kChatInputId, "");
+            }
         }
     } else {
         // The delay is what keeps a held Enter from acting on every poll.

@@ -246,6 +246,18 @@ TEST_F(ChatLineTest, EnterGivesTheCaptchaItsAnswer) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The practice captcha takes the focus for its answer; the line that
+// opened it still goes from the chat box, or it would lead the next line
+// said aloud.
+TEST_F(ChatLineTest, TheCaptchaLineLeavesTheChatBoxEmpty) {
+    Type("/captcha");
+    Press(kEnter, true);
+    EXPECT_TRUE(form->KeyBoard->HandleEditKeys());
+    ASSERT_EQ(form->AnimationController->captcha->open, 1);
+    EXPECT_EQ(form->Edits->GetText(ChatLine::kChatInputId), "");
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(ChatLineTest, TabMovesTheFocusEverySixtyPolls) {
     form->Edits->AddEdit(12, 3, 0, 0, 100, 20);
     Press(kTab, true);
